@@ -1,0 +1,72 @@
+# Helpers shared by the folder CMakeLists files.
+
+find_package(PkgConfig REQUIRED)
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# External libraries every folder may use, as system headers.
+add_library(vo_deps INTERFACE)
+set(VO_PKG_MODULES guile-3.0 pangoft2 freetype2 fontconfig glib-2.0)
+foreach(mod IN LISTS VO_PKG_MODULES)
+  string(MAKE_C_IDENTIFIER ${mod} var)
+  pkg_check_modules(PKG_${var} IMPORTED_TARGET ${mod})
+  if(PKG_${var}_FOUND)
+    target_link_libraries(vo_deps INTERFACE PkgConfig::PKG_${var})
+  endif()
+endforeach()
+
+set_property(GLOBAL PROPERTY VO_FOLDER_LIBS "")
+
+# vo_folder(NAME): a static library of the folder's *.cc files.  Folder
+# libraries do not link each other; whoever links the whole takes every
+# folder library whole-archive (static initialisers register primitives).
+function(vo_folder name)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.hh)
+  add_library(vo_${name} STATIC ${srcs} ${ARGN})
+  target_link_libraries(vo_${name} PUBLIC vo_deps)
+  set_property(GLOBAL APPEND PROPERTY VO_FOLDER_LIBS vo_${name})
+endfunction()
+
+# Link TARGET whole-archive against the folder libraries FOLDERS (or all
+# folder libraries when none are named).
+function(vo_link_folders target)
+  set(folders ${ARGN})
+  if(NOT folders)
+    get_property(libs GLOBAL PROPERTY VO_FOLDER_LIBS)
+  else()
+    set(libs "")
+    foreach(f IN LISTS folders)
+      list(APPEND libs vo_${f})
+    endforeach()
+  endif()
+  foreach(lib IN LISTS libs)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+  target_link_libraries(${target} PRIVATE vo_deps)
+endfunction()
+
+# The one shared library, exporting only the entry.
+function(vo_add_shared_library)
+  set(stub ${CMAKE_BINARY_DIR}/vorantel-so.cc)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "// The shared library is the folder libraries, whole.\n")
+  endif()
+  add_library(vorantel SHARED ${stub})
+  vo_link_folders(vorantel)
+  set_target_properties(vorantel PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+endfunction()
+
+# vo_test(NAME FOLDERS f1 f2 ... [SOURCES ...]): one GoogleTest binary of
+# the test folder's *.cc files, linked whole-archive against the named
+# folder libraries.
+function(vo_test name)
+  cmake_parse_arguments(A "" "" "FOLDERS;SOURCES;LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  add_executable(${name} ${srcs} ${A_SOURCES})
+  vo_link_folders(${name} ${A_FOLDERS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${A_LIBS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VORANTEL_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
