@@ -1,0 +1,31 @@
+#ifndef DIAGNOSTICS_HH
+#define DIAGNOSTICS_HH
+
+#include <string>
+
+class Input;
+
+// Message operations for objects that know their place in the input.
+class Diagnostics
+{
+public:
+  // Where the object stands in the input, or null.
+  virtual const Input *origin () const = 0;
+
+  [[noreturn]] void error (std::string const &message) const;
+  void non_fatal_error (std::string const &message) const;
+  void warning (std::string const &message) const;
+  void programming_error (std::string const &message) const;
+  void message (std::string const &message) const;
+  void debug_output (std::string const &message) const;
+
+protected:
+  ~Diagnostics () = default;
+};
+
+// The located path, installed by Input: turns MESSAGE into the located
+// message and sets LOCATION to its prefix.
+extern void (*diagnostics_locate) (Input const &origin, std::string *message,
+                                   std::string *location);
+
+#endif // DIAGNOSTICS_HH
