@@ -1,0 +1,120 @@
+;;;; The Scheme side of the system's module (vora).  Loaded into (vora)
+;;;; at start-up, so it has no module of its own.
+;;;;
+;;;; Start-up defines every name that native code imports from (vora)
+;;;; as an unbound variable first, which hides Guile's own binding of the
+;;;; same name: each of them is defined here explicitly, Guile's own taken
+;;;; with (@ (guile) name).
+
+(define (hash-table->alist table)
+  "The entries of @var{table} as an association list, sorted by key when
+every key is a symbol or a string."
+  (define (name key)
+    (cond ((symbol? key) (symbol->string key))
+          ((string? key) key)
+          (else #f)))
+  (let ((entries (hash-map->list cons table)))
+    (if (and-map (lambda (entry) (name (car entry))) entries)
+        (sort entries (lambda (a b) (string<? (name (car a)) (name (car b)))))
+        entries)))
+
+(define module-export-all! (@ (guile) module-export-all!))
+
+;; The input location of the code that runs on behalf of the input, or #f.
+(define %location (make-fluid #f))
+
+(define type-name
+  (let ((names `((,boolean? . "boolean")
+                 (,char? . "character")
+                 (,exact-integer? . "integer")
+                 (,integer? . "integer")
+                 (,list? . "list")
+                 (,number? . "number")
+                 (,pair? . "pair")
+                 (,procedure? . "procedure")
+                 (,real? . "real number")
+                 (,string? . "string")
+                 (,symbol? . "symbol")
+                 (,vector? . "vector"))))
+    ;; Predicates of native types, for the subsystems this binary has.
+    (for-each (lambda (entry)
+                (let ((var (module-variable (current-module) (car entry))))
+                  (if var
+                      (set! names (acons (variable-ref var) (cdr entry) names)))))
+              '((vo:moment? . "moment")
+                (vo:duration? . "duration")
+                (vo:pitch? . "pitch")
+                (vo:input-location? . "input location")
+                (vo:source-file? . "source file")
+                (vo:stencil? . "stencil")))
+    (lambda (predicate)
+      "The name of the type that @var{predicate} tests for."
+      (or (assq-ref names predicate)
+          (let ((name (procedure-name predicate)))
+            (if name (symbol->string name) "unknown type"))))))
+
+;; The translation of a message text.  In (vora) and the modules that use
+;; it, this hides the `_' of syntax-rules patterns, where it is then a
+;; plain pattern variable.
+(define (_ text) (vo:gettext text))
+
+(define vorantel-safe-bindings
+  ;; The primitives that score code may use in safe mode: none that
+  ;; touches a file, a process, the environment, an option, a module or a
+  ;; process-wide table.  Later primitives add themselves here.
+  '(_ vo:error vo:programming-error vo:warning vo:progress vo:basic-progress
+    vo:message vo:debug vo:warning-located vo:expect-warning
+    vo:check-expected-warnings vo:translate-cpp-warning-scheme
+    vo:format vo:assoc-get vo:chain-assoc-get vo:gettext
+    vo:string-substitute vo:string-percent-encode vo:number->string
+    vo:wide-char->utf-8 vo:truncate-list! vo:camel-case->lisp-identifier
+    vo:hash-table-keys vo:dimension? vo:dir? vo:unit vo:version
+    vo:add-file-name-alist
+    vo:make-undead vo:get-undead vo:undead? vo:parsed-undead-list!
+    vo:make-unpure-pure-container vo:unpure-pure-container?
+    vo:unpure-pure-container-unpure-part vo:unpure-pure-container-pure-part
+    vo:pure-call vo:unpure-call))
+
+(define (make-safe-vorantel-module)
+  "A fresh module for evaluating untrusted code: Guile's pure bindings and
+the safe primitives of (vora)."
+  (let ((vora (resolve-interface '(vora))))
+    ((@ (ice-9 sandbox) make-sandbox-module)
+     (cons (cons '(vora)
+                 (filter (lambda (name) (module-variable vora name))
+                         vorantel-safe-bindings))
+           (@ (ice-9 sandbox) all-pure-bindings)))))
+
+;; The scale of every new pitch, unless the input sets another.
+(define default-scale
+  (and (module-variable (current-module) 'vo:make-scale)
+       (let ((scale (vo:make-scale #(0 1 2 5/2 7/2 9/2 11/2))))
+         (vo:set-default-scale scale)
+         scale)))
+
+;; Expression heads that Scheme code builds with vo:make-stencil.
+(if (module-variable (current-module) 'vo:register-stencil-expression)
+    (for-each vo:register-stencil-expression
+              '(draw-line dashed-line circle ellipse partial-ellipse path
+                polygon round-filled-box named-glyph glyph-string
+                delay-stencil-evaluation footnote)))
+
+;;; The data files of the other subsystems, loaded into (vora) in turn.
+;;; Each waits for a primitive that it calls while it loads: test programs
+;;; of the lower layers lack some subsystems.
+
+(define (load-data-file name . needs)
+  (if (and-map (lambda (primitive) (module-variable (current-module) primitive))
+               needs)
+      ;; Without the extension, so that the compiled file is found.
+      (primitive-load-path name)))
+
+(load-data-file "program-options" 'vo:add-option)
+;; First: it defines stand-ins for what the files after it define in full.
+(load-data-file "lexer-support" 'vo:make-pitch)
+(load-data-file "music-types" 'vo:make-music 'vo:music-list?)
+(load-data-file "music-functions" 'vo:make-music-function)
+(load-data-file "book")
+
+;; Code that uses (vora) sees every definition above.
+(module-export-all! (current-module))

@@ -1,0 +1,174 @@
+#include "guile-init.hh"
+
+#include "cpu-timer.hh"
+#include "international.hh"
+#include "scm-init.hh"
+#include "vora-guile.hh"
+#include "vora-imports.hh"
+#include "warn.hh"
+
+#include <cstdlib>
+#include <utility>
+
+bool gc_torture_global = false;
+
+namespace
+{
+// One of the interpreter's ports that write through the log, a line per
+// message; a partial line waits for its end or the next safe point.
+struct Log_port
+{
+  bool error_level;
+  std::string pending;
+  SCM port = SCM_BOOL_F;
+
+  void emit (std::string const &line) const
+  {
+    if (error_level)
+      non_fatal_error (line);
+    else
+      warning (line);
+  }
+
+  void flush ()
+  {
+    if (scm_is_true (port))
+      scm_force_output (port);
+    if (!pending.empty ())
+      emit (std::exchange (pending, std::string ()));
+  }
+};
+
+Log_port error_log_port {true, {}};
+Log_port warning_log_port {false, {}};
+
+size_t
+log_port_write (SCM port, SCM src, size_t start, size_t count)
+{
+  Log_port *p = reinterpret_cast<Log_port *> (SCM_STREAM (port));
+  p->pending.append (
+    reinterpret_cast<char const *> (SCM_BYTEVECTOR_CONTENTS (src)) + start,
+    count);
+  for (size_t nl; (nl = p->pending.find ('\n')) != std::string::npos;)
+    {
+      std::string line = p->pending.substr (0, nl);
+      p->pending.erase (0, nl + 1);
+      p->emit (line);
+    }
+  return count;
+}
+
+SCM
+make_log_port (Log_port *p)
+{
+  static scm_t_port_type *const type
+    = scm_make_port_type (const_cast<char *> ("vorantel-log"), nullptr,
+                          log_port_write);
+  SCM port = scm_c_make_port (type, SCM_WRTNG,
+                              reinterpret_cast<scm_t_bits> (p));
+  scm_set_port_encoding_x (port, scm_from_utf8_string ("UTF-8"));
+  scm_setvbuf (port, scm_from_utf8_symbol ("line"), SCM_UNDEFINED);
+  p->port = scm_gc_protect_object (port);
+  return port;
+}
+
+void
+prepend_path (char const *variable, std::string const &dir)
+{
+  SCM var = scm_c_lookup (variable);
+  scm_variable_set_x (var, scm_cons (vo_string2scm (dir),
+                                     scm_variable_ref (var)));
+}
+
+SCM
+default_boot_body (void *)
+{
+  vo_c_init_guile ();
+  call_constructors ();
+  return SCM_UNSPECIFIED;
+}
+
+SCM
+boot_handler (void *ok, SCM key, SCM args)
+{
+  // vo:error has said why; at start-up it ends the process.
+  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
+    exit (1);
+  vo_report_scm_error (key, args);
+  *static_cast<bool *> (ok) = false;
+  return SCM_UNSPECIFIED;
+}
+} // namespace
+
+void
+vo_report_scm_error (SCM key, SCM args)
+{
+  non_fatal_error ("SCM ERROR: " + vo_error_message (key, args));
+}
+
+bool
+vo_boot_guile (std::string const &datadir, std::string const &compiled_dir,
+               scm_t_catch_body body, void *data)
+{
+  scm_init_guile ();
+  scm_set_automatic_finalization_enabled (0);
+  scm_variable_set_x (scm_c_lookup ("%load-should-auto-compile"), SCM_BOOL_F);
+  scm_set_current_error_port (make_log_port (&error_log_port));
+  scm_set_current_warning_port (make_log_port (&warning_log_port));
+
+  prepend_path ("%load-path", datadir);
+  prepend_path ("%load-path", datadir + "/scm");
+  if (!compiled_dir.empty ())
+    {
+      prepend_path ("%load-compiled-path", compiled_dir);
+      prepend_path ("%load-compiled-path", compiled_dir + "/scm");
+    }
+
+  bool ok = true;
+  scm_internal_catch (SCM_BOOL_T, body ? body : default_boot_body, data,
+                      boot_handler, &ok);
+  error_log_port.flush ();
+  warning_log_port.flush ();
+  return ok;
+}
+
+void
+vo_init_vo_module ()
+{
+  Scm_init::init ();
+  run_scm_init_funcs ();
+
+  Cpu_timer timer;
+  if (is_loglevel (LEVEL_DEBUG))
+    {
+      debug_output ("[", true);
+      debug_output (vo_scm_display_string (
+                      scm_sys_search_load_path (vo_string2scm ("vora.scm"))),
+                    false);
+      debug_output ("]\n", false);
+    }
+  // Without its extension, so that the compiled vora.go is found too.
+  scm_primitive_load_path (vo_string2scm ("vora"));
+  debug_output (_f ("Load vora.scm: %.2f seconds", timer.read ()), true);
+}
+
+void
+vo_c_init_guile ()
+{
+  Guile_user::module.import ();
+  Vora::module.boot (vo_init_vo_module);
+  Srfi_1::module.import ();
+  Syntax::module.import ();
+  Display::module.import ();
+  scm_c_use_module ("vora");
+}
+
+void
+vo_safe_point ()
+{
+  if (gc_torture_global)
+    scm_gc ();
+  scm_run_finalizers ();
+  error_log_port.flush ();
+  warning_log_port.flush ();
+}

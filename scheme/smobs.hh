@@ -1,0 +1,364 @@
+#ifndef SMOBS_HH
+#define SMOBS_HH
+
+#include "scm-init.hh"
+#include "vora-guile.hh"
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+// Native classes as Scheme types.  Three families:
+//
+// - reference objects (class T : public Smob<T>): native heap objects with
+//   identity that know their own cell.  Every constructor of T, copy
+//   constructors included, calls smobify_self () first thing in its body;
+//   until then members hold only immediates.  A new object is protected
+//   until unprotect_self ().
+// - values (class T : public Simple_smob<T>): smobbed_copy () hands a heap
+//   copy to Scheme, unprotected.
+// - cell-resident objects (class T : public Cell_smob<T, N>): no native
+//   object; the N Scheme fields live in the cell, and `this' is the cell.
+//
+// A class may define its own `SCM mark_smob () const' (mark hooks only
+// mark: no allocation, no throw, no unsmob of other objects, no global
+// state), `int print_smob (SCM port, scm_print_state *) const',
+// `static SCM equal_p (SCM, SCM)', `static const char *const type_p_name_'
+// (the Scheme name of its type predicate) and an apply operation:
+// `static constexpr auto smob_apply_ = &T::call;' with, where needed,
+// `smob_apply_opt_' and `smob_apply_rest_' (at most three arguments in
+// all).
+
+SCM protect_smob (SCM s);
+SCM unprotect_smob (SCM s);
+
+enum class Smob_family
+{
+  reference,
+  value,
+  cell
+};
+
+// The readable name of a native type ("Grob", "Callback_wrapper<SCM>").
+std::string demangled_type_name (std::type_info const &type);
+// Writes "#<NAME>" on PORT; returns 1.
+int print_smob_default (SCM port, std::string const &name);
+
+template <class T, auto Op>
+struct Smob_apply;
+
+template <class T, class C, class... A, SCM (C::*Op) (A...)>
+struct Smob_apply<T, Op>
+{
+  static constexpr int args = sizeof...(A);
+  static SCM trampoline (SCM self, A... a)
+  {
+    return (T::smob_object (self)->*Op) (a...);
+  }
+};
+
+template <class T, class C, class... A, SCM (C::*Op) (A...) const>
+struct Smob_apply<T, Op>
+{
+  static constexpr int args = sizeof...(A);
+  static SCM trampoline (SCM self, A... a)
+  {
+    return (T::smob_object (self)->*Op) (a...);
+  }
+};
+
+template <class T>
+class Smob_base
+{
+public:
+  using Smob_class = T;
+
+  static bool is_smob (SCM s)
+  {
+    (void) &scm_init_;
+    return smob_tag_ && SCM_SMOB_PREDICATE (smob_tag_, s);
+  }
+  static SCM smob_p (SCM s) { return scm_from_bool (is_smob (s)); }
+  // The object of S (for cell-resident types the cell itself), or null
+  // when S is not a T smob or its cell holds no object.  unsmob<D> for a
+  // class D derived from T casts dynamically.
+  template <class U = T>
+  static U *unsmob (SCM s);
+  static T *smob_object (SCM s)
+  {
+    if (!is_smob (s))
+      return nullptr;
+    if constexpr (T::smob_family_ == Smob_family::cell)
+      return reinterpret_cast<T *> (SCM2PTR (s));
+    else
+      return reinterpret_cast<T *> (SCM_SMOB_DATA (s));
+  }
+
+  static std::string const &smob_name () { return smob_name_; }
+  static void init ();
+
+  // Defaults that T may replace with its own of the same name.
+  SCM mark_smob () const { return SCM_UNSPECIFIED; }
+  int print_smob (SCM port, scm_print_state *) const
+  {
+    return print_smob_default (port, smob_name_);
+  }
+  static SCM equal_p (SCM, SCM) { return SCM_BOOL_F; }
+  static constexpr char const *type_p_name_ = nullptr;
+  static constexpr std::nullptr_t smob_apply_ = nullptr;
+  static constexpr int smob_apply_opt_ = 0;
+  static constexpr int smob_apply_rest_ = 0;
+
+protected:
+  static scm_t_bits smob_tag_;
+  static std::string smob_name_;
+  // Queues init once per type, from the first file that uses T.
+  static Scm_init scm_init_;
+
+private:
+  static SCM mark_trampoline (SCM s);
+  static int print_trampoline (SCM s, SCM port, scm_print_state *p);
+};
+
+template <class T>
+scm_t_bits Smob_base<T>::smob_tag_ = 0;
+template <class T>
+std::string Smob_base<T>::smob_name_;
+template <class T>
+Scm_init Smob_base<T>::scm_init_ (Smob_base<T>::init);
+
+template <class T>
+inline T *
+unsmob (SCM s)
+{
+  using B = typename T::Smob_class;
+  if constexpr (std::is_same_v<T, B>)
+    return Smob_base<B>::smob_object (s);
+  else
+    return dynamic_cast<T *> (Smob_base<B>::smob_object (s));
+}
+
+template <class T>
+template <class U>
+U *
+Smob_base<T>::unsmob (SCM s)
+{
+  return ::unsmob<U> (s);
+}
+
+// Common base of reference objects.
+class Smob_core
+{
+public:
+  // The object's own cell.
+  SCM self_cell () const
+  {
+    if (SCM_UNBNDP (self_cell_)) [[unlikely]]
+      unwrapped_error ();
+    return self_cell_;
+  }
+  // Reference objects alive now.
+  static long live_objects () { return live_; }
+  // Called where many objects are about to be made; Guile's collector
+  // grows its heap itself.
+  static void maybe_grow_heap () {}
+
+protected:
+  Smob_core () { live_++; }
+  // A copy is a new object with a cell of its own.
+  Smob_core (Smob_core const &) { live_++; }
+  Smob_core &operator= (Smob_core const &) { return *this; }
+  ~Smob_core () { live_--; }
+
+  SCM self_cell_ = SCM_UNDEFINED;
+
+private:
+  [[noreturn]] static void unwrapped_error ();
+  static long live_;
+};
+
+template <class T>
+class Smob : public Smob_core, public Smob_base<T>
+{
+public:
+  static constexpr Smob_family smob_family_ = Smob_family::reference;
+
+  // Releases the constructor's protection once a Scheme owner holds the
+  // object; returns the cell.
+  SCM unprotect_self () const { return unprotect_smob (self_cell ()); }
+  static size_t free_smob (SCM s);
+
+protected:
+  void smobify_self ();
+};
+
+template <class T>
+void
+Smob<T>::smobify_self ()
+{
+  (void) &Smob_base<T>::scm_init_;
+  T *t = static_cast<T *> (this);
+  SCM s = scm_new_smob (Smob_base<T>::smob_tag_, reinterpret_cast<scm_t_bits> (t));
+  scm_gc_register_collectable_memory (t, sizeof (T),
+                                      Smob_base<T>::smob_name_.c_str ());
+  self_cell_ = s;
+  protect_smob (s);
+}
+
+template <class T>
+size_t
+Smob<T>::free_smob (SCM s)
+{
+  T *t = reinterpret_cast<T *> (SCM_SMOB_DATA (s));
+  scm_gc_unregister_collectable_memory (t, sizeof (T),
+                                        Smob_base<T>::smob_name_.c_str ());
+  SCM_SET_SMOB_DATA (s, 0);
+  delete t;
+  return 0;
+}
+
+template <class T>
+class Simple_smob : public Smob_base<T>
+{
+public:
+  static constexpr Smob_family smob_family_ = Smob_family::value;
+
+  // A new, unprotected cell holding a heap copy of this value.
+  SCM smobbed_copy () const;
+  static size_t free_smob (SCM s);
+};
+
+template <class T>
+SCM
+Simple_smob<T>::smobbed_copy () const
+{
+  (void) &Smob_base<T>::scm_init_;
+  T *t = new T (*static_cast<T const *> (this));
+  SCM s = scm_new_smob (Smob_base<T>::smob_tag_, reinterpret_cast<scm_t_bits> (t));
+  scm_gc_register_collectable_memory (t, sizeof (T),
+                                      Smob_base<T>::smob_name_.c_str ());
+  return s;
+}
+
+template <class T>
+size_t
+Simple_smob<T>::free_smob (SCM s)
+{
+  T *t = reinterpret_cast<T *> (SCM_SMOB_DATA (s));
+  scm_gc_unregister_collectable_memory (t, sizeof (T),
+                                        Smob_base<T>::smob_name_.c_str ());
+  SCM_SET_SMOB_DATA (s, 0);
+  delete t;
+  return 0;
+}
+
+// N (1 or 2) Scheme fields in the cell itself.  T has no data members.
+template <class T, int N>
+class Cell_smob : public Smob_base<T>
+{
+  static_assert (N == 1 || N == 2);
+
+public:
+  static constexpr Smob_family smob_family_ = Smob_family::cell;
+  static constexpr int smob_fields_ = N;
+
+  SCM self_cell () const
+  {
+    return SCM_PACK_POINTER (const_cast<Cell_smob *> (this));
+  }
+
+protected:
+  SCM scm1 () const { return SCM_SMOB_OBJECT_1 (self_cell ()); }
+  SCM scm2 () const
+  {
+    static_assert (N == 2);
+    return SCM_SMOB_OBJECT_2 (self_cell ());
+  }
+  void set_scm1 (SCM x) { SCM_SET_SMOB_OBJECT_1 (self_cell (), x); }
+  void set_scm2 (SCM x)
+  {
+    static_assert (N == 2);
+    SCM_SET_SMOB_OBJECT_2 (self_cell (), x);
+  }
+
+  static SCM make_cell (SCM a)
+  {
+    static_assert (N == 1);
+    (void) &Smob_base<T>::scm_init_;
+    return scm_new_smob (Smob_base<T>::smob_tag_, SCM_UNPACK (a));
+  }
+  static SCM make_cell (SCM a, SCM b)
+  {
+    static_assert (N == 2);
+    (void) &Smob_base<T>::scm_init_;
+    return scm_new_double_smob (Smob_base<T>::smob_tag_, SCM_UNPACK (a),
+                                SCM_UNPACK (b), 0);
+  }
+};
+
+template <class T>
+SCM
+Smob_base<T>::mark_trampoline (SCM s)
+{
+  if constexpr (T::smob_family_ == Smob_family::cell)
+    {
+      if constexpr (T::smob_fields_ == 2)
+        scm_gc_mark (SCM_SMOB_OBJECT_2 (s));
+      return SCM_SMOB_OBJECT_1 (s);
+    }
+  else
+    {
+      T const *t = reinterpret_cast<T const *> (SCM_SMOB_DATA (s));
+      return t ? t->mark_smob () : SCM_UNDEFINED;
+    }
+}
+
+template <class T>
+int
+Smob_base<T>::print_trampoline (SCM s, SCM port, scm_print_state *p)
+{
+  T const *t = smob_object (s);
+  return t ? t->print_smob (port, p) : 0;
+}
+
+template <class T>
+void
+Smob_base<T>::init ()
+{
+  smob_name_ = demangled_type_name (typeid (T));
+  smob_tag_ = scm_make_smob_type (smob_name_.c_str (), 0);
+  if constexpr (T::smob_family_ != Smob_family::cell)
+    scm_set_smob_free (smob_tag_, T::free_smob);
+  if constexpr (T::smob_family_ == Smob_family::cell
+                || !std::is_same_v<decltype (&T::mark_smob),
+                                   SCM (Smob_base::*) () const>)
+    scm_set_smob_mark (smob_tag_, mark_trampoline);
+  scm_set_smob_print (smob_tag_, print_trampoline);
+  if (&T::equal_p != &Smob_base::equal_p)
+    scm_set_smob_equalp (smob_tag_, T::equal_p);
+
+  if (char const *name = T::type_p_name_)
+    {
+      SCM proc = scm_c_define_gsubr (name, 1, 0, 0,
+                                     reinterpret_cast<scm_t_subr> (smob_p));
+      vo_add_function_documentation (proc, name, "(SCM x)",
+                                     "Is @var{x} a @code{" + smob_name_
+                                       + "} object?");
+      scm_c_export (name, nullptr);
+    }
+  vo_add_type_predicate (is_smob, smob_name_);
+
+  if constexpr (!std::is_null_pointer_v<std::remove_cv_t<decltype (T::smob_apply_)>>)
+    {
+      using Apply = Smob_apply<T, T::smob_apply_>;
+      constexpr int req = Apply::args - T::smob_apply_opt_ - T::smob_apply_rest_;
+      static_assert (req >= 0 && Apply::args <= 3,
+                     "Guile applies smobs with at most three arguments");
+      scm_set_smob_apply (smob_tag_,
+                          reinterpret_cast<scm_t_subr> (Apply::trampoline),
+                          req, T::smob_apply_opt_, T::smob_apply_rest_);
+    }
+}
+
+#endif // SMOBS_HH

@@ -1,0 +1,649 @@
+#include "vora-guile.hh"
+
+#include "international.hh"
+#include "std-string.hh"
+#include "string-convert.hh"
+#include "warn.hh"
+
+#include "file-path.hh"
+#include "vora-imports.hh"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+std::string
+vo_scm2string (SCM s)
+{
+  size_t len = 0;
+  char *p = scm_to_utf8_stringn (s, &len);
+  std::string result (p, len);
+  free (p);
+  return result;
+}
+
+SCM
+vo_string2scm (std::string const &s)
+{
+  return scm_from_stringn (s.data (), s.size (), "UTF-8",
+                           SCM_FAILED_CONVERSION_QUESTION_MARK);
+}
+
+char *
+vo_scm2str0 (SCM s)
+{
+  return scm_to_utf8_stringn (s, nullptr);
+}
+
+std::string
+vo_symbol2string (SCM sym)
+{
+  return vo_scm2string (scm_symbol_to_string (sym));
+}
+
+std::string
+robust_symbol2string (SCM sym, std::string const &fallback)
+{
+  return scm_is_symbol (sym) ? vo_symbol2string (sym) : fallback;
+}
+
+std::string
+robust_scm2string (SCM s, std::string const &fallback)
+{
+  return scm_is_string (s) ? vo_scm2string (s) : fallback;
+}
+
+namespace
+{
+std::string
+print_to_string (SCM x, SCM (*printer) (SCM, SCM))
+{
+  SCM port = scm_open_output_string ();
+  printer (x, port);
+  SCM s = scm_get_output_string (port);
+  scm_close_port (port);
+  return vo_scm2string (s);
+}
+} // namespace
+
+std::string
+vo_scm_write_string (SCM x)
+{
+  return print_to_string (x, scm_write);
+}
+
+std::string
+vo_scm_display_string (SCM x)
+{
+  return print_to_string (x, scm_display);
+}
+
+std::string
+print_scm_val (SCM x)
+{
+  std::string s = vo_scm_write_string (x);
+  size_t const limit = 200, half = 100;
+  if (s.size () <= limit)
+    return s;
+  auto continuation = [&] (size_t i) { return (s[i] & 0xc0) == 0x80; };
+  size_t head = half;
+  while (head > 0 && continuation (head))
+    head--;
+  size_t tail = s.size () - half;
+  while (tail < s.size () && continuation (tail))
+    tail++;
+  return s.substr (0, head) + "\n :\n :\n" + s.substr (tail);
+}
+
+// The reader of the input language's source files, which the library
+// always has; test programs of the lower layers link without it.
+[[gnu::weak]] std::string gulp_file (std::string const &name, size_t limit);
+
+std::string
+gulp_file_to_string (std::string const &name, bool must_exist, int size)
+{
+  std::string const file = global_path.find (name);
+  if (file.empty ())
+    {
+      if (must_exist)
+        {
+          char cwd[4096];
+          non_fatal_error (_f ("cannot find file: `%s'", name) + " "
+                           + _f ("(load path: `%s', cwd: `%s')",
+                                 global_path.to_string (),
+                                 getcwd (cwd, sizeof cwd) ? cwd : "?"));
+        }
+      return "";
+    }
+  debug_output ("[" + file, true);
+  std::string contents
+    = &gulp_file ? gulp_file (file, static_cast<size_t> (static_cast<unsigned> (size)))
+                 : "";
+  debug_output ("]\n", false);
+  return contents;
+}
+
+SCM
+vo_string_array_to_scm (std::vector<std::string> const &strings)
+{
+  SCM list = SCM_EOL;
+  for (auto i = strings.rbegin (); i != strings.rend (); ++i)
+    list = scm_cons (scm_from_utf8_symbol (i->c_str ()), list);
+  return list;
+}
+
+SCM
+parse_symbol_list (char const *text)
+{
+  while (*text && isspace (static_cast<unsigned char> (*text)))
+    text++;
+  std::string s = text;
+  replace_all (&s, '\n', ' ');
+  replace_all (&s, '\t', ' ');
+  replace_all (&s, "  ", " ");
+  return vo_string_array_to_scm (string_split (s, ' '));
+}
+
+bool
+conv_scm_traits<Offset>::is (SCM s)
+{
+  return scm_is_pair (s) && scm_is_real (scm_car (s)) && scm_is_real (scm_cdr (s));
+}
+
+Offset
+conv_scm_traits<Offset>::from (SCM s)
+{
+  return Offset (scm_to_double (scm_car (s)), scm_to_double (scm_cdr (s)));
+}
+
+SCM
+conv_scm_traits<Offset>::to (Offset const &o)
+{
+  return scm_cons (scm_from_double (o[X]), scm_from_double (o[Y]));
+}
+
+namespace
+{
+bool
+is_infinity (SCM s)
+{
+  return scm_is_real (s) && scm_is_true (scm_inf_p (s));
+}
+
+bool
+fits_63_bits (SCM n)
+{
+  return scm_is_signed_integer (n, -INT64_MAX, INT64_MAX);
+}
+} // namespace
+
+bool
+conv_scm_traits<Rational>::is (SCM s)
+{
+  if (is_infinity (s))
+    return true;
+  return scm_is_rational (s) && scm_is_true (scm_exact_p (s))
+         && fits_63_bits (scm_numerator (s)) && fits_63_bits (scm_denominator (s));
+}
+
+Rational
+conv_scm_traits<Rational>::from (SCM s)
+{
+  if (is_infinity (s))
+    return Rational (scm_to_double (s));
+  return Rational (scm_to_int64 (scm_numerator (s)),
+                   scm_to_int64 (scm_denominator (s)));
+}
+
+SCM
+conv_scm_traits<Rational>::to (Rational const &r)
+{
+  if (r.is_infinity ())
+    return scm_from_double (r > Rational (0) ? HUGE_VAL : -HUGE_VAL);
+  return scm_divide (scm_from_int64 (r.num ()), scm_from_int64 (r.den ()));
+}
+
+bool
+conv_scm_traits<Direction>::is (SCM s)
+{
+  return scm_is_signed_integer (s, -1, 1);
+}
+
+bool
+conv_scm_traits<Axis>::is (SCM s)
+{
+  return scm_is_signed_integer (s, 0, 1);
+}
+
+bool
+is_number_pair (SCM x)
+{
+  return scm_is_pair (x) && scm_is_number (scm_car (x))
+         && scm_is_number (scm_cdr (x));
+}
+
+SCM
+index_get_cell (SCM cell, Direction d)
+{
+  return d == LEFT ? scm_car (cell) : scm_cdr (cell);
+}
+
+SCM
+index_set_cell (SCM cell, Direction d, SCM val)
+{
+  if (d == LEFT)
+    scm_set_car_x (cell, val);
+  else if (d == RIGHT)
+    scm_set_cdr_x (cell, val);
+  return cell;
+}
+
+
+Interval_t<int>
+int_list_to_slice (SCM list)
+{
+  Interval_t<int> slice;
+  vo_for_each (list, [&] (SCM x) {
+    if (is_scm<int> (x))
+      slice.add_point (from_scm<int> (x));
+  });
+  return slice;
+}
+
+
+SCM
+vo_quote_scm (SCM x)
+{
+  return scm_list_2 (vo_symbol2scm ("quote"), x);
+}
+
+void
+vo_display_scm (SCM x)
+{
+  scm_display (x, scm_current_output_port ());
+  scm_newline (scm_current_output_port ());
+}
+
+void
+display_list (SCM list)
+{
+  SCM port = scm_current_output_port ();
+  scm_puts ("(", port);
+  vo_for_each (list, [&] (SCM x) {
+    scm_display (x, port);
+    scm_puts (" ", port);
+  });
+  scm_puts (")", port);
+}
+
+SCM
+vo_memv (SCM x, SCM list)
+{
+  SCM found = SCM_BOOL_F;
+  SCM tail = list;
+  vo_for_each (list, [&] (SCM e) {
+    if (scm_is_false (found) && scm_is_true (scm_eqv_p (e, x)))
+      found = tail;
+    tail = scm_cdr (tail);
+  });
+  return found;
+}
+
+SCM
+robust_list_ref (int i, SCM list)
+{
+  SCM result = SCM_EOL;
+  int n = 0;
+  vo_for_each (list, [&] (SCM x) {
+    if (n++ <= i || n == 1)
+      result = x;
+  });
+  return result;
+}
+
+namespace
+{
+// Nesting beyond this is taken for a malformed value.
+constexpr int deep_copy_limit = 10000;
+
+SCM
+deep_copy (SCM x, int depth)
+{
+  if (depth > deep_copy_limit)
+    {
+      programming_error (_ ("vo_deep_copy: value nested too deeply"));
+      return x;
+    }
+  if (scm_is_vector (x))
+    {
+      size_t const n = scm_c_vector_length (x);
+      SCM v = scm_c_make_vector (n, SCM_UNSPECIFIED);
+      for (size_t i = 0; i < n; i++)
+        scm_c_vector_set_x (v, i, deep_copy (scm_c_vector_ref (x, i), depth + 1));
+      return v;
+    }
+  if (!scm_is_pair (x))
+    return x;
+  // Along the cdrs by iteration; a cyclic tail is shared, not copied.
+  SCM head = scm_cons (deep_copy (scm_car (x), depth + 1), SCM_EOL);
+  SCM last = head;
+  SCM slow = x;
+  bool step = false;
+  for (x = scm_cdr (x); scm_is_pair (x); x = scm_cdr (x))
+    {
+      if (!(step = !step))
+        slow = scm_cdr (slow);
+      if (scm_is_eq (slow, x))
+        break;
+      SCM cell = scm_cons (deep_copy (scm_car (x), depth + 1), SCM_EOL);
+      scm_set_cdr_x (last, cell);
+      last = cell;
+    }
+  scm_set_cdr_x (last, scm_is_pair (x) ? x : deep_copy (x, depth + 1));
+  return head;
+}
+} // namespace
+
+SCM
+vo_deep_copy (SCM x)
+{
+  return deep_copy (x, 0);
+}
+
+SCM
+vo_alist_vals (SCM alist)
+{
+  SCM vals = SCM_EOL;
+  vo_for_each (alist, [&] (SCM e) {
+    if (scm_is_pair (e))
+      vals = scm_cons (scm_cdr (e), vals);
+  });
+  return vals;
+}
+
+SCM
+vo_alist_copy (SCM alist)
+{
+  SCM copy = SCM_EOL;
+  vo_for_each (alist, [&] (SCM e) {
+    if (scm_is_pair (e))
+      copy = scm_cons (scm_cons (scm_car (e), scm_cdr (e)), copy);
+  });
+  return scm_reverse_x (copy, SCM_EOL);
+}
+
+SCM
+vo_assoc_prepend_x (SCM alist, SCM key, SCM val)
+{
+  return scm_acons (key, val, scm_assoc_remove_x (alist, key));
+}
+
+SCM
+alist_to_hashq (SCM alist)
+{
+  long const n = scm_ilength (alist);
+  SCM table = scm_c_make_hash_table (n > 0 ? n : 1);
+  if (n <= 0)
+    return table;
+  vo_for_each (alist, [&] (SCM e) {
+    if (scm_is_pair (e))
+      scm_hashq_set_x (table, scm_car (e), scm_cdr (e));
+  });
+  return table;
+}
+
+SCM
+vo_hash2alist (SCM tab)
+{
+  return vo_protected_call (Vora::hash_table_to_alist, scm_list_1 (tab), "",
+                            SCM_EOL);
+}
+
+void
+vo_throw_wrong_type (char const *fname, int pos, SCM value, SCM type)
+{
+  SCM subr;
+  {
+    // No native object may stay alive across the throw.
+    subr = vo_string2scm (mangle_cxx_identifier (fname));
+  }
+  scm_error_scm (scm_arg_type_key, subr,
+                 scm_from_utf8_string (
+                   "Wrong type argument in position ~A (expecting ~A): ~S"),
+                 scm_list_3 (scm_from_int (pos), type, value),
+                 scm_list_1 (value));
+}
+
+void
+vo_wrong_type_arg (char const *fname, int pos, SCM value, std::string const &type)
+{
+  vo_throw_wrong_type (fname, pos, value, vo_string2scm (type));
+}
+
+std::string
+wrong_kind_of (std::string const &type)
+{
+  return _ ("Wrong kind of ") + type;
+}
+
+bool
+vo_is_symbol (SCM x)
+{
+  return scm_is_symbol (x);
+}
+
+bool
+vo_is_pair (SCM x)
+{
+  return scm_is_pair (x);
+}
+
+bool
+vo_is_list (SCM x)
+{
+  return scm_is_true (scm_list_p (x));
+}
+
+bool
+vo_cheap_is_list (SCM x)
+{
+  return scm_is_pair (x) || scm_is_null (x);
+}
+
+bool
+vo_is_procedure (SCM x)
+{
+  return scm_is_true (scm_procedure_p (x));
+}
+
+bool
+vo_is_port (SCM x)
+{
+  return scm_is_true (scm_port_p (x));
+}
+
+std::string
+mangle_cxx_identifier (std::string id)
+{
+  if (id.starts_with ("vo_"))
+    id.replace (0, 3, "vo:");
+  else if (id.starts_with ("vox_"))
+    id.replace (0, 4, "vox:");
+  else
+    id = "vo:" + String_convert::to_lower (id);
+
+  if (id.ends_with ("_p"))
+    id.replace (id.size () - 2, 2, "?");
+  else if (id.ends_with ("_x"))
+    id.replace (id.size () - 2, 2, "!");
+
+  replace_all (&id, "_less?", "<?");
+  replace_all (&id, "_2_", "->");
+  replace_all (&id, "__", "::");
+  replace_all (&id, '_', '-');
+  return id;
+}
+
+void
+vo_check_name (std::string const &native, std::string const &scheme)
+{
+  std::string const mangled = mangle_cxx_identifier (native);
+  if (mangled != scheme)
+    programming_error ("wrong cxx name: " + mangled + ", " + native + ", "
+                       + scheme);
+}
+
+namespace
+{
+SCM
+display_error_body (void *data)
+{
+  SCM *margs = static_cast<SCM *> (data);
+  SCM port = scm_open_output_string ();
+  scm_display_error_message (margs[0], margs[1], port);
+  return scm_get_output_string (port);
+}
+
+SCM
+false_handler (void *, SCM, SCM)
+{
+  return SCM_BOOL_F;
+}
+
+// SCM_BOOL_F when the interpreter's message display itself fails.
+SCM
+display_error_message (SCM message, SCM args)
+{
+  SCM margs[] = {message, args};
+  return scm_internal_catch (SCM_BOOL_T, display_error_body, margs,
+                             false_handler, nullptr);
+}
+
+SCM
+exception_ref (char const *name)
+{
+  return scm_c_public_ref ("ice-9 exceptions", name);
+}
+} // namespace
+
+// The option check-internal-types; the entry defines it, when it is
+// linked at all.
+extern bool do_internal_type_checking_global [[gnu::weak]];
+
+bool
+type_check_assignment (SCM sym, SCM val, SCM type_symbol)
+{
+  if (!scm_is_symbol (sym))
+    return false;
+  SCM pred = scm_object_property (sym, type_symbol);
+  if (!scm_is_null (pred) && !vo_is_procedure (pred))
+    {
+      std::string const text
+        = _f ("cannot find property type-check for `%s' (%s).",
+              vo_symbol2string (sym).c_str (),
+              robust_symbol2string (type_symbol, "").c_str ())
+          + "  " + _ ("perhaps a typing error?");
+      if (&do_internal_type_checking_global && do_internal_type_checking_global)
+        non_fatal_error (text);
+      else
+        {
+          warning (text);
+          warning (_ ("skipping assignment"));
+        }
+      return false;
+    }
+  if (scm_is_null (pred) || scm_is_false (val) || scm_is_null (val))
+    return true;
+  if (scm_is_true (vo_protected_call (pred, scm_list_1 (val), "", SCM_BOOL_F)))
+    return true;
+  SCM name = vo_protected_call (Vora::type_name, scm_list_1 (pred), "",
+                                SCM_BOOL_F);
+  warning (_f ("type check for `%s' failed; value `%s' must be of type `%s'",
+               vo_symbol2string (sym).c_str (), print_scm_val (val).c_str (),
+               robust_scm2string (name, "unknown type").c_str ()));
+  return false;
+}
+
+namespace
+{
+struct Protected_call
+{
+  SCM proc;
+  SCM args;
+  bool threw = false;
+  SCM key = SCM_BOOL_F;
+  SCM thrown = SCM_EOL;
+};
+
+SCM
+protected_call_body (void *data)
+{
+  Protected_call *c = static_cast<Protected_call *> (data);
+  return scm_apply_0 (c->proc, c->args);
+}
+
+SCM
+protected_call_handler (void *data, SCM key, SCM args)
+{
+  Protected_call *c = static_cast<Protected_call *> (data);
+  c->threw = true;
+  c->key = key;
+  c->thrown = args;
+  return SCM_UNSPECIFIED;
+}
+} // namespace
+
+SCM
+vo_protected_call (SCM proc, SCM args, std::string const &location,
+                   SCM fallback)
+{
+  Protected_call call {proc, args};
+  SCM result = scm_internal_catch (SCM_BOOL_T, protected_call_body, &call,
+                                   protected_call_handler, &call);
+  if (!call.threw)
+    return result;
+  if (scm_is_eq (call.key, vo_symbol2scm ("vo-fatal")))
+    scm_throw (call.key, call.thrown);
+  non_fatal_error (vo_error_message (call.key, call.thrown), location);
+  return fallback;
+}
+
+std::string
+vo_error_message (SCM key, SCM args)
+{
+  // (subr message message-args rest): the interpreter's own errors.
+  if (scm_ilength (args) >= 3 && scm_is_string (scm_cadr (args))
+      && (scm_is_false (scm_caddr (args)) || scm_ilength (scm_caddr (args)) >= 0))
+    {
+      SCM text = display_error_message (scm_cadr (args), scm_caddr (args));
+      if (scm_is_string (text))
+        {
+          std::string s = vo_scm2string (text);
+          while (!s.empty () && s.back () == '\n')
+            s.pop_back ();
+          return s;
+        }
+    }
+
+  // An exception object, which display-error-message cannot show.
+  if (scm_is_eq (key, vo_symbol2scm ("%exception")) && scm_ilength (args) == 1)
+    {
+      SCM exn = scm_car (args);
+      if (scm_is_true (scm_call_1 (exception_ref ("exception-with-message?"),
+                                   exn)))
+        {
+          std::string s = vo_scm_display_string (
+            scm_call_1 (exception_ref ("exception-message"), exn));
+          if (scm_is_true (
+                scm_call_1 (exception_ref ("exception-with-irritants?"), exn)))
+            for (SCM i = scm_call_1 (exception_ref ("exception-irritants"), exn);
+                 scm_is_pair (i); i = scm_cdr (i))
+              s += " " + vo_scm_write_string (scm_car (i));
+          return s;
+        }
+    }
+
+  return vo_scm_write_string (key) + " " + vo_scm_write_string (args);
+}

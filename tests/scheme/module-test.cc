@@ -1,0 +1,69 @@
+#include "scheme-test.hh"
+
+#include "scm-hash.hh"
+#include "vo-module.hh"
+#include "vora-guile.hh"
+#include "vora-imports.hh"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::string
+written (SCM x)
+{
+  return vo_scm_write_string (x);
+}
+} // namespace
+
+TEST (Modules, scopes)
+{
+  SCM mod = vo_make_module (false);
+  scm_module_define (mod, scm_from_utf8_symbol ("zz"), scm_from_int (1));
+  scm_module_define (mod, scm_from_utf8_symbol ("aa"), scm_from_int (2));
+  EXPECT_EQ (written (vo_module_symbols (mod)), "(aa zz)");
+  // Sees the root module and (vora).
+  EXPECT_TRUE (SCM_VARIABLEP (vo_module_lookup (mod, scm_from_utf8_symbol ("car"))));
+  EXPECT_TRUE (SCM_VARIABLEP (
+    vo_module_lookup (mod, scm_from_utf8_symbol ("vo:smob-protects"))));
+  EXPECT_TRUE (scm_is_false (vo_module_lookup (mod, scm_from_utf8_symbol ("nope"))));
+
+  SCM user = vo_make_module (false);
+  vo_reexport_module (mod);
+  vo_use_module (user, mod);
+  EXPECT_TRUE (SCM_VARIABLEP (vo_module_lookup (user, scm_from_utf8_symbol ("zz"))));
+
+  SCM safe = vo_make_module (true);
+  EXPECT_TRUE (SCM_MODULEP (safe));
+  EXPECT_FALSE (scm_is_eq (safe, vo_make_module (true)));
+  // Native code defines in safe scopes too.
+  scm_module_define (safe, scm_from_utf8_symbol ("defined"), scm_from_int (3));
+  EXPECT_EQ (written (scm_eval (scm_from_utf8_symbol ("defined"), safe)), "3");
+}
+
+TEST (Scheme_hash_table, identity_keys)
+{
+  SCM tab = Scheme_hash_table::make_smob ();
+  Scheme_hash_table *t = Scheme_hash_table::unsmob (tab);
+  ASSERT_NE (t, nullptr);
+  EXPECT_EQ (Scheme_hash_table::unsmob (SCM_EOL), nullptr);
+  SCM a = scm_from_utf8_symbol ("a");
+  EXPECT_TRUE (SCM_UNBNDP (t->get (a)));
+  EXPECT_FALSE (t->contains (a));
+  t->set (a, scm_from_int (1));
+  t->set (a, scm_from_int (2));
+  t->set (scm_from_utf8_symbol ("0"), SCM_BOOL_T);
+  EXPECT_EQ (written (t->to_alist ()), "((#{0}# . #t) (a . 2))");
+  SCM v = SCM_BOOL_F;
+  EXPECT_TRUE (t->try_retrieve (a, &v));
+  EXPECT_EQ (written (v), "2");
+  t->remove (a);
+  v = SCM_BOOL_F;
+  EXPECT_FALSE (t->try_retrieve (a, &v));
+  EXPECT_TRUE (scm_is_false (v));
+
+  SCM s1 = scm_from_utf8_string ("k"), s2 = scm_from_utf8_string ("k");
+  t->set (s1, scm_from_int (1));
+  EXPECT_FALSE (t->contains (s2));
+  EXPECT_TRUE (t->contains (s1));
+}
