@@ -1,0 +1,287 @@
+;;;; The SVG back end: one procedure per command of the output walk and
+;;;; per drawing expression, each returning the SVG text of it.
+;;;;
+;;;; Coordinates come in the layout's units with y pointing up; SVG's y
+;;;; points down, so every y (and every angle) is negated here.  Each leaf
+;;;; is drawn at the origin inside the translation group that the walk
+;;;; puts around it.
+
+(define-module (scm output-svg)
+  #:export (settranslation
+            resettranslation
+            setcolor
+            resetcolor
+            setrotation
+            resetrotation
+            setscale
+            resetscale
+            start-group-node
+            end-group-node
+            grob-cause
+            no-origin
+            draw-line
+            dashed-line
+            circle
+            ellipse
+            partial-ellipse
+            path
+            polygon
+            round-filled-box))
+
+;;; Text
+
+(define (svg-number x)
+  "@var{x} as SVG number text: at most four decimals, no exponent, no
+locale; a value that is not a finite real writes as 0."
+  (if (not (and (real? x) (finite? x)))
+      "0"
+      (let* ((n (round (* (inexact->exact x) 10000)))
+             (digits (number->string (abs n)))
+             (short (- 5 (string-length digits)))
+             (digits (if (> short 0)
+                         (string-append (make-string short #\0) digits)
+                         digits))
+             (point (- (string-length digits) 4))
+             (fraction (string-trim-right (substring digits point) #\0)))
+        (string-append (if (negative? n) "-" "")
+                       (substring digits 0 point)
+                       (if (string-null? fraction) "" ".")
+                       fraction))))
+
+(define (svg-escape text)
+  "@var{text} with the characters that XML reserves written as entities;
+control characters, which XML does not allow at all, are left out."
+  (call-with-output-string
+    (lambda (port)
+      (string-for-each
+       (lambda (c)
+         (case c
+           ((#\&) (display "&amp;" port))
+           ((#\<) (display "&lt;" port))
+           ((#\>) (display "&gt;" port))
+           ((#\") (display "&quot;" port))
+           ((#\') (display "&apos;" port))
+           ((#\tab #\newline #\return) (display c port))
+           (else (if (char>=? c #\space) (display c port)))))
+       text))))
+
+(define (attribute-name? name)
+  "Whether @var{name} (a symbol or string) is a plain XML attribute name."
+  (let ((s (if (symbol? name) (symbol->string name) name)))
+    (and (string? s)
+         (not (string-null? s))
+         (char-set-contains? char-set:letter (string-ref s 0))
+         (string-every (lambda (c)
+                         (or (char-alphabetic? c) (char-numeric? c)
+                             (memv c '(#\- #\_ #\: #\.))))
+                       s))))
+
+(define (attribute-value v)
+  (cond ((string? v) (svg-escape v))
+        ((symbol? v) (svg-escape (symbol->string v)))
+        ((real? v) (svg-number v))
+        (else (svg-escape (object->string v display)))))
+
+(define (attributes alist)
+  "The alist of attribute names and values as attribute text, each with a
+blank in front."
+  (apply string-append
+         (map (lambda (a)
+                (string-append " " (attribute-value (car a)) "=\""
+                               (attribute-value (cdr a)) "\""))
+              alist)))
+
+(define (element name . alist)
+  (string-append "<" name (attributes alist) "/>\n"))
+
+(define (open-group alist)
+  (string-append "<g" (attributes alist) ">\n"))
+
+(define (close-group . _)
+  "</g>\n")
+
+(define (fill-colour fill?)
+  (if fill? "currentColor" "none"))
+
+;;; Commands of the output walk
+
+(define (settranslation x y)
+  (open-group `((transform . ,(string-append "translate(" (svg-number x) ", "
+                                             (svg-number (- y)) ")")))))
+
+(define resettranslation close-group)
+
+(define (setcolor r . rest)
+  "Either a CSS colour text, or the components red, green, blue and an
+optional alpha, each from 0 to 1."
+  (define (percent x) (string-append (svg-number (* 100 x)) "%"))
+  (if (string? r)
+      (open-group `((color . ,r)))
+      (let ((g (car rest))
+            (b (cadr rest))
+            (alpha (cddr rest)))
+        (open-group
+         `((color . ,(string-append "rgb(" (percent r) ", " (percent g) ", "
+                                    (percent b) ")"))
+           ,@(if (pair? alpha) `((opacity . ,(car alpha))) '()))))))
+
+(define resetcolor close-group)
+
+(define (setrotation angle x y)
+  (open-group `((transform . ,(string-append "rotate(" (svg-number (- angle))
+                                             ", " (svg-number x) ", "
+                                             (svg-number (- y)) ")")))))
+
+(define resetrotation close-group)
+
+(define (setscale x y)
+  (open-group `((transform . ,(string-append "scale(" (svg-number x) ", "
+                                             (svg-number y) ")")))))
+
+(define resetscale close-group)
+
+(define (start-group-node attribute-alist)
+  "A group with the attributes of the alist; entries whose key is not a
+plain attribute name are left out."
+  (open-group (filter (lambda (a) (and (pair? a) (attribute-name? (car a))))
+                      attribute-alist)))
+
+(define end-group-node close-group)
+
+;; The origin of graphical objects is not linked in SVG output.
+(define (grob-cause offset grob) "")
+(define (no-origin) "")
+
+;;; Drawing expressions
+
+(define (draw-line thick x1 y1 x2 y2)
+  (element "line"
+           '(stroke-linecap . "round")
+           '(stroke-linejoin . "round")
+           `(stroke-width . ,thick)
+           '(stroke . "currentColor")
+           `(x1 . ,x1) `(y1 . ,(- y1))
+           `(x2 . ,x2) `(y2 . ,(- y2))))
+
+(define (dashed-line thick on off dx dy phase)
+  (element "line"
+           '(stroke-linecap . "round")
+           '(stroke-linejoin . "round")
+           `(stroke-width . ,thick)
+           `(stroke-dasharray . ,(string-append (svg-number on) ","
+                                                (svg-number off)))
+           `(stroke-dashoffset . ,phase)
+           '(stroke . "currentColor")
+           '(x1 . 0) '(y1 . 0)
+           `(x2 . ,dx) `(y2 . ,(- dy))))
+
+(define (circle radius thick fill?)
+  (element "circle"
+           '(cx . 0) '(cy . 0)
+           `(r . ,radius)
+           `(stroke-width . ,thick)
+           '(stroke . "currentColor")
+           `(fill . ,(fill-colour fill?))))
+
+(define* (ellipse x-radius y-radius thick #:optional fill? #:rest _)
+  (element "ellipse"
+           '(cx . 0) '(cy . 0)
+           `(rx . ,x-radius) `(ry . ,y-radius)
+           `(stroke-width . ,thick)
+           '(stroke . "currentColor")
+           `(fill . ,(fill-colour fill?))))
+
+(define (partial-ellipse x-radius y-radius start-angle end-angle thick
+                         connect? fill?)
+  "The arc of the ellipse from @var{start-angle} to @var{end-angle}
+(degrees, counter-clockwise), closed by its chord when @var{connect?}."
+  (define (point angle)
+    (let ((a (* angle (/ (acos -1) 180))))
+      (cons (* x-radius (cos a)) (* y-radius (sin a)))))
+  (let* ((span (let ((s (- end-angle start-angle)))
+                 (if (real? s) (- s (* 360 (floor (/ s 360)))) 0)))
+         (from (point start-angle))
+         (to (point end-angle)))
+    (if (zero? span)
+        (ellipse x-radius y-radius thick fill?)
+        (element "path"
+                 `(d . ,(string-append
+                         "M" (svg-number (car from))
+                         " " (svg-number (- (cdr from)))
+                         "A" (svg-number x-radius) " " (svg-number y-radius)
+                         " 0 " (if (> span 180) "1" "0") " 0 "
+                         (svg-number (car to)) " " (svg-number (- (cdr to)))
+                         (if connect? "Z" "")))
+                 '(stroke-linecap . "round")
+                 '(stroke-linejoin . "round")
+                 `(stroke-width . ,thick)
+                 '(stroke . "currentColor")
+                 `(fill . ,(fill-colour fill?))))))
+
+(define path-commands
+  ;; Command symbol, SVG letter, number of coordinates.
+  '((moveto "M" 2) (rmoveto "m" 2) (lineto "L" 2) (rlineto "l" 2)
+    (curveto "C" 6) (rcurveto "c" 6) (closepath "Z" 0)))
+
+(define (path-data commands)
+  "The SVG path data of a flat list of path commands and their numbers."
+  (let loop ((rest commands) (out '()))
+    (if (null? rest)
+        (string-join (reverse out) " ")
+        (let ((command (and (pair? rest) (assq (car rest) path-commands))))
+          (if (not command)
+              (scm-error 'wrong-type-arg "path" "Unknown path command: ~S"
+                         (list (if (pair? rest) (car rest) rest)) #f))
+          (let take ((args (cdr rest)) (n (caddr command)) (i 0)
+                     (text (list (cadr command))))
+            (if (< i n)
+                (if (and (pair? args) (real? (car args)))
+                    (take (cdr args) n (1+ i)
+                          (cons (svg-number (if (odd? i)
+                                                (- (car args))
+                                                (car args)))
+                                text))
+                    (scm-error 'wrong-type-arg "path"
+                               "Path command ~S needs ~A numbers"
+                               (list (car command) n) #f))
+                (loop args (cons (string-join (reverse text) " ") out))))))))
+
+(define* (path thick commands #:optional (cap 'round) (join 'round) (fill? #f))
+  (element "path"
+           `(d . ,(path-data commands))
+           `(stroke-linecap . ,cap)
+           `(stroke-linejoin . ,join)
+           `(stroke-width . ,thick)
+           '(stroke . "currentColor")
+           `(fill . ,(fill-colour fill?))))
+
+(define (polygon coords blot fill?)
+  (define (points rest)
+    (if (and (pair? rest) (pair? (cdr rest)))
+        (cons (string-append (svg-number (car rest)) ","
+                             (svg-number (- (cadr rest))))
+              (points (cddr rest)))
+        '()))
+  (element "polygon"
+           `(points . ,(string-join (points coords) " "))
+           '(stroke-linecap . "round")
+           '(stroke-linejoin . "round")
+           `(stroke-width . ,blot)
+           '(stroke . "currentColor")
+           `(fill . ,(fill-colour fill?))))
+
+(define (round-filled-box left right bottom top blot)
+  "A filled box reaching @var{left} to the left of the origin, @var{right}
+to its right, @var{bottom} below and @var{top} above it, its corners
+rounded with circles of diameter @var{blot}: a rectangle inset by half the
+blot, stroked with the blot's width."
+  (let ((inset (/ blot 2)))
+    (element "rect"
+             `(x . ,(+ (- left) inset))
+             `(y . ,(+ (- top) inset))
+             `(width . ,(max 0 (- (+ left right) blot)))
+             `(height . ,(max 0 (- (+ bottom top) blot)))
+             '(stroke-linejoin . "round")
+             `(stroke-width . ,blot)
+             '(stroke . "currentColor")
+             '(fill . "currentColor"))))

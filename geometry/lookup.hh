@@ -1,0 +1,31 @@
+#ifndef LOOKUP_HH
+#define LOOKUP_HH
+
+#include <vector>
+
+#include "stencil.hh"
+
+// Builders of the primitive shapes that graphical objects draw with.
+class Lookup
+{
+public:
+  static Stencil beam (double slope, double width, double thickness,
+                       double blot);
+  static Stencil horizontal_line (Interval w, double thickness);
+  static Stencil blank (Box b);
+  static Stencil circle (double radius, double thickness, bool filled);
+  static Stencil round_filled_box (Box b, double blot);
+  static Stencil filled_box (Box b);
+  static Stencil frame (Box b, double thickness, double blot);
+  static Stencil bracket (Axis a, Interval iv, double thickness,
+                          double protrude, double blot);
+  static Stencil points_to_line_stencil (double thickness,
+                                         std::vector<Offset> const &points);
+  static Stencil triangle (Interval iv, double thickness, double protrude);
+  static Stencil round_filled_polygon (std::vector<Offset> const &points,
+                                       double blot, double extroversion);
+  static Stencil rotated_box (double slope, double width, double thickness,
+                              double blot);
+};
+
+#endif // LOOKUP_HH

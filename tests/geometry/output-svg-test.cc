@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "line-interface.hh"
+#include "lookup.hh"
+#include "test-scm.hh"
+
+namespace
+{
+// Hands every command and leaf to the procedure of the same name in the
+// back end module, as the paper outputter does, and collects the text.
+class Svg_sink : public Stencil_sink
+{
+public:
+  explicit Svg_sink (SCM module) : module_ (module) {}
+  std::string text;
+  void
+  output (SCM expr) override
+  {
+    SCM const var = scm_module_variable (module_, scm_car (expr));
+    ASSERT_TRUE (scm_is_true (var)) << scm_text (expr);
+    SCM const r = scm_apply_0 (scm_variable_ref (var), scm_cdr (expr));
+    if (scm_is_string (r))
+      text += scm_to_utf8_stdstring (r);
+  }
+
+private:
+  SCM module_;
+};
+
+SCM
+svg_module ()
+{
+  return scm_c_eval_string ("(resolve-interface '(scm output-svg))");
+}
+
+std::string
+render (Stencil const &s)
+{
+  Svg_sink sink (svg_module ());
+  interpret_stencil_expression (s.expr (), &sink, Offset (0, 0));
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\">\n"
+         + sink.text + "</svg>\n";
+}
+
+// The elements of DOC as a real XML parser reads them, one line each:
+// the depth, the tag and the attributes sorted by name; "" when python3
+// is missing, "PARSE ERROR ..." when the document is not well-formed.
+std::string
+parse_svg (std::string const &doc)
+{
+  char svg_name[] = "/tmp/vo-svg-XXXXXX";
+  int const fd = mkstemp (svg_name);
+  if (fd < 0)
+    return "no temporary file";
+  FILE *f = fdopen (fd, "w");
+  fputs (doc.c_str (), f);
+  fclose (f);
+  std::string const script = "import sys, xml.etree.ElementTree as ET\n"
+                             "try:\n"
+                             "    root = ET.parse(sys.argv[1]).getroot()\n"
+                             "except ET.ParseError as e:\n"
+                             "    print('PARSE ERROR', e); sys.exit(0)\n"
+                             "def show(e, depth):\n"
+                             "    tag = e.tag.split('}')[-1]\n"
+                             "    attrs = ' '.join('%s=%s' % kv for kv in "
+                             "sorted(e.attrib.items()))\n"
+                             "    print(depth, tag, attrs)\n"
+                             "    for c in e: show(c, depth + 1)\n"
+                             "show(root, 0)\n";
+  std::string const cmd
+      = "python3 -c \"$VO_SVG_SCRIPT\" " + std::string (svg_name) + " 2>&1";
+  setenv ("VO_SVG_SCRIPT", script.c_str (), 1);
+  std::string out;
+  if (FILE *p = popen (cmd.c_str (), "r"))
+    {
+      char buf[4096];
+      size_t n;
+      while ((n = fread (buf, 1, sizeof buf, p)) > 0)
+        out.append (buf, n);
+      if (pclose (p) != 0)
+        out.clear ();
+    }
+  unlink (svg_name);
+  return out;
+}
+
+TEST (Output_svg, DrawsBoxesLinesAndPolygons)
+{
+  Stencil page = Lookup::round_filled_box (
+      Box (Interval (-1, 2), Interval (-3, 4)), 0.2);
+  page.add_stencil (
+      Line_interface::make_line (0.1, Offset (0, 0), Offset (3, 1))
+          .translated (Offset (1, 2)));
+  page.add_stencil (Lookup::round_filled_polygon (
+      { Offset (0, 0), Offset (1, 0), Offset (1, 1), Offset (0, 1) }, 0.2,
+      -1));
+  Stencil red = Lookup::circle (1, 0.1, false).in_color (1, 0, 0.5);
+  red.scale (2, 4);
+  red.translate (Offset (6, 8));
+  page.add_stencil (red);
+  Stencil turned = Lookup::beam (0, 2, 0.5, 0);
+  turned.rotate_degrees_absolute (90, Offset (1, 0));
+  page.add_stencil (turned);
+
+  std::string const parsed = parse_svg (render (page));
+  if (parsed.empty ())
+    GTEST_SKIP () << "python3 with xml.etree is missing";
+  EXPECT_EQ (
+      parsed,
+      "0 svg version=1.1\n"
+      // The rotated beam: the centre's y and the angle negated.
+      "1 g transform=rotate(-90, 1, 0)\n"
+      "2 g transform=translate(0, 0)\n"
+      "3 polygon fill=currentColor points=2,-0.25 2,0.25 0,0.25 0,-0.25 "
+      "stroke=currentColor stroke-linecap=round stroke-linejoin=round "
+      "stroke-width=0\n"
+      // The circle: scaled, so the position is divided by the factors.
+      "1 g transform=scale(2, 4)\n"
+      "2 g color=rgb(100%, 0%, 50%)\n"
+      "3 g transform=translate(3, -2)\n"
+      "4 circle cx=0 cy=0 fill=none r=1 stroke=currentColor stroke-width=0.1\n"
+      "1 g transform=translate(0, 0)\n"
+      "2 polygon fill=currentColor points=0.1,-0.9 0.9,-0.9 0.9,-0.1 0.1,-0.1 "
+      "stroke=currentColor stroke-linecap=round stroke-linejoin=round "
+      "stroke-width=0.2\n"
+      "1 g transform=translate(1, -2)\n"
+      "2 line stroke=currentColor stroke-linecap=round stroke-linejoin=round "
+      "stroke-width=0.1 x1=0 x2=3 y1=0 y2=-1\n"
+      // The box X [-1, 2] Y [-3, 4], inset by half the blot.
+      "1 g transform=translate(0, 0)\n"
+      "2 rect fill=currentColor height=6.8 stroke=currentColor "
+      "stroke-linejoin=round stroke-width=0.2 width=2.8 x=-0.9 y=-3.9\n");
+}
+
+TEST (Output_svg, EscapesTextAndDrawsTheOtherLeaves)
+{
+  scm_c_eval_string ("(for-each vo:register-stencil-expression "
+                     "'(dashed-line ellipse partial-ellipse path))");
+  Stencil page;
+  for (char const *e :
+       { "(dashed-line 0.1 0.4 0.6 3 4 0.0)", "(ellipse 2 1 0.1 #t)",
+         "(partial-ellipse 2 1 0 90 0.1 #t #f)",
+         "(path 0.1 (moveto 0 0 rlineto 1 1 curveto 1 2 3 4 5 6 closepath) "
+         "round round #t)",
+         "(color \"<&\\\"'>\" (output-attributes ((id . \"a&b\") "
+         "(\"no good\" . 1) (class . x)) (draw-line 0 0 0 1 1)))",
+         "(rotate-stencil (30 (0 . 0)) (color (0 0 0 0.5) (circle 1 0 #t)))" })
+    page.add_stencil (
+        Stencil (Box (Interval (0, 1), Interval (0, 1)), scm_of (e)));
+  std::string const parsed = parse_svg (render (page));
+  if (parsed.empty ())
+    GTEST_SKIP () << "python3 with xml.etree is missing";
+  EXPECT_EQ (parsed.find ("PARSE ERROR"), std::string::npos) << parsed;
+  for (char const *line :
+       { "1 g color=<&\"'>\n2 g class=x id=a&b\n",
+         "2 g color=rgb(0%, 0%, 0%) opacity=0.5\n",
+         "path d=M 0 0 l 1 -1 C 1 -2 3 -4 5 -6 Z fill=currentColor",
+         "path d=M2 0A2 1 0 0 0 0 -1Z fill=none",
+         "ellipse cx=0 cy=0 fill=currentColor rx=2 ry=1",
+         "line stroke=currentColor stroke-dasharray=0.4,0.6 "
+         "stroke-dashoffset=0 stroke-linecap=round stroke-linejoin=round "
+         "stroke-width=0.1 x1=0 x2=3 y1=0 y2=-4",
+         "1 g transform=rotate(-30, 0, 0)\n" })
+    EXPECT_NE (parsed.find (line), std::string::npos) << line << "\n"
+                                                      << parsed;
+}
+
+TEST (Output_svg, BadPathCommandsRaise)
+{
+  Stencil s (Box (), scm_of ("(path 0.1 (moveto 0 0 jumpto 1 1))"));
+  std::string err = scm_error_of ([&] { render (s); });
+  EXPECT_EQ (err, "wrong-type-arg path: Unknown path command: jumpto");
+  Stencil short_path (Box (), scm_of ("(path 0.1 (moveto 0))"));
+  err = scm_error_of ([&] { render (short_path); });
+  EXPECT_EQ (err, "wrong-type-arg path: Path command moveto needs 2 numbers");
+}
+} // namespace
