@@ -1,0 +1,327 @@
+#include "apis.hh"
+
+#include "entry-internal.hh"
+#include "global-vars.hh"
+#include "guile-init.hh"
+#include "international.hh"
+#include "program-option.hh"
+#include "relocate.hh"
+#include "scm-init.hh"
+#include "std-string.hh"
+#include "string-convert.hh"
+#include "vora-config.hh"
+#include "vora-guile-macros.hh"
+#include "vora-version.hh"
+#include "warn.hh"
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <libintl.h>
+#include <sstream>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace VoraEx
+{
+EngraveOptions options_;
+Sources sources_;
+
+EngraveOptions::~EngraveOptions () = default;
+} // namespace VoraEx
+
+namespace
+{
+enum class Start_state
+{
+  not_started,
+  running,
+  failed,
+};
+Start_state start_state = Start_state::not_started;
+// The interpreter's message when start-up failed.
+std::string start_failure;
+
+void
+env_var_info (FILE *stream, const char *name)
+{
+  if (const char *value = getenv (name))
+    fprintf (stream, "%s=\"%s\"\n", name, value);
+}
+
+void
+gather_environment ()
+{
+  for (char **entry = environ; *entry; entry++)
+    {
+      std::string text = *entry;
+      start_environment_global.push_back (text);
+      size_t eq = text.find ('=');
+      if (eq == std::string::npos)
+        continue;
+      std::string name = text.substr (0, eq);
+      const std::string prefix = "VORANTEL_INIT_";
+      if (name.compare (0, prefix.size (), prefix) != 0)
+        continue;
+      std::string option = name.substr (prefix.size ());
+      replace_all (&option, '_', '-');
+      option = String_convert::to_lower (option);
+      const char *value = getenv (name.c_str ());
+      init_scheme_variables_global
+          += "(" + option + " . " + (value ? value : "") + ")\n";
+    }
+}
+
+void
+set_gc_variables ()
+{
+  // Guile 3 ignores these; they are set for the older collectors' sake.
+  const char *yield = getenv ("VORANTEL_GC_YIELD");
+  bool overwrite = yield;
+  std::string y = yield ? yield : "65";
+  sane_putenv ("GUILE_MIN_YIELD_1", y, overwrite, false);
+  sane_putenv ("GUILE_MIN_YIELD_2", y, overwrite, false);
+  sane_putenv ("GUILE_MIN_YIELD_MALLOC", y, overwrite, false);
+  sane_putenv ("GUILE_INIT_SEGMENT_SIZE_1", "10485760", overwrite, false);
+  sane_putenv ("GUILE_MAX_SEGMENT_SIZE", "104857600", overwrite, false);
+}
+
+void
+debug_dump ()
+{
+  fputc ('\n', stderr);
+  for (const char *name :
+       {"VORANTEL_DATADIR", "VORANTEL_LOCALEDIR", "VORANTEL_RELOCDIR"})
+    env_var_info (stderr, name);
+  fputs (_f ("\nEffective prefix: '%s'\n", vorantel_datadir.c_str ()).c_str (),
+         stderr);
+  for (const char *name :
+       {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "GS_FONTPATH", "GS_LIB",
+        "GUILE_LOAD_PATH", "PANGO_RC_FILE", "PANGO_PREFIX", "PATH"})
+    env_var_info (stderr, name);
+  fputc ('\n', stderr);
+}
+
+// Records the message of a throw that ends start-up; the boot's catch
+// reports it.
+SCM
+note_start_failure (void *, SCM key, SCM args)
+{
+  start_failure = vo_error_message (key, args);
+  return SCM_UNSPECIFIED;
+}
+
+SCM
+vo_init_body (void *)
+{
+  vo_c_init_guile ();
+  call_constructors ();
+  init_fontconfig ();
+  init_freetype ();
+  vo_reset_all_fonts ();
+  return SCM_UNSPECIFIED;
+}
+
+SCM
+vo_init (void *)
+{
+  return scm_c_with_throw_handler (SCM_BOOL_T, vo_init_body, nullptr,
+                                   note_start_failure, nullptr, 0);
+}
+
+// Makes std::cerr write into a string for the life of the object.
+class Cerr_capture
+{
+  std::ostringstream text_;
+  std::streambuf *saved_;
+
+public:
+  Cerr_capture () : saved_ (std::cerr.rdbuf (text_.rdbuf ())) {}
+  ~Cerr_capture () { std::cerr.rdbuf (saved_); }
+  std::string text () const { return text_.str (); }
+};
+} // namespace
+
+void
+VoraEx::initialize (const std::string &argv0)
+{
+  if (start_state != Start_state::not_started)
+    return;
+
+  gather_environment ();
+
+  if (getenv ("VORANTEL_VERBOSE"))
+    set_loglevel (MASK_DEBUG);
+  if (const char *level = getenv ("VORANTEL_LOGLEVEL"))
+    set_loglevel (std::string (level));
+
+  setlocale (LC_ALL, "");
+  setlocale (LC_NUMERIC, "C");
+  bindtextdomain (VORA_TEXT_DOMAIN, VORA_PREFIX "/share/locale");
+  textdomain (VORA_TEXT_DOMAIN);
+
+  init_scheme_variables_global += "(backend . svg)\n(memory-output . #t)\n";
+
+  if (isatty (STDIN_FILENO) && is_loglevel (LEVEL_BASIC))
+    fprintf (stderr, "%s\n", zem_vorantel_version_string ().c_str ());
+
+  setup_paths (argv0.c_str ());
+  set_gc_variables ();
+  init_scheme_variables_global += "(gs-api . #f)\n";
+
+  if (is_loglevel (LEVEL_DEBUG))
+    debug_dump ();
+
+  init_scheme_variables_global = "(" + init_scheme_variables_global + ")";
+  init_scheme_code_global = "(begin " + init_scheme_code_global + ")";
+
+  // The data directory holds the compiled Scheme files beside the sources.
+  start_state = vo_boot_guile (vorantel_datadir, vorantel_datadir, vo_init)
+                    ? Start_state::running
+                    : Start_state::failed;
+  sources_.set_path (&global_path);
+}
+
+// The request's names: "data:" and the text's hash in hexadecimal.
+std::string
+output_base_name (const std::string &source)
+{
+  return to_string ("data:%zx", std::hash<std::string>{}(source));
+}
+
+namespace
+{
+void
+add_include_dirs (const std::vector<std::string> &dirs)
+{
+  if (dirs.empty ())
+    return;
+  std::vector<std::string> const old = global_path.directories ();
+  for (const std::string &dir : dirs)
+    if (std::find (old.begin (), old.end (), dir) == old.end ())
+      global_path.append (dir);
+}
+
+// Until the parser arrives a request registers its text and reports it,
+// and parses nothing.
+void
+run_request (const std::string &source)
+{
+  VoraEx::sources_.reset ();
+  add_include_dirs (VoraEx::options_.include_dirs);
+  std::string name = output_base_name (source) + ".vo";
+  VoraEx::sources_.add (new Source_file (name, source));
+  basic_progress (_f ("Processing `%s'", name.c_str ()));
+  if (start_state == Start_state::failed)
+    {
+      non_fatal_error (_f ("start-up failed: %s", start_failure.c_str ()));
+      return;
+    }
+  parse_protect_global = true;
+  vo_safe_point ();
+}
+} // namespace
+
+int
+VoraEx::engrave (const std::string &source, const EngraveOptions &options)
+{
+  int level = 0;
+  std::string log;
+  {
+    Cerr_capture cerr_capture;
+    Log_capture capture;
+    int errors_before = error_count ();
+    if (start_state == Start_state::not_started)
+      non_fatal_error (
+          _ ("VoraEx::initialize must be called before VoraEx::engrave"));
+    else
+      {
+        options_ = options;
+        run_request (source);
+      }
+    level = error_count () > errors_before;
+    log = capture.text () + cerr_capture.text ();
+  }
+  options.log_callback (log);
+  return level;
+}
+
+namespace
+{
+// Calls a host callback; what it throws is logged, never passed on
+// through the interpreter's frames or a destructor.
+void
+call_host (const VoraEx::File_callback &callback, const char *what,
+           const std::string &name, const Buffer<unsigned char> &bytes)
+{
+  if (!callback)
+    {
+      debug_output (_f ("no %s callback, dropping `%s'", what, name.c_str ()));
+      return;
+    }
+  try
+    {
+      callback (name, bytes);
+    }
+  catch (const std::exception &e)
+    {
+      non_fatal_error (_f ("%s callback failed for `%s': %s", what,
+                           name.c_str (), e.what ()));
+    }
+  catch (...)
+    {
+      non_fatal_error (
+          _f ("%s callback failed for `%s'", what, name.c_str ()));
+    }
+}
+} // namespace
+
+void
+on_midi_output (const std::string &file_name,
+                const Buffer<unsigned char> &bytes)
+{
+  call_host (VoraEx::options_.midi_callback, "MIDI", file_name, bytes);
+}
+
+VO_DEFINE (vox_output_port, "vox:output-port", 2, 0, 0,
+           (SCM filename, SCM port), "Output result file via memory buffer.")
+{
+  VO_ASSERT_TYPE (scm_is_string, filename, 1);
+  if (!SCM_OPOUTSTRPORTP (port))
+    vo_wrong_type_arg (__func__, 2, port, "output string port");
+  SCM text = scm_get_output_string (port);
+  size_t length = 0;
+  char *utf8 = scm_to_utf8_stringn (text, &length);
+  Buffer<unsigned char> buffer;
+  buffer.bytes = std::make_shared<std::vector<unsigned char> > (length + 1);
+  std::copy (utf8, utf8 + length, buffer.bytes->begin ());
+  free (utf8);
+  call_host (VoraEx::options_.output_callback, "output",
+             vo_scm2string (filename), buffer);
+  return SCM_UNSPECIFIED;
+}
+
+VO_DEFINE (vo_usage, "vo:usage", 0, 0, 0, (), "Print usage message.")
+{
+  printf ("%s\n\n", _f ("Usage: %s [OPTION]... FILE...", "vorantel").c_str ());
+  printf ("%s\n\n",
+          _ ("Typeset music and/or produce MIDI from FILE.").c_str ());
+  printf ("%s\n", _ ("Vorantel produces beautiful music notation.").c_str ());
+  printf ("%s\n\n",
+          _f ("For more information, see %s", VORA_WEB_SITE).c_str ());
+  printf ("%s\n\n",
+          _f ("You found a bug? Please read %s", VORA_BUG_PAGE).c_str ());
+  fflush (stdout);
+  return SCM_UNSPECIFIED;
+}
+
+VO_DEFINE (vox_print, "vox:print", 1, 0, 0, (SCM message),
+           "Print message in std::cout")
+{
+  VO_ASSERT_TYPE (scm_is_string, message, 1);
+  std::cout << vo_scm2string (message) << std::endl;
+  return SCM_UNSPECIFIED;
+}

@@ -1,0 +1,249 @@
+// The command-line host: engraves each input file in turn and writes the
+// files the library hands back into the output folder.
+#include "apis.hh"
+#include "output-files.hh"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+const char program_name[] = "vorantel";
+
+void
+print_usage_line (FILE *out)
+{
+  fprintf (out, "Usage: %s [OPTION]... FILE...\n", program_name);
+}
+
+void
+print_help ()
+{
+  print_usage_line (stdout);
+  fputs ("Typeset music and/or produce MIDI from FILE.\n"
+         "\n"
+         "  -o DIR      write output files into DIR (default: the input's "
+         "folder)\n"
+         "  -I DIR      add DIR to the include search path; may be repeated\n"
+         "  --help      show this help and exit\n"
+         "  --version   show the program name and version and exit\n"
+         "\n"
+         "A FILE of - reads standard input.\n",
+         stdout);
+}
+
+[[noreturn]] void
+usage_error (const std::string &message)
+{
+  fprintf (stderr, "%s: %s\n", program_name, message.c_str ());
+  print_usage_line (stderr);
+  exit (2);
+}
+
+bool
+read_input (const std::string &name, std::string *text)
+{
+  std::ostringstream buf;
+  if (name == "-")
+    buf << std::cin.rdbuf ();
+  else
+    {
+      struct stat st;
+      if (stat (name.c_str (), &st) == 0 && S_ISDIR (st.st_mode))
+        {
+          errno = EISDIR;
+          return false;
+        }
+      std::ifstream in (name, std::ios::binary);
+      if (!in)
+        return false;
+      buf << in.rdbuf ();
+      if (in.bad ())
+        return false;
+    }
+  *text = buf.str ();
+  return true;
+}
+
+// Moves standard error aside while the library runs: the library shows
+// each message there once itself, and the host prints the log it receives
+// afterwards.  What the library wrote is shown only when the process ends
+// inside the call (a fatal error), so that the message is not lost.
+class Quiet_stderr
+{
+  static inline int saved_ = -1;
+  static inline FILE *spill_ = nullptr;
+
+  static void restore ()
+  {
+    if (saved_ < 0)
+      return;
+    fflush (stderr);
+    dup2 (saved_, STDERR_FILENO);
+    close (saved_);
+    saved_ = -1;
+  }
+
+  static void flush_spill ()
+  {
+    if (saved_ < 0)
+      return;
+    restore ();
+    rewind (spill_);
+    char buf[4096];
+    for (size_t n; (n = fread (buf, 1, sizeof buf, spill_)) > 0;)
+      fwrite (buf, 1, n, stderr);
+    fflush (stderr);
+  }
+
+public:
+  Quiet_stderr ()
+  {
+    static bool registered = (atexit (flush_spill), true);
+    (void)registered;
+    fflush (stderr);
+    spill_ = tmpfile ();
+    if (!spill_)
+      return;
+    saved_ = dup (STDERR_FILENO);
+    dup2 (fileno (spill_), STDERR_FILENO);
+  }
+  ~Quiet_stderr ()
+  {
+    restore ();
+    if (spill_)
+      fclose (spill_);
+    spill_ = nullptr;
+  }
+};
+
+struct Input_run
+{
+  std::string stem;
+  std::string out_dir;
+  std::vector<std::string> errors;
+
+  void write (const std::string &received, const Buffer<unsigned char> &buf,
+              bool drop_nul)
+  {
+    std::string error = save_received_file (out_dir, stem, received,
+                                            buf.bytes.get (), drop_nul);
+    if (!error.empty ())
+      errors.push_back (error);
+  }
+};
+} // namespace
+
+int
+main (int argc, char **argv)
+{
+  // POSIX getopt knows no long options: take the two this host has first.
+  std::vector<char *> args{argv[0]};
+  for (int i = 1; i < argc; i++)
+    {
+      std::string arg = argv[i];
+      if (arg == "--")
+        {
+          args.insert (args.end (), argv + i, argv + argc);
+          break;
+        }
+      if (arg == "--help")
+        {
+          print_help ();
+          return 0;
+        }
+      if (arg == "--version")
+        {
+          printf ("%s (Zem Vorantel) %s\n", program_name, VORA_HOST_VERSION);
+          return 0;
+        }
+      if (arg.size () > 2 && arg.compare (0, 2, "--") == 0)
+        usage_error ("unknown option " + arg);
+      args.push_back (argv[i]);
+      if ((arg == "-o" || arg == "-I") && i + 1 < argc)
+        args.push_back (argv[++i]);
+    }
+  args.push_back (nullptr);
+
+  std::string out_dir;
+  std::vector<std::string> include_dirs;
+  opterr = 0;
+  int opt;
+  int nargs = int (args.size ()) - 1;
+  while ((opt = getopt (nargs, args.data (), ":o:I:")) != -1)
+    switch (opt)
+      {
+      case 'o':
+        out_dir = optarg;
+        break;
+      case 'I':
+        include_dirs.push_back (optarg);
+        break;
+      case ':':
+        usage_error (std::string ("option -") + char (optopt)
+                     + " needs an argument");
+      default:
+        usage_error (std::string ("unknown option -") + char (optopt));
+      }
+  if (optind >= nargs)
+    usage_error ("no input file");
+
+  VoraEx::initialize (argv[0]);
+
+  int status = 0;
+  for (int i = optind; i < nargs; i++)
+    {
+      std::string input = args[i];
+      std::string text;
+      if (!read_input (input, &text))
+        {
+          fprintf (stderr, "%s: cannot read %s: %s\n", program_name,
+                   input.c_str (), strerror (errno));
+          status = 1;
+          continue;
+        }
+
+      Input_run run;
+      run.stem = input_stem (input);
+      std::string folder = input_folder (input);
+      run.out_dir = !out_dir.empty () ? out_dir
+                    : folder.empty () ? "."
+                                      : folder;
+
+      VoraEx::EngraveOptions options;
+      options.include_dirs = include_dirs;
+      if (!folder.empty ())
+        options.include_dirs.push_back (folder);
+      std::string log;
+      options.log_callback = [&log] (const std::string &text) { log = text; };
+      options.output_callback = [&run] (const std::string &name,
+                                        const Buffer<unsigned char> &buf) {
+        run.write (name, buf, true);
+      };
+      options.midi_callback = [&run] (const std::string &name,
+                                      const Buffer<unsigned char> &buf) {
+        run.write (name, buf, false);
+      };
+
+      int result;
+      {
+        Quiet_stderr quiet;
+        result = VoraEx::engrave (text, options);
+      }
+      fwrite (log.data (), 1, log.size (), stderr);
+      for (const std::string &error : run.errors)
+        fprintf (stderr, "%s: %s\n", program_name, error.c_str ());
+      if (result != 0 || !run.errors.empty ())
+        status = 1;
+    }
+  return status;
+}
