@@ -1,0 +1,173 @@
+#include "output-def.hh"
+
+#include "book-scm.hh"
+#include "international.hh"
+#include "vo-module.hh"
+#include "vora-guile.hh"
+#include "warn.hh"
+
+#include <cmath>
+
+char const *const Output_def::type_p_name_ = "vo:output-def?";
+
+Output_def::Output_def ()
+{
+  smobify_self ();
+  scope_ = vo_make_module (false);
+}
+
+Output_def::Output_def (Output_def const &src) : Smob<Output_def> (src)
+{
+  smobify_self ();
+  origin_ = src.origin_;
+  scope_ = vo_make_module (false);
+  vo_module_copy (scope_, src.scope_);
+}
+
+Output_def::~Output_def () = default;
+
+SCM
+Output_def::mark_smob () const
+{
+  if (parent_)
+    scm_gc_mark (parent_->self_cell ());
+  scm_gc_mark (origin_.mark_smob ());
+  return scope_;
+}
+
+int
+Output_def::print_smob (SCM port, scm_print_state *) const
+{
+  scm_puts ("#< ", port);
+  scm_puts (class_name (), port);
+  scm_puts (">", port);
+  return 1;
+}
+
+SCM
+Output_def::lookup_variable (SCM sym) const
+{
+  for (Output_def const *d = this; d; d = d->parent_)
+    {
+      SCM var = scm_module_variable (d->scope_, sym);
+      if (SCM_VARIABLEP (var) && scm_is_true (scm_variable_bound_p (var)))
+        return scm_variable_ref (var);
+    }
+  return SCM_UNDEFINED;
+}
+
+SCM
+Output_def::c_variable (std::string const &name) const
+{
+  return lookup_variable (scm_from_utf8_symbol (name.c_str ()));
+}
+
+double
+Output_def::get_dimension (SCM sym, char const *subr) const
+{
+  SCM value = lookup_variable (sym);
+  if (!scm_is_real (value))
+    scm_wrong_type_arg_msg (subr, 0, SCM_UNBNDP (value) ? sym : value,
+                            "real number");
+  return scm_to_double (value);
+}
+
+void
+Output_def::set_variable (SCM sym, SCM value)
+{
+  scm_module_define (scope_, sym, value);
+}
+
+namespace
+{
+// A real bound to NAME, else nothing: user text in a \paper block must
+// not reach a conversion error here.
+bool
+real_variable (Output_def const *def, char const *name, double *value)
+{
+  SCM v = def->c_variable (name);
+  if (!scm_is_real (v))
+    return false;
+  *value = scm_to_double (v);
+  return true;
+}
+} // namespace
+
+void
+Output_def::normalize ()
+{
+  bool const two_sided = is_true (c_variable ("two-sided"));
+  char const *default_left_name = two_sided ? "outer-margin-default-scaled"
+                                            : "left-margin-default-scaled";
+  char const *left_name = two_sided ? "outer-margin" : "left-margin";
+  char const *default_right_name = two_sided ? "inner-margin-default-scaled"
+                                             : "right-margin-default-scaled";
+  char const *right_name = two_sided ? "inner-margin" : "right-margin";
+
+  double paper_width, default_left, default_right;
+  if (!real_variable (this, "paper-width", &paper_width)
+      || !real_variable (this, default_left_name, &default_left)
+      || !real_variable (this, default_right_name, &default_right))
+    {
+      programming_error ("called normalize () on paper with missing settings");
+      return;
+    }
+
+  double const default_width = paper_width - default_left - default_right;
+  double binding = 0;
+  if (two_sided)
+    real_variable (this, "binding-offset", &binding);
+
+  double left = 0, right = 0, width = 0;
+  bool const has_left = real_variable (this, left_name, &left);
+  bool const has_right = real_variable (this, right_name, &right);
+  if (!real_variable (this, "line-width", &width))
+    {
+      if (!has_left)
+        left = default_left;
+      right = (has_right ? right : default_right) + binding;
+      width = paper_width - left - right;
+    }
+  else if (has_left && has_right)
+    right += binding;
+  else if (has_left)
+    right = paper_width - width - left + binding;
+  else if (has_right)
+    {
+      right += binding;
+      left = paper_width - width - right;
+    }
+  else
+    left = right = 0.5 * (paper_width - width);
+
+  if (is_true (c_variable ("check-consistency")))
+    {
+      bool reset = true;
+      if (std::fabs (paper_width - width - left - right) > 1e-6)
+        warning (_ ("margins do not fit with line-width, setting default values"));
+      else if (left < 0 || right < 0)
+        warning (_ ("systems run off the page due to improper paper settings, "
+                    "setting default values"));
+      else
+        reset = false;
+      if (reset)
+        {
+          width = default_width;
+          right = default_right;
+          left = default_left;
+        }
+    }
+
+  set_variable (scm_from_utf8_symbol ("left-margin"), scm_from_double (left));
+  set_variable (scm_from_utf8_symbol ("right-margin"), scm_from_double (right));
+  set_variable (scm_from_utf8_symbol ("line-width"), scm_from_double (width));
+}
+
+Interval
+line_dimension_interval (Output_def *layout, unsigned long line)
+{
+  double const width = layout->get_dimension (scm_from_utf8_symbol ("line-width"));
+  double const indent = layout->get_dimension (
+    scm_from_utf8_symbol (line ? "short-indent" : "indent"));
+  return Interval (indent, width);
+}

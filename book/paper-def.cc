@@ -1,0 +1,27 @@
+#include "output-def.hh"
+
+#include "music-scheme.hh"
+#include "vora-imports.hh"
+
+namespace Vora
+{
+// Defined by the data files; #f until they load.
+Scm_variable scale_layout (module, "scale-layout", SCM_BOOL_F);
+} // namespace Vora
+
+double
+output_scale (Output_def *paper, char const *subr)
+{
+  return paper->get_dimension (scm_from_utf8_symbol ("output-scale"), subr);
+}
+
+Output_def *
+scale_output_def (Output_def *def, double scale)
+{
+  SCM scaled = Vora::scale_layout (def->self_cell (), scm_from_double (scale));
+  Output_def *result = unsmob<Output_def> (scaled);
+  if (!result)
+    Music_scm::wrong_type_arg ("scale-layout", 0, scaled, "Output_def", false);
+  protect_smob (scaled);
+  return result;
+}
