@@ -46,7 +46,13 @@ every key is a symbol or a string."
                 (vo:pitch? . "pitch")
                 (vo:input-location? . "input location")
                 (vo:source-file? . "source file")
-                (vo:stencil? . "stencil")))
+                (vo:stencil? . "stencil")
+                (vo:music? . "music")
+                (vo:music-list? . "list of music")
+                (vo:prob? . "property object")
+                (vo:stream-event? . "stream event")
+                (vo:music-function? . "music function")
+                (vo:context-mod? . "context modification")))
     (lambda (predicate)
       "The name of the type that @var{predicate} tests for."
       (or (assq-ref names predicate)
@@ -73,7 +79,23 @@ every key is a symbol or a string."
     vo:make-undead vo:get-undead vo:undead? vo:parsed-undead-list!
     vo:make-unpure-pure-container vo:unpure-pure-container?
     vo:unpure-pure-container-unpure-part vo:unpure-pure-container-pure-part
-    vo:pure-call vo:unpure-call))
+    vo:pure-call vo:unpure-call
+    make-music scale? scale->factor vo:make-event-class
+    define-music-function define-event-function define-scheme-function
+    vo:make-prob vo:prob? vo:prob-type? vo:prob-property vo:prob-property?
+    vo:prob-set-property! vo:prob-mutable-properties
+    vo:prob-immutable-properties
+    vo:make-music vo:music? vo:event? vo:music-list? vo:music-property
+    vo:music-set-property! vo:music-mutable-properties vo:music-length
+    vo:music-transpose vo:music-compress vo:make-music-relative!
+    vo:set-origin! vo:music-deep-copy vo:music-duration-length
+    vo:music-duration-compress vo:transpose-key-alist
+    vo:stream-event? vo:make-stream-event vo:event-property
+    vo:event-set-property! vo:event-deep-copy
+    vo:make-music-function vo:music-function? vo:music-function-signature
+    vo:music-function-extract
+    vo:make-context-mod vo:context-mod? vo:add-context-mod
+    vo:get-context-mods))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and

@@ -1,0 +1,48 @@
+;;;; Syntax constructors for music: included by the module
+;;;; (scm vo-syntax-constructors), which uses (vora).
+
+(define (argument-error position predicate value)
+  "Report that @var{value} failed @var{predicate} as argument
+@var{position} of a music-function call."
+  (let ((location (fluid-ref %location))
+        (message "wrong type for argument ~a.  Expecting ~a, found ~s"))
+    (if (vo:input-location? location)
+        (vo:input-warning location message position (type-name predicate)
+                          value)
+        (vo:warning message position (type-name predicate) value))))
+
+(define (void-music)
+  (make-music 'SequentialMusic 'void #t))
+
+;; The value of a failed call: void music for a music function, else #f.
+(define (music-function-failure function)
+  (let ((pred (car (vo:music-function-signature function))))
+    (and (eq? (if (pair? pred) (car pred) pred) vo:music?) (void-music))))
+
+(define (music-function-call-error function result)
+  "Report that @var{function} returned @var{result}, which fails its
+result predicate; the call's value instead."
+  (let* ((pred (car (vo:music-function-signature function)))
+         (pred (if (pair? pred) (car pred) pred))
+         (location (fluid-ref %location))
+         (message "music function returned ~s, expected ~a"))
+    (if (vo:input-location? location)
+        (vo:input-warning location message result (type-name pred))
+        (vo:warning message result (type-name pred)))
+    (music-function-failure function)))
+
+(define (music-function function args)
+  "Apply @var{function} to @var{args}, given last first.  A list that ends
+in #f, the mark of a failed argument, gives the value of a failed call."
+  (if (list? args)
+      (apply function (reverse args))
+      (music-function-failure function)))
+
+(define (sequential-music mlist)
+  (make-music 'SequentialMusic 'elements mlist))
+
+(define (simultaneous-music mlist)
+  (make-music 'SimultaneousMusic 'elements mlist))
+
+(define (event-chord mlist)
+  (make-music 'EventChord 'elements mlist))

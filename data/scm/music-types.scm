@@ -1,0 +1,201 @@
+;;;; Music types, their properties and the event classes.  Loaded into
+;;;; the system's module (vora) by vora.scm.
+
+;;; Event classes: each class with its direct subclasses.
+(define event-class-tree
+  '((StreamEvent music-event)
+    (music-event rhythmic-event articulation-event text-script-event
+                 fingering-event string-number-event tremolo-event
+                 hyphen-event extender-event)
+    (rhythmic-event melodic-event rest-event skip-event lyric-event
+                    bass-figure-event)
+    (melodic-event note-event)))
+
+;; Each class to itself and its ancestors up to StreamEvent.
+(define event-class-ancestry
+  (let ((table (make-hash-table 61)))
+    (define (walk class ancestors)
+      (let ((line (cons class ancestors)))
+        (hashq-set! table class line)
+        (for-each (lambda (sub) (walk sub line))
+                  (or (assq-ref event-class-tree class) '()))))
+    (walk 'StreamEvent '())
+    table))
+
+(define (vo:make-event-class class)
+  "The list of @var{class} and its ancestors, the class itself first.  An
+unknown class gives the class alone."
+  (or (hashq-ref event-class-ancestry class) (list class)))
+
+;;; Scaling factors.
+(define (scale? x)
+  "Is @var{x} a non-negative rational, fraction, or moment?"
+  (cond ((and (rational? x) (exact? x)) (not (negative? x)))
+        ((pair? x) (and (exact-integer? (car x)) (exact-integer? (cdr x))
+                        (>= (car x) 0) (> (cdr x) 0)))
+        ((vo:moment? x) (scale? (vo:moment-main x)))
+        (else #f)))
+
+(define (scale->factor x)
+  "The exact rational of the scaling factor @var{x}."
+  (cond ((rational? x) x)
+        ((pair? x) (/ (car x) (cdr x)))
+        (else (vo:moment-main x))))
+
+;;; Property type predicates.  The symbols are held here: object
+;;; properties are weak-keyed, and a symbol nobody holds may vanish.
+(define declared-property-symbols '())
+
+(define (declare-property-types! kind table)
+  (for-each (lambda (entry)
+              (set-object-property! (car entry) kind (cdr entry))
+              (set! declared-property-symbols
+                    (cons (car entry) declared-property-symbols)))
+            table))
+
+(declare-property-types!
+ 'music-type?
+ `((absolute-octave . ,integer?)
+   (alteration . ,number?)
+   (articulation-type . ,symbol?)
+   (articulations . ,vo:music-list?)
+   (context-id . ,string?)
+   (context-type . ,symbol?)
+   (denominator . ,integer?)
+   (digit . ,integer?)
+   (direction . ,integer?)
+   (duration . ,vo:duration?)
+   (element . ,vo:music?)
+   (elements . ,vo:music-list?)
+   (error-found . ,boolean?)
+   (figure . ,integer?)
+   (length . ,vo:moment?)
+   (length-callback . ,procedure?)
+   (music-cause . ,vo:music?)
+   (name . ,symbol?)
+   (numerator . ,integer?)
+   (origin . ,vo:input-location?)
+   (pitch . ,vo:pitch?)
+   (pitch-alist . ,list?)
+   (property-operations . ,list?)
+   (repeat-count . ,integer?)
+   (start-callback . ,procedure?)
+   (string-number . ,integer?)
+   (text . ,string?)
+   (to-relative-callback . ,procedure?)
+   (tonic . ,vo:pitch?)
+   (tremolo-type . ,integer?)
+   (types . ,list?)
+   (untransposable . ,boolean?)
+   (void . ,boolean?)))
+
+(declare-property-types!
+ 'translation-type?
+ `((middleCClefPosition . ,number?)
+   (middleCCuePosition . ,number?)
+   (middleCOffset . ,number?)
+   (middleCPosition . ,number?)))
+
+;;; Music types: name, then the immutable properties of its music.
+(define music-descriptions
+  `((ArticulationEvent
+     (types . (post-event event articulation-event)))
+    (BassFigureEvent
+     (types . (event rhythmic-event bass-figure-event)))
+    (ContextSpeccedMusic
+     (length-callback . ,vo:music-wrapper::length-callback)
+     (start-callback . ,vo:music-wrapper::start-callback)
+     (types . (context-specification music-wrapper-music)))
+    (EventChord
+     (length-callback . ,vo:music-sequence::event-chord-length-callback)
+     (start-callback . ,vo:music-sequence::minimum-start-callback)
+     (to-relative-callback . ,vo:music-sequence::event-chord-relative-callback)
+     (types . (event-chord simultaneous-music)))
+    (ExtenderEvent
+     (types . (post-event event extender-event)))
+    (FingeringEvent
+     (types . (post-event event fingering-event)))
+    (GraceMusic
+     (length . ,(vo:make-moment 0))
+     (start-callback . ,vo:grace-music::start-callback)
+     (types . (grace-music music-wrapper-music)))
+    (HyphenEvent
+     (types . (post-event event hyphen-event)))
+    (LyricCombineMusic
+     (length-callback . ,vo:lyric-combine-music::length-callback)
+     (types . (lyric-combine-music)))
+    (LyricEvent
+     (types . (event rhythmic-event lyric-event)))
+    (Music
+     (types . ()))
+    (NoteEvent
+     (types . (event note-event rhythmic-event melodic-event)))
+    (PostEvents
+     (types . (post-event-wrapper)))
+    (RelativeOctaveCheck
+     (to-relative-callback . ,vo:relative-octave-check::relative-callback)
+     (types . (relative-octave-check)))
+    (RelativeOctaveMusic
+     (length-callback . ,vo:music-wrapper::length-callback)
+     (start-callback . ,vo:music-wrapper::start-callback)
+     (to-relative-callback . ,vo:relative-octave-music::relative-callback)
+     (types . (music-wrapper-music relative-octave-music)))
+    (RestEvent
+     (types . (event rest-event rhythmic-event)))
+    (SequentialMusic
+     (length-callback . ,vo:music-sequence::cumulative-length-callback)
+     (start-callback . ,vo:music-sequence::first-start-callback)
+     (types . (sequential-music)))
+    (SimultaneousMusic
+     (length-callback . ,vo:music-sequence::maximum-length-callback)
+     (start-callback . ,vo:music-sequence::minimum-start-callback)
+     (to-relative-callback . ,vo:music-sequence::simultaneous-relative-callback)
+     (types . (simultaneous-music)))
+    (SkipEvent
+     (types . (event skip-event rhythmic-event)))
+    (StringNumberEvent
+     (types . (post-event event string-number-event)))
+    (TextScriptEvent
+     (types . (post-event event text-script-event)))
+    (TimeScaledMusic
+     (length-callback . ,vo:music-wrapper::length-callback)
+     (start-callback . ,vo:music-wrapper::start-callback)
+     (types . (time-scaled-music music-wrapper-music)))
+    (TremoloEvent
+     (types . (post-event event tremolo-event)))
+    (UnfoldedRepeatedMusic
+     (length-callback . ,vo:repeated-music::unfolded-music-length)
+     (start-callback . ,vo:repeated-music::minimum-start)
+     (types . (repeated-music unfolded-repeated-music)))
+    (UnrelativableMusic
+     (length-callback . ,vo:music-wrapper::length-callback)
+     (start-callback . ,vo:music-wrapper::start-callback)
+     (to-relative-callback . ,vo:relative-octave-music::no-relative-callback)
+     (types . (music-wrapper-music unrelativable-music)))
+    (VoltaRepeatedMusic
+     (length-callback . ,vo:repeated-music::volta-music-length)
+     (start-callback . ,vo:repeated-music::minimum-start)
+     (types . (repeated-music volta-repeated-music)))))
+
+;; Each music type to its immutable alist, the name first.
+(define music-name-to-property-table
+  (let ((table (make-hash-table 61)))
+    (for-each (lambda (desc)
+                (hashq-set! table (car desc)
+                            (cons (cons 'name (car desc)) (cdr desc))))
+              music-descriptions)
+    table))
+
+(define (make-music name . music-properties)
+  "A music expression of type @var{name} with the properties given as
+alternating symbols and values in @var{music-properties}."
+  (let ((props (hashq-ref music-name-to-property-table name)))
+    (if (not props)
+        (error "make-music: unknown music type:" name))
+    (let ((m (vo:make-music props)))
+      (let set-props ((rest music-properties))
+        (if (and (pair? rest) (pair? (cdr rest)))
+            (begin
+              (vo:music-set-property! m (car rest) (cadr rest))
+              (set-props (cddr rest)))))
+      m)))

@@ -1,0 +1,472 @@
+#include "music.hh"
+
+#include "duration.hh"
+#include "input.hh"
+#include "international.hh"
+#include "music-scheme.hh"
+#include "std-string.hh"
+#include "stream-event.hh"
+#include "vora-imports.hh"
+#include "warn.hh"
+
+// Defined by the music data files, which vora.scm loads.
+namespace Vora
+{
+Scm_variable make_music (module, "make-music");
+Scm_variable vo_make_event_class (module, "vo:make-event-class");
+} // namespace Vora
+
+namespace
+{
+struct User_call
+{
+  SCM proc;
+  SCM args;
+  Diagnostics const *where;
+};
+
+SCM
+user_call_body (void *data)
+{
+  User_call *c = static_cast<User_call *> (data);
+  return scm_apply_0 (c->proc, c->args);
+}
+
+SCM
+user_call_handler (void *data, SCM key, SCM args)
+{
+  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
+    {
+      Depth_guard::abandon_all ();
+      scm_throw (key, args);
+    }
+  std::string const text = vo_error_message (key, args);
+  if (Diagnostics const *where = static_cast<User_call *> (data)->where)
+    where->non_fatal_error (text);
+  else
+    non_fatal_error (text);
+  return SCM_UNDEFINED;
+}
+} // namespace
+
+SCM
+call_user_procedure (Diagnostics const *where, SCM proc, SCM args)
+{
+  User_call c {proc, args, where};
+  return scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
+                             user_call_handler, &c);
+}
+
+Music::Music (SCM init) : Prob (vo_symbol2scm ("Music"), init)
+{
+  length_callback_ = get_property (this, "length-callback");
+  if (!scm_is_true (scm_procedure_p (length_callback_)))
+    length_callback_ = duration_length_callback_proc;
+  start_callback_ = get_property (this, "start-callback");
+}
+
+Music::Music (Music const &src)
+  : Preinit_Music (), Prob (src), Diagnostics (src)
+{
+  length_callback_ = src.length_callback_;
+  start_callback_ = src.start_callback_;
+}
+
+void
+Music::derived_mark () const
+{
+  scm_gc_mark (length_callback_);
+  scm_gc_mark (start_callback_);
+}
+
+SCM
+Music::copy_mutable_properties () const
+{
+  return music_deep_copy (mutable_property_alist_);
+}
+
+namespace
+{
+SCM
+check_body (void *data)
+{
+  SCM *a = static_cast<SCM *> (data);
+  type_check_assignment (a[0], a[1], vo_symbol2scm ("music-type?"));
+  return SCM_UNSPECIFIED;
+}
+
+SCM
+check_handler (void *data, SCM key, SCM args)
+{
+  Music const *m = *static_cast<Music const **> (data);
+  m->non_fatal_error (vo_error_message (key, args));
+  return SCM_UNSPECIFIED;
+}
+} // namespace
+
+void
+Music::type_check_assignment (SCM sym, SCM value) const
+{
+  // Should the check throw (check-internal-types), the value is stored
+  // all the same, after one located error.
+  SCM a[2] = {sym, value};
+  Music const *self = this;
+  scm_internal_catch (vo_symbol2scm ("vo-file-failed"), check_body, a,
+                      check_handler, &self);
+}
+
+Input const *
+Music::origin () const
+{
+  Input const *ip = unsmob<Input> (get_property (this, "origin"));
+  return ip ? ip : &dummy_input_global;
+}
+
+namespace
+{
+// The moment that CALLBACK gives for M; zero after a failure.
+Moment
+call_moment_callback (Music const *m, SCM callback)
+{
+  Depth_guard guard (m);
+  if (!guard.ok ())
+    return Moment ();
+  SCM r = call_user_procedure (m, callback, scm_list_1 (m->self_cell ()));
+  if (Moment const *mom = unsmob<Moment> (r))
+    return *mom;
+  if (!SCM_UNBNDP (r))
+    m->programming_error (_f ("callback must return a Moment, not %s",
+                              vo_scm_write_string (r).c_str ()));
+  return Moment ();
+}
+} // namespace
+
+Moment
+Music::get_length () const
+{
+  if (Moment const *m = unsmob<Moment> (get_property (this, "length")))
+    return *m;
+  if (!scm_is_true (scm_procedure_p (length_callback_)))
+    return Moment ();
+  return call_moment_callback (this, length_callback_);
+}
+
+Moment
+Music::start_mom () const
+{
+  if (!scm_is_true (scm_procedure_p (start_callback_)))
+    return Moment ();
+  return call_moment_callback (this, start_callback_);
+}
+
+Pitch
+Music::to_relative_octave (Pitch last)
+{
+  Depth_guard guard (this);
+  if (!guard.ok ())
+    return last;
+  SCM callback = get_property (this, "to-relative-callback");
+  if (!scm_is_true (scm_procedure_p (callback)))
+    return generic_to_relative_octave (last);
+  SCM r = call_user_procedure (this, callback,
+                               scm_list_2 (self_cell (), last.smobbed_copy ()));
+  if (Pitch const *p = unsmob<Pitch> (r))
+    return *p;
+  if (!SCM_UNBNDP (r))
+    programming_error (_f ("to-relative-callback must return a Pitch, not %s",
+                           vo_scm_write_string (r).c_str ()));
+  return last;
+}
+
+Pitch
+Music::generic_to_relative_octave (Pitch last)
+{
+  SCM elt = get_property (this, "element");
+  if (Pitch const *old = unsmob<Pitch> (get_property (this, "pitch")))
+    {
+      Pitch result = old->to_relative_octave (last);
+      SCM check = get_property (this, "absolute-octave");
+      if (scm_is_real (check) && scm_is_false (scm_inf_p (check))
+          && scm_is_false (scm_nan_p (check)))
+        check = scm_inexact_to_exact (scm_truncate_number (check));
+      if (Music_scm::is_int32 (check) && scm_to_int (check) != result.get_octave ())
+        {
+          Pitch expected (scm_to_int (check), result.get_notename (),
+                          result.get_alteration ());
+          warning (_f ("octave check failed; expected \"%s\", found: \"%s\"",
+                       expected.to_string ().c_str (),
+                       result.to_string ().c_str ()));
+          result = expected;
+        }
+      set_property (this, "pitch", result.smobbed_copy ());
+      last = result;
+    }
+  if (Music *m = unsmob<Music> (elt))
+    last = m->to_relative_octave (last);
+  (void) music_list_to_relative (get_property (this, "articulations"), last,
+                                 true);
+  return music_list_to_relative (get_property (this, "elements"), last, false);
+}
+
+Pitch
+music_list_to_relative (SCM list, Pitch pitch, bool ret_first)
+{
+  Pitch first = pitch;
+  bool have_first = false;
+  if (!walk_list (list, [&] (SCM x) {
+        if (Music *m = unsmob<Music> (x))
+          {
+            pitch = m->to_relative_octave (pitch);
+            if (!have_first)
+              first = pitch, have_first = true;
+          }
+      }))
+    programming_error (_ ("circular music list"));
+  return ret_first ? first : pitch;
+}
+
+void
+Music::compress (Rational factor)
+{
+  Depth_guard guard (this);
+  if (!guard.ok ())
+    return;
+  if (Music *m = unsmob<Music> (get_property (this, "element")))
+    m->compress (factor);
+  compress_music_list (get_property (this, "elements"), factor);
+  if (Duration const *d = unsmob<Duration> (get_property (this, "duration")))
+    set_property (this, "duration", d->compressed (factor).smobbed_copy ());
+}
+
+void
+compress_music_list (SCM list, Rational factor)
+{
+  if (!walk_list (list, [&] (SCM x) {
+        if (Music *m = unsmob<Music> (x))
+          m->compress (factor);
+      }))
+    programming_error (_ ("circular music list"));
+}
+
+void
+transpose_music_list (SCM list, Pitch delta)
+{
+  if (!walk_list (list, [&] (SCM x) {
+        if (Prob *p = unsmob<Prob> (x))
+          p->transpose (delta);
+      }))
+    programming_error (_ ("circular music list"));
+}
+
+SCM
+transpose_key_alist (SCM l, Pitch const &delta, Key_alist_fault *bad)
+{
+  using Music_scm::is_int32;
+  using Music_scm::is_rational;
+  // Every entry is checked before anything is built.
+  bool const proper = walk_list (l, [&] (SCM entry) {
+    if (bad->type)
+      return;
+    if (!scm_is_pair (entry))
+      *bad = {entry, "pair"};
+    else if (!is_rational (SCM_CDR (entry)))
+      *bad = {SCM_CDR (entry), "rational"};
+    else if (scm_is_pair (SCM_CAR (entry)))
+      {
+        SCM key = SCM_CAR (entry);
+        if (!is_int32 (SCM_CAR (key)))
+          *bad = {SCM_CAR (key), "integer"};
+        else if (!is_int32 (SCM_CDR (key)))
+          *bad = {SCM_CDR (key), "integer"};
+      }
+    else if (scm_is_number (SCM_CAR (entry)) && !is_int32 (SCM_CAR (entry)))
+      *bad = {SCM_CAR (entry), "integer"};
+  });
+  if (!proper && !bad->type)
+    *bad = {l, "list"};
+  if (bad->type)
+    return SCM_BOOL_F;
+
+  SCM result = SCM_EOL;
+  for (SCM s = l; scm_is_pair (s); s = SCM_CDR (s))
+    {
+      SCM key = SCM_CAAR (s);
+      Rational const alter = Music_scm::to_rational (SCM_CDAR (s));
+      if (scm_is_pair (key))
+        {
+          Pitch t = Pitch (scm_to_int (SCM_CAR (key)), scm_to_int (SCM_CDR (key)),
+                           alter)
+                      .transposed (delta);
+          result = scm_acons (scm_cons (scm_from_int (t.get_octave ()),
+                                        scm_from_int (t.get_notename ())),
+                              Music_scm::from_rational (t.get_alteration ()),
+                              result);
+        }
+      else if (scm_is_number (key))
+        {
+          Pitch t = Pitch (0, scm_to_int (key), alter).transposed (delta);
+          result = scm_acons (scm_from_int (t.get_notename ()),
+                              Music_scm::from_rational (t.get_alteration ()),
+                              result);
+        }
+    }
+  return scm_reverse_x (result, SCM_EOL);
+}
+
+void
+Music::set_spot (Input const &ip)
+{
+  set_property (this, "origin", ip.smobbed_copy ());
+}
+
+bool
+Music::internal_is_music_type (SCM sym) const
+{
+  bool found = false;
+  vo_for_each (get_property (this, "types"), [&] (SCM t) {
+    return !(found = scm_is_eq (t, sym));
+  });
+  return found;
+}
+
+Stream_event *
+Music::to_event () const
+{
+  Depth_guard guard (this);
+  SCM const name = get_property (this, "name");
+  SCM classes = SCM_EOL;
+  if (scm_is_symbol (name))
+    {
+      std::string const id
+        = camel_case_to_lisp_identifier (vo_symbol2string (name));
+      SCM class_name = scm_from_utf8_symbol (id.c_str ());
+      if (!internal_is_music_type (class_name))
+        programming_error (_ ("Not a music type"));
+      classes = call_user_procedure (this, Vora::vo_make_event_class,
+                                     scm_list_1 (class_name));
+      if (SCM_UNBNDP (classes))
+        classes = scm_list_1 (class_name);
+    }
+  else
+    programming_error (_ ("Not a music type"));
+
+  Stream_event *e = new Stream_event (classes, mutable_property_alist_);
+  Moment const length = get_length ();
+  if (length.to_bool ())
+    set_property (e, "length", length.smobbed_copy ());
+
+  SCM art_mus = get_property (e, "articulations");
+  if (scm_is_pair (art_mus) && guard.ok ())
+    {
+      SCM art_evs = SCM_EOL;
+      walk_list (art_mus, [&] (SCM x) {
+        if (Music const *m = unsmob<Music> (x))
+          {
+            Stream_event *ev = m->to_event ();
+            art_evs = scm_cons (ev->self_cell (), art_evs);
+            ev->unprotect_self ();
+          }
+      });
+      set_property (e, "articulations", scm_reverse_x (art_evs, SCM_EOL));
+    }
+  set_property (e, "music-cause", self_cell ());
+  return e;
+}
+
+Music *
+make_music_by_name (SCM name)
+{
+  SCM m = call_user_procedure (nullptr, Vora::make_music, scm_list_1 (name));
+  Music *music = unsmob<Music> (m);
+  if (!music)
+    {
+      if (!SCM_UNBNDP (m))
+        programming_error (_f ("make-music gave no music for %s",
+                               vo_scm_write_string (name).c_str ()));
+      music = new Music (scm_list_1 (scm_cons (vo_symbol2scm ("name"), name)));
+      return music;
+    }
+  protect_smob (music->self_cell ());
+  return music;
+}
+
+SCM
+music_deep_copy (SCM m)
+{
+  if (Music const *mus = unsmob<Music> (m))
+    {
+      Depth_guard guard (mus);
+      if (!guard.ok ())
+        return m;
+      return mus->clone ()->unprotect_self ();
+    }
+  if (scm_is_pair (m))
+    {
+      SCM copy = SCM_EOL;
+      SCM s = m;
+      SCM slow = m;
+      bool step = false;
+      for (; scm_is_pair (s); s = SCM_CDR (s))
+        {
+          copy = scm_cons (music_deep_copy (SCM_CAR (s)), copy);
+          if (step)
+            slow = SCM_CDR (slow);
+          step = !step;
+          if (scm_is_eq (SCM_CDR (s), slow))
+            {
+              programming_error (_ ("circular music list"));
+              s = SCM_EOL;
+              break;
+            }
+        }
+      SCM last = copy;
+      copy = scm_reverse_x (copy, SCM_EOL);
+      SCM_SETCDR (last, music_deep_copy (s));
+      return copy;
+    }
+  return m;
+}
+
+void
+set_origin (SCM m, SCM origin)
+{
+  Depth_guard guard (nullptr);
+  if (!guard.ok ())
+    return;
+  SCM slow = m;
+  for (bool step = false; scm_is_pair (m); m = SCM_CDR (m))
+    {
+      set_origin (SCM_CAR (m), origin);
+      if (step)
+        slow = SCM_CDR (slow);
+      step = !step;
+      if (scm_is_eq (SCM_CDR (m), slow))
+        return;
+    }
+  if (Music *mus = unsmob<Music> (m))
+    set_property (mus, "origin", origin);
+}
+
+SCM
+Music::duration_length_callback (SCM music)
+{
+  Music const *m = Music_scm::smob_arg<Music> (music, 1, __func__);
+  Duration const *d = unsmob<Duration> (get_property (m, "duration"));
+  return (d ? Moment (d->get_length ()) : Moment ()).smobbed_copy ();
+}
+VO_MAKE_SCHEME_CALLBACK (Music, duration_length_callback, 1);
+
+void
+print_alist (SCM alist, SCM port)
+{
+  if (!scm_is_true (scm_output_port_p (port)) || SCM_CLOSEDP (port))
+    Music_scm::wrong_type_arg ("print_alist", 1, port, "output port", false);
+  walk_list (alist, [&] (SCM entry) {
+    if (!scm_is_pair (entry))
+      return;
+    scm_display (SCM_CAR (entry), port);
+    scm_puts (" = ", port);
+    scm_write (SCM_CDR (entry), port);
+    scm_newline (port);
+  });
+}

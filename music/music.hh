@@ -1,0 +1,80 @@
+#ifndef MUSIC_HH
+#define MUSIC_HH
+
+#include "diagnostics.hh"
+#include "moment.hh"
+#include "pitch.hh"
+#include "prob.hh"
+#include "vora-guile-macros.hh"
+
+class Context;
+class Input;
+class Stream_event;
+
+// Holds the callbacks before the Prob base makes the cell, so that the
+// mark hook never sees them uninitialised.
+class Preinit_Music
+{
+protected:
+  SCM length_callback_ = SCM_EOL;
+  SCM start_callback_ = SCM_EOL;
+};
+
+// A music expression: its kind and callbacks come from the music-type
+// definition given as the immutable alist, its content from the
+// mutable one.
+class Music : public Preinit_Music, public Prob, public Diagnostics
+{
+public:
+  explicit Music (SCM init);
+  Music (Music const &src);
+  ~Music () override = default;
+
+  char const *class_name () const override { return "Music"; }
+  void derived_mark () const override;
+  SCM copy_mutable_properties () const override;
+  void type_check_assignment (SCM sym, SCM value) const override;
+  virtual Music *clone () const { return new Music (*this); }
+  Input const *origin () const override;
+
+  Moment get_length () const;
+  Moment start_mom () const;
+  Pitch to_relative_octave (Pitch last);
+  Pitch generic_to_relative_octave (Pitch last);
+  void compress (Rational factor);
+  void set_spot (Input const &ip);
+  bool internal_is_music_type (SCM sym) const;
+  Stream_event *to_event () const;
+  void send_to_context (Context *c);
+
+  VO_DECLARE_SCHEME_CALLBACK (duration_length_callback, (SCM music));
+};
+
+#define is_music_type(m, t) ((m)->internal_is_music_type (vo_symbol2scm (t)))
+
+// A new protected music of the music type NAME; the caller releases it.
+Music *make_music_by_name (SCM name);
+
+SCM music_deep_copy (SCM m);
+void set_origin (SCM m, SCM origin);
+void transpose_music_list (SCM list, Pitch delta);
+void compress_music_list (SCM list, Rational factor);
+Pitch music_list_to_relative (SCM list, Pitch pitch, bool ret_first);
+void print_alist (SCM alist, SCM port);
+
+// The key alist L transposed by DELTA, as a new list.  When an entry is
+// malformed (or L circular) nothing is built: *BAD receives the offending
+// value and its expected type, and the result is #f.
+struct Key_alist_fault
+{
+  SCM value = SCM_UNDEFINED;
+  char const *type = nullptr;
+};
+SCM transpose_key_alist (SCM l, Pitch const &delta, Key_alist_fault *bad);
+
+// Calls PROC with ARGS under a catch: an error becomes one located error
+// at WHERE with the interpreter's text, and the result SCM_UNDEFINED.  The
+// fatal key passes through.
+SCM call_user_procedure (Diagnostics const *where, SCM proc, SCM args);
+
+#endif // MUSIC_HH
