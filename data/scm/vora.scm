@@ -132,7 +132,7 @@ the safe primitives of (vora)."
       (primitive-load-path name)))
 
 (load-data-file "program-options" 'vo:add-option)
-;; First: it defines stand-ins for what the files after it define in full.
+;; The scanner's names: note names, markup lookups.
 (load-data-file "lexer-support" 'vo:make-pitch)
 (load-data-file "music-types" 'vo:make-music 'vo:music-list?)
 (load-data-file "music-functions" 'vo:make-music-function)

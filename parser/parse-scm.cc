@@ -1,0 +1,215 @@
+#include "parse-scm.hh"
+
+#include "international.hh"
+#include "program-option.hh"
+#include "protected-scm.hh"
+#include "source-file.hh"
+#include "vora-guile.hh"
+#include "vora-imports.hh"
+#include "vora-lexer.hh"
+
+#include <algorithm>
+
+namespace
+{
+// Passed through the interpreter's catch.
+struct Parse_start
+{
+  SCM form;
+  Input start_location;
+  Input location;
+  bool safe;
+  Vora_lexer *lexer;
+  SCM port;
+};
+
+Protected_scm safe_module_;
+
+SCM
+safe_module ()
+{
+  if (!safe_module_.is_bound () || scm_is_false (safe_module_))
+    safe_module_ = Vora::make_safe_vorantel_module ();
+  return safe_module_;
+}
+
+// Deep recursion would grow the interpreter's stack until memory runs out;
+// untrusted code also runs under time and allocation limits.
+SCM
+evaluator ()
+{
+  static Protected_scm proc;
+  if (!proc.is_bound ())
+    proc = scm_c_eval_string_in_module (R"((lambda (form module fluid location)
+  (with-fluids ((fluid location))
+    ((@ (system vm vm) call-with-stack-overflow-handler)
+     (* 8 1024 1024)
+     (lambda ()
+       (if module
+           ((@ (ice-9 sandbox) call-with-time-and-allocation-limits)
+            30 (* 1024 1024 1024)
+            (lambda () (eval form module)))
+           (primitive-eval form)))
+     (lambda ()
+       (scm-error 'stack-overflow #f "Stack overflow" '() #f))))))",
+                                        scm_the_root_module ());
+  return proc;
+}
+
+bool
+is_fatal_key (SCM key)
+{
+  return scm_is_eq (key, vo_symbol2scm ("vo-fatal"));
+}
+
+void
+report_scheme_error (Input const &where, SCM key, SCM args)
+{
+  where.non_fatal_error (
+    _ ("GUILE signaled an error for the expression beginning here"));
+  SCM const port = scm_current_error_port ();
+  scm_puts ((vo_error_message (key, args) + "\n").c_str (), port);
+  scm_force_output (port);
+}
+
+SCM
+handle_error (void *data, SCM key, SCM args)
+{
+  if (is_fatal_key (key))
+    scm_throw (key, args);
+  Parse_start *ps = static_cast<Parse_start *> (data);
+  report_scheme_error (ps->start_location, key, args);
+  if (scm_is_true (ps->port))
+    {
+      // Resume behind what the reader took.
+      char const *pos = ps->start_location.start ();
+      ps->location.set (ps->start_location.get_source_file (), pos,
+                        pos + scm_to_size_t (scm_ftell (ps->port)));
+    }
+  return SCM_UNDEFINED;
+}
+
+SCM
+internal_parse_embedded_scheme (void *data)
+{
+  Parse_start *ps = static_cast<Parse_start *> (data);
+  Source_file *const file = ps->start_location.get_source_file ();
+  char const *const pos = ps->start_location.start ();
+  size_t const offset = pos - file->c_str ();
+  size_t const length = file->length () - offset;
+
+  int64_t line, chars, column, bytes;
+  ps->start_location.get_counts (&line, &chars, &column, &bytes);
+
+  SCM const text
+    = scm_pointer_to_bytevector (scm_from_pointer (const_cast<char *> (pos),
+                                                   nullptr),
+                                 scm_from_size_t (length), SCM_INUM0,
+                                 vo_symbol2scm ("u8"));
+  SCM const port = scm_open_bytevector_input_port (text, SCM_UNDEFINED);
+  ps->port = port;
+  scm_set_port_encoding_x (port, scm_from_utf8_string ("UTF-8"));
+  scm_set_port_conversion_strategy_x (port, vo_symbol2scm ("substitute"));
+  scm_set_port_filename_x (port, vo_string2scm (file->name_string ()));
+  scm_set_port_line_x (port, scm_from_int64 (std::max<int64_t> (line - 1, 0)));
+  scm_set_port_column_x (port,
+                         scm_from_int64 (std::max<int64_t> (column - 1, 0)));
+
+  bool const spread = length && *pos == '@';
+  if (spread)
+    scm_read_char (port);
+  SCM form = scm_read (port);
+  size_t const consumed = scm_to_size_t (scm_ftell (port));
+  ps->location.set (file, pos, pos + consumed);
+  scm_close_port (port);
+  ps->port = SCM_BOOL_F;
+
+  if (SCM_EOF_OBJECT_P (form))
+    {
+      ps->start_location.non_fatal_error (_ ("Scheme expression expected"));
+      return SCM_UNDEFINED;
+    }
+  if (ps->lexer->input_depth () <= 1)
+    {
+      SCM const closure = scm_assv_ref (ps->lexer->closures_,
+                                        scm_from_size_t (offset));
+      if (scm_is_true (closure))
+        form = scm_list_1 (closure);
+    }
+  if (spread)
+    form = scm_list_3 (vo_symbol2scm ("apply"), vo_symbol2scm ("values"),
+                       form);
+  return form;
+}
+
+SCM
+evaluate_scheme_form (void *data)
+{
+  Parse_start *ps = static_cast<Parse_start *> (data);
+  SCM const module = ps->safe ? safe_module () : SCM_BOOL_F;
+  return scm_call_4 (evaluator (), ps->form, module, Vora::f_location,
+                     ps->start_location.smobbed_copy ());
+}
+
+struct Call
+{
+  SCM proc;
+  SCM arg;
+  Input where;
+};
+
+SCM
+call_body (void *data)
+{
+  Call *c = static_cast<Call *> (data);
+  return scm_call_1 (c->proc, c->arg);
+}
+
+SCM
+call_handler (void *data, SCM key, SCM args)
+{
+  if (is_fatal_key (key))
+    scm_throw (key, args);
+  report_scheme_error (static_cast<Call *> (data)->where, key, args);
+  return SCM_BOOL_F;
+}
+} // namespace
+
+SCM
+parse_embedded_scheme (Input const &start, bool safe, Vora_lexer *lexer,
+                       Input *end)
+{
+  Parse_start ps {SCM_UNDEFINED, start, Input (), safe, lexer, SCM_BOOL_F};
+  SCM const form
+    = parse_protect_global
+        ? scm_c_catch (SCM_BOOL_T, internal_parse_embedded_scheme, &ps,
+                       handle_error, &ps, nullptr, nullptr)
+        : internal_parse_embedded_scheme (&ps);
+  *end = ps.location;
+  return form;
+}
+
+SCM
+evaluate_embedded_scheme (SCM form, Input const &location, bool safe,
+                          Vora_lexer *lexer)
+{
+  Parse_start ps {form, location, Input (), safe, lexer, SCM_BOOL_F};
+  return parse_protect_global
+           ? scm_c_catch (SCM_BOOL_T, evaluate_scheme_form, &ps, handle_error,
+                          &ps, nullptr, nullptr)
+           : evaluate_scheme_form (&ps);
+}
+
+SCM
+protected_call (Input const &where, SCM proc, SCM arg)
+{
+  Call c {proc, arg, where};
+  return scm_c_catch (SCM_BOOL_T, call_body, &c, call_handler, &c, nullptr,
+                      nullptr);
+}
+
+void
+reset_safe_module ()
+{
+  safe_module_ = SCM_BOOL_F;
+}

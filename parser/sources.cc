@@ -1,0 +1,61 @@
+#include "sources.hh"
+
+#include "file-name.hh"
+#include "file-path.hh"
+#include "international.hh"
+#include "warn.hh"
+
+
+Sources::~Sources ()
+{
+  for (Source_file *file : files_)
+    file->unprotect_self ();
+}
+
+std::string
+Sources::search_path () const
+{
+  return path_ ? path_->to_string () : "";
+}
+
+Source_file *
+Sources::find_file (std::string const &name) const
+{
+  for (auto const &file : files_)
+    if (file->name () == name)
+      return file;
+  return nullptr;
+}
+
+std::string
+Sources::find_full_path (std::string const &name,
+                         std::string const &current_dir) const
+{
+  if (name.compare (0, 5, "data:") == 0)
+    return name;
+  if (!current_dir.empty () && !name.empty ()
+      && !File_name (name).is_absolute ())
+    {
+      std::string const candidate = current_dir + "/" + name;
+      if (is_file (candidate))
+        return candidate;
+    }
+  if (path_)
+    return path_->find (name);
+  return name;
+}
+
+Source_file *
+Sources::get_file (std::string const &name, std::string const &current_dir)
+{
+  std::string const full = name == "-" ? name
+                                       : find_full_path (name, current_dir);
+  if (full.empty ())
+    return nullptr;
+  if (Source_file *file = find_file (full))
+    return file;
+
+  Source_file *file = new Source_file (full);
+  add (file);
+  return file;
+}

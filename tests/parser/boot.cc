@@ -1,0 +1,22 @@
+#include "token-dump.hh"
+
+#include "program-option.hh"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Every test runs on the booted library and data directory.
+class Boot : public ::testing::Environment
+{
+public:
+  void SetUp () override
+  {
+    ASSERT_TRUE (boot_token_dump ());
+    parse_protect_global = true;
+  }
+};
+
+::testing::Environment *const boot
+  = ::testing::AddGlobalTestEnvironment (new Boot);
+} // namespace
