@@ -1,0 +1,76 @@
+#include "paper-outputter.hh"
+
+#include "international.hh"
+#include "stencil.hh"
+#include "warn.hh"
+
+Paper_outputter::Paper_outputter (SCM port, SCM alist, SCM default_callback)
+  : port_ (SCM_EOL), procedure_table_ (SCM_EOL), default_callback_ (SCM_BOOL_F)
+{
+  smobify_self ();
+  port_ = port;
+  procedure_table_ = alist_to_hashq (alist);
+  if (vo_is_procedure (default_callback))
+    default_callback_ = default_callback;
+}
+
+SCM
+Paper_outputter::mark_smob () const
+{
+  scm_gc_mark (procedure_table_);
+  scm_gc_mark (default_callback_);
+  return port_;
+}
+
+void
+Paper_outputter::dump_string (SCM string)
+{
+  scm_display (string, port_);
+}
+
+SCM
+Paper_outputter::output_scheme (SCM expr)
+{
+  SCM result = SCM_BOOL_F;
+  SCM proc = scm_is_pair (expr)
+               ? scm_hashq_ref (procedure_table_, scm_car (expr), SCM_BOOL_F)
+               : SCM_BOOL_F;
+  if (scm_is_true (proc))
+    result = scm_apply_0 (proc, scm_cdr (expr));
+  else if (scm_is_true (default_callback_))
+    result = scm_call_1 (default_callback_, expr);
+  else
+    return SCM_BOOL_F;
+  if (scm_is_string (result))
+    dump_string (result);
+  return result;
+}
+
+namespace
+{
+class Scm_to_file : public Stencil_sink
+{
+public:
+  explicit Scm_to_file (Paper_outputter *outputter) : outputter_ (outputter) {}
+  void output (SCM expr) override { outputter_->output_scheme (expr); }
+
+private:
+  Paper_outputter *outputter_;
+};
+} // namespace
+
+void
+Paper_outputter::output_stencil (Stencil const &stencil)
+{
+  Scm_to_file sink (this);
+  interpret_stencil_expression (stencil.expr (), &sink, Offset (0, 0));
+}
+
+void
+Paper_outputter::close ()
+{
+  if (vo_is_port (port_))
+    scm_close_port (port_);
+  debug_output (_f ("Paper_outputter elapsed time: %.2f seconds",
+                    timer_.read ()));
+}

@@ -1,0 +1,238 @@
+#include "book-test.hh"
+
+#include "apis.hh"
+#include "book-scm.hh"
+#include "output-def.hh"
+#include "paper-score.hh"
+#include "paper-system.hh"
+#include "performance.hh"
+#include "prob.hh"
+#include "scheme-test.hh"
+#include "score.hh"
+#include "stencil.hh"
+#include "vora-guile.hh"
+
+namespace
+{
+using Output_test = Book_test;
+
+TEST_F (Output_test, stored_stencils_take_the_y_extent)
+{
+  struct
+  {
+    char const *y_extent;
+    double down, up;
+  } const cases[] = {
+    {"'(-2 . 5)", -2, 5}, {"#f", -1, 1}, {"3", -1, 1}, {"'(1 . x)", -1, 1},
+  };
+  for (auto const &c : cases)
+    {
+      Prob *ps = make_paper_system (SCM_EOL);
+      define ("ps", ps->unprotect_self ());
+      set_property (ps, "Y-extent", scm_c_eval_string (c.y_extent));
+      SCM expr = scm_c_eval_string ("'(draw-line 1 0 0 4 0)");
+      Stencil s (Box (Interval (0, 4), Interval (-1, 1)), expr);
+      paper_system_set_stencil (ps, s);
+      Stencil *stored = unsmob<Stencil> (get_property (ps, "stencil"));
+      ASSERT_TRUE (stored) << c.y_extent;
+      EXPECT_EQ (stored->extent (Y)[DOWN], c.down) << c.y_extent;
+      EXPECT_EQ (stored->extent (Y)[UP], c.up) << c.y_extent;
+      EXPECT_EQ (stored->extent (X)[RIGHT], 4) << c.y_extent;
+      EXPECT_TRUE (scm_is_eq (stored->expr (), expr));
+      // A second store replaces the first.
+      paper_system_set_stencil (ps, Stencil ());
+      EXPECT_TRUE (unsmob<Stencil> (get_property (ps, "stencil"))->is_empty ());
+    }
+  EXPECT_EQ (eval_text ("(list (vo:paper-system? ps) (vo:paper-system? (vo:make-music '()))"
+                        " (vo:paper-system? 3))"),
+             "(#t #f #f)");
+}
+
+TEST_F (Output_test, footnotes)
+{
+  struct
+  {
+    char const *expr, *footnotes;
+  } const cases[] = {
+    {"'()", "()"},
+    {"\"text\"", "()"},
+    {"3", "()"},
+    {"'(combine-stencil (draw-line 1 0 0 1 1) (translate-stencil (1 . 2) (footnote x y))"
+     " (footnote z))",
+     "((x y) (z))"},
+    {"'(delay-stencil-evaluation (footnote x))", "()"},
+    {"'(combine-stencil (delay-stencil-evaluation (footnote x)) (footnote w))", "((w))"},
+    // Too short a translation holds none.
+    {"'(translate-stencil (1 . 2))", "()"},
+    {"'(translate-stencil)", "()"},
+  };
+  for (auto const &c : cases)
+    EXPECT_EQ (vo_scm_write_string (get_footnotes (scm_c_eval_string (c.expr))),
+               c.footnotes)
+      << c.expr;
+}
+
+TEST_F (Output_test, outputter_writes_what_the_table_returns)
+{
+  eval_text ("(define table (list (cons 'settranslation (lambda (x y) \"T\"))"
+             " (cons 'resettranslation (lambda () \"R\"))"
+             " (cons 'draw-line (lambda args \"L\"))"
+             " (cons 'quiet (lambda () (if #f #f)))"
+             " (cons 'args (lambda args (object->string args)))))");
+  eval_text ("(define port (open-output-string))");
+  eval_text ("(define o (vo:make-paper-outputter port table))");
+  eval_text ("(vo:outputter-dump-stencil o (vo:make-stencil '(draw-line 1 0 0 1 1)"
+             " '(0 . 1) '(0 . 1)))");
+  EXPECT_EQ (eval_text ("(get-output-string port)"), "\"TLR\"");
+  eval_text ("(vo:outputter-output-scheme o '(unknown 1))");
+  eval_text ("(vo:outputter-output-scheme o '(quiet))");
+  eval_text ("(vo:outputter-output-scheme o '(args 1.5 -2))");
+  eval_text ("(vo:outputter-dump-string o \"a \\\"q\\\"\")");
+  EXPECT_EQ (eval_text ("(get-output-string port)"), "\"TLR(1.5 -2)a \\\"q\\\"\"");
+  EXPECT_EQ (eval_text ("(eq? (vo:outputter-port o) port)"), "#t");
+  EXPECT_EQ (eval_text ("(object->string o)"), "\"#<Paper_outputter>\"");
+
+  // With a default callback the whole expression goes to it.
+  eval_text ("(define port2 (open-output-string))");
+  eval_text ("(define o2 (vo:make-paper-outputter port2 table"
+             " (lambda (e) (string-append \"<\" (symbol->string (car e)) \">\"))))");
+  eval_text ("(vo:outputter-output-scheme o2 '(unknown 1))");
+  EXPECT_EQ (eval_text ("(get-output-string port2)"), "\"<unknown>\"");
+  std::string log;
+  eval_text ("(vo:outputter-close o2)", &log);
+  EXPECT_EQ (log, "");
+  EXPECT_EQ (eval_text ("(port-closed? port2)"), "#t");
+  collect_garbage ();
+}
+
+TEST_F (Output_test, outputter_checks_its_arguments)
+{
+  eval_text ("(define o (vo:make-paper-outputter (open-output-string) '()))");
+  struct
+  {
+    char const *expr, *subr, *pos, *type;
+  } const cases[] = {
+    {"(vo:make-paper-outputter 1 '())", "vo:make-paper-outputter", "1", "port"},
+    {"(vo:make-paper-outputter (open-output-string) 2)", "vo:make-paper-outputter", "2", "list"},
+    {"(vo:make-paper-outputter (open-output-string) '() 3)", "vo:make-paper-outputter", "3",
+     "procedure"},
+    {"(vo:outputter-dump-stencil 4 #f)", "vo:outputter-dump-stencil", "1", "Paper_outputter"},
+    {"(vo:outputter-dump-stencil o 5)", "vo:outputter-dump-stencil", "2", "Stencil"},
+    {"(vo:outputter-dump-string o 6)", "vo:outputter-dump-string", "2", "string"},
+    {"(vo:outputter-output-scheme o '())", "vo:outputter-output-scheme", "2",
+     "drawing expression"},
+    {"(vo:outputter-output-scheme o '(1 2))", "vo:outputter-output-scheme", "2",
+     "drawing expression"},
+    {"(vo:outputter-port 7)", "vo:outputter-port", "1", "Paper_outputter"},
+    {"(vo:outputter-close 8)", "vo:outputter-close", "1", "Paper_outputter"},
+  };
+  for (auto const &c : cases)
+    {
+      std::string const got = eval_text (c.expr);
+      EXPECT_TRUE (got.starts_with (std::string ("error wrong-type-arg ") + c.subr + ": "))
+        << got;
+      EXPECT_NE (got.find (std::string ("position ") + c.pos + " (expecting " + c.type + ")"),
+                 std::string::npos)
+        << got;
+    }
+}
+
+TEST_F (Output_test, pdf_strings)
+{
+  struct
+  {
+    std::string in, out;
+  } const cases[] = {
+    {"abc", "abc"},
+    {"", ""},
+    {"\xc3\xa9", "\xfe\xff\x00\xe9"},
+    {"a\xc3\xa9", std::string ("\xfe\xff\x00" "a" "\x00\xe9", 6)},
+    {"\xe2\x82\xac", "\xfe\xff\x20\xac"},
+    {"\xf0\x9d\x84\x9e", "\xfe\xff\xd8\x34\xdd\x1e"},
+    {std::string ("ab\0c", 4), "ab"},
+  };
+  for (auto const &c : cases)
+    {
+      define ("in", scm_from_utf8_stringn (c.in.data (), c.in.size ()));
+      SCM out = scm_c_eval_string ("(vo:encode-string-for-pdf in)");
+      size_t n = 0;
+      char *bytes = scm_to_latin1_stringn (out, &n);
+      EXPECT_EQ (std::string (bytes, n), std::string (c.out.data (), c.out.size ()))
+        << c.in;
+      free (bytes);
+    }
+  EXPECT_TRUE (eval_text ("(vo:encode-string-for-pdf 'x)")
+                 .starts_with ("error wrong-type-arg vo:encode-string-for-pdf"));
+
+  // Bytes that are no UTF-8 cannot reach a Scheme string; natively they
+  // warn and come back unchanged.
+  bool converted = true;
+  std::string log;
+  {
+    Log_capture capture;
+    EXPECT_EQ (Book_scm::encode_string_for_pdf ("\xc3\x28", &converted), "\xc3\x28");
+    log = capture.text ();
+  }
+  EXPECT_FALSE (converted);
+  EXPECT_TRUE (log.starts_with ("warning: Conversion of string `\xc3\x28' to UTF-16be failed: "))
+    << log;
+}
+
+TEST_F (Output_test, translator_run_stand_in)
+{
+  // The run installed before the test's recording one.
+  Score_run stand_in = previous_run_;
+  Output_def *layout = make_def ("layout");
+  set (layout, "is-layout", SCM_BOOL_T);
+  set (layout, "line-width", scm_from_double (80));
+  Output_def *midi = make_def ("midi");
+  set (midi, "is-midi", SCM_BOOL_T);
+  Output_def *other = make_def ("other");
+  SCM music = define ("music", scm_c_eval_string ("(vo:make-music '())"));
+
+  SCM score = stand_in (music, layout->self_cell ());
+  define ("score", score);
+  EXPECT_EQ (eval_text ("(let ((v (vo:paper-score-paper-systems score)))"
+                        "  (list (vector-length v) (vo:paper-system? (vector-ref v 0))"
+                        "        (vo:stencil-expr (vo:prob-property (vector-ref v 0) 'stencil))"
+                        "        (vo:stencil-extent (vo:prob-property (vector-ref v 0) 'stencil) 0)))"),
+             "(1 #t (round-filled-box -0.0 80.0 2.0 2.0 0.1) (0.0 . 80.0))");
+  Performance *p = unsmob<Performance> (stand_in (music, midi->self_cell ()));
+  ASSERT_TRUE (p);
+  EXPECT_EQ (p->start_moment_, Moment (0));
+  EXPECT_TRUE (scm_is_false (stand_in (music, other->self_cell ())));
+  define ("run", scm_c_make_gsubr ("run", 2, 0, 0, reinterpret_cast<scm_t_subr> (stand_in)));
+  EXPECT_TRUE (eval_text ("(run 1 layout)").starts_with ("error wrong-type-arg vo:run-translator"));
+  EXPECT_TRUE (eval_text ("(run music 2)").starts_with ("error wrong-type-arg vo:run-translator"));
+}
+
+TEST_F (Output_test, performance_write_stand_in)
+{
+  std::vector<std::pair<std::string, std::string> > files;
+  VoraEx::options_.midi_callback
+    = [&files] (std::string const &name, Buffer<unsigned char> const &b) {
+        files.push_back ({name, std::string (b.bytes->begin (), b.bytes->end ())});
+      };
+  define ("perf", (new Performance)->unprotect_self ());
+  eval_text ("(vo:performance-write perf \"a.midi\" \"\")");
+  VoraEx::options_ = VoraEx::EngraveOptions ();
+  ASSERT_EQ (files.size (), 1u);
+  EXPECT_EQ (files[0].first, "a.midi");
+  std::string const &m = files[0].second;
+  std::string const head ("MThd\0\0\0\6\0\1\0\1\1\x80MTrk", 18);
+  EXPECT_TRUE (m.starts_with (head));
+  size_t creator = m.find ("creator: ");
+  ASSERT_NE (creator, std::string::npos);
+  // The banner, padded to 30, in a text event after it.
+  EXPECT_EQ (m.substr (creator + 9, 4), std::string ("\0\xff\x01\x1e", 4));
+  EXPECT_EQ (m.substr (creator + 13, 12), "Zem Vorantel");
+  EXPECT_EQ (m.size (), 18 + 4 + 4 + 13 + 4 + 9 + 4 + 30 + 4u);
+  // Empty callback: nothing delivered, no exception.
+  eval_text ("(vo:performance-write perf \"b.midi\" \"\")");
+  for (char const *bad : {"(vo:performance-write 1 \"x\" \"\")",
+                          "(vo:performance-write perf 'x \"\")",
+                          "(vo:performance-write perf \"x\" 3)"})
+    EXPECT_TRUE (eval_text (bad).starts_with ("error wrong-type-arg vo:performance-write"))
+      << bad;
+}
+} // namespace
