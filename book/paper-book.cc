@@ -407,12 +407,19 @@ write_midis (Paper_book *book, SCM output, long *performance_number)
   *performance_number += scm_ilength (book->performances_);
 }
 
-// The back end's framework module, "scm framework-" and its name.
+// The name of the back end's framework module, (scm framework-NAME).
+SCM
+framework_module_name ()
+{
+  std::string const name = "framework-" + get_output_backend_name ();
+  return scm_list_2 (vo_symbol2scm ("scm"), scm_from_utf8_symbol (name.c_str ()));
+}
+
+// Resolved once no native object lives here: loading may throw.
 SCM
 framework_module ()
 {
-  std::string const name = "scm framework-" + get_output_backend_name ();
-  return scm_c_resolve_module (name.c_str ());
+  return scm_resolve_module (framework_module_name ());
 }
 
 SCM

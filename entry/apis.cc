@@ -1,9 +1,13 @@
 #include "apis.hh"
 
 #include "entry-internal.hh"
+#include "file-name-map.hh"
+#include "general-scheme.hh"
 #include "global-vars.hh"
 #include "guile-init.hh"
 #include "international.hh"
+#include "parse-scm.hh"
+#include "profile.hh"
 #include "program-option.hh"
 #include "relocate.hh"
 #include "scm-init.hh"
@@ -205,29 +209,148 @@ add_include_dirs (const std::vector<std::string> &dirs)
       global_path.append (dir);
 }
 
-// Until the parser arrives a request registers its text and reports it,
-// and parses nothing.
+Init_parse init_parse = parse_init_file;
+
+std::vector<void (*) ()> &
+request_resets ()
+{
+  static std::vector<void (*) ()> resets;
+  return resets;
+}
+
+// The options as start-up left them, taken at the first request; every
+// request starts from them.
+SCM start_options = SCM_UNDEFINED;
+
 void
+restore_start_state ()
+{
+  if (SCM_UNBNDP (start_options))
+    {
+      start_options = scm_gc_protect_object (all_options ());
+      save_file_name_map ();
+    }
+  for (SCM s = start_options; scm_is_pair (s); s = scm_cdr (s))
+    internal_set_option (scm_caar (s), scm_cdar (s));
+  restore_file_name_map ();
+  reset_safe_module ();
+  restore_stderr_redirect ();
+  for (Protected_scm *table :
+       {&context_property_lookup_table, &prob_property_lookup_table,
+        &grob_property_lookup_table})
+    *table = SCM_UNDEFINED;
+  for (void (*reset) () : request_resets ())
+    reset ();
+}
+
+// A fatal error inside a request ends the request, not the host: the
+// catch-all of the request receives vo-fatal.
+[[noreturn]] void
+throw_fatal ()
+{
+  scm_throw (vo_symbol2scm ("vo-fatal"), SCM_EOL);
+  abort ();
+}
+
+struct Parse
+{
+  const std::string *init;
+  const std::string *name;
+  const std::string *base;
+  int level;
+};
+
+SCM
+parse_body (void *data)
+{
+  Parse *p = static_cast<Parse *> (data);
+  p->level = init_parse (*p->init, *p->name, *p->base);
+  return SCM_UNSPECIFIED;
+}
+
+// What escapes the parse: logged once (a fatal error has written its
+// line already); the parse is over.
+SCM
+parse_handler (void *data, SCM key, SCM args)
+{
+  if (!scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
+    non_fatal_error (vo_error_message (key, args));
+  static_cast<Parse *> (data)->level = 1;
+  return SCM_UNSPECIFIED;
+}
+
+// Parses INIT with NAME as main input under one catch of every key, in a
+// frame that holds no native object.
+int
+protected_parse (const std::string &init, const std::string &name,
+                 const std::string &base)
+{
+  Parse parse {&init, &name, &base, 0};
+  SCM module = scm_current_module ();
+  Fatal_handler previous = set_fatal_handler (throw_fatal);
+  scm_internal_catch (SCM_BOOL_T, parse_body, &parse, parse_handler, &parse);
+  set_fatal_handler (previous);
+  scm_set_current_module (module);
+  return parse.level;
+}
+
+// The init file: init_name_global when set, fixed at the first request.
+const std::string &
+init_file_name ()
+{
+  static const std::string name
+      = init_name_global.empty () ? "init.vo" : init_name_global;
+  return name;
+}
+
+int
 run_request (const std::string &source)
 {
   VoraEx::sources_.reset ();
   add_include_dirs (VoraEx::options_.include_dirs);
-  std::string name = output_base_name (source) + ".vo";
+  const std::string base = output_base_name (source);
+  const std::string name = base + ".vo";
   VoraEx::sources_.add (new Source_file (name, source));
   basic_progress (_f ("Processing `%s'", name.c_str ()));
   if (start_state == Start_state::failed)
     {
       non_fatal_error (_f ("start-up failed: %s", start_failure.c_str ()));
-      return;
+      return 1;
     }
+  restore_start_state ();
   parse_protect_global = true;
+  int level = protected_parse (init_file_name (), name, base);
+  check_expected_warnings ();
+  restore_stderr_redirect ();
   vo_safe_point ();
+  scm_run_finalizers ();
+  return level;
 }
+
+// Set while a request runs: engrave called from a callback refuses.
+bool in_request = false;
 } // namespace
+
+void
+add_request_reset (void (*reset) ())
+{
+  request_resets ().push_back (reset);
+}
+
+Init_parse
+set_init_parse (Init_parse parse)
+{
+  Init_parse previous = init_parse;
+  init_parse = parse ? parse : parse_init_file;
+  return previous;
+}
 
 int
 VoraEx::engrave (const std::string &source, const EngraveOptions &options)
 {
+  if (in_request)
+    return 1;
+  in_request = true;
   int level = 0;
   std::string log;
   {
@@ -238,14 +361,26 @@ VoraEx::engrave (const std::string &source, const EngraveOptions &options)
       non_fatal_error (
           _ ("VoraEx::initialize must be called before VoraEx::engrave"));
     else
-      {
-        options_ = options;
-        run_request (source);
-      }
-    level = error_count () > errors_before;
+      try
+        {
+          options_ = options;
+          level = run_request (source);
+        }
+      catch (const std::exception &e)
+        {
+          non_fatal_error (_f ("request failed: %s", e.what ()));
+        }
+      catch (...)
+        {
+          non_fatal_error (_ ("request failed"));
+        }
+    level = level || error_count () > errors_before;
     log = capture.text () + cerr_capture.text ();
   }
-  options.log_callback (log);
+  in_request = false;
+  // Skipped when empty; what it throws reaches the host.
+  if (options.log_callback)
+    options.log_callback (log);
   return level;
 }
 

@@ -17,6 +17,22 @@ VORA_EXPORT extern Sources sources_;
 VORA_EXPORT void on_midi_output (const std::string &file_name,
                                  const Buffer<unsigned char> &bytes);
 
+// Parses the init file INIT, whose main input is the source SOURCE_NAME,
+// with the output base name BASE; returns the parser's error level.
+using Init_parse = int (*) (const std::string &init,
+                            const std::string &source_name,
+                            const std::string &base);
+// The parse of every request: a new parser over the init file.
+int parse_init_file (const std::string &init, const std::string &source_name,
+                     const std::string &base);
+// Installs the parse that requests run (null: parse_init_file); returns
+// the previous one.
+Init_parse set_init_parse (Init_parse parse);
+
+// Queues RESET to run at the start of every request, after the entry's
+// own state is back to its start-up form (channel numbering and the like).
+void add_request_reset (void (*reset) ());
+
 // "data:" and the hexadecimal hash of a request's text.
 std::string output_base_name (const std::string &source);
 

@@ -23,7 +23,7 @@ optional_number (SCM x, int pos, double fallback, char const *fname)
   if (SCM_UNBNDP (x))
     return fallback;
   if (!scm_is_number (x))
-    vo_wrong_type_arg (fname, pos, x, predicate_to_typename (scm_is_number));
+    vo_wrong_type_pred (scm_is_number, x, pos, fname);
   return scm_to_double (x);
 }
 
@@ -366,7 +366,7 @@ VO_DEFINE (vo_stencil_add, "vo:stencil-add", 0, 0, 1, (SCM args),
            "Combine stencils.  Takes any number of arguments.")
 {
   for (SCM l = args; scm_is_pair (l); l = scm_cdr (l))
-    GEOMETRY_CHECK_OWN (unsmob<Stencil> (scm_car (l)), scm_car (l), 0,
+    GEOMETRY_CHECK_OWN (unsmob<Stencil> (scm_car (l)), scm_car (l), -1,
                         "Stencil");
   Box box;
   SCM parts = SCM_EOL;

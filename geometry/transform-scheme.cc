@@ -23,7 +23,7 @@ Transform::call (SCM arg)
       return scm_c_make_rectangular (p[X], p[Y]);
     }
   if (!is_scm<Offset> (arg))
-    vo_wrong_type_arg ("call", 1, arg, predicate_to_typename (is_scm<Offset>));
+    vo_wrong_type_pred (is_scm<Offset>, arg, 1, "call");
   return to_scm ((*this) (from_scm<Offset> (arg)));
 }
 

@@ -1,9 +1,7 @@
 #include "context-mod.hh"
 
-#include "music-scheme.hh"
+#include "smobs.hh"
 #include "vora-guile-macros.hh"
-
-using namespace Music_scm;
 
 char const *const Context_mod::type_p_name_ = "vo:context-mod?";
 
@@ -35,7 +33,7 @@ VO_DEFINE (vo_make_context_mod, "vo:make-context-mod", 0, 1, 0,
   if (SCM_UNBNDP (mod_list))
     return Context_mod ().smobbed_copy ();
   if (!scm_is_pair (mod_list) && !scm_is_null (mod_list))
-    wrong_type_arg (__func__, 1, mod_list, "list");
+    vo_wrong_type_arg (__func__, 1, mod_list, "list");
   return Context_mod (mod_list).smobbed_copy ();
 }
 
@@ -44,7 +42,8 @@ VO_DEFINE (vo_add_context_mod, "vo:add-context-mod", 2, 0, 0,
            "Adds the given context @var{modification} to the list"
            " @var{contextmods} of context modifications.")
 {
-  smob_arg<Context_mod> (contextmods, 1, __func__)->add_context_mod (modification);
+  vo_smob_arg<Context_mod> (contextmods, 1, __func__)
+    ->add_context_mod (modification);
   return SCM_UNSPECIFIED;
 }
 
@@ -53,5 +52,5 @@ VO_DEFINE (vo_get_context_mods, "vo:get-context-mods", 1, 0, 0,
            "Returns the list of context modifications stored in"
            " @var{contextmod}.")
 {
-  return smob_arg<Context_mod> (contextmod, 1, __func__)->get_mods ();
+  return vo_smob_arg<Context_mod> (contextmod, 1, __func__)->get_mods ();
 }

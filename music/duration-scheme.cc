@@ -1,9 +1,7 @@
 #include "duration.hh"
 
 #include "moment.hh"
-#include "music-scheme.hh"
-
-using namespace Music_scm;
+#include "smobs.hh"
 
 char const *const Duration::type_p_name_ = "vo:duration?";
 
@@ -27,8 +25,8 @@ Duration::print_smob (SCM port, scm_print_state *) const
 SCM
 Duration::less_p (SCM p1, SCM p2)
 {
-  Duration const *a = smob_arg<Duration> (p1, 1, __func__);
-  Duration const *b = smob_arg<Duration> (p2, 2, __func__);
+  Duration const *a = vo_smob_arg<Duration> (p1, 1, __func__);
+  Duration const *b = vo_smob_arg<Duration> (p2, 2, __func__);
   return scm_from_bool (compare (*a, *b) < 0);
 }
 VO_MAKE_SCHEME_CALLBACK (Duration, less_p, 2);
@@ -47,40 +45,40 @@ VO_DEFINE (vo_make_duration, "vo:make-duration", 1, 3, 0,
            " described by a power of two (whole, half, quarter, etc.) and a"
            " number of augmentation dots.")
 {
-  if (!is_int32 (length))
-    wrong_type_arg (__func__, 1, length, "integer");
+  if (!is_scm<int> (length))
+    vo_wrong_type_arg (__func__, 1, length, "integer");
   int const log = scm_to_int (length);
   // Beyond these the powers of two overflow and the dots take forever.
   if (log < -30 || log > 30)
-    out_of_range_arg (__func__, 1, length);
+    vo_out_of_range_arg (__func__, 1, length);
 
   int dots = 0;
   if (!SCM_UNBNDP (dotcount))
     {
-      if (!is_int32 (dotcount))
-        wrong_type_arg (__func__, 2, dotcount, "integer");
+      if (!is_scm<int> (dotcount))
+        vo_wrong_type_arg (__func__, 2, dotcount, "integer");
       dots = scm_to_int (dotcount);
       if (dots < 0 || dots > 32)
-        out_of_range_arg (__func__, 2, dotcount);
+        vo_out_of_range_arg (__func__, 2, dotcount);
     }
 
   bool const compress = !SCM_UNBNDP (num) || !SCM_UNBNDP (den);
   if (SCM_UNBNDP (num))
     num = scm_from_int (1);
-  else if (!is_rational (num))
-    wrong_type_arg (__func__, 3, num, "rational");
+  else if (!is_scm<Rational> (num))
+    vo_wrong_type_arg (__func__, 3, num, "rational");
   if (SCM_UNBNDP (den))
     den = scm_from_int (1);
-  else if (!is_int64 (den))
-    wrong_type_arg (__func__, 4, den, "integer");
+  else if (!is_scm<int64_t> (den))
+    vo_wrong_type_arg (__func__, 4, den, "integer");
 
   Duration d (log, dots);
   if (compress)
     {
       SCM const factor = scm_divide (num, den);
-      if (!is_rational (factor))
-        wrong_type_arg (__func__, 3, num, "rational");
-      d = d.compressed (to_rational (factor));
+      if (!is_scm<Rational> (factor))
+        vo_wrong_type_arg (__func__, 3, num, "rational");
+      d = d.compressed (from_scm<Rational> (factor));
     }
   return d.smobbed_copy ();
 }
@@ -90,7 +88,7 @@ namespace
 Duration const &
 duration_arg (SCM x, int pos, char const *fname)
 {
-  return *smob_arg<Duration> (x, pos, fname);
+  return *vo_smob_arg<Duration> (x, pos, fname);
 }
 } // namespace
 
@@ -110,7 +108,7 @@ VO_DEFINE (vo_duration_scale, "vo:duration-scale", 1, 0, 0, (SCM dur),
            "Extract the compression factor from @var{dur}."
            "  Return it as a rational.")
 {
-  return from_rational (duration_arg (dur, 1, __func__).factor ());
+  return to_scm (duration_arg (dur, 1, __func__).factor ());
 }
 
 VO_DEFINE (vo_duration_factor, "vo:duration-factor", 1, 0, 0, (SCM dur),
@@ -144,12 +142,13 @@ VO_DEFINE (vo_duration_less_p, "vo:duration<?", 2, 0, 0, (SCM p1, SCM p2),
 VO_DEFINE (vo_intlog2, "vo:intlog2", 1, 0, 0, (SCM d),
            "The 2-logarithm of 1/@var{d}.")
 {
-  if (!is_int32 (d))
-    wrong_type_arg (__func__, 1, d, "integer");
+  if (!is_scm<int> (d))
+    vo_wrong_type_arg (__func__, 1, d, "integer");
   int n = scm_to_int (d);
   // Score text reaches this: an error of the request, not of the process.
   if (n <= 0)
-    misc_error (__func__, "intlog2 with negative argument: ~A", scm_list_1 (d));
+    vo_misc_error (__func__, "intlog2 with negative argument: ~A",
+                   scm_list_1 (d));
   int log = 0;
   while (n > 1)
     {

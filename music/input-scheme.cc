@@ -1,11 +1,9 @@
 #include "input.hh"
 
-#include "music-scheme.hh"
+#include "smobs.hh"
 #include "source-file.hh"
 #include "vora-guile-macros.hh"
 #include "vora-imports.hh"
-
-using namespace Music_scm;
 
 char const *const Input::type_p_name_ = "vo:input-location?";
 
@@ -116,7 +114,7 @@ namespace
 Input const &
 input_arg (SCM x, int pos, char const *fname)
 {
-  return *smob_arg<Input> (x, pos, fname);
+  return *vo_smob_arg<Input> (x, pos, fname);
 }
 
 // MSG formatted over REST, or the wrong-type error before anything prints.
@@ -124,7 +122,7 @@ SCM
 format_message (SCM msg, SCM rest, char const *fname)
 {
   if (!scm_is_string (msg))
-    wrong_type_arg (fname, 2, msg, "string");
+    vo_wrong_type_arg (fname, 2, msg, "string");
   return scm_simple_format (SCM_BOOL_F, msg, rest);
 }
 } // namespace

@@ -1,12 +1,12 @@
 #include "music-wrapper.hh"
 
-#include "music-scheme.hh"
 #include "music.hh"
+#include "smobs.hh"
 
 SCM
 Lyric_combine_music::length_callback (SCM music)
 {
-  Music const *m = Music_scm::smob_arg<Music> (music, 1, __func__);
+  Music const *m = vo_smob_arg<Music> (music, 1, __func__);
   SCM elts = get_property (m, "elements");
   Music const *first = scm_is_pair (elts) ? unsmob<Music> (SCM_CAR (elts)) : nullptr;
   return (first ? first->get_length () : Moment ()).smobbed_copy ();

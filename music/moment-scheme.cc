@@ -1,9 +1,7 @@
 #include "moment.hh"
 
-#include "music-scheme.hh"
+#include "smobs.hh"
 #include "vora-guile-macros.hh"
-
-using namespace Music_scm;
 
 char const *const Moment::type_p_name_ = "vo:moment?";
 
@@ -49,37 +47,38 @@ VO_DEFINE (vo_make_moment, "vo:make-moment", 1, 3, 0,
            " disambiguated by the sign of the second argument: if it is"
            " positive, it can only be a denominator and not a grace timing.")
 {
-  if (!is_rational (m))
-    wrong_type_arg (__func__, 1, m, "rational");
+  if (!is_scm<Rational> (m))
+    vo_wrong_type_arg (__func__, 1, m, "rational");
   if (SCM_UNBNDP (g))
-    return Moment (to_rational (m)).smobbed_copy ();
+    return Moment (from_scm<Rational> (m)).smobbed_copy ();
 
   if (SCM_UNBNDP (gn))
     {
-      if (!is_rational (g))
-        wrong_type_arg (__func__, 2, g, "rational");
-      if (to_rational (g).sign () <= 0)
-        return Moment (to_rational (m), to_rational (g)).smobbed_copy ();
+      if (!is_scm<Rational> (g))
+        vo_wrong_type_arg (__func__, 2, g, "rational");
+      if (from_scm<Rational> (g).sign () <= 0)
+        return Moment (from_scm<Rational> (m), from_scm<Rational> (g))
+          .smobbed_copy ();
       // A positive second argument can only be a denominator.
-      if (!is_int64 (m))
-        wrong_type_arg (__func__, 1, m, "integer");
-      if (!is_int64 (g))
-        wrong_type_arg (__func__, 2, g, "integer");
+      if (!is_scm<int64_t> (m))
+        vo_wrong_type_arg (__func__, 1, m, "integer");
+      if (!is_scm<int64_t> (g))
+        vo_wrong_type_arg (__func__, 2, g, "integer");
       return Moment (Rational (scm_to_int64 (m), scm_to_int64 (g)))
         .smobbed_copy ();
     }
 
-  if (!is_int64 (m))
-    wrong_type_arg (__func__, 1, m, "integer");
-  if (!is_int64 (g))
-    wrong_type_arg (__func__, 2, g, "integer");
-  if (!is_int64 (gn))
-    wrong_type_arg (__func__, 3, gn, "integer");
+  if (!is_scm<int64_t> (m))
+    vo_wrong_type_arg (__func__, 1, m, "integer");
+  if (!is_scm<int64_t> (g))
+    vo_wrong_type_arg (__func__, 2, g, "integer");
+  if (!is_scm<int64_t> (gn))
+    vo_wrong_type_arg (__func__, 3, gn, "integer");
   int64_t den = 1;
   if (!SCM_UNBNDP (gd))
     {
-      if (!is_int64 (gd))
-        wrong_type_arg (__func__, 4, gd, "integer");
+      if (!is_scm<int64_t> (gd))
+        vo_wrong_type_arg (__func__, 4, gd, "integer");
       den = scm_to_int64 (gd);
     }
   return Moment (Rational (scm_to_int64 (m), scm_to_int64 (g)),
@@ -92,7 +91,7 @@ namespace
 Moment const &
 moment_arg (SCM x, int pos, char const *fname)
 {
-  return *smob_arg<Moment> (x, pos, fname);
+  return *vo_smob_arg<Moment> (x, pos, fname);
 }
 } // namespace
 
@@ -147,7 +146,7 @@ VO_DEFINE (vo_moment_less_p, "vo:moment<?", 2, 0, 0, (SCM a, SCM b),
 VO_DEFINE (vo_moment_main, "vo:moment-main", 1, 0, 0, (SCM mom),
            "Extract main timing as a rational number from @var{mom}.")
 {
-  return from_rational (moment_arg (mom, 1, __func__).main_part_);
+  return to_scm (moment_arg (mom, 1, __func__).main_part_);
 }
 
 VO_DEFINE (vo_moment_main_numerator, "vo:moment-main-numerator", 1, 0, 0,
@@ -165,7 +164,7 @@ VO_DEFINE (vo_moment_main_denominator, "vo:moment-main-denominator", 1, 0, 0,
 VO_DEFINE (vo_moment_grace, "vo:moment-grace", 1, 0, 0, (SCM mom),
            "Extract grace timing as a rational number from @var{mom}.")
 {
-  return from_rational (moment_arg (mom, 1, __func__).grace_part_);
+  return to_scm (moment_arg (mom, 1, __func__).grace_part_);
 }
 
 VO_DEFINE (vo_moment_grace_numerator, "vo:moment-grace-numerator", 1, 0, 0,

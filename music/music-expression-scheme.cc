@@ -3,11 +3,9 @@
 #include "duration.hh"
 #include "input.hh"
 #include "international.hh"
-#include "music-scheme.hh"
+#include "smobs.hh"
 #include "vora-imports.hh"
 #include "warn.hh"
-
-using namespace Music_scm;
 
 namespace Vora
 {
@@ -20,7 +18,7 @@ namespace
 Music *
 music_arg (SCM x, int pos, char const *fname)
 {
-  return smob_arg<Music> (x, pos, fname);
+  return vo_smob_arg<Music> (x, pos, fname);
 }
 } // namespace
 
@@ -95,7 +93,7 @@ VO_DEFINE (vo_music_transpose, "vo:music-transpose", 2, 0, 0, (SCM m, SCM p),
            " to@tie{}@var{p}.  Return@tie{}@var{m}.")
 {
   Music *mus = music_arg (m, 1, __func__);
-  Pitch const *pit = smob_arg<Pitch> (p, 2, __func__);
+  Pitch const *pit = vo_smob_arg<Pitch> (p, 2, __func__);
   mus->transpose (*pit);
   return m;
 }
@@ -105,13 +103,13 @@ VO_DEFINE (vo_music_compress, "vo:music-compress", 2, 0, 0, (SCM m, SCM factor),
 {
   Music *mus = music_arg (m, 1, __func__);
   if (scm_is_false (Vora::scale_p (factor)))
-    wrong_type_arg (__func__, 2, factor,
+    vo_wrong_type_arg (__func__, 2, factor,
                     "non-negative rational, fraction, or moment", false);
   SCM r = Vora::scale_to_factor (factor);
-  if (!is_rational (r))
-    wrong_type_arg (__func__, 2, factor,
+  if (!is_scm<Rational> (r))
+    vo_wrong_type_arg (__func__, 2, factor,
                     "non-negative rational, fraction, or moment", false);
-  mus->compress (to_rational (r));
+  mus->compress (from_scm<Rational> (r));
   return m;
 }
 
@@ -120,7 +118,7 @@ VO_DEFINE (vo_make_music_relative_x, "vo:make-music-relative!", 2, 0, 0,
            "Make @var{music} relative to @var{pitch}, return final pitch.")
 {
   Music *m = music_arg (music, 1, __func__);
-  Pitch const *p = smob_arg<Pitch> (pitch, 2, __func__);
+  Pitch const *p = vo_smob_arg<Pitch> (pitch, 2, __func__);
   return m->to_relative_octave (*p).smobbed_copy ();
 }
 
@@ -134,7 +132,7 @@ origin_arg (SCM origin, char const *fname)
     origin = get_property (m, "origin");
   if (scm_is_false (origin) || scm_is_null (origin))
     return SCM_BOOL_F;
-  smob_arg<Input> (origin, 2, fname);
+  vo_smob_arg<Input> (origin, 2, fname);
   return origin;
 }
 } // namespace
@@ -189,7 +187,7 @@ VO_DEFINE (vo_music_duration_compress, "vo:music-duration-compress", 2, 0, 0,
            " @code{Moment}.")
 {
   Music *m = music_arg (mus, 1, __func__);
-  Moment const *f = smob_arg<Moment> (fact, 2, __func__);
+  Moment const *f = vo_smob_arg<Moment> (fact, 2, __func__);
   if (Duration const *d = unsmob<Duration> (get_property (m, "duration")))
     set_property (m, "duration", d->compressed (f->main_part_).smobbed_copy ());
   return SCM_UNSPECIFIED;
@@ -204,7 +202,7 @@ VO_DEFINE (vo_transpose_key_alist, "vo:transpose-key-alist", 2, 0, 0,
   Key_alist_fault bad;
   SCM result = transpose_key_alist (l, p ? *p : Pitch (), &bad);
   if (bad.type)
-    wrong_type_arg (__func__, 1, bad.value, bad.type);
-  smob_arg<Pitch> (pit, 2, __func__);
+    vo_wrong_type_arg (__func__, 1, bad.value, bad.type);
+  vo_smob_arg<Pitch> (pit, 2, __func__);
   return result;
 }

@@ -1,12 +1,10 @@
 #include "music-function.hh"
 
 #include "input.hh"
-#include "music-scheme.hh"
 #include "music.hh"
+#include "smobs.hh"
 #include "vora-guile-macros.hh"
 #include "vora-imports.hh"
-
-using namespace Music_scm;
 
 char const *const Music_function::type_p_name_ = "vo:music-function?";
 
@@ -109,9 +107,9 @@ VO_DEFINE (vo_make_music_function, "vo:make-music-function", 2, 0, 0,
            " is the syntax function to call.")
 {
   if (scm_ilength (signature) < 0)
-    wrong_type_arg (__func__, 1, signature, "list");
+    vo_wrong_type_arg (__func__, 1, signature, "list");
   if (!scm_is_true (scm_procedure_p (func)))
-    wrong_type_arg (__func__, 2, func, "procedure");
+    vo_wrong_type_arg (__func__, 2, func, "procedure");
   int pos = 0;
   for (SCM s = signature; scm_is_pair (s); s = SCM_CDR (s), pos++)
     {
@@ -119,8 +117,8 @@ VO_DEFINE (vo_make_music_function, "vo:make-music-function", 2, 0, 0,
       if (scm_is_pair (pred))
         pred = SCM_CAR (pred);
       if (!scm_is_true (scm_procedure_p (pred)))
-        wrong_type_arg ("music-function", pos, s, "music function predicate",
-                        false);
+        vo_wrong_type_arg ("music-function", pos, s,
+                           "music function predicate", false);
     }
   return Music_function::make (signature, func);
 }
@@ -128,11 +126,11 @@ VO_DEFINE (vo_make_music_function, "vo:make-music-function", 2, 0, 0,
 VO_DEFINE (vo_music_function_signature, "vo:music-function-signature", 1, 0, 0,
            (SCM x), "Return the function signature inside @var{x}.")
 {
-  return smob_arg<Music_function> (x, 1, __func__)->get_signature ();
+  return vo_smob_arg<Music_function> (x, 1, __func__)->get_signature ();
 }
 
 VO_DEFINE (vo_music_function_extract, "vo:music-function-extract", 1, 0, 0,
            (SCM x), "Return the Scheme function inside @var{x}.")
 {
-  return smob_arg<Music_function> (x, 1, __func__)->get_function ();
+  return vo_smob_arg<Music_function> (x, 1, __func__)->get_function ();
 }

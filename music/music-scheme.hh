@@ -1,41 +1,43 @@
 #ifndef MUSIC_SCHEME_HH
 #define MUSIC_SCHEME_HH
 
-#include "rational.hh"
 #include "smobs.hh"
+#include "vora-guile.hh"
 
-// Argument checks and number conversions of the music primitives.  Only
-// exact integers in range count as integers: 2.0 is the wrong type.
+// Former names of the argument checks of vora-guile.hh and smobs.hh, kept
+// only for the callers in book/ until they move to those.
 namespace Music_scm
 {
-bool is_int32 (SCM x);
-bool is_int64 (SCM x);
-// An exact rational whose parts fit in 63 bits, or an infinity.
-bool is_rational (SCM x);
-Rational to_rational (SCM x);
-SCM from_rational (Rational const &r);
+inline bool
+is_int32 (SCM x)
+{
+  return is_scm<int> (x);
+}
 
-// The interpreter's wrong-type error for argument POS of the primitive
-// whose native function is FNAME, named by its Scheme name unless
-// MANGLE is false.
-[[noreturn]] void wrong_type_arg (char const *fname, int pos, SCM value,
-                                  char const *type, bool mangle = true);
-// The same for a smob argument, naming the type of IS_SMOB.
-[[noreturn]] void wrong_smob_arg (bool (*is_smob) (SCM), SCM value, int pos,
-                                  char const *fname);
-// The interpreter's out-of-range error for argument POS.
-[[noreturn]] void out_of_range_arg (char const *fname, int pos, SCM value);
-// A misc-error of FNAME with MESSAGE, a format template over ARGS.
-[[noreturn]] void misc_error (char const *fname, char const *message, SCM args);
+[[noreturn]] inline void
+wrong_type_arg (char const *fname, int pos, SCM value, char const *type,
+                bool mangle = true)
+{
+  vo_wrong_type_arg (fname, pos, value, type, mangle);
+}
 
-// The T held by X, or the wrong-type error for argument POS.
+[[noreturn]] inline void
+wrong_smob_arg (bool (*is_smob) (SCM), SCM value, int pos, char const *fname)
+{
+  vo_wrong_smob_arg (is_smob, value, pos, fname);
+}
+
+[[noreturn]] inline void
+misc_error (char const *fname, char const *message, SCM args)
+{
+  vo_misc_error (fname, message, args);
+}
+
 template <class T>
 T *
 smob_arg (SCM x, int pos, char const *fname)
 {
-  if (T *t = unsmob<T> (x))
-    return t;
-  wrong_smob_arg (T::is_smob, x, pos, fname);
+  return vo_smob_arg<T> (x, pos, fname);
 }
 } // namespace Music_scm
 

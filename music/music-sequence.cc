@@ -2,11 +2,9 @@
 
 #include "duration.hh"
 #include "international.hh"
-#include "music-scheme.hh"
 #include "music.hh"
+#include "smobs.hh"
 #include "warn.hh"
-
-using Music_scm::smob_arg;
 
 namespace
 {
@@ -91,7 +89,7 @@ namespace
 SCM
 elements_arg (SCM music, char const *fname)
 {
-  return get_property (smob_arg<Music> (music, 1, fname), "elements");
+  return get_property (vo_smob_arg<Music> (music, 1, fname), "elements");
 }
 } // namespace
 
@@ -110,7 +108,7 @@ Music_sequence::maximum_length_callback (SCM music)
 SCM
 Music_sequence::event_chord_length_callback (SCM music)
 {
-  Music const *m = smob_arg<Music> (music, 1, __func__);
+  Music const *m = vo_smob_arg<Music> (music, 1, __func__);
   if (Duration const *d = unsmob<Duration> (get_property (m, "duration")))
     return Moment (d->get_length ()).smobbed_copy ();
   return maximum_length (get_property (m, "elements")).smobbed_copy ();
@@ -132,7 +130,7 @@ SCM
 Music_sequence::simultaneous_relative_callback (SCM music, SCM pitch)
 {
   SCM elts = elements_arg (music, __func__);
-  Pitch const *p = smob_arg<Pitch> (pitch, 2, __func__);
+  Pitch const *p = vo_smob_arg<Pitch> (pitch, 2, __func__);
   return music_list_to_relative (elts, *p, false).smobbed_copy ();
 }
 
@@ -140,7 +138,7 @@ SCM
 Music_sequence::event_chord_relative_callback (SCM music, SCM pitch)
 {
   SCM elts = elements_arg (music, __func__);
-  Pitch const *p = smob_arg<Pitch> (pitch, 2, __func__);
+  Pitch const *p = vo_smob_arg<Pitch> (pitch, 2, __func__);
   return music_list_to_relative (elts, *p, true).smobbed_copy ();
 }
 

@@ -1,14 +1,12 @@
 #include "music-wrapper.hh"
 
-#include "music-scheme.hh"
 #include "music.hh"
-
-using Music_scm::smob_arg;
+#include "smobs.hh"
 
 SCM
 Music_wrapper::length_callback (SCM music)
 {
-  Music const *m = smob_arg<Music> (music, 1, __func__);
+  Music const *m = vo_smob_arg<Music> (music, 1, __func__);
   Music const *child = unsmob<Music> (get_property (m, "element"));
   return (child ? child->get_length () : Moment ()).smobbed_copy ();
 }
@@ -17,7 +15,7 @@ VO_MAKE_SCHEME_CALLBACK (Music_wrapper, length_callback, 1);
 SCM
 Music_wrapper::start_callback (SCM music)
 {
-  Music const *m = smob_arg<Music> (music, 1, __func__);
+  Music const *m = vo_smob_arg<Music> (music, 1, __func__);
   Music const *child = unsmob<Music> (get_property (m, "element"));
   return (child ? child->start_mom () : Moment ()).smobbed_copy ();
 }

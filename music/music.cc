@@ -3,7 +3,7 @@
 #include "duration.hh"
 #include "input.hh"
 #include "international.hh"
-#include "music-scheme.hh"
+#include "smobs.hh"
 #include "std-string.hh"
 #include "stream-event.hh"
 #include "vora-imports.hh"
@@ -189,7 +189,7 @@ Music::generic_to_relative_octave (Pitch last)
       if (scm_is_real (check) && scm_is_false (scm_inf_p (check))
           && scm_is_false (scm_nan_p (check)))
         check = scm_inexact_to_exact (scm_truncate_number (check));
-      if (Music_scm::is_int32 (check) && scm_to_int (check) != result.get_octave ())
+      if (is_scm<int> (check) && scm_to_int (check) != result.get_octave ())
         {
           Pitch expected (scm_to_int (check), result.get_notename (),
                           result.get_alteration ());
@@ -261,25 +261,23 @@ transpose_music_list (SCM list, Pitch delta)
 SCM
 transpose_key_alist (SCM l, Pitch const &delta, Key_alist_fault *bad)
 {
-  using Music_scm::is_int32;
-  using Music_scm::is_rational;
   // Every entry is checked before anything is built.
   bool const proper = walk_list (l, [&] (SCM entry) {
     if (bad->type)
       return;
     if (!scm_is_pair (entry))
       *bad = {entry, "pair"};
-    else if (!is_rational (SCM_CDR (entry)))
+    else if (!is_scm<Rational> (SCM_CDR (entry)))
       *bad = {SCM_CDR (entry), "rational"};
     else if (scm_is_pair (SCM_CAR (entry)))
       {
         SCM key = SCM_CAR (entry);
-        if (!is_int32 (SCM_CAR (key)))
+        if (!is_scm<int> (SCM_CAR (key)))
           *bad = {SCM_CAR (key), "integer"};
-        else if (!is_int32 (SCM_CDR (key)))
+        else if (!is_scm<int> (SCM_CDR (key)))
           *bad = {SCM_CDR (key), "integer"};
       }
-    else if (scm_is_number (SCM_CAR (entry)) && !is_int32 (SCM_CAR (entry)))
+    else if (scm_is_number (SCM_CAR (entry)) && !is_scm<int> (SCM_CAR (entry)))
       *bad = {SCM_CAR (entry), "integer"};
   });
   if (!proper && !bad->type)
@@ -291,7 +289,7 @@ transpose_key_alist (SCM l, Pitch const &delta, Key_alist_fault *bad)
   for (SCM s = l; scm_is_pair (s); s = SCM_CDR (s))
     {
       SCM key = SCM_CAAR (s);
-      Rational const alter = Music_scm::to_rational (SCM_CDAR (s));
+      Rational const alter = from_scm<Rational> (SCM_CDAR (s));
       if (scm_is_pair (key))
         {
           Pitch t = Pitch (scm_to_int (SCM_CAR (key)), scm_to_int (SCM_CDR (key)),
@@ -299,14 +297,14 @@ transpose_key_alist (SCM l, Pitch const &delta, Key_alist_fault *bad)
                       .transposed (delta);
           result = scm_acons (scm_cons (scm_from_int (t.get_octave ()),
                                         scm_from_int (t.get_notename ())),
-                              Music_scm::from_rational (t.get_alteration ()),
+                              to_scm (t.get_alteration ()),
                               result);
         }
       else if (scm_is_number (key))
         {
           Pitch t = Pitch (0, scm_to_int (key), alter).transposed (delta);
           result = scm_acons (scm_from_int (t.get_notename ()),
-                              Music_scm::from_rational (t.get_alteration ()),
+                              to_scm (t.get_alteration ()),
                               result);
         }
     }
@@ -450,7 +448,7 @@ set_origin (SCM m, SCM origin)
 SCM
 Music::duration_length_callback (SCM music)
 {
-  Music const *m = Music_scm::smob_arg<Music> (music, 1, __func__);
+  Music const *m = vo_smob_arg<Music> (music, 1, __func__);
   Duration const *d = unsmob<Duration> (get_property (m, "duration"));
   return (d ? Moment (d->get_length ()) : Moment ()).smobbed_copy ();
 }
@@ -460,7 +458,7 @@ void
 print_alist (SCM alist, SCM port)
 {
   if (!scm_is_true (scm_output_port_p (port)) || SCM_CLOSEDP (port))
-    Music_scm::wrong_type_arg ("print_alist", 1, port, "output port", false);
+    vo_wrong_type_arg ("print_alist", 1, port, "output port", false);
   walk_list (alist, [&] (SCM entry) {
     if (!scm_is_pair (entry))
       return;

@@ -1,9 +1,7 @@
 #include "pitch.hh"
 
-#include "music-scheme.hh"
 #include "scale.hh"
-
-using namespace Music_scm;
+#include "smobs.hh"
 
 char const *const Pitch::type_p_name_ = "vo:pitch?";
 
@@ -32,8 +30,8 @@ Pitch::print_smob (SCM port, scm_print_state *) const
 SCM
 Pitch::less_p (SCM p1, SCM p2)
 {
-  Pitch const *a = smob_arg<Pitch> (p1, 1, __func__);
-  Pitch const *b = smob_arg<Pitch> (p2, 2, __func__);
+  Pitch const *a = vo_smob_arg<Pitch> (p1, 1, __func__);
+  Pitch const *b = vo_smob_arg<Pitch> (p2, 2, __func__);
   return scm_from_bool (compare (*a, *b) < 0);
 }
 VO_MAKE_SCHEME_CALLBACK (Pitch, less_p, 2);
@@ -43,7 +41,7 @@ namespace
 Pitch const &
 pitch_arg (SCM x, int pos, char const *fname)
 {
-  return *smob_arg<Pitch> (x, pos, fname);
+  return *vo_smob_arg<Pitch> (x, pos, fname);
 }
 } // namespace
 
@@ -66,15 +64,16 @@ VO_DEFINE (vo_make_pitch, "vo:make-pitch", 2, 1, 0,
            "  Optional @var{alter} is a rational number of 200-cent whole"
            " tones for alteration.")
 {
-  if (!is_int32 (octave))
-    wrong_type_arg (__func__, 1, octave, "integer");
-  if (!is_int32 (note))
-    wrong_type_arg (__func__, 2, note, "integer");
+  if (!is_scm<int> (octave))
+    vo_wrong_type_arg (__func__, 1, octave, "integer");
+  if (!is_scm<int> (note))
+    vo_wrong_type_arg (__func__, 2, note, "integer");
   if (SCM_UNBNDP (alter))
     alter = scm_from_int (0);
-  else if (!is_rational (alter))
-    wrong_type_arg (__func__, 3, alter, "rational");
-  return Pitch (scm_to_int (octave), scm_to_int (note), to_rational (alter))
+  else if (!is_scm<Rational> (alter))
+    vo_wrong_type_arg (__func__, 3, alter, "rational");
+  return Pitch (scm_to_int (octave), scm_to_int (note),
+                from_scm<Rational> (alter))
     .smobbed_copy ();
 }
 
@@ -100,7 +99,7 @@ VO_DEFINE (vo_pitch_octave, "vo:pitch-octave", 1, 0, 0, (SCM pp),
 VO_DEFINE (vo_pitch_alteration, "vo:pitch-alteration", 1, 0, 0, (SCM pp),
            "Extract the alteration from pitch@tie{}@var{pp}.")
 {
-  return from_rational (pitch_arg (pp, 1, __func__).get_alteration ());
+  return to_scm (pitch_arg (pp, 1, __func__).get_alteration ());
 }
 
 VO_DEFINE (vo_pitch_notename, "vo:pitch-notename", 1, 0, 0, (SCM pp),
@@ -113,7 +112,7 @@ VO_DEFINE (vo_pitch_tones, "vo:pitch-tones", 1, 0, 0, (SCM pp),
            "Calculate the number of tones of@tie{}@var{pp} from"
            " middle@tie{}C as a rational number.")
 {
-  return from_rational (pitch_arg (pp, 1, __func__).tone_pitch ());
+  return to_scm (pitch_arg (pp, 1, __func__).tone_pitch ());
 }
 
 VO_DEFINE (vo_pitch_quartertones, "vo:pitch-quartertones", 1, 0, 0, (SCM pp),

@@ -1,17 +1,15 @@
 #include "prob.hh"
 
-#include "music-scheme.hh"
+#include "smobs.hh"
 #include "vora-guile-macros.hh"
-
-using namespace Music_scm;
 
 VO_DEFINE (vo_prob_set_property_x, "vo:prob-set-property!", 2, 1, 0,
            (SCM obj, SCM sym, SCM value),
            "Set property @var{sym} of @var{obj} to @var{value}.")
 {
-  Prob *p = smob_arg<Prob> (obj, 1, __func__);
+  Prob *p = vo_smob_arg<Prob> (obj, 1, __func__);
   if (!scm_is_symbol (sym))
-    wrong_type_arg (__func__, 2, sym, "symbol");
+    vo_wrong_type_arg (__func__, 2, sym, "symbol");
   p->internal_set_property (sym, SCM_UNBNDP (value) ? SCM_UNSPECIFIED : value);
   return SCM_UNSPECIFIED;
 }
@@ -21,9 +19,9 @@ VO_DEFINE (vo_prob_property, "vo:prob-property", 2, 1, 0,
            "Return the value of property @var{sym} of @var{prob}, or"
            " @var{val}, or @code{'()} when @var{val} is not given.")
 {
-  Prob const *p = smob_arg<Prob> (prob, 1, __func__);
+  Prob const *p = vo_smob_arg<Prob> (prob, 1, __func__);
   if (!scm_is_symbol (sym))
-    wrong_type_arg (__func__, 2, sym, "symbol");
+    vo_wrong_type_arg (__func__, 2, sym, "symbol");
   SCM v = p->internal_get_property (sym);
   return scm_is_null (v) && !SCM_UNBNDP (val) ? val : v;
 }
@@ -59,11 +57,11 @@ VO_DEFINE (vo_make_prob, "vo:make-prob", 2, 0, 1, (SCM type, SCM init, SCM rest)
 VO_DEFINE (vo_prob_mutable_properties, "vo:prob-mutable-properties", 1, 0, 0,
            (SCM prob), "Retrieve an alist of the mutable properties.")
 {
-  return smob_arg<Prob> (prob, 1, __func__)->get_property_alist (true);
+  return vo_smob_arg<Prob> (prob, 1, __func__)->get_property_alist (true);
 }
 
 VO_DEFINE (vo_prob_immutable_properties, "vo:prob-immutable-properties", 1, 0,
            0, (SCM prob), "Retrieve an alist of the immutable properties.")
 {
-  return smob_arg<Prob> (prob, 1, __func__)->get_property_alist (false);
+  return vo_smob_arg<Prob> (prob, 1, __func__)->get_property_alist (false);
 }

@@ -2,9 +2,9 @@
 
 #include "diagnostics.hh"
 #include "international.hh"
-#include "music-scheme.hh"
 #include "music.hh"
 #include "pitch.hh"
+#include "smobs.hh"
 #include "warn.hh"
 
 // Set by the program option check-internal-types; the entry's definition

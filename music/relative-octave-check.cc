@@ -1,16 +1,14 @@
 #include "relative-octave-music.hh"
 
 #include "international.hh"
-#include "music-scheme.hh"
 #include "music.hh"
-
-using Music_scm::smob_arg;
+#include "smobs.hh"
 
 SCM
 Relative_octave_check::relative_callback (SCM music, SCM last)
 {
-  Music const *m = smob_arg<Music> (music, 1, __func__);
-  Pitch const *l = smob_arg<Pitch> (last, 2, __func__);
+  Music const *m = vo_smob_arg<Music> (music, 1, __func__);
+  Pitch const *l = vo_smob_arg<Pitch> (last, 2, __func__);
   int correction = 0;
   if (Pitch const *c = unsmob<Pitch> (get_property (m, "pitch")))
     {

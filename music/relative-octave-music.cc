@@ -1,15 +1,13 @@
 #include "relative-octave-music.hh"
 
-#include "music-scheme.hh"
 #include "music.hh"
-
-using Music_scm::smob_arg;
+#include "smobs.hh"
 
 SCM
 Relative_octave_music::relative_callback (SCM music, SCM last)
 {
-  smob_arg<Music> (music, 1, __func__);
-  smob_arg<Pitch> (last, 2, __func__);
+  vo_smob_arg<Music> (music, 1, __func__);
+  vo_smob_arg<Pitch> (last, 2, __func__);
   return last;
 }
 VO_MAKE_SCHEME_CALLBACK (Relative_octave_music, relative_callback, 2);
@@ -17,8 +15,8 @@ VO_MAKE_SCHEME_CALLBACK (Relative_octave_music, relative_callback, 2);
 SCM
 Relative_octave_music::no_relative_callback (SCM music, SCM last)
 {
-  smob_arg<Music> (music, 1, __func__);
-  smob_arg<Pitch> (last, 2, __func__);
+  vo_smob_arg<Music> (music, 1, __func__);
+  vo_smob_arg<Pitch> (last, 2, __func__);
   return last;
 }
 VO_MAKE_SCHEME_CALLBACK (Relative_octave_music, no_relative_callback, 2);

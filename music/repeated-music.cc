@@ -1,11 +1,9 @@
 #include "repeated-music.hh"
 
 #include "international.hh"
-#include "music-scheme.hh"
 #include "music-sequence.hh"
 #include "music.hh"
-
-using Music_scm::smob_arg;
+#include "smobs.hh"
 
 Music *
 Repeated_music::body (Music const *me)
@@ -23,7 +21,7 @@ int
 Repeated_music::repeat_count (Music const *me)
 {
   SCM count = get_property (me, "repeat-count");
-  if (Music_scm::is_int32 (count))
+  if (is_scm<int> (count))
     return scm_to_int (count);
   me->programming_error (_f ("repeat-count must be an integer, not %s",
                              vo_scm_write_string (count).c_str ()));
@@ -68,7 +66,7 @@ Repeated_music::alternatives_volta_get_length (Music const *me)
 SCM
 Repeated_music::volta_music_length (SCM music)
 {
-  Music const *me = smob_arg<Music> (music, 1, __func__);
+  Music const *me = vo_smob_arg<Music> (music, 1, __func__);
   return (body_get_length (me) + alternatives_volta_get_length (me))
     .smobbed_copy ();
 }
@@ -77,7 +75,7 @@ VO_MAKE_SCHEME_CALLBACK (Repeated_music, volta_music_length, 1);
 SCM
 Repeated_music::unfolded_music_length (SCM music)
 {
-  Music const *me = smob_arg<Music> (music, 1, __func__);
+  Music const *me = vo_smob_arg<Music> (music, 1, __func__);
   Moment const a = alternatives_get_length (me);
   Moment const b = body_get_length (me);
   Moment const n (Rational (repeat_count (me)));
@@ -88,7 +86,7 @@ VO_MAKE_SCHEME_CALLBACK (Repeated_music, unfolded_music_length, 1);
 SCM
 Repeated_music::first_start (SCM music)
 {
-  Music const *me = smob_arg<Music> (music, 1, __func__);
+  Music const *me = vo_smob_arg<Music> (music, 1, __func__);
   if (Music const *b = body (me))
     return b->start_mom ().smobbed_copy ();
   return Music_sequence::first_start (alternatives (me)).smobbed_copy ();
@@ -98,7 +96,7 @@ VO_MAKE_SCHEME_CALLBACK (Repeated_music, first_start, 1);
 SCM
 Repeated_music::minimum_start (SCM music)
 {
-  Music const *me = smob_arg<Music> (music, 1, __func__);
+  Music const *me = vo_smob_arg<Music> (music, 1, __func__);
   if (Music const *b = body (me))
     return b->start_mom ().smobbed_copy ();
   return Music_sequence::minimum_start (alternatives (me)).smobbed_copy ();

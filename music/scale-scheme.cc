@@ -1,9 +1,7 @@
 #include "scale.hh"
 
-#include "music-scheme.hh"
+#include "smobs.hh"
 #include "vora-guile-macros.hh"
-
-using namespace Music_scm;
 
 VO_DEFINE (vo_make_scale, "vo:make-scale", 1, 0, 0, (SCM steps),
            "Create a scale.  The argument is a vector of rational numbers,"
@@ -16,13 +14,14 @@ VO_DEFINE (vo_make_scale, "vo:make-scale", 1, 0, 0, (SCM steps),
     {
       SCM const x = scm_c_vector_ref (steps, i);
       ok = scm_is_rational (x) && scm_is_exact (x)
-           && is_int32 (scm_numerator (x)) && is_int32 (scm_denominator (x));
+           && is_scm<int> (scm_numerator (x))
+           && is_scm<int> (scm_denominator (x));
     }
   if (ok)
     {
       std::vector<Rational> tones;
       for (size_t i = 0; i < n; i++)
-        tones.push_back (to_rational (scm_c_vector_ref (steps, i)));
+        tones.push_back (from_scm<Rational> (scm_c_vector_ref (steps, i)));
       // Without steps, or with steps that do not rise below the octave,
       // pitch arithmetic divides by zero or never ends.
       if (Scale::is_valid (tones))
@@ -30,7 +29,7 @@ VO_DEFINE (vo_make_scale, "vo:make-scale", 1, 0, 0, (SCM steps),
     }
   // Outside the block: the throw skips destructors.  The error names the
   // native function, as the interpreter's own argument checks do.
-  wrong_type_arg (__func__, 1, steps, "vector of rational", false);
+  vo_wrong_type_arg (__func__, 1, steps, "vector of rational", false);
 }
 
 VO_DEFINE (vo_default_scale, "vo:default-scale", 0, 0, 0, (),
@@ -46,7 +45,7 @@ VO_DEFINE (vo_set_default_scale, "vo:set-default-scale", 1, 0, 0, (SCM scale),
            " number of pitches in this scale determines the number of scale"
            " steps that make up an octave.  Usually the 7-note major scale.")
 {
-  Scale *s = smob_arg<Scale> (scale, 1, __func__);
+  Scale *s = vo_smob_arg<Scale> (scale, 1, __func__);
   default_global_scale_scm = scale;
   default_global_scale = s;
   return SCM_UNSPECIFIED;

@@ -1,8 +1,6 @@
 #include "stream-event.hh"
 
-#include "music-scheme.hh"
-
-using namespace Music_scm;
+#include "smobs.hh"
 
 VO_DEFINE (vo_stream_event_p, "vo:stream-event?", 1, 0, 0, (SCM obj),
            "Is @code{@var{obj}} a @code{Stream_event} object?")
@@ -16,11 +14,11 @@ VO_DEFINE (vo_make_stream_event, "vo:make-stream-event", 1, 1, 0,
            " property list.")
 {
   if (!scm_is_pair (cl))
-    wrong_type_arg (__func__, 1, cl, "pair");
+    vo_wrong_type_arg (__func__, 1, cl, "pair");
   if (SCM_UNBNDP (proplist))
     proplist = SCM_EOL;
   else if (!scm_is_pair (proplist))
-    wrong_type_arg (__func__, 2, proplist, "pair");
+    vo_wrong_type_arg (__func__, 2, proplist, "pair");
   return (new Stream_event (cl, proplist))->unprotect_self ();
 }
 
@@ -30,7 +28,7 @@ VO_DEFINE (vo_event_property, "vo:event-property", 2, 1, 0,
            " @var{sym} is undefined, return @var{val} or @code{'()} if"
            " @var{val} is not specified.")
 {
-  smob_arg<Stream_event> (sev, 1, __func__);
+  vo_smob_arg<Stream_event> (sev, 1, __func__);
   return vo_prob_property (sev, sym, val);
 }
 
@@ -38,9 +36,9 @@ VO_DEFINE (vo_event_set_property_x, "vo:event-set-property!", 3, 0, 0,
            (SCM ev, SCM sym, SCM val),
            "Set property @var{sym} in event @var{ev} to @var{val}.")
 {
-  Stream_event *e = smob_arg<Stream_event> (ev, 1, __func__);
+  Stream_event *e = vo_smob_arg<Stream_event> (ev, 1, __func__);
   if (!scm_is_symbol (sym))
-    wrong_type_arg (__func__, 2, sym, "symbol");
+    vo_wrong_type_arg (__func__, 2, sym, "symbol");
   e->internal_set_property (sym, val);
   return SCM_UNSPECIFIED;
 }

@@ -3,7 +3,7 @@
 #include "input.hh"
 #include "international.hh"
 #include "music.hh"
-#include "music-scheme.hh"
+#include "smobs.hh"
 #include "warn.hh"
 
 Stream_event::Stream_event () : Prob (vo_symbol2scm ("Stream_event"), SCM_EOL)
@@ -112,7 +112,7 @@ SCM
 Stream_event::dump (SCM event)
 {
   Stream_event const *e
-    = Music_scm::smob_arg<Stream_event> (event, 1, __func__);
+    = vo_smob_arg<Stream_event> (event, 1, __func__);
   return scm_cons (scm_reverse (e->immutable_property_alist_),
                    scm_reverse (e->mutable_property_alist_));
 }
@@ -123,7 +123,7 @@ Stream_event::undump (SCM data)
 {
   if (!scm_is_pair (data) || scm_ilength (SCM_CAR (data)) < 0
       || scm_ilength (SCM_CDR (data)) < 0)
-    Music_scm::wrong_type_arg (__func__, 1, data, "pair of lists");
+    vo_wrong_type_arg (__func__, 1, data, "pair of lists");
   Stream_event *e = new Stream_event ();
   e->immutable_property_alist_ = scm_reverse (SCM_CAR (data));
   e->mutable_property_alist_ = scm_reverse (SCM_CDR (data));

@@ -1,19 +1,23 @@
 #include "vora-lexer.hh"
 
+#include "book.hh"
 #include "context-mod.hh"
 #include "duration.hh"
 #include "global-vars.hh"
 #include "international.hh"
 #include "music-function.hh"
 #include "music.hh"
+#include "output-def.hh"
 #include "parse-scm.hh"
 #include "parser.hh"
 #include "pitch.hh"
 #include "program-option.hh"
+#include "score.hh"
 #include "source-file.hh"
 #include "sources.hh"
 #include "vora-guile.hh"
 #include "vora-imports.hh"
+#include "vora-parser.hh"
 #include "warn.hh"
 
 #include <algorithm>
@@ -205,6 +209,7 @@ Vora_lexer::Vora_lexer (Vora_lexer const &src, Vora_parser *parser,
   pitch_table_stack_ = src.pitch_table_stack_;
   source_list_ = src.source_list_;
   scope_stack_ = src.scope_stack_;
+  outer_module_ = src.outer_module_;
   in_main_input_ = src.in_main_input_;
   owner_parser_ = parser;
   if (Input const *in = unsmob<Input> (location))
@@ -358,6 +363,7 @@ void
 Vora_lexer::start_main_input ()
 {
   set_debug (get_program_option ("debug-lexer"));
+  yydebug = get_program_option ("debug-parser");
   opening_main_input_ = true;
   new_input (main_input_name_, source_list_);
   opening_main_input_ = false;
@@ -494,6 +500,11 @@ Vora_lexer::try_special_identifiers (SCM *destination, SCM value)
       *destination = value;
       return NUMBER_IDENTIFIER;
     }
+  if (Book const *book = unsmob<Book> (value))
+    {
+      *destination = book->clone ()->unprotect_self ();
+      return BOOK_IDENTIFIER;
+    }
   if (scm_is_number (value))
     {
       *destination = value;
@@ -520,6 +531,16 @@ Vora_lexer::try_special_identifiers (SCM *destination, SCM value)
     {
       *destination = d->smobbed_copy ();
       return DURATION_IDENTIFIER;
+    }
+  if (Output_def const *def = unsmob<Output_def> (value))
+    {
+      *destination = def->clone ()->unprotect_self ();
+      return SCM_IDENTIFIER;
+    }
+  if (Score const *score = unsmob<Score> (value))
+    {
+      *destination = score->clone ()->unprotect_self ();
+      return SCM_IDENTIFIER;
     }
   if (scm_is_pair (value) && scm_is_pair (scm_car (value))
       && is_key (scm_caar (value)))

@@ -119,6 +119,8 @@ protected:
 private:
   static SCM mark_trampoline (SCM s);
   static int print_trampoline (SCM s, SCM port, scm_print_state *p);
+  // Deletes the object of a reference or value type's cell.
+  static size_t free_trampoline (SCM s);
 };
 
 template <class T>
@@ -145,6 +147,16 @@ U *
 Smob_base<T>::unsmob (SCM s)
 {
   return ::unsmob<U> (s);
+}
+
+// The T held by X, or the wrong-type error for argument POS of FNAME.
+template <class T>
+T *
+vo_smob_arg (SCM x, int pos, char const *fname)
+{
+  if (T *t = unsmob<T> (x))
+    return t;
+  vo_wrong_smob_arg (T::is_smob, x, pos, fname);
 }
 
 // Common base of reference objects.
@@ -187,7 +199,6 @@ public:
   // Releases the constructor's protection once a Scheme owner holds the
   // object; returns the cell.
   SCM unprotect_self () const { return unprotect_smob (self_cell ()); }
-  static size_t free_smob (SCM s);
 
 protected:
   void smobify_self ();
@@ -207,18 +218,6 @@ Smob<T>::smobify_self ()
 }
 
 template <class T>
-size_t
-Smob<T>::free_smob (SCM s)
-{
-  T *t = reinterpret_cast<T *> (SCM_SMOB_DATA (s));
-  scm_gc_unregister_collectable_memory (t, sizeof (T),
-                                        Smob_base<T>::smob_name_.c_str ());
-  SCM_SET_SMOB_DATA (s, 0);
-  delete t;
-  return 0;
-}
-
-template <class T>
 class Simple_smob : public Smob_base<T>
 {
 public:
@@ -226,7 +225,6 @@ public:
 
   // A new, unprotected cell holding a heap copy of this value.
   SCM smobbed_copy () const;
-  static size_t free_smob (SCM s);
 };
 
 template <class T>
@@ -239,18 +237,6 @@ Simple_smob<T>::smobbed_copy () const
   scm_gc_register_collectable_memory (t, sizeof (T),
                                       Smob_base<T>::smob_name_.c_str ());
   return s;
-}
-
-template <class T>
-size_t
-Simple_smob<T>::free_smob (SCM s)
-{
-  T *t = reinterpret_cast<T *> (SCM_SMOB_DATA (s));
-  scm_gc_unregister_collectable_memory (t, sizeof (T),
-                                        Smob_base<T>::smob_name_.c_str ());
-  SCM_SET_SMOB_DATA (s, 0);
-  delete t;
-  return 0;
 }
 
 // N (1 or 2) Scheme fields in the cell itself.  T has no data members.
@@ -323,13 +309,24 @@ Smob_base<T>::print_trampoline (SCM s, SCM port, scm_print_state *p)
 }
 
 template <class T>
+size_t
+Smob_base<T>::free_trampoline (SCM s)
+{
+  T *t = reinterpret_cast<T *> (SCM_SMOB_DATA (s));
+  scm_gc_unregister_collectable_memory (t, sizeof (T), smob_name_.c_str ());
+  SCM_SET_SMOB_DATA (s, 0);
+  delete t;
+  return 0;
+}
+
+template <class T>
 void
 Smob_base<T>::init ()
 {
   smob_name_ = demangled_type_name (typeid (T));
   smob_tag_ = scm_make_smob_type (smob_name_.c_str (), 0);
   if constexpr (T::smob_family_ != Smob_family::cell)
-    scm_set_smob_free (smob_tag_, T::free_smob);
+    scm_set_smob_free (smob_tag_, free_trampoline);
   if constexpr (T::smob_family_ == Smob_family::cell
                 || !std::is_same_v<decltype (&T::mark_smob),
                                    SCM (Smob_base::*) () const>)

@@ -24,11 +24,74 @@ vo_scm2string (SCM s)
   return result;
 }
 
+namespace
+{
+// The bytes at S[I] that form one character (VALID) or else the longest
+// start of one, at least a byte, which becomes one '?'.
+size_t
+utf8_step (std::string const &s, size_t i, bool *valid)
+{
+  unsigned char const b = s[i];
+  unsigned char lo = 0x80, hi = 0xbf;
+  size_t n;
+  *valid = b < 0x80;
+  if (*valid)
+    return 1;
+  if (b >= 0xc2 && b <= 0xdf)
+    n = 1;
+  else if (b >= 0xe0 && b <= 0xef)
+    {
+      n = 2;
+      lo = b == 0xe0 ? 0xa0 : 0x80; // no overlong forms
+      hi = b == 0xed ? 0x9f : 0xbf; // no surrogates
+    }
+  else if (b >= 0xf0 && b <= 0xf4)
+    {
+      n = 3;
+      lo = b == 0xf0 ? 0x90 : 0x80;
+      hi = b == 0xf4 ? 0x8f : 0xbf; // nothing past U+10FFFF
+    }
+  else
+    return 1;
+  size_t k = 1;
+  for (; k <= n && i + k < s.size (); k++)
+    {
+      unsigned char const c = s[i + k];
+      if (c < lo || c > hi)
+        break;
+      lo = 0x80, hi = 0xbf;
+    }
+  *valid = k == n + 1;
+  return k;
+}
+} // namespace
+
 SCM
 vo_string2scm (std::string const &s)
 {
-  return scm_from_stringn (s.data (), s.size (), "UTF-8",
-                           SCM_FAILED_CONVERSION_QUESTION_MARK);
+  // Guile's own lenient decoding passes F4 90 80 80 as U+110000 and drops
+  // a sequence cut off at the end, so the text is checked here.
+  std::string clean;
+  bool valid = true;
+  for (size_t i = 0, step; i < s.size (); i += step)
+    {
+      bool ok;
+      step = utf8_step (s, i, &ok);
+      if (!ok && valid)
+        {
+          valid = false;
+          clean.assign (s, 0, i);
+        }
+      if (!valid)
+        {
+          if (ok)
+            clean.append (s, i, step);
+          else
+            clean += '?';
+        }
+    }
+  std::string const &text = valid ? s : clean;
+  return scm_from_utf8_stringn (text.data (), text.size ());
 }
 
 char *
@@ -240,7 +303,6 @@ index_set_cell (SCM cell, Direction d, SCM val)
   return cell;
 }
 
-
 Interval_t<int>
 int_list_to_slice (SCM list)
 {
@@ -251,7 +313,6 @@ int_list_to_slice (SCM list)
   });
   return slice;
 }
-
 
 SCM
 vo_quote_scm (SCM x)
@@ -401,14 +462,29 @@ vo_hash2alist (SCM tab)
                             SCM_EOL);
 }
 
-void
-vo_throw_wrong_type (char const *fname, int pos, SCM value, SCM type)
+namespace
 {
-  SCM subr;
-  {
-    // No native object may stay alive across the throw.
-    subr = vo_string2scm (mangle_cxx_identifier (fname));
-  }
+// The Scheme name of FNAME, or FNAME itself unless MANGLE.
+SCM
+subr_name (char const *fname, bool mangle)
+{
+  if (!mangle)
+    return scm_from_utf8_string (fname);
+  // Gone before the caller throws.
+  return vo_string2scm (mangle_cxx_identifier (fname));
+}
+} // namespace
+
+void
+vo_throw_wrong_type (char const *fname, int pos, SCM value, SCM type,
+                     bool mangle)
+{
+  SCM const subr = subr_name (fname, mangle);
+  if (pos < 0)
+    scm_error_scm (
+      scm_arg_type_key, subr,
+      scm_from_utf8_string ("Wrong type argument (expecting ~A): ~S"),
+      scm_list_2 (type, value), scm_list_1 (value));
   scm_error_scm (scm_arg_type_key, subr,
                  scm_from_utf8_string (
                    "Wrong type argument in position ~A (expecting ~A): ~S"),
@@ -417,9 +493,25 @@ vo_throw_wrong_type (char const *fname, int pos, SCM value, SCM type)
 }
 
 void
-vo_wrong_type_arg (char const *fname, int pos, SCM value, std::string const &type)
+vo_wrong_type_arg (char const *fname, int pos, SCM value, char const *type,
+                   bool mangle)
 {
-  vo_throw_wrong_type (fname, pos, value, vo_string2scm (type));
+  vo_throw_wrong_type (fname, pos, value, scm_from_utf8_string (type), mangle);
+}
+
+void
+vo_out_of_range_arg (char const *fname, int pos, SCM value)
+{
+  scm_error_scm (scm_out_of_range_key, subr_name (fname, true),
+                 scm_from_utf8_string ("Argument ~A out of range: ~S"),
+                 scm_list_2 (scm_from_int (pos), value), scm_list_1 (value));
+}
+
+void
+vo_misc_error (char const *fname, char const *message, SCM args)
+{
+  scm_error_scm (scm_misc_error_key, subr_name (fname, true),
+                 scm_from_utf8_string (message), args, SCM_BOOL_F);
 }
 
 std::string
@@ -596,8 +688,7 @@ protected_call_handler (void *data, SCM key, SCM args)
 } // namespace
 
 SCM
-vo_protected_call (SCM proc, SCM args, std::string const &location,
-                   SCM fallback)
+vo_protected_call (SCM proc, SCM args, char const *location, SCM fallback)
 {
   Protected_call call {proc, args};
   SCM result = scm_internal_catch (SCM_BOOL_T, protected_call_body, &call,

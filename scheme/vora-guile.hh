@@ -271,12 +271,22 @@ predicate_to_typename (R (*pred) (SCM))
   return predicate_address_to_typename (reinterpret_cast<void const *> (pred));
 }
 
-// The interpreter's wrong-type error for argument POS of the native
-// function FNAME, named in its Scheme form, expecting TYPE.
+// Argument errors.  They take only plain text and Scheme values, so that
+// no native object with a destructor is alive in the caller's frame when
+// the throw skips it.
+
+// The interpreter's wrong-type error for argument POS (none when
+// negative) of the native function FNAME, named in its Scheme form
+// unless MANGLE is false, expecting TYPE.
 [[noreturn]] void vo_throw_wrong_type (char const *fname, int pos, SCM value,
-                                       SCM type);
+                                       SCM type, bool mangle = true);
 [[noreturn]] void vo_wrong_type_arg (char const *fname, int pos, SCM value,
-                                     std::string const &type);
+                                     char const *type, bool mangle = true);
+// The interpreter's out-of-range error for argument POS of FNAME.
+[[noreturn]] void vo_out_of_range_arg (char const *fname, int pos, SCM value);
+// A misc-error of FNAME with MESSAGE, a format template over ARGS.
+[[noreturn]] void vo_misc_error (char const *fname, char const *message,
+                                 SCM args);
 
 // The same, expecting the type of PRED.
 template <typename R>
@@ -314,8 +324,9 @@ bool type_check_assignment (SCM sym, SCM val, SCM type_symbol);
 
 // Calls PROC, a procedure that users may set, with the list ARGS under a
 // catch of every key: an error becomes one logged error at LOCATION and
-// gives FALLBACK.  vo-fatal passes through.
-SCM vo_protected_call (SCM proc, SCM args, std::string const &location,
+// gives FALLBACK.  vo-fatal passes through (hence plain text for
+// LOCATION: no native object of the caller's frame is left behind).
+SCM vo_protected_call (SCM proc, SCM args, char const *location,
                        SCM fallback);
 
 // The text of a caught throw, whatever the shape of its arguments: the

@@ -6,23 +6,24 @@
 ;;;; predicate written (pred default) makes the argument optional, (pred)
 ;;;; optional with the default #f.
 ;;;;
-;;;; Plain macros: the expansion is read in the module of its use, which
-;;;; syntax objects of a file compiled apart from (vora) would not be.
+;;;; Hygienic: the expansion refers to the bindings of (vora), whatever
+;;;; the module of the use sees.
 
-(define (signature-spec spec)
-  (cond ((and (pair? spec) (pair? (cdr spec))) `(cons ,(car spec) ,(cadr spec)))
-        ((pair? spec) `(cons ,(car spec) #f))
-        (else spec)))
+(define-syntax signature-spec
+  (syntax-rules ()
+    ((signature-spec (pred default . rest)) (cons pred default))
+    ((signature-spec (pred)) (cons pred #f))
+    ((signature-spec pred) pred)))
 
-(define (syntax-function-form result args preds body)
-  `(vo:make-music-function (list ,result ,@(map signature-spec preds))
-                           (lambda ,args ,@body)))
+(define-syntax-rule (music-function-form result args (pred ...) body ...)
+  (vo:make-music-function (list result (signature-spec pred) ...)
+                          (lambda args body ...)))
 
-(define-macro (define-music-function args preds . body)
-  (syntax-function-form 'vo:music? args preds body))
+(define-syntax-rule (define-music-function args preds body ...)
+  (music-function-form vo:music? args preds body ...))
 
-(define-macro (define-event-function args preds . body)
-  (syntax-function-form 'vo:event? args preds body))
+(define-syntax-rule (define-event-function args preds body ...)
+  (music-function-form vo:event? args preds body ...))
 
-(define-macro (define-scheme-function args preds . body)
-  (syntax-function-form '(lambda (x) #t) args preds body))
+(define-syntax-rule (define-scheme-function args preds body ...)
+  (music-function-form (lambda (x) #t) args preds body ...))

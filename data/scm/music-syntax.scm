@@ -3,13 +3,13 @@
 
 (define (argument-error position predicate value)
   "Report that @var{value} failed @var{predicate} as argument
-@var{position} of a music-function call."
+@var{position} of a music-function call, as an error of the running parse."
   (let ((location (fluid-ref %location))
-        (message "wrong type for argument ~a.  Expecting ~a, found ~s"))
+        (message (format #f (vo:gettext "wrong type for argument ~a.  Expecting ~a, found ~s")
+                         position (type-name predicate) value)))
     (if (vo:input-location? location)
-        (vo:input-warning location message position (type-name predicate)
-                          value)
-        (vo:warning message position (type-name predicate) value))))
+        (vo:parser-error message location)
+        (vo:parser-error message))))
 
 (define (void-music)
   (make-music 'SequentialMusic 'void #t))
@@ -46,3 +46,28 @@ in #f, the mark of a failed argument, gives the value of a failed call."
 
 (define (event-chord mlist)
   (make-music 'EventChord 'elements mlist))
+
+(define (context-create type id mods music)
+  "@var{music} in a new context of @var{type} named @var{id} ('() for
+none), changed by the context modifications @var{mods}."
+  (context-specification type id mods music #t))
+
+(define (context-find-or-create type id mods music)
+  "@var{music} in the context of @var{type} named @var{id}, made when there
+is none."
+  (context-specification type id mods music #f))
+
+(define (context-specification type id mods music create-new)
+  (let ((m (make-music 'ContextSpeccedMusic
+                       'context-type type
+                       'element music
+                       'property-operations mods)))
+    (if create-new
+        (vo:music-set-property! m 'create-new #t))
+    (if (string? id)
+        (vo:music-set-property! m 'context-id id))
+    m))
+
+(define (unrelativable-music music)
+  "@var{music} protected from relative octave entry."
+  (make-music 'UnrelativableMusic 'element music))

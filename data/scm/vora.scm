@@ -95,7 +95,46 @@ every key is a symbol or a string."
     vo:make-music-function vo:music-function? vo:music-function-signature
     vo:music-function-extract
     vo:make-context-mod vo:context-mod? vo:add-context-mod
-    vo:get-context-mods))
+    vo:get-context-mods
+    ;; Moments, durations, pitches, scales, input locations.
+    vo:make-moment vo:moment? vo:moment-add vo:moment-sub vo:moment-mul
+    vo:moment-div vo:moment-mod vo:moment<? vo:moment-main
+    vo:moment-main-numerator vo:moment-main-denominator vo:moment-grace
+    vo:moment-grace-numerator vo:moment-grace-denominator
+    vo:make-duration vo:duration? vo:duration-log vo:duration-dot-count
+    vo:duration-scale vo:duration-factor vo:duration-length
+    vo:duration->string vo:duration<? vo:duration::less? vo:intlog2
+    vo:make-pitch vo:pitch? vo:pitch-transpose vo:pitch-negate
+    vo:pitch-steps vo:pitch-octave vo:pitch-alteration vo:pitch-notename
+    vo:pitch-tones vo:pitch-quartertones vo:pitch-semitones vo:pitch<?
+    vo:pitch::less? vo:pitch-diff
+    vo:make-scale vo:default-scale
+    vo:input-location? vo:input-file-line-char-column
+    vo:input-both-locations vo:input-message vo:input-warning
+    vo:source-file?
+    ;; Stencils, boxes, transforms.
+    vo:stencil? vo:make-stencil vo:stencil-expr vo:stencil-extent
+    vo:stencil-empty? vo:stencil-translate vo:stencil-translate-axis
+    vo:stencil-scale vo:stencil-rotate vo:stencil-rotate-absolute
+    vo:stencil-aligned-to vo:stencil-outline vo:stencil-in-color
+    vo:stencil-combine-at-edge vo:stencil-stack vo:stencil-add
+    vo:round-filled-box vo:round-filled-polygon vo:bracket vo:directed
+    vo:length vo:angle vo:box?
+    vo:make-transform vo:make-rotation vo:make-scaling vo:make-translation
+    vo:transform->list vo:transform?
+    ;; Output definitions, books, scores, page markers (processing a
+    ;; book writes files).
+    vo:make-output-def vo:output-def? vo:output-def-clone
+    vo:output-def-parent vo:output-def-scope vo:output-def-lookup
+    vo:output-def-set-variable! vo:paper-outputscale vo:paper-get-number
+    vo:make-book vo:make-book-part vo:book? vo:book-add-score!
+    vo:book-add-bookpart! vo:book-book-parts vo:book-paper vo:book-header
+    vo:book-set-header! vo:book-scores
+    vo:make-score vo:score? vo:score-output-defs vo:score-add-output-def!
+    vo:score-header vo:score-set-header! vo:score-music vo:score-error?
+    vo:score-embedded-format
+    vo:make-page-label-marker vo:make-page-permission-marker
+    vo:page-marker?))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -137,6 +176,22 @@ the safe primitives of (vora)."
 (load-data-file "music-types" 'vo:make-music 'vo:music-list?)
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")
+(load-data-file "parser-support" 'vo:make-music)
+(load-data-file "output-road" 'vo:register-stencil-expression 'vo:performance-write)
+(load-data-file "toplevel" 'vo:make-score)
+(load-data-file "page-breaking-stand-in")
+(load-data-file "markup-stand-in")
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))
+
+;; The core names that (vora) binds anew (module-export-all!, _) replace
+;; Guile's in every module that uses both, instead of the override
+;; warning that Guile prints at their first use there.
+(module-replace!
+ (current-module)
+ (filter (lambda (name)
+           (let ((core (module-variable the-root-module name)))
+             (and core (not (eq? core (module-local-variable (current-module)
+                                                             name))))))
+         (module-map (lambda (name var) name) (current-module))))

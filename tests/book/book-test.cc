@@ -31,7 +31,8 @@ error_handler (void *, SCM key, SCM args)
 SCM
 load_layer (void *)
 {
-  for (char const *file : {"program-options.scm", "book.scm", "output-road.scm"})
+  for (char const *file :
+       {"program-options.scm", "book.scm", "output-road.scm", "markup-stand-in.scm"})
     scm_c_primitive_load_path (file);
   return SCM_UNSPECIFIED;
 }

@@ -11,6 +11,7 @@
 #include "score.hh"
 #include "stencil.hh"
 #include "vora-guile.hh"
+#include "warn.hh"
 
 namespace
 {
@@ -145,7 +146,7 @@ TEST_F (Output_test, pdf_strings)
   } const cases[] = {
     {"abc", "abc"},
     {"", ""},
-    {"\xc3\xa9", "\xfe\xff\x00\xe9"},
+    {"\xc3\xa9", std::string ("\xfe\xff\x00\xe9", 4)},
     {"a\xc3\xa9", std::string ("\xfe\xff\x00" "a" "\x00\xe9", 6)},
     {"\xe2\x82\xac", "\xfe\xff\x20\xac"},
     {"\xf0\x9d\x84\x9e", "\xfe\xff\xd8\x34\xdd\x1e"},
@@ -213,7 +214,13 @@ TEST_F (Output_test, performance_write_stand_in)
     = [&files] (std::string const &name, Buffer<unsigned char> const &b) {
         files.push_back ({name, std::string (b.bytes->begin (), b.bytes->end ())});
       };
-  define ("perf", (new Performance)->unprotect_self ());
+  Performance *perf = new Performance;
+  define ("perf", perf->unprotect_self ());
+  // Named by the first header whose title is a string.
+  EXPECT_EQ (eval_text ("((@@ (vora) performance-title) perf)"), "\"\"");
+  perf->push_header (scm_c_eval_string ("(let ((m (make-module))) (module-define! m 'title \"Book\") m)"));
+  perf->push_header (scm_c_eval_string ("(let ((m (make-module))) (module-define! m 'title 3) m)"));
+  EXPECT_EQ (eval_text ("((@@ (vora) performance-title) perf)"), "\"Book\"");
   eval_text ("(vo:performance-write perf \"a.midi\" \"\")");
   VoraEx::options_ = VoraEx::EngraveOptions ();
   ASSERT_EQ (files.size (), 1u);

@@ -232,6 +232,7 @@ TEST_F (Paper_book_test, specifications)
   EXPECT_EQ (scm_ilength (again), 9);
   EXPECT_EQ (props (scm_car (again), {"page-break-permission"}), "force");
   EXPECT_EQ (props (scm_cadr (again), {"page-break-permission"}), "()");
+  eval_in_vora ("(primitive-load-path \"markup-stand-in.scm\")");
 }
 
 TEST_F (Paper_book_test, permission_marker_first_changes_nothing)
@@ -356,10 +357,76 @@ TEST_F (Paper_book_test, svg_back_end_writes_one_file_per_page)
   ASSERT_EQ (outputs_.size (), 3u);
   EXPECT_EQ (outputs_[1].name, "two-1.svg");
   EXPECT_EQ (outputs_[2].name, "two-2.svg");
+  // An unknown head is reported once per file.
+  eval_text ("(vo:register-stencil-expression 'zork)");
+  eval_text ("(define (zork-page pb)"
+             "  (let ((p ((@ (scm page) make-page) pb)))"
+             "    (vo:prob-set-property! p 'lines"
+             "      (list (vo:make-prob 'paper-system '() 'stencil"
+             "              (vo:stencil-add (vo:make-stencil '(zork 1) '(0 . 1) '(0 . 1))"
+             "                              (vo:make-stencil '(zork 2) '(0 . 1) '(0 . 1))))))"
+             "    p))");
+  set (paper_, "page-breaking",
+       scm_c_eval_string ("(lambda (pb) (list (zork-page pb) (zork-page pb)))"));
+  eval_text ("(vo:book-process book paper layout \"z\")", &log);
+  EXPECT_EQ (log, "programming error: SVG back end: no procedure for stencil expression `zork'\n"
+                  "continuing, cross fingers\n"
+                  "programming error: SVG back end: no procedure for stencil expression `zork'\n"
+                  "continuing, cross fingers\n");
+  ASSERT_EQ (outputs_.size (), 5u);
+  EXPECT_EQ (outputs_[3].bytes.find ("zork"), std::string::npos);
   std::string const &svg = outputs_[1].bytes;
   EXPECT_TRUE (svg.starts_with ("<?xml version=\"1.0\"")) << svg;
   EXPECT_NE (svg.find ("width=\"100mm\" height=\"50mm\""), std::string::npos) << svg;
   EXPECT_NE (svg.find ("</svg>\n"), std::string::npos) << svg;
+}
+
+TEST_F (Paper_book_test, pages_place_their_lines)
+{
+  set (paper_, "top-margin", scm_from_double (5));
+  set (paper_, "bottom-margin", scm_from_double (5));
+  set (paper_, "left-margin", scm_from_double (10));
+  paper_book ();
+  eval_text ("(define make-page (@ (scm page) make-page))");
+  eval_text ("(define (line y0 y1) (vo:make-prob 'paper-system '() 'stencil"
+             "  (vo:make-stencil '(draw-line 1 0 0 1 0) '(0 . 4) (cons y0 y1))))");
+  eval_text ("(define p (make-page pb 'page-number 3 #:is-last-bookpart #t))");
+  EXPECT_EQ (eval_text ("(map (lambda (k) (vo:prob-property p k))"
+                        " '(page-number is-last-bookpart lines configuration))"),
+             "(3 #t () ())");
+  EXPECT_EQ (eval_text ("((@ (scm page) calc-printable-height) p)"), "40.0");
+  // Stacked from the top margin, each line's top at the last one's bottom.
+  eval_text ("(vo:prob-set-property! p 'lines (list (line -1 2) (line -3 1)))");
+  EXPECT_EQ (eval_text ("(let ((s ((@ (scm page) page-stencil) p)))"
+                        "  (list (eq? s (vo:prob-property p 'stencil))"
+                        "        (vo:stencil-extent s 0) (vo:stencil-extent s 1)"
+                        "        (vo:stencil-expr s)))"),
+             "(#t (0.0 . 100.0) (-50.0 . 0.0) (combine-stencil () ()"
+             " (translate-stencil (10.0 . -7.0) (draw-line 1 0 0 1 0))"
+             " (translate-stencil (10.0 . -9.0) (draw-line 1 0 0 1 0))))");
+  // Offsets from page layout place the reference points.
+  eval_text ("(vo:prob-set-property! p 'configuration '(1 20))");
+  EXPECT_EQ (eval_text ("(vo:stencil-expr ((@ (scm page) page-stencil) p))"),
+             "(combine-stencil () () (translate-stencil (10.0 . -6.0) (draw-line 1 0 0 1 0))"
+             " (translate-stencil (10.0 . -25.0) (draw-line 1 0 0 1 0)))");
+}
+
+TEST_F (Paper_book_test, page_breaking_stand_in_fills_by_height)
+{
+  eval_in_vora ("(primitive-load-path \"page-breaking-stand-in.scm\")");
+  set (paper_, "top-margin", scm_from_double (5));
+  set (paper_, "bottom-margin", scm_from_double (5));
+  set (paper_, "first-page-number", scm_from_int (4));
+  set (paper_, "page-breaking", scm_c_eval_string ("(@@ (vora) stand-in-page-breaking)"));
+  eval_text ("(define (sys h) (vo:make-prob 'paper-system '() 'stencil"
+             "  (vo:make-stencil '(draw-line 1 0 0 1 0) '(0 . 1) (cons 0 h)) 'height h))");
+  Paper_book *pb = paper_book ();
+  pb->add_score (paper_score ("(map sys '(30 5 20 50 5))"));
+  EXPECT_EQ (eval_text ("(map (lambda (p) (list (vo:prob-property p 'page-number)"
+                        "  (vo:prob-property p 'is-bookpart-last-page)"
+                        "  (map (lambda (l) (vo:prob-property l 'height)) (vo:prob-property p 'lines))))"
+                        " (vo:paper-book-pages pb))"),
+             "((4 #f (30 5)) (5 #f (20)) (6 #f (50)) (7 #t (5)))");
 }
 
 TEST_F (Paper_book_test, accessors_check_their_argument)

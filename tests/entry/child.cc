@@ -119,9 +119,6 @@ void
 start_library ()
 {
   VoraEx::initialize ("/no/such/dir/bin/vorantel");
-  // Until vora.scm loads the option table itself.
-  scm_c_eval_string ("(if (null? (vo:all-options))"
-                     " (primitive-load-path \"program-options.scm\"))");
 }
 
 std::string

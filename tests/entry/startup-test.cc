@@ -231,36 +231,3 @@ TEST (Startup, SecondInitializeDoesNothing)
   });
   EXPECT_EQ (r.out, "1\n") << r.err;
 }
-
-TEST (Engrave, StandIn)
-{
-  Child_result r = run_child (staged_env (), [] {
-    start_library ();
-    std::string log;
-    VoraEx::EngraveOptions options;
-    options.log_callback = [&] (const std::string &text) { log = text; };
-    options.include_dirs = {"/inc/a", "/inc/b", "/inc/b"};
-    int first = VoraEx::engrave ("abc", options);
-    printf ("%d [%s]\n", first, log.c_str ());
-    options.include_dirs = {"/inc/a"};
-    int second = VoraEx::engrave ("", options);
-    printf ("%d [%s]\n", second, log.c_str ());
-    for (const std::string &dir : global_path.directories ())
-      if (dir.rfind ("/inc/", 0) == 0)
-        printf ("%s\n", dir.c_str ());
-    printf ("untouched %d\n", output_name_global.empty ()
-                                  && output_format_global.empty ()
-                                  && init_name_global.empty ()
-                                  && dump_header_fieldnames_global.empty ());
-    printf ("%zu %d\n", VoraEx::sources_.size (),
-            VoraEx::sources_.find_file ("data:32d82bf8ed3dba39.vo")
-                != nullptr);
-    std::cerr << "after";
-  });
-  EXPECT_EQ (r.out, "0 [Processing `data:32d82bf8ed3dba39.vo'\n]\n"
-                    "0 [Processing `data:553e93901e462a6e.vo'\n]\n"
-                    "/inc/a\n/inc/b\n/inc/b\n"
-                    "untouched 1\n2 1\n")
-      << r.err;
-  EXPECT_EQ (r.err, "after");
-}

@@ -217,7 +217,8 @@ TEST (Host, FilesInTurn)
   EXPECT_NE (other, std::string::npos) << r.err;
   // Each message once, though the library logs to standard error too.
   EXPECT_EQ (r.err.find (processing ("{ c' }"), song + 1), std::string::npos);
-  EXPECT_EQ (listing (dir), (std::set<std::string>{"other.vo", "song.vo"}));
+  EXPECT_EQ (listing (dir), (std::set<std::string>{"other.svg", "other.vo",
+                                                   "song.svg", "song.vo"}));
 
   Host_run folder = host ({"."}, dir);
   EXPECT_EQ (folder.status, 1);
@@ -226,14 +227,17 @@ TEST (Host, FilesInTurn)
 
   Host_run ok = host ({"song.vo"}, dir);
   EXPECT_EQ (ok.status, 0) << ok.err;
-  EXPECT_EQ (ok.err, processing ("{ c' }"));
+  EXPECT_EQ (ok.err, processing ("{ c' }") + "Parsing...");
 }
 
 TEST (Host, StandardInput)
 {
   Host_run r = host ({"-"}, "/tmp", "abc");
-  EXPECT_EQ (r.status, 0);
-  EXPECT_EQ (r.err, "Processing `data:32d82bf8ed3dba39.vo'\n");
+  EXPECT_EQ (r.status, 1);
+  EXPECT_TRUE (contains (r.err, "Processing `data:32d82bf8ed3dba39.vo'\n"))
+      << r.err;
+  EXPECT_TRUE (contains (r.err, "data:32d82bf8ed3dba39.vo:1:4: error: "))
+      << r.err;
 }
 
 TEST (Host, DataDirectoryOverride)
@@ -259,9 +263,9 @@ TEST (Host, InstalledTreeFindsItsData)
   Host_run r
       = run (prefix + "/bin/vorantel", {"song.vo"}, dir, "", {"HOME=" + home});
   EXPECT_EQ (r.status, 0) << r.err;
-  EXPECT_EQ (r.err, processing ("{ c' }"));
+  EXPECT_EQ (r.err, processing ("{ c' }") + "Parsing...");
   EXPECT_TRUE (listing (home).empty ());
-  EXPECT_EQ (listing (dir), std::set<std::string>{"song.vo"});
+  EXPECT_EQ (listing (dir), (std::set<std::string>{"song.svg", "song.vo"}));
   struct stat st;
   EXPECT_EQ (
       stat ((prefix + "/share/vorantel/" VO_VERSION "/scm/vora.go").c_str (),

@@ -2,11 +2,9 @@
 // beside the real contexts.
 #include "context-mod.hh"
 #include "context.hh"
-#include "music-scheme.hh"
 #include "music.hh"
+#include "smobs.hh"
 #include "stream-event.hh"
-
-using namespace Music_scm;
 
 void
 Music::send_to_context (Context *c)
@@ -21,16 +19,16 @@ VO_DEFINE (vo_set_middle_C_x, "vo:set-middle-C!", 1, 0, 0, (SCM context),
            " the variables @code{middleCClefPosition} and"
            " @code{middleCOffset}.")
 {
-  Context *c = smob_arg<Context> (context, 1, __func__);
+  Context *c = vo_smob_arg<Context> (context, 1, __func__);
   auto int_property = [c] (char const *name) {
     SCM v = c->internal_get_property (scm_from_utf8_symbol (name));
-    return is_int32 (v) ? scm_to_int (v) : 0;
+    return is_scm<int> (v) ? scm_to_int (v) : 0;
   };
   int const clef = int_property ("middleCClefPosition");
   int const offset = int_property ("middleCOffset");
   SCM cue = get_property (c, "middleCCuePosition");
   int position = offset + clef;
-  if (is_int32 (cue))
+  if (is_scm<int> (cue))
     position = offset + scm_to_int (cue);
   else if (scm_is_number (cue))
     position = offset;
@@ -42,8 +40,8 @@ VO_DEFINE (vo_context_mod_apply_x, "vo:context-mod-apply!", 2, 0, 0,
            (SCM context, SCM mod),
            "Apply the context modification @var{mod} to @var{context}.")
 {
-  Context *c = smob_arg<Context> (context, 1, __func__);
-  Context_mod const *m = smob_arg<Context_mod> (mod, 2, __func__);
+  Context *c = vo_smob_arg<Context> (context, 1, __func__);
+  Context_mod const *m = vo_smob_arg<Context_mod> (mod, 2, __func__);
   apply_property_operations (c, m->get_mods ());
   return SCM_UNSPECIFIED;
 }

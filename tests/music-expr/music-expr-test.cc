@@ -25,13 +25,6 @@ load_music_data ()
     EXPECT_EQ (boot_log.find ("error"), std::string::npos) << boot_log;
     std::string const load = R"(
       (begin
-        ;; Again, as vora.scm does: a later data file of the boot may
-        ;; redefine make-music.
-        (save-module-excursion
-          (lambda ()
-            (set-current-module (resolve-module '(vora)))
-            (load-from-path "music-types")
-            (load-from-path "music-functions")))
         (use-modules (scm vo-syntax-constructors))
         (define (pitch o n . a) (vo:make-pitch o n (if (null? a) 0 (car a))))
         (define (dur l . d) (vo:make-duration l (if (null? d) 0 (car d))))

@@ -73,6 +73,15 @@ TEST_F (Music_function_test, music_is_located_and_defaults_copied)
      "           (vo:music-set-property! m 'n n) m)))"
      " (vo:music-property (h (make-music 'Music) *unspecified*) 'n))",
      "3"},
+    // The forms are hygienic, even where the names of their expansion
+    // are rebound or not visible at all.
+    {"(let ((m (make-safe-vorantel-module)))"
+     " (eval '(define list vector) m)"
+     " (eval '(let ((f (define-scheme-function (x y) (integer? (symbol? 'd))"
+     "                   (cons x y))))"
+     "          (f 1 *unspecified*))"
+     "       m))",
+     "(1 . d)"},
     // The syntax constructor, arguments last first; #f ends a failed list.
     {"(vo:music-property (music-function g (list (make-music 'Music 'x 1))) 'x)",
      "1"},

@@ -9,28 +9,30 @@
 
 #include <cmath>
 
-namespace
-{
-std::string
-written (SCM x)
-{
-  return vo_scm_write_string (x);
-}
-
-SCM
-scm (char const *text)
-{
-  return eval_string (text);
-}
-} // namespace
-
 TEST (Conversions, text)
 {
   EXPECT_EQ (vo_scm2string (scm ("\"é€\"")), "é€");
   EXPECT_EQ (vo_scm2string (vo_string2scm (std::string ("a\0b", 3))),
              std::string ("a\0b", 3));
-  // Invalid UTF-8 is replaced, not thrown.
+  // Invalid UTF-8 is replaced, not thrown nor passed through: each
+  // longest start of a character that is cut short becomes one '?'.
   EXPECT_TRUE (scm_is_string (vo_string2scm ("a\xff")));
+  struct
+  {
+    std::string in, out;
+  } const invalid[] = {
+    {"a\xff", "a?"},
+    {"\xf4\x90\x80\x80", "????"},        // past U+10FFFF
+    {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"}, // U+10FFFF itself
+    {"\xed\xa0\x80", "???"},             // a surrogate
+    {"\xc0\xaf", "??"},                   // overlong
+    {"\xe0\x80\xaf", "???"},             // overlong
+    {"\xe2\x82", "?"},                    // cut off at the end
+    {"\xe2\x82x\xe2\x82\xac", "?x\xe2\x82\xac"},
+    {"\x80\xf0\x9f\x8e\xb5", "?\xf0\x9f\x8e\xb5"},
+  };
+  for (auto const &c : invalid)
+    EXPECT_EQ (vo_scm2string (vo_string2scm (c.in)), c.out) << c.in;
   EXPECT_EQ (robust_symbol2string (scm ("'s"), "x"), "s");
   EXPECT_EQ (robust_symbol2string (scm ("1"), "x"), "x");
   EXPECT_EQ (robust_scm2string (scm ("'s"), "x"), "x");

@@ -7,15 +7,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-std::string
-written (SCM x)
-{
-  return vo_scm_write_string (x);
-}
-} // namespace
-
 TEST (Modules, scopes)
 {
   SCM mod = vo_make_module (false);

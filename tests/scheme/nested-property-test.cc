@@ -5,21 +5,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-std::string
-written (SCM x)
-{
-  return vo_scm_write_string (x);
-}
-
-SCM
-scm (char const *text)
-{
-  return eval_string (text);
-}
-} // namespace
-
 TEST (Nested_property, alist_edits)
 {
   struct

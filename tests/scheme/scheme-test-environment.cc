@@ -62,6 +62,18 @@ eval_string (std::string const &text)
 }
 
 SCM
+scm (char const *text)
+{
+  return eval_string (text);
+}
+
+std::string
+written (SCM x)
+{
+  return vo_scm_write_string (x);
+}
+
+SCM
 eval_throw_key (std::string const &text)
 {
   std::string copy = text;

@@ -88,12 +88,6 @@ test_trampoline (SCM target, SCM arg)
   return scm_list_2 (target, arg);
 }
 
-std::string
-written (SCM x)
-{
-  return vo_scm_write_string (x);
-}
-
 // A new reference object released to the collector at once: its only
 // trace is the count of live objects.
 [[gnu::noinline]] void

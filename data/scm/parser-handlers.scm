@@ -1,0 +1,13 @@
+;;;; What the grammar asks of (vora) besides the handlers (toplevel.scm):
+;;;; the key lists of property paths and the test for markup commands.
+;;;; Loaded into (vora) by vora.scm after lexer-support.scm.
+
+(define (key-list? x)
+  "Is @var{x} a list of keys?"
+  (and (list? x) (and-map key? x)))
+
+(define (markup-function? x)
+  "Is @var{x} a markup command that makes one markup?"
+  (and (procedure? x)
+       (markup-command-signature x)
+       (not (markup-list-function? x))))

@@ -1,0 +1,3 @@
+#include "context-def-seam.hh"
+
+Context_def_seam context_def_seam;
