@@ -50,11 +50,16 @@ Book::Book (Book const &src) : Smob<Book> (src)
       unprotect_smob (entry);
     }
   scores_ = scm_reverse_x (scores_, SCM_EOL);
+  // A part without a header stays without one, so that it still reads
+  // the enclosing header.
   for (SCM p = src.bookparts_; scm_is_pair (p); p = scm_cdr (p))
     if (Book *part = unsmob<Book> (scm_car (p)))
       {
-        bookparts_ = scm_cons (part->clone ()->self_cell (), bookparts_);
-        unprotect_smob (scm_car (bookparts_));
+        Book *copy = part->clone ();
+        if (!Book_scm::is_module (part->header_))
+          copy->header_ = SCM_EOL;
+        bookparts_ = scm_cons (copy->self_cell (), bookparts_);
+        copy->unprotect_self ();
       }
   bookparts_ = scm_reverse_x (bookparts_, SCM_EOL);
 }
@@ -105,12 +110,14 @@ Book::set_parent (Book *enclosing)
       }
   paper_->parent_ = enclosing->paper_;
 
-  if (Book_scm::is_module (enclosing->header_))
+  // A part without a header of its own reads the enclosing one through
+  // its paper book's parent; one with a header gets a snapshot of the
+  // enclosing fields under its own.
+  if (Book_scm::is_module (enclosing->header_) && Book_scm::is_module (header_))
     {
       SCM header = vo_make_module (false);
       vo_module_copy (header, enclosing->header_);
-      if (Book_scm::is_module (header_))
-        vo_module_copy (header, header_);
+      vo_module_copy (header, header_);
       header_ = header;
     }
 }
@@ -234,8 +241,9 @@ Book::process_score (SCM entry_cell, Paper_book *paper_book,
               if (perf->start_moment_.main_part_.is_infinity ())
                 continue;
               paper_book->add_performance (output);
-              if (Book_scm::is_module (paper_book->header_))
-                perf->push_header (paper_book->header_);
+              SCM book_header = paper_book->header ();
+              if (Book_scm::is_module (book_header))
+                perf->push_header (book_header);
               if (Book_scm::is_module (header))
                 perf->push_header (header);
             }

@@ -48,6 +48,15 @@ Paper_book::top_paper () const
 }
 
 SCM
+Paper_book::header () const
+{
+  Paper_book const *b = this;
+  while (!Book_scm::is_module (b->header_) && b->parent_)
+    b = b->parent_;
+  return b->header_;
+}
+
+SCM
 Paper_book::performances () const
 {
   return scm_reverse (performances_);
@@ -101,7 +110,7 @@ prepend_reversed (SCM l, SCM acc)
 Stencil
 Paper_book::book_title ()
 {
-  return title (paper_, vo_symbol2scm ("book-title"), module_list (header_));
+  return title (paper_, vo_symbol2scm ("book-title"), module_list (header ()));
 }
 
 Stencil
@@ -109,7 +118,7 @@ Paper_book::score_title (SCM header)
 {
   return title (paper_, vo_symbol2scm ("score-title"),
                 scm_append (scm_list_2 (module_list (header),
-                                        module_list (header_))));
+                                        module_list (this->header ()))));
 }
 
 SCM
@@ -117,7 +126,7 @@ Paper_book::get_score_title (SCM header)
 {
   Stencil t = score_title (header);
   if (t.is_empty ())
-    t = score_title (header_);
+    t = score_title (this->header ());
   if (t.is_empty ())
     return SCM_BOOL_F;
   Prob *ps = make_paper_system (
@@ -482,7 +491,7 @@ Paper_book::output (SCM output)
   if (output_aux (output, true, &first_page_number, &performance_number) <= 0)
     return;
 
-  SCM scopes = module_list (header_);
+  SCM scopes = module_list (header ());
   SCM module = framework_module ();
   struct Framework
   {
@@ -522,7 +531,7 @@ Paper_book::classic_output (SCM output)
   long performance_number = 0;
   classic_output_aux (output, &performance_number);
   SCM scopes = scm_append (
-    scm_list_2 (module_list (header_0_), module_list (header_)));
+    scm_list_2 (module_list (header_0_), module_list (header ())));
   SCM proc = scm_variable_ref (
     scm_module_lookup (framework_module (), vo_symbol2scm ("output-classic-framework")));
   scm_call_4 (proc, output, self_cell (), scopes, dump_fields ());

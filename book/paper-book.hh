@@ -29,6 +29,9 @@ public:
     performances_ = scm_cons (performance, performances_);
   }
 
+  // The header that titles and MIDI files read: header_, or for a part
+  // without one the enclosing paper book's header.
+  SCM header () const;
   // The outermost definition of the paper's parent chain.
   Output_def *top_paper () const;
   // A new list of the performances in the order they were added.

@@ -303,6 +303,19 @@ init_file_name ()
   return name;
 }
 
+// The request's text, listed for the length of the request only.
+struct Request_source
+{
+  Source_file *file;
+  explicit Request_source (Source_file *f) : file (f)
+  {
+    VoraEx::sources_.add (file);
+  }
+  ~Request_source () { VoraEx::sources_.remove (file); }
+  Request_source (const Request_source &) = delete;
+  Request_source &operator= (const Request_source &) = delete;
+};
+
 int
 run_request (const std::string &source)
 {
@@ -310,7 +323,7 @@ run_request (const std::string &source)
   add_include_dirs (VoraEx::options_.include_dirs);
   const std::string base = output_base_name (source);
   const std::string name = base + ".vo";
-  VoraEx::sources_.add (new Source_file (name, source));
+  Request_source listed (new Source_file (name, source));
   basic_progress (_f ("Processing `%s'", name.c_str ()));
   if (start_state == Start_state::failed)
     {

@@ -5,11 +5,22 @@
 #include "international.hh"
 #include "warn.hh"
 
+#include <algorithm>
 
 Sources::~Sources ()
 {
   for (Source_file *file : files_)
     file->unprotect_self ();
+}
+
+void
+Sources::remove (Source_file *file)
+{
+  auto const at = std::find (files_.begin (), files_.end (), file);
+  if (at == files_.end ())
+    return;
+  files_.erase (at);
+  file->unprotect_self ();
 }
 
 std::string

@@ -25,6 +25,9 @@ public:
   std::string search_path () const;
   // Lists FILE, taking over the protection it was made with.
   void add (Source_file *file) { files_.push_back (file); }
+  // Unlists FILE and releases the protection the list held; locations
+  // into it keep it alive.
+  void remove (Source_file *file);
   // Every listed text is scanned from its start when opened again.
   void reset () {}
   // The first listed file stored under exactly NAME, or null.

@@ -214,6 +214,63 @@ TEST_F (Books_test, paper_book_scopes)
   EXPECT_EQ (eval_text ("(vo:paper-book-performances inner)"), "(1 2)");
 }
 
+// Through processing: a part without a header reads the enclosing one
+// (its scopes are the book's alone); a part with a header holds a snapshot
+// of the enclosing fields under its own.
+TEST_F (Books_test, part_headers_through_processing)
+{
+  eval_text ("(define H (header 'title \"B\" 'composer \"C\"))");
+  eval_text ("(define book (vo:make-book paper H))");
+  eval_text ("(define bare (vo:make-book-part (list (score-of 'x layout midi))))");
+  eval_text ("(define own (vo:make-book-part (list (score-of 'y layout))))");
+  eval_text ("(vo:book-set-header! own (header 'title \"P\"))");
+  eval_text ("(vo:book-add-bookpart! book bare)");
+  eval_text ("(vo:book-add-bookpart! book own)");
+  eval_text ("(module-define! H 'poet \"Q\")");
+  EXPECT_EQ (eval_text ("(vo:book-header bare)"), "#f");
+
+  // The titles record the title and poet of each scope they are given.
+  eval_text ("(define seen '())");
+  set (paper_, "book-title",
+       scm_c_eval_string ("(lambda (paper scopes)"
+                          "  (set! seen (cons (map (lambda (m) (list (module-ref m 'title #f)"
+                          "    (module-ref m 'composer #f) (module-ref m 'poet #f))) scopes) seen))"
+                          "  (vo:make-stencil '(draw-line 0.1 0 0 1 1) '(0 . 1) '(0 . 1)))"));
+  set (paper_, "score-title", scm_c_eval_string ("(vo:output-def-lookup paper 'book-title)"));
+  Paper_book *pb = process ("book");
+  ASSERT_TRUE (pb);
+  ASSERT_EQ (scm_ilength (pb->bookparts_), 2);
+  define ("bare-pb", scm_car (pb->bookparts_));
+  define ("own-pb", scm_cadr (pb->bookparts_));
+  EXPECT_EQ (eval_text ("(equal? (vo:paper-book-scopes bare-pb) (list H))"), "#t");
+  EXPECT_EQ (eval_text ("(equal? (vo:paper-book-scopes own-pb)"
+                        " (list (vo:book-header own) H))"),
+             "#t");
+  EXPECT_EQ (eval_text ("(vo:paper-book-header bare-pb)"), "()");
+
+  Paper_book *bare = unsmob<Paper_book> (scm_car (pb->bookparts_));
+  Paper_book *own = unsmob<Paper_book> (scm_cadr (pb->bookparts_));
+  EXPECT_FALSE (bare->book_title ().is_empty ());
+  own->book_title ();
+  bare->score_title (SCM_EOL);
+  EXPECT_EQ (eval_text ("seen"),
+             "(((\"B\" \"C\" \"Q\")) ((\"P\" \"C\" #f)) ((\"B\" \"C\" \"Q\")))");
+
+  // The bare part's performance carries the book header.
+  ASSERT_EQ (scm_ilength (bare->performances_), 1);
+  Performance *perf = unsmob<Performance> (scm_car (bare->performances_));
+  ASSERT_TRUE (perf);
+  EXPECT_EQ (scm_ilength (perf->get_headers ()), 1);
+  EXPECT_TRUE (scm_is_eq (scm_car (perf->get_headers ()), scm_c_eval_string ("H")));
+
+  // A copy keeps the bare part without a header.
+  Book *copy = unsmob<Book> (scm_c_eval_string ("book"))->clone ();
+  define ("copy", copy->unprotect_self ());
+  EXPECT_EQ (eval_text ("(map (lambda (p) (module? (vo:book-header p)))"
+                        " (vo:book-book-parts copy))"),
+             "(#t #f)");
+}
+
 TEST_F (Books_test, score_outputs_with_headers_and_performances)
 {
   Output_def *silent = make_def ("silent-midi");

@@ -268,6 +268,7 @@ TEST (Engrave, NamesIncludeDirsAndSources)
                                   && output_format_global.empty ()
                                   && init_name_global.empty ()
                                   && dump_header_fieldnames_global.empty ());
+    // The request's text left the list with the request.
     printf ("%d\n", VoraEx::sources_.find_file ("data:32d82bf8ed3dba39.vo")
                           != nullptr);
     std::cerr << "after";
@@ -275,9 +276,52 @@ TEST (Engrave, NamesIncludeDirsAndSources)
   EXPECT_EQ (r.out, "[Processing `data:32d82bf8ed3dba39.vo']\n"
                     "0 [Processing `data:553e93901e462a6e.vo']\n"
                     "/inc/a\n/inc/b\n/inc/b\n"
-                    "untouched 1\n1\n")
+                    "untouched 1\n0\n")
       << r.err;
   EXPECT_EQ (r.err, "after");
+}
+
+// The same text twice through the parser: the same files and log, a source
+// list that does not grow, and a location kept from the first request that
+// still reads its text.
+TEST (Engrave, RequestSourcesLeaveTheList)
+{
+  Child_result r = run_child (staged_env (), [] {
+    start_road ();
+    char const text[] = "\\score { { c'4 } \\layout { } }\n"
+                        "#(module-define! (resolve-module '(guile-user)) 'kept"
+                        " (fluid-ref %location))";
+    size_t sizes[2];
+    for (size_t &size : sizes)
+      {
+        std::string files, log;
+        VoraEx::EngraveOptions options;
+        options.log_callback = [&log] (const std::string &t) { log = t; };
+        options.output_callback = [&files] (const std::string &name,
+                                            const Buffer<unsigned char> &b) {
+          files += name + "\n" + std::string (b.bytes->begin (), b.bytes->end ());
+        };
+        int level = VoraEx::engrave (text, options);
+        size = VoraEx::sources_.size ();
+        printf ("%d %zu|%s|%s\n", level, files.size (), log.c_str (), files.c_str ());
+        scm_gc ();
+      }
+    printf ("===\n%zu %d\n", sizes[1] - sizes[0],
+            VoraEx::sources_.find_file (output_base_name (text) + ".vo") != nullptr);
+    scm_c_eval_string ("(gc)");
+    printf ("%s\n", eval_to_string ("(vo:input-file-line-char-column"
+                                     " (@ (guile-user) kept))").c_str ());
+  });
+  EXPECT_EQ (r.status, 0) << r.err;
+  size_t const half = r.out.find ("\n0 ", 1);
+  size_t const end = r.out.find ("===\n");
+  ASSERT_NE (half, std::string::npos) << r.out;
+  ASSERT_NE (end, std::string::npos) << r.out;
+  EXPECT_EQ (r.out.substr (0, half + 1), r.out.substr (half + 1, end - half - 1));
+  EXPECT_TRUE (r.out.starts_with ("0 ")) << r.out;
+  EXPECT_TRUE (contains (r.out, ".svg\n<?xml")) << r.out;
+  EXPECT_TRUE (r.out.substr (end).starts_with ("===\n0 0\n")) << r.out;
+  EXPECT_TRUE (contains (r.out.substr (end), ".vo\" 2 ")) << r.out;
 }
 
 // Requests through the parser and init.vo: level, delivered files, and a

@@ -24,12 +24,20 @@ TEST_F (Music_function_test, arguments_defaults_and_results)
     {"(f)",
      "error wrong-number-of-args Wrong number of arguments to #<Music function"
      " #<procedure list _>>"},
-    // The position counts the defaulted optional.
-    {"((vo:make-music-function (list list? (cons integer? 7) string?) list)"
-     " *unspecified* 5)",
-     "#f", "warning: wrong type for argument 2.  Expecting string, found 5\n"},
-    {"((vo:make-music-function (list (cons list? '(d)) integer?) list) 'x)",
-     "(d)", "warning: wrong type for argument 1.  Expecting integer, found x\n"},
+    // The position counts the defaulted optional.  A failed argument is an
+    // error at the location of the call; the call gives its failure value.
+    {"(with-fluids ((%location test-location))"
+     " ((vo:make-music-function (list list? (cons integer? 7) string?) list)"
+     " *unspecified* 5))",
+     "#f", "error: wrong type for argument 2.  Expecting string, found 5\n"},
+    {"(with-fluids ((%location test-location))"
+     " ((vo:make-music-function (list (cons list? '(d)) integer?) list) 'x))",
+     "(d)", "error: wrong type for argument 1.  Expecting integer, found x\n"},
+    // Outside a parse and without a location there is no one to report to.
+    {"((vo:make-music-function (list list? integer?) list) 'x)",
+     "error misc-error vo:parser-error: wrong type for argument 1.  Expecting"
+     " integer, found x",
+     ""},
     {"((vo:make-music-function (list integer? symbol?) identity) 'x)", "#f",
      "warning: music function returned x, expected integer\n"},
     {"(vo:make-music-function (list 1 integer?) list)",

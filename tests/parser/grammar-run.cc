@@ -96,29 +96,17 @@ vora_eval (std::string const &code)
   return scm_c_eval_string_in_module (code.c_str (), Vora::module);
 }
 
-void
-ensure_grammar_data ()
-{
-  // Until vora.scm loads them.
-  vora_eval ("(begin"
-             " (if (not (defined? 'lyric-event))"
-             "  (primitive-load-path \"parser-support\"))"
-             " (if (not (defined? 'scorify-music))"
-             "  (primitive-load-path \"toplevel\"))"
-             " (if (not (defined? 'key-list?))"
-             "  (primitive-load-path \"parser-handlers\")))");
-}
-
-Grammar_run::Grammar_run ()
+Grammar_run::Grammar_run (bool recording)
   : sources (std::make_shared<Sources> ()),
     capture (std::make_unique<Log_capture> ())
 {
-  ensure_grammar_data ();
   sources->set_path (&path);
   parser = new Vora_parser (sources);
   Vora_lexer *lexer = parser->lexer_;
   lexer->pop_state ();
   lexer->push_note_state (vora_eval ("pitchnames"));
+  if (!recording)
+    return;
   // Each handler records its arguments under its own name; the book
   // score handlers also add to the book, as the data files' do.
   vora_eval ("(define grammar-run-calls '())");

@@ -12,7 +12,8 @@
 #include <string>
 
 // A parser over in-memory texts whose toplevel and book handlers record
-// what they are handed, with the log of the run.
+// what they are handed (unless RECORDING is false: then the data files'
+// handlers run), with the log of the run.
 struct Grammar_run
 {
   File_path path;
@@ -20,7 +21,7 @@ struct Grammar_run
   Vora_parser *parser;
   std::unique_ptr<Log_capture> capture;
 
-  Grammar_run ();
+  explicit Grammar_run (bool recording = true);
   ~Grammar_run ();
   Grammar_run (Grammar_run const &) = delete;
   Grammar_run &operator= (Grammar_run const &) = delete;
@@ -46,7 +47,5 @@ struct Grammar_run
 std::string show (SCM value);
 // Evaluates CODE in (vora).
 SCM vora_eval (std::string const &code);
-// Loads the data files that the grammar needs, unless loaded.
-void ensure_grammar_data ();
 
 #endif // GRAMMAR_RUN_HH

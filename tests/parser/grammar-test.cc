@@ -38,6 +38,7 @@ TEST (Grammar, Music)
 {
   Music_case const cases[] = {
     {"{ c d e }", "(SequentialMusic (NoteEvent c 4) (NoteEvent d 4) (NoteEvent e 4))", ""},
+    {"{ c4 d #(begin (gc) *unspecified*) e2 }", "(SequentialMusic (NoteEvent c 4) (NoteEvent d 4) (NoteEvent e 2))", ""},
     {"<< { c } { e } >>", "(SimultaneousMusic (SequentialMusic (NoteEvent c 4)) (SequentialMusic (NoteEvent e 4)))", ""},
     {"{ c4. d }", "(SequentialMusic (NoteEvent c 4.) (NoteEvent d 4.))", ""},
     {"{ c }", "(SequentialMusic (NoteEvent c 4))", ""},
@@ -334,6 +335,20 @@ TEST (Grammar, Books)
     Book *book = unsmob<Book> (only_call (run, "toplevel-book-handler"));
     ASSERT_TRUE (book);
     EXPECT_FALSE (book->paper_);
+  }
+  {
+    // A book identifier is a copy; \paper after it in a body pushes.
+    Grammar_run run;
+    run.parse ("\\paper { } bk = \\book { } \\bk \\book { \\bk \\paper { x = 2 } }");
+    EXPECT_EQ (run.log (), "");
+    SCM const calls = run.calls ("toplevel-book-handler");
+    ASSERT_EQ (scm_ilength (calls), 2);
+    SCM const first = scm_caar (calls);
+    EXPECT_TRUE (unsmob<Book> (first));
+    EXPECT_FALSE (scm_is_eq (first, run.lookup ("bk")));
+    Book *second = unsmob<Book> (scm_caadr (calls));
+    ASSERT_TRUE (second && second->paper_);
+    EXPECT_EQ (variable (second->paper_, "x"), "2");
   }
   {
     Grammar_run run;

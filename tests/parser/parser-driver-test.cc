@@ -156,7 +156,7 @@ namespace
 {
 TEST (ParserDriver, DataInitFile)
 {
-  Grammar_run run;
+  Grammar_run run (false);
   run.path.append (std::string (VORA_SOURCE_DATADIR) + "/vo");
   reset_notes ();
   run.add_source ("data:main.vo",
