@@ -230,6 +230,31 @@ TEST (Host, FilesInTurn)
   EXPECT_EQ (ok.err, processing ("{ c' }") + "Parsing...");
 }
 
+TEST (Host, MelodyGivesPageAndMidi)
+{
+  std::string dir = temp_dir ();
+  std::ofstream (dir + "/melody.vo")
+      << "\\score { { c'4 d'4 } \\layout { } \\midi { } }";
+  Host_run r = host ({"melody.vo"}, dir);
+  EXPECT_EQ (r.status, 0) << r.err;
+  EXPECT_EQ (listing (dir), (std::set<std::string>{"melody.midi", "melody.svg",
+                                                   "melody.vo"}));
+  std::string const svg = slurp (dir + "/melody.svg");
+  EXPECT_TRUE (contains (svg, "<svg ")) << svg;
+  EXPECT_TRUE (contains (svg, "<rect ")) << svg;
+  EXPECT_EQ (svg.find ('\0'), std::string::npos);
+  std::string const midi = slurp (dir + "/melody.midi");
+  EXPECT_EQ (midi.substr (0, 4), "MThd");
+  EXPECT_TRUE (contains (midi, "MTrk"));
+  EXPECT_TRUE (contains (midi, "creator: "));
+
+  // The same file again gives the same bytes.
+  Host_run again = host ({"melody.vo"}, dir);
+  EXPECT_EQ (again.status, 0) << again.err;
+  EXPECT_EQ (slurp (dir + "/melody.svg"), svg);
+  EXPECT_EQ (slurp (dir + "/melody.midi"), midi);
+}
+
 TEST (Host, StandardInput)
 {
   Host_run r = host ({"-"}, "/tmp", "abc");
