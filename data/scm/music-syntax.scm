@@ -71,3 +71,55 @@ is none."
 (define (unrelativable-music music)
   "@var{music} protected from relative octave entry."
   (make-music 'UnrelativableMusic 'element music))
+
+(define (partial-music-function entries)
+  "The music function that completes the calls @var{entries}, each
+(function . arguments-last-first), innermost call first: its arguments
+are those the innermost call lacks, and each call's value is the last
+argument of the next.  #f when an entry failed."
+  (define (complete? entry)
+    (and (pair? entry) (vo:music-function? (car entry)) (list? (cdr entry))))
+  (and (pair? entries)
+       (and-map complete? entries)
+       (let* ((inner (car entries))
+              (signature (vo:music-function-signature (car inner)))
+              (outer (car (last-pair entries)))
+              (given (length (cdr inner))))
+         (and (<= given (length (cdr signature)))
+              (vo:make-music-function
+               (cons (car (vo:music-function-signature (car outer)))
+                     (list-tail (cdr signature) given))
+               (lambda args
+                 (let loop ((value (apply (car inner)
+                                          (append (reverse (cdr inner)) args)))
+                            (rest (cdr entries)))
+                   (if (null? rest)
+                       value
+                       (loop (apply (caar rest)
+                                    (reverse (cons value (cdar rest))))
+                             (cdr rest))))))))))
+
+(define (create-script x)
+  "The post-event of the Scheme value @var{x} written after a direction:
+a markup as a text script, post-event music as it is."
+  (cond ((markup? x) (make-music 'TextScriptEvent 'text x))
+        ((and (vo:music? x) (memq 'post-event (vo:music-property x 'types)))
+         x)
+        (else
+         (let ((location (fluid-ref %location))
+               (message (vo:gettext "post-event expected")))
+           (if (vo:input-location? location)
+               (vo:parser-error message location)
+               (vo:parser-error message)))
+         *unspecified*)))
+
+(define create-script-function
+  ;; Gives a post-event the direction written before a partial
+  ;; application; #f for none.  Binaries without music make none.
+  (and (defined? 'vo:make-music-function)
+       (vo:make-music-function
+        (list vo:event? (lambda (x) (or (not x) (integer? x))) vo:music?)
+        (lambda (direction event)
+          (if (and direction (memq 'post-event (vo:music-property event 'types)))
+              (vo:music-set-property! event 'direction direction))
+          event))))

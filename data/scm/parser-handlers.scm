@@ -6,6 +6,10 @@
   "Is @var{x} a list of keys?"
   (and (list? x) (and-map key? x)))
 
+(define (symbol-list? x)
+  "Is @var{x} a list of symbols?"
+  (and (list? x) (and-map symbol? x)))
+
 (define (markup-function? x)
   "Is @var{x} a markup command that makes one markup?"
   (and (procedure? x)

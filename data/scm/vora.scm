@@ -96,6 +96,7 @@ every key is a symbol or a string."
     vo:music-function-extract
     vo:make-context-mod vo:context-mod? vo:add-context-mod
     vo:get-context-mods
+    key? key-list? symbol-list? markup? markup-list?
     ;; Moments, durations, pitches, scales, input locations.
     vo:make-moment vo:moment? vo:moment-add vo:moment-sub vo:moment-mul
     vo:moment-div vo:moment-mod vo:moment<? vo:moment-main

@@ -50,7 +50,8 @@ show_duration (Duration const &d)
 char const *const shown_properties[]
   = {"drum-type",   "absolute-octave", "cautionary",  "force-accidental",
      "text",        "context-type",    "context-id",  "create-new",
-     "property-operations", "error-found", "void", "articulations"};
+     "property-operations", "error-found", "void", "articulations", "digit",
+     "direction", "articulation-type", "string-number", "tremolo-type"};
 } // namespace
 
 std::string
