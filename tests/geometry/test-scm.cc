@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "guile-init.hh"
 #include "vora-config.hh"
 #include "warn.hh"
@@ -16,6 +18,7 @@ public:
   void
   SetUp () override
   {
+    gc_torture_global = getenv ("VORANTEL_GC_TORTURE") != nullptr;
     Log_capture capture;
     ASSERT_TRUE (vo_boot_guile (VORA_SOURCE_DATADIR, VORA_BUILD_DATADIR))
         << capture.text ();

@@ -1,6 +1,9 @@
 #include "token-dump.hh"
 
+#include "guile-init.hh"
 #include "program-option.hh"
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@ class Boot : public ::testing::Environment
 public:
   void SetUp () override
   {
+    gc_torture_global = getenv ("VORANTEL_GC_TORTURE") != nullptr;
     ASSERT_TRUE (boot_token_dump ());
     parse_protect_global = true;
   }
