@@ -123,3 +123,33 @@ a markup as a text script, post-event music as it is."
           (if (and direction (memq 'post-event (vo:music-property event 'types)))
               (vo:music-set-property! event 'direction direction))
           event))))
+
+(define (context-spec-music music context)
+  "@var{music} applied in the nearest context of type @var{context}."
+  (make-music 'ContextSpeccedMusic 'context-type context 'element music))
+
+(define (property-override context path value)
+  "Set the grob property path @var{path} (grob first) to @var{value}."
+  (context-spec-music (make-music 'OverrideProperty
+                                  'symbol (car path)
+                                  'grob-property-path (cdr path)
+                                  'grob-value value)
+                      context))
+
+(define (property-revert context path)
+  "Undo the override of the grob property path @var{path}."
+  (context-spec-music (make-music 'RevertProperty
+                                  'symbol (car path)
+                                  'grob-property-path (cdr path))
+                      context))
+
+(define (property-set context property value)
+  (context-spec-music (make-music 'PropertySet 'symbol property 'value value)
+                      context))
+
+(define (property-unset context property)
+  (context-spec-music (make-music 'PropertyUnset 'symbol property) context))
+
+(define (context-change type id)
+  "Move the current voice to the context of @var{type} named @var{id}."
+  (make-music 'ContextChange 'change-to-type type 'change-to-id id))

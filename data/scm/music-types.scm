@@ -59,6 +59,8 @@ unknown class gives the class alone."
    (alteration . ,number?)
    (articulation-type . ,symbol?)
    (articulations . ,vo:music-list?)
+   (change-to-id . ,string?)
+   (change-to-type . ,symbol?)
    (context-id . ,string?)
    (context-type . ,symbol?)
    (denominator . ,integer?)
@@ -69,6 +71,8 @@ unknown class gives the class alone."
    (elements . ,vo:music-list?)
    (error-found . ,boolean?)
    (figure . ,integer?)
+   (grob-property-path . ,list?)
+   (grob-value . ,(lambda (x) #t))
    (length . ,vo:moment?)
    (length-callback . ,procedure?)
    (music-cause . ,vo:music?)
@@ -81,12 +85,14 @@ unknown class gives the class alone."
    (repeat-count . ,integer?)
    (start-callback . ,procedure?)
    (string-number . ,integer?)
+   (symbol . ,symbol?)
    (text . ,string?)
    (to-relative-callback . ,procedure?)
    (tonic . ,vo:pitch?)
    (tremolo-type . ,integer?)
    (types . ,list?)
    (untransposable . ,boolean?)
+   (value . ,(lambda (x) #t))
    (void . ,boolean?)))
 
 (declare-property-types!
@@ -102,6 +108,8 @@ unknown class gives the class alone."
      (types . (post-event event articulation-event)))
     (BassFigureEvent
      (types . (event rhythmic-event bass-figure-event)))
+    (ContextChange
+     (types . (translator-change-instruction)))
     (ContextSpeccedMusic
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
@@ -130,8 +138,14 @@ unknown class gives the class alone."
      (types . ()))
     (NoteEvent
      (types . (event note-event rhythmic-event melodic-event)))
+    (OverrideProperty
+     (types . (layout-instruction-event override-property-event)))
     (PostEvents
      (types . (post-event-wrapper)))
+    (PropertySet
+     (types . (layout-instruction-event property-set-event)))
+    (PropertyUnset
+     (types . (layout-instruction-event property-unset-event)))
     (RelativeOctaveCheck
      (to-relative-callback . ,vo:relative-octave-check::relative-callback)
      (types . (relative-octave-check)))
@@ -142,6 +156,8 @@ unknown class gives the class alone."
      (types . (music-wrapper-music relative-octave-music)))
     (RestEvent
      (types . (event rest-event rhythmic-event)))
+    (RevertProperty
+     (types . (layout-instruction-event revert-property-event)))
     (SequentialMusic
      (length-callback . ,vo:music-sequence::cumulative-length-callback)
      (start-callback . ,vo:music-sequence::first-start-callback)

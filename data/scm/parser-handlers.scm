@@ -15,3 +15,12 @@
   (and (procedure? x)
        (markup-command-signature x)
        (not (markup-list-function? x))))
+
+;; Grob names carry the object property is-grob?: a path starting with
+;; one has no context.  The list holds the names, whose properties are
+;; weak-keyed.
+(define grob-names
+  '(Accidental Beam Clef DynamicText Fingering Flag KeySignature LyricText
+    NoteHead Rest Script Slur Stem TextScript Tie TimeSignature))
+(for-each (lambda (name) (set-object-property! name 'is-grob? #t))
+          grob-names)

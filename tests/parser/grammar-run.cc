@@ -51,7 +51,9 @@ char const *const shown_properties[]
   = {"drum-type",   "absolute-octave", "cautionary",  "force-accidental",
      "text",        "context-type",    "context-id",  "create-new",
      "property-operations", "error-found", "void", "articulations", "digit",
-     "direction", "articulation-type", "string-number", "tremolo-type"};
+     "direction", "articulation-type", "string-number", "tremolo-type",
+     "symbol", "grob-property-path", "grob-value", "value", "change-to-type",
+     "change-to-id"};
 } // namespace
 
 std::string
