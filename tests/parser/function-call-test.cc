@@ -4,24 +4,6 @@
 
 namespace
 {
-struct Call_case
-{
-  char const *input;
-  char const *music;
-  char const *log;
-};
-
-// The music handed to the toplevel music handler, shown.
-std::string
-toplevel_music (Grammar_run &run)
-{
-  std::string s;
-  for (SCM c = run.calls ("toplevel-music-handler"); scm_is_pair (c);
-       c = scm_cdr (c))
-    s += (s.empty () ? "" : " ") + show (scm_caar (c));
-  return s;
-}
-
 // Functions whose music shows what they were given: the first argument
 // as the text of their music, music arguments as its elements.
 char const *const definitions = R"(
@@ -51,7 +33,7 @@ sf = #(define-scheme-function (a b) (number? number?) (+ a b))
 
 TEST (FunctionCall, Arguments)
 {
-  Call_case const cases[] = {
+  Music_case const cases[] = {
     {"\\nm 3 c4", "(SequentialMusic text=\"(3)\" (NoteEvent c 4))", ""},
     // An optional argument: skipped, given, defaulted, negative.
     {"\\onm c4", "(SequentialMusic text=\"(5)\" (NoteEvent c 4))", ""},
@@ -84,18 +66,12 @@ TEST (FunctionCall, Arguments)
     {"\\no c x", "(SequentialMusic void=#t)", "<string>:24:7: error: wrong type for argument 2.  Expecting number, found \"x\"\n\\no c \n      x\n"},
     {"\\boom 1 { c }", "(SequentialMusic void=#t) (SequentialMusic (NoteEvent c 4))", "<string>:24:1: error: boom\n\n\\boom 1 { c }\n"},
   };
-  for (Call_case const &c : cases)
-    {
-      Grammar_run run;
-      run.parse (std::string (definitions) + c.input);
-      EXPECT_EQ (toplevel_music (run), c.music) << c.input;
-      EXPECT_EQ (run.log (), c.log) << c.input;
-    }
+  check_music_cases (cases, definitions);
 }
 
 TEST (FunctionCall, PartialApplications)
 {
-  Call_case const cases[] = {
+  Music_case const cases[] = {
     {"part = \\nm 3 \\etc \\part c4", "(SequentialMusic text=\"(3)\" (NoteEvent c 4))", ""},
     {"part = \\nm 3 \\onm 7 \\etc \\part c4", "(SequentialMusic text=\"(3)\" (SequentialMusic text=\"(7)\" (NoteEvent c 4)))", ""},
     {"part = \\oo 2 \\etc \\part c4", "(SequentialMusic text=\"(2 \\\"s\\\")\" (NoteEvent c 4))", ""},
@@ -105,7 +81,7 @@ TEST (FunctionCall, PartialApplications)
     {"part = -\\ev \\etc { c\\part 3 }", "(SequentialMusic (NoteEvent c 4 articulations=((FingeringEvent digit=3))))", ""},
     {"part = \\nm x \\etc", "", "<string>:24:12: error: wrong type for argument 1.  Expecting number, found \"x\"\npart = \\nm \n           x \\etc\n"},
   };
-  for (Call_case const &c : cases)
+  for (Music_case const &c : cases)
     {
       Grammar_run run;
       run.parse (std::string (definitions) + c.input);

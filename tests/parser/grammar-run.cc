@@ -1,5 +1,7 @@
 #include "grammar-run.hh"
 
+#include <gtest/gtest.h>
+
 #include "duration.hh"
 #include "guile-init.hh"
 #include "music.hh"
@@ -178,4 +180,27 @@ void
 Grammar_run::define (std::string const &name, SCM value)
 {
   parser->lexer_->set_identifier (scm_from_utf8_symbol (name.c_str ()), value);
+}
+
+std::string
+toplevel_music (Grammar_run &run)
+{
+  std::string s;
+  for (SCM c = run.calls ("toplevel-music-handler"); scm_is_pair (c);
+       c = scm_cdr (c))
+    s += (s.empty () ? "" : " ") + show (scm_caar (c));
+  return s;
+}
+
+void
+check_music_cases (Music_case const *begin, Music_case const *end,
+                   std::string const &prelude)
+{
+  for (Music_case const *c = begin; c != end; ++c)
+    {
+      Grammar_run run;
+      run.parse (prelude + c->input);
+      EXPECT_EQ (toplevel_music (run), c->music) << c->input;
+      EXPECT_EQ (run.log (), c->log) << c->input;
+    }
 }

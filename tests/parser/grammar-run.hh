@@ -45,6 +45,29 @@ struct Grammar_run
 // Music, pitches, durations and other values as compact text:
 // (SequentialMusic (NoteEvent c' 4) (RestEvent 8. pitch=d)).
 std::string show (SCM value);
+// A row of a grammar table: the input, the music handed to the toplevel
+// music handler as `show` prints it, and the log of the parse.
+struct Music_case
+{
+  char const *input;
+  char const *music;
+  char const *log;
+};
+
+// The music handed to the toplevel music handler, shown.
+std::string toplevel_music (Grammar_run &run);
+// Parses PRELUDE and each case's input in a fresh run; checks the music
+// and the log.
+void check_music_cases (Music_case const *begin, Music_case const *end,
+                        std::string const &prelude = "");
+template <size_t N>
+void
+check_music_cases (Music_case const (&cases)[N],
+                   std::string const &prelude = "")
+{
+  check_music_cases (cases, cases + N, prelude);
+}
+
 // Evaluates CODE in (vora).
 SCM vora_eval (std::string const &code);
 

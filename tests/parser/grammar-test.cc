@@ -16,24 +16,6 @@
 
 namespace
 {
-struct Music_case
-{
-  char const *input;
-  char const *music;
-  char const *log;
-};
-
-// The music handed to the toplevel music handler, shown.
-std::string
-toplevel_music (Grammar_run &run)
-{
-  std::string s;
-  for (SCM c = run.calls ("toplevel-music-handler"); scm_is_pair (c);
-       c = scm_cdr (c))
-    s += (s.empty () ? "" : " ") + show (scm_caar (c));
-  return s;
-}
-
 TEST (Grammar, Music)
 {
   Music_case const cases[] = {
@@ -73,13 +55,7 @@ TEST (Grammar, Music)
     {"\\sequential { c } \\simultaneous { d }", "(SequentialMusic (NoteEvent c 4)) (SimultaneousMusic (NoteEvent d 4))", ""},
     {"{ c { } }", "(SequentialMusic (NoteEvent c 4) (SequentialMusic))", ""},
   };
-  for (Music_case const &c : cases)
-    {
-      Grammar_run run;
-      run.parse (c.input);
-      EXPECT_EQ (toplevel_music (run), c.music) << c.input;
-      EXPECT_EQ (run.log (), c.log) << c.input;
-    }
+  check_music_cases (cases);
 }
 } // namespace
 

@@ -4,23 +4,6 @@
 
 namespace
 {
-struct Post_event_case
-{
-  char const *input;
-  char const *music;
-  char const *log;
-};
-
-std::string
-toplevel_music (Grammar_run &run)
-{
-  std::string s;
-  for (SCM c = run.calls ("toplevel-music-handler"); scm_is_pair (c);
-       c = scm_cdr (c))
-    s += (s.empty () ? "" : " ") + show (scm_caar (c));
-  return s;
-}
-
 char const *const definitions = R"(
 dashDot = "staccato"
 dashDash = "tenuto"
@@ -34,7 +17,7 @@ onm = #(define-music-function (n m) ((number? 5) vo:music?) (make-music 'Sequent
 
 TEST (PostEvents, Table)
 {
-  Post_event_case const cases[] = {
+  Music_case const cases[] = {
     {"{ c-. }", "(SequentialMusic (NoteEvent c 4 articulations=((ArticulationEvent articulation-type=\"staccato\"))))", ""},
     // '-' before '-' is a neutral direction, the second the abbreviation.
     {"{ c-- }", "(SequentialMusic (NoteEvent c 4 articulations=((ArticulationEvent articulation-type=\"tenuto\"))))", ""},
@@ -56,12 +39,6 @@ TEST (PostEvents, Table)
     {"\\mm 8.-.-1 c", "(SequentialMusic (NoteEvent 8. articulations=((ArticulationEvent articulation-type=\"staccato\") (FingeringEvent digit=1))) (NoteEvent c 8.))", ""},
     {"{ 4-. }", "(SequentialMusic (NoteEvent 4 articulations=((ArticulationEvent articulation-type=\"staccato\"))))", ""},
   };
-  for (Post_event_case const &c : cases)
-    {
-      Grammar_run run;
-      run.parse (std::string (definitions) + c.input);
-      EXPECT_EQ (toplevel_music (run), c.music) << c.input;
-      EXPECT_EQ (run.log (), c.log) << c.input;
-    }
+  check_music_cases (cases, definitions);
 }
 } // namespace

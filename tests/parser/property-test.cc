@@ -4,38 +4,9 @@
 
 namespace
 {
-struct Property_case
-{
-  char const *input;
-  char const *music;
-  char const *log;
-};
-
-std::string
-toplevel_music (Grammar_run &run)
-{
-  std::string s;
-  for (SCM c = run.calls ("toplevel-music-handler"); scm_is_pair (c);
-       c = scm_cdr (c))
-    s += (s.empty () ? "" : " ") + show (scm_caar (c));
-  return s;
-}
-
-void
-check (Property_case const *begin, Property_case const *end)
-{
-  for (Property_case const *c = begin; c != end; ++c)
-    {
-      Grammar_run run;
-      run.parse (c->input);
-      EXPECT_EQ (toplevel_music (run), c->music) << c->input;
-      EXPECT_EQ (run.log (), c->log) << c->input;
-    }
-}
-
 TEST (Properties, Music)
 {
-  Property_case const cases[] = {
+  Music_case const cases[] = {
     // A path starting with a grob name is in Bottom.
     {"{ \\override NoteHead.color = #'red }", "(SequentialMusic (ContextSpeccedMusic context-type=Bottom (OverrideProperty symbol=NoteHead grob-property-path=(color) grob-value=red)))", ""},
     {"{ \\override Staff.NoteHead.color = 3 }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff (OverrideProperty symbol=NoteHead grob-property-path=(color) grob-value=3)))", ""},
@@ -57,12 +28,12 @@ TEST (Properties, Music)
     {"{ \\revert #'(Staff NoteHead) . color c }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff (RevertProperty symbol=NoteHead grob-property-path=(color))) (NoteEvent c 4))", ""},
     {"{ \\change Staff = \"up\" \\change Staff = down }", "(SequentialMusic (ContextChange change-to-type=Staff change-to-id=\"up\") (ContextChange change-to-type=Staff change-to-id=\"down\"))", ""},
   };
-  check (std::begin (cases), std::end (cases));
+  check_music_cases (cases);
 }
 
 TEST (Properties, ContextMods)
 {
-  Property_case const cases[] = {
+  Music_case const cases[] = {
     // Property operations in a \\with block keep their written order.
     {"{ \\new Staff \\with { x = 1 \\override Foo.bar = 2 \\revert Foo.bar \\unset x } c }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((assign x 1) (push Foo 2 bar) (pop Foo bar) (unset x)) (NoteEvent c 4)))", ""},
     {"{ \\new Staff \\with { \\override Foo.bar.baz = #'x \\revert Foo . bar \\revert #'Foo #\"bar\" } c }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((push Foo x bar baz) (pop Foo bar) (pop Foo bar)) (NoteEvent c 4)))", ""},
@@ -70,6 +41,6 @@ TEST (Properties, ContextMods)
     {"{ \\new Staff \\with { \\override Foo = 2 } c }", "(SequentialMusic (Music error-found=#t) (Music error-found=#t) (NoteEvent 2))", "<string>:1:36: error: syntax error, unexpected '='\n{ \\new Staff \\with { \\override Foo \n                                   = 2 } c }\n"},
     {"{ \\new Staff \\with { \\consists \"X\" fontSize = -1 } c }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((consists \"X\") (assign fontSize -1)) (NoteEvent c 4)))", ""},
   };
-  check (std::begin (cases), std::end (cases));
+  check_music_cases (cases);
 }
 } // namespace
