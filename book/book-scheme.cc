@@ -1,13 +1,12 @@
 #include "book.hh"
 
 #include "book-scm.hh"
-#include "music-scheme.hh"
+#include "smobs.hh"
+#include "vora-guile.hh"
 #include "output-def.hh"
 #include "paper-book.hh"
 #include "prob.hh"
 #include "vora-guile-macros.hh"
-
-using Music_scm::smob_arg;
 
 namespace
 {
@@ -26,7 +25,7 @@ VO_DEFINE (vo_make_book, "vo:make-book", 2, 0, 1,
            "Make a @code{\\book} of @var{paper} and @var{header} (which may"
            " be @code{#f} as well) containing @code{\\scores}.")
 {
-  Output_def *od = smob_arg<Output_def> (paper, 1, __func__);
+  Output_def *od = vo_smob_arg<Output_def> (paper, 1, __func__);
   SCM copy = list_copy (scores);
   Book *book = new Book;
   book->paper_ = od;
@@ -79,9 +78,9 @@ SCM
 process_book (SCM book_smob, SCM default_paper, SCM default_layout, SCM out,
               void (Paper_book::*output) (SCM), char const *fname)
 {
-  Process p {smob_arg<Book> (book_smob, 1, fname),
-             smob_arg<Output_def> (default_paper, 2, fname),
-             smob_arg<Output_def> (default_layout, 3, fname), out, output};
+  Process p {vo_smob_arg<Book> (book_smob, 1, fname),
+             vo_smob_arg<Output_def> (default_paper, 2, fname),
+             vo_smob_arg<Output_def> (default_layout, 3, fname), out, output};
   Book_scm::protected_run (p.book->origin (), process_body, &p);
   scm_remember_upto_here_1 (book_smob);
   return SCM_UNSPECIFIED;
@@ -112,7 +111,7 @@ VO_DEFINE (vo_book_add_score_x, "vo:book-add-score!", 2, 0, 0,
            (SCM book_smob, SCM score),
            "Add @var{score} to @var{book-smob} score list.")
 {
-  smob_arg<Book> (book_smob, 1, __func__)->add_score (score);
+  vo_smob_arg<Book> (book_smob, 1, __func__)->add_score (score);
   return SCM_UNSPECIFIED;
 }
 
@@ -120,11 +119,11 @@ VO_DEFINE (vo_book_add_bookpart_x, "vo:book-add-bookpart!", 2, 0, 0,
            (SCM book_smob, SCM book_part),
            "Add @var{book-part} to @var{book-smob} book part list.")
 {
-  Book *book = smob_arg<Book> (book_smob, 1, __func__);
-  Book *part = smob_arg<Book> (book_part, 2, __func__);
+  Book *book = vo_smob_arg<Book> (book_smob, 1, __func__);
+  Book *part = vo_smob_arg<Book> (book_part, 2, __func__);
   // A cycle would make processing, copying and the error search endless.
   if (part->contains (book))
-    Music_scm::misc_error (__func__, "book part ~S contains the book ~S",
+    vo_misc_error (__func__, "book part ~S contains the book ~S",
                            scm_list_2 (book_part, book_smob));
   book->add_bookpart (book_part);
   return SCM_UNSPECIFIED;
@@ -133,29 +132,29 @@ VO_DEFINE (vo_book_add_bookpart_x, "vo:book-add-bookpart!", 2, 0, 0,
 VO_DEFINE (vo_book_book_parts, "vo:book-book-parts", 1, 0, 0, (SCM book),
            "Return book parts in @var{book}.")
 {
-  return smob_arg<Book> (book, 1, __func__)->bookparts_;
+  return vo_smob_arg<Book> (book, 1, __func__)->bookparts_;
 }
 
 VO_DEFINE (vo_book_paper, "vo:book-paper", 1, 0, 0, (SCM book),
            "Return paper in @var{book}.")
 {
-  Book *b = smob_arg<Book> (book, 1, __func__);
+  Book *b = vo_smob_arg<Book> (book, 1, __func__);
   return b->paper_ ? b->paper_->self_cell () : SCM_BOOL_F;
 }
 
 VO_DEFINE (vo_book_header, "vo:book-header", 1, 0, 0, (SCM book),
            "Return header in @var{book}.")
 {
-  Book *b = smob_arg<Book> (book, 1, __func__);
+  Book *b = vo_smob_arg<Book> (book, 1, __func__);
   return Book_scm::is_module (b->header_) ? b->header_ : SCM_BOOL_F;
 }
 
 VO_DEFINE (vo_book_set_header_x, "vo:book-set-header!", 2, 0, 0,
            (SCM book, SCM module), "Set the book header.")
 {
-  Book *b = smob_arg<Book> (book, 1, __func__);
+  Book *b = vo_smob_arg<Book> (book, 1, __func__);
   if (!Book_scm::is_module (module))
-    Music_scm::wrong_type_arg (__func__, 2, module, "module", false);
+    vo_wrong_type_arg (__func__, 2, module, "module", false);
   b->header_ = module;
   return SCM_UNSPECIFIED;
 }
@@ -163,5 +162,5 @@ VO_DEFINE (vo_book_set_header_x, "vo:book-set-header!", 2, 0, 0,
 VO_DEFINE (vo_book_scores, "vo:book-scores", 1, 0, 0, (SCM book),
            "Return scores in @var{book}.")
 {
-  return smob_arg<Book> (book, 1, __func__)->scores_;
+  return vo_smob_arg<Book> (book, 1, __func__)->scores_;
 }

@@ -3,7 +3,8 @@
 #include "book-scm.hh"
 #include "global-vars.hh"
 #include "international.hh"
-#include "music-scheme.hh"
+#include "smobs.hh"
+#include "vora-guile.hh"
 #include "output-def.hh"
 #include "page-marker.hh"
 #include "paper-score.hh"
@@ -478,7 +479,7 @@ void
 Paper_book::output (SCM output)
 {
   SCM first = paper_->c_variable ("first-page-number");
-  long first_page_number = Music_scm::is_int32 (first) ? scm_to_long (first) : 1;
+  long first_page_number = is_scm<int> (first) ? scm_to_long (first) : 1;
   long performance_number = 0;
 
   if (SCM_UNBNDP (paper_->c_variable ("line-width")))

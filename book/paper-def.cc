@@ -1,6 +1,7 @@
 #include "output-def.hh"
 
-#include "music-scheme.hh"
+#include "smobs.hh"
+#include "vora-guile.hh"
 #include "vora-imports.hh"
 
 namespace Vora
@@ -21,7 +22,7 @@ scale_output_def (Output_def *def, double scale)
   SCM scaled = Vora::scale_layout (def->self_cell (), scm_from_double (scale));
   Output_def *result = unsmob<Output_def> (scaled);
   if (!result)
-    Music_scm::wrong_type_arg ("scale-layout", 0, scaled, "Output_def", false);
+    vo_wrong_type_arg ("scale-layout", 0, scaled, "Output_def", false);
   protect_smob (scaled);
   return result;
 }

@@ -2,7 +2,8 @@
 // performance is written as a file of its control track alone.
 
 #include "entry-internal.hh"
-#include "music-scheme.hh"
+#include "smobs.hh"
+#include "vora-guile.hh"
 #include "performance.hh"
 #include "vora-guile-macros.hh"
 #include "vora-version.hh"
@@ -76,7 +77,7 @@ VO_DEFINE (vo_performance_write, "vo:performance-write", 3, 0, 0,
            "Write @var{performance} to @var{filename} storing @var{name} as"
            " the name of the performance in the file metadata.")
 {
-  Music_scm::smob_arg<Performance> (performance, 1, __func__);
+  vo_smob_arg<Performance> (performance, 1, __func__);
   VO_ASSERT_TYPE (scm_is_string, filename, 2);
   VO_ASSERT_TYPE (scm_is_string, name, 3);
   write_control_track (vo_scm2string (filename));
@@ -87,6 +88,6 @@ VO_DEFINE (vo_performance_headers, "vo:performance-headers", 1, 0, 0,
            (SCM performance), "Return the list of headers with the"
            " innermost first.")
 {
-  return Music_scm::smob_arg<Performance> (performance, 1, __func__)
+  return vo_smob_arg<Performance> (performance, 1, __func__)
     ->get_headers ();
 }

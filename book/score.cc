@@ -4,7 +4,8 @@
 #include "input.hh"
 #include "international.hh"
 #include "music-output.hh"
-#include "music-scheme.hh"
+#include "smobs.hh"
+#include "vora-guile.hh"
 #include "music.hh"
 #include "output-def.hh"
 #include "vo-module.hh"
@@ -18,9 +19,9 @@ SCM
 check_run_arguments (SCM music, SCM def)
 {
   if (!unsmob<Music> (music))
-    Music_scm::wrong_smob_arg (Prob::is_smob, music, 1, "vo_run_translator");
+    vo_wrong_smob_arg (Prob::is_smob, music, 1, "vo_run_translator");
   if (!unsmob<Output_def> (def))
-    Music_scm::wrong_smob_arg (Output_def::is_smob, def, 2, "vo_run_translator");
+    vo_wrong_smob_arg (Output_def::is_smob, def, 2, "vo_run_translator");
   return SCM_BOOL_F;
 }
 

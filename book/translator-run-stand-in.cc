@@ -3,7 +3,8 @@
 // line; a MIDI definition gives a performance that starts at 0.
 
 #include "lookup.hh"
-#include "music-scheme.hh"
+#include "smobs.hh"
+#include "vora-guile.hh"
 #include "music.hh"
 #include "output-def.hh"
 #include "paper-score.hh"
@@ -21,10 +22,10 @@ SCM
 run_stand_in (SCM music, SCM def)
 {
   if (!unsmob<Music> (music))
-    Music_scm::wrong_smob_arg (Prob::is_smob, music, 1, "vo_run_translator");
+    vo_wrong_smob_arg (Prob::is_smob, music, 1, "vo_run_translator");
   Output_def *od = unsmob<Output_def> (def);
   if (!od)
-    Music_scm::wrong_smob_arg (Output_def::is_smob, def, 2, "vo_run_translator");
+    vo_wrong_smob_arg (Output_def::is_smob, def, 2, "vo_run_translator");
 
   if (is_true (od->c_variable ("is-layout")))
     {
