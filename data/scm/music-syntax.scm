@@ -47,6 +47,43 @@ in #f, the mark of a failed argument, gives the value of a failed call."
 (define (event-chord mlist)
   (make-music 'EventChord 'elements mlist))
 
+(define (repetition-chord duration articulations)
+  "A repetition of the chord before, of length @var{duration}, with the
+post-events @var{articulations}; the notes come from that chord later."
+  (make-music 'EventChord 'duration duration 'elements articulations))
+
+(define (multi-measure-rest duration articulations)
+  "A rest of @var{duration} filling whole measures, with the post-events
+@var{articulations}."
+  (make-music 'MultiMeasureRestMusic
+              'duration duration
+              'articulations articulations))
+
+(define* (tempo text #:optional unit count)
+  "A tempo mark with @var{text} ('() for none) and, given @var{unit}, the
+metronome mark of @var{count} (a number, or a pair for a range) beats of
+@var{unit} per minute.  A mark with a count above 0 also sets the score's
+tempo: a range sets its middle, rounded."
+  (let ((mark (make-music 'TempoChangeEvent)))
+    (if (not (null? text))
+        (vo:music-set-property! mark 'text text))
+    (if unit
+        (begin
+          (vo:music-set-property! mark 'tempo-unit unit)
+          (vo:music-set-property! mark 'metronome-count count)))
+    (let ((beats (cond ((not unit) 0)
+                       ((pair? count) (round (/ (+ (car count) (cdr count)) 2)))
+                       (else count))))
+      (if (positive? beats)
+          (make-music 'SequentialMusic
+                      'elements
+                      (list mark
+                            (property-set 'Score 'tempoWholesPerMinute
+                                          (vo:moment-mul
+                                           (vo:make-moment beats)
+                                           (vo:duration-length unit)))))
+          mark))))
+
 (define (context-create type id mods music)
   "@var{music} in a new context of @var{type} named @var{id} ('() for
 none), changed by the context modifications @var{mods}."

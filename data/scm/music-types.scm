@@ -6,7 +6,7 @@
   '((StreamEvent music-event)
     (music-event rhythmic-event articulation-event text-script-event
                  fingering-event string-number-event tremolo-event
-                 hyphen-event extender-event)
+                 hyphen-event extender-event tempo-change-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
     (melodic-event note-event)))
@@ -59,11 +59,16 @@ unknown class gives the class alone."
    (alteration . ,number?)
    (articulation-type . ,symbol?)
    (articulations . ,vo:music-list?)
+   (augmented . ,boolean?)
+   (augmented-slash . ,boolean?)
+   (bracket-start . ,boolean?)
+   (bracket-stop . ,boolean?)
    (change-to-id . ,string?)
    (change-to-type . ,symbol?)
    (context-id . ,string?)
    (context-type . ,symbol?)
    (denominator . ,integer?)
+   (diminished . ,boolean?)
    (digit . ,integer?)
    (direction . ,integer?)
    (duration . ,vo:duration?)
@@ -75,8 +80,10 @@ unknown class gives the class alone."
    (grob-value . ,(lambda (x) #t))
    (length . ,vo:moment?)
    (length-callback . ,procedure?)
+   (metronome-count . ,(lambda (x) (or (number? x) (pair? x))))
    (music-cause . ,vo:music?)
    (name . ,symbol?)
+   (no-continuation . ,boolean?)
    (numerator . ,integer?)
    (origin . ,vo:input-location?)
    (pitch . ,vo:pitch?)
@@ -86,6 +93,7 @@ unknown class gives the class alone."
    (start-callback . ,procedure?)
    (string-number . ,integer?)
    (symbol . ,symbol?)
+   (tempo-unit . ,vo:duration?)
    (text . ,string?)
    (to-relative-callback . ,procedure?)
    (tonic . ,vo:pitch?)
@@ -100,7 +108,8 @@ unknown class gives the class alone."
  `((middleCClefPosition . ,number?)
    (middleCCuePosition . ,number?)
    (middleCOffset . ,number?)
-   (middleCPosition . ,number?)))
+   (middleCPosition . ,number?)
+   (tempoWholesPerMinute . ,vo:moment?)))
 
 ;;; Music types: name, then the immutable properties of its music.
 (define music-descriptions
@@ -134,6 +143,8 @@ unknown class gives the class alone."
      (types . (lyric-combine-music)))
     (LyricEvent
      (types . (event rhythmic-event lyric-event)))
+    (MultiMeasureRestMusic
+     (types . (multi-measure-rest)))
     (Music
      (types . ()))
     (NoteEvent
@@ -171,6 +182,8 @@ unknown class gives the class alone."
      (types . (event skip-event rhythmic-event)))
     (StringNumberEvent
      (types . (post-event event string-number-event)))
+    (TempoChangeEvent
+     (types . (event tempo-change-event)))
     (TextScriptEvent
      (types . (post-event event text-script-event)))
     (TimeScaledMusic

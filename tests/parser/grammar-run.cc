@@ -55,7 +55,10 @@ char const *const shown_properties[]
      "property-operations", "error-found", "void", "articulations", "digit",
      "direction", "articulation-type", "string-number", "tremolo-type",
      "symbol", "grob-property-path", "grob-value", "value", "change-to-type",
-     "change-to-id"};
+     "change-to-id",
+     "figure", "alteration", "bracket-start", "bracket-stop", "augmented",
+     "no-continuation", "diminished", "augmented-slash", "tempo-unit",
+     "metronome-count"};
 } // namespace
 
 std::string

@@ -72,9 +72,9 @@ TEST (Grammar, SyntaxErrors)
   Log_case const cases[] = {
     {"\\chordmode { c }", "<string>:1:14: error: syntax error, unexpected TONICNAME_PITCH\n\\chordmode { \n             c }\n"},
     {"\\chords { c }", "<string>:1:11: error: syntax error, unexpected TONICNAME_PITCH\n\\chords { \n          c }\n"},
-    {"\\figuremode { < }", "<string>:1:15: error: syntax error, unexpected FIGURE_OPEN\n\\figuremode { \n              < }\n"},
-    {"\\figures { < }", "<string>:1:12: error: syntax error, unexpected FIGURE_OPEN\n\\figures { \n           < }\n"},
-    {"{ < }", "<string>:1:3: error: syntax error, unexpected <\n{ \n  < }\n"},
+    {"\\figuremode { < }", "<string>:1:17: error: syntax error, unexpected '}'\n\\figuremode { < \n                }\n"},
+    {"\\figures { < }", "<string>:1:14: error: syntax error, unexpected '}'\n\\figures { < \n             }\n"},
+    {"{ < }", "<string>:1:5: error: syntax error, unexpected '}'\n{ < \n    }\n"},
     {"{ c'4 d'4", "<string>:1:10: error: syntax error, unexpected end of input\n{ c'4 d'4\n         \n"},
     {"\\score c", "<string>:1:8: error: syntax error, unexpected NOTENAME_PITCH, expecting '{'\n\\score \n       c\n"},
     {"\\repeat", "<string>:1:1: error: syntax error, unexpected \\repeat\n\n\\repeat\n"},
