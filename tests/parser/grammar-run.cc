@@ -55,7 +55,8 @@ char const *const shown_properties[]
      "property-operations", "error-found", "void", "articulations", "digit",
      "direction", "articulation-type", "string-number", "tremolo-type",
      "symbol", "grob-property-path", "grob-value", "value", "change-to-type",
-     "change-to-id"};
+     "change-to-id", "repeat-count", "associated-context",
+     "associated-context-type", "span-direction"};
 } // namespace
 
 std::string
