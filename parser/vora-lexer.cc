@@ -599,10 +599,29 @@ Vora_lexer::scan_shorthand (std::string const &text)
   return STRING;
 }
 
+// Whether the word of TEXT just scanned follows the dot of a name
+// (NoteHead.a): the next element of a property path, never a note name.
+bool
+Vora_lexer::is_path_element (std::string const &text) const
+{
+  Source_file const *file = get_source_file ();
+  char const *const start = here_str0 ();
+  if (!file || !start)
+    return false;
+  ptrdiff_t const at = start - file->c_str () - ptrdiff_t (text.size ());
+  return at >= 2 && file->c_str ()[at - 1] == '.'
+         && isalpha (static_cast<unsigned char> (file->c_str ()[at - 2]));
+}
+
 int
 Vora_lexer::scan_bare_word (std::string const &text)
 {
   SCM const sym = text_symbol (text);
+  if (is_note_state () && is_path_element (text))
+    {
+      *token_value_ = vo_string2scm (text);
+      return SYMBOL;
+    }
   int const token = scan_word (*token_value_, sym);
   if (token >= 0)
     return token;

@@ -85,6 +85,7 @@ public:
   int scan_shorthand (std::string const &text);
   int scan_word (SCM &out, SCM symbol);
   int scan_bare_word (std::string const &text);
+  bool is_path_element (std::string const &text) const;
   SCM eval_scm (SCM form, Input location, char marker = 0);
   // The token text, after warning about malformed UTF-8 in it.
   std::string YYText_utf8 ();

@@ -113,19 +113,27 @@ is none."
   "The music function that completes the calls @var{entries}, each
 (function . arguments-last-first), innermost call first: its arguments
 are those the innermost call lacks, and each call's value is the last
-argument of the next.  #f when an entry failed."
+argument of the next.  An entry may also be a property constructor, which
+lacks the value.  #f when an entry failed."
   (define (complete? entry)
-    (and (pair? entry) (vo:music-function? (car entry)) (list? (cdr entry))))
+    (and (pair? entry) (procedure? (car entry)) (list? (cdr entry))))
+  ;; A property constructor takes one argument more than it was given,
+  ;; the value, and makes music.
+  (define (signature entry)
+    (if (vo:music-function? (car entry))
+        (vo:music-function-signature (car entry))
+        (cons vo:music? (make-list (1+ (length (cdr entry)))
+                                   (lambda (value) #t)))))
   (and (pair? entries)
        (and-map complete? entries)
        (let* ((inner (car entries))
-              (signature (vo:music-function-signature (car inner)))
+              (signature-inner (signature inner))
               (outer (car (last-pair entries)))
               (given (length (cdr inner))))
-         (and (<= given (length (cdr signature)))
+         (and (<= given (length (cdr signature-inner)))
               (vo:make-music-function
-               (cons (car (vo:music-function-signature (car outer)))
-                     (list-tail (cdr signature) given))
+               (cons (car (signature outer))
+                     (list-tail (cdr signature-inner) given))
                (lambda args
                  (let loop ((value (apply (car inner)
                                           (append (reverse (cdr inner)) args)))
@@ -190,3 +198,84 @@ a markup as a text script, post-event music as it is."
 (define (context-change type id)
   "Move the current voice to the context of @var{type} named @var{id}."
   (make-music 'ContextChange 'change-to-type type 'change-to-id id))
+
+(define (report-parse-error message)
+  "Report @var{message} as an error of the running parse at the current
+location."
+  (let ((location (fluid-ref %location)))
+    (if (vo:input-location? location)
+        (vo:parser-error message location)
+        (vo:parser-error message))))
+
+(define repeat-music-types
+  '(("volta" . VoltaRepeatedMusic)
+    ("unfold" . UnfoldedRepeatedMusic)
+    ("percent" . PercentRepeatedMusic)
+    ("tremolo" . TremoloRepeatedMusic)))
+
+(define (repeat type count music alternatives)
+  "@var{music} repeated @var{count} times in the manner named by the string
+@var{type}, with the list of music @var{alternatives} ('() for none).  An
+unknown type is reported and leaves @var{music} alone."
+  (let ((name (assoc-ref repeat-music-types type)))
+    (if name
+        (make-music name
+                    'element music
+                    'repeat-count count
+                    'elements alternatives)
+        (begin
+          (report-parse-error
+           (format #f "~a `~a': ~a" (vo:gettext "unknown repeat type") type
+                   (vo:gettext "must be volta, unfold, percent or tremolo")))
+          music))))
+
+(define (lyric-combine voice type music)
+  "The lyrics @var{music} aligned to the voice named @var{voice}, a context
+of @var{type} ('() for any)."
+  (let ((m (make-music 'LyricCombineMusic
+                       'elements (list music)
+                       'associated-context voice)))
+    (if (symbol? type)
+        (vo:music-set-property! m 'associated-context-type type))
+    m))
+
+;; The name given to a voice that lyrics follow: counted per parse, so
+;; that one input always gives the same names.
+(define unique-context-counts (make-weak-key-hash-table))
+
+(define (next-unique-context-id)
+  (let* ((key (or (fluid-ref %parser) unique-context-counts))
+         (n (hashq-ref unique-context-counts key 0)))
+    (hashq-set! unique-context-counts key (1+ n))
+    (format #f "uniqueContext~a" n)))
+
+(define (lyrics-voice music)
+  "@var{music} as a context that lyrics can name: a context music with a
+name keeps it, a new context without one gets one, other music goes into
+a voice of its own."
+  (if (eq? (vo:music-property music 'name) 'ContextSpeccedMusic)
+      (let ((id (vo:music-property music 'context-id)))
+        (cond ((and (string? id) (not (string-null? id))) music)
+              ((eq? (vo:music-property music 'create-new) #t)
+               (vo:music-set-property! music 'context-id
+                                       (next-unique-context-id))
+               music)
+              (else (context-find-or-create 'Voice (next-unique-context-id)
+                                            '() music))))
+      (context-find-or-create 'Voice (next-unique-context-id) '() music)))
+
+(define (add-lyrics music lyrics)
+  "@var{music} sung to @var{lyrics}, a list of (lyrics-music . mods) in
+written order: each lyrics in a new Lyrics context changed by its mods,
+aligned to the voice of @var{music}."
+  (let* ((voice (lyrics-voice music))
+         (id (vo:music-property voice 'context-id))
+         (type (vo:music-property voice 'context-type)))
+    (make-music 'SimultaneousMusic
+                'elements
+                (cons voice
+                      (map (lambda (entry)
+                             (context-create 'Lyrics '() (cdr entry)
+                                             (lyric-combine id type
+                                                            (car entry))))
+                           lyrics)))))

@@ -6,10 +6,13 @@
   '((StreamEvent music-event)
     (music-event rhythmic-event articulation-event text-script-event
                  fingering-event string-number-event tremolo-event
-                 hyphen-event extender-event tempo-change-event)
+                 hyphen-event extender-event tempo-change-event tie-event
+                 span-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
-    (melodic-event note-event)))
+    (melodic-event note-event)
+    (span-event slur-event phrasing-slur-event beam-event span-dynamic-event)
+    (span-dynamic-event crescendo-event decrescendo-event)))
 
 ;; Each class to itself and its ancestors up to StreamEvent.
 (define event-class-ancestry
@@ -63,6 +66,8 @@ unknown class gives the class alone."
    (augmented-slash . ,boolean?)
    (bracket-start . ,boolean?)
    (bracket-stop . ,boolean?)
+   (associated-context . ,string?)
+   (associated-context-type . ,symbol?)
    (change-to-id . ,string?)
    (change-to-type . ,symbol?)
    (context-id . ,string?)
@@ -90,6 +95,7 @@ unknown class gives the class alone."
    (pitch-alist . ,list?)
    (property-operations . ,list?)
    (repeat-count . ,integer?)
+   (span-direction . ,integer?)
    (start-callback . ,procedure?)
    (string-number . ,integer?)
    (symbol . ,symbol?)
@@ -119,10 +125,16 @@ unknown class gives the class alone."
      (types . (event rhythmic-event bass-figure-event)))
     (ContextChange
      (types . (translator-change-instruction)))
+    (BeamEvent
+     (types . (post-event event beam-event span-event)))
     (ContextSpeccedMusic
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (types . (context-specification music-wrapper-music)))
+    (CrescendoEvent
+     (types . (post-event event crescendo-event span-dynamic-event span-event)))
+    (DecrescendoEvent
+     (types . (post-event event decrescendo-event span-dynamic-event span-event)))
     (EventChord
      (length-callback . ,vo:music-sequence::event-chord-length-callback)
      (start-callback . ,vo:music-sequence::minimum-start-callback)
@@ -151,6 +163,12 @@ unknown class gives the class alone."
      (types . (event note-event rhythmic-event melodic-event)))
     (OverrideProperty
      (types . (layout-instruction-event override-property-event)))
+    (PercentRepeatedMusic
+     (length-callback . ,vo:repeated-music::unfolded-music-length)
+     (start-callback . ,vo:repeated-music::first-start)
+     (types . (repeated-music percent-repeated-music)))
+    (PhrasingSlurEvent
+     (types . (post-event event phrasing-slur-event span-event)))
     (PostEvents
      (types . (post-event-wrapper)))
     (PropertySet
@@ -180,6 +198,8 @@ unknown class gives the class alone."
      (types . (simultaneous-music)))
     (SkipEvent
      (types . (event skip-event rhythmic-event)))
+    (SlurEvent
+     (types . (post-event event slur-event span-event)))
     (StringNumberEvent
      (types . (post-event event string-number-event)))
     (TempoChangeEvent
@@ -190,8 +210,14 @@ unknown class gives the class alone."
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (types . (time-scaled-music music-wrapper-music)))
+    (TieEvent
+     (types . (post-event event tie-event)))
     (TremoloEvent
      (types . (post-event event tremolo-event)))
+    (TremoloRepeatedMusic
+     (length-callback . ,vo:repeated-music::unfolded-music-length)
+     (start-callback . ,vo:repeated-music::first-start)
+     (types . (repeated-music tremolo-repeated-music)))
     (UnfoldedRepeatedMusic
      (length-callback . ,vo:repeated-music::unfolded-music-length)
      (start-callback . ,vo:repeated-music::minimum-start)
@@ -228,3 +254,8 @@ alternating symbols and values in @var{music-properties}."
               (vo:music-set-property! m (car rest) (cadr rest))
               (set-props (cddr rest)))))
       m)))
+
+(define (make-span-event type span-dir)
+  "An event of the music type @var{type} that starts (@var{span-dir} -1)
+or stops (1) a span."
+  (make-music type 'span-direction span-dir))

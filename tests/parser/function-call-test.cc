@@ -69,6 +69,27 @@ TEST (FunctionCall, Arguments)
   check_music_cases (cases, definitions);
 }
 
+char const *const more_definitions = R"(
+pso = #(define-music-function (n s m) ((positive-integer? 5) (string? "s") vo:music?) (shown n s m))
+#(define (two a b) (shown a b))
+arity = #(vo:make-music-function (list vo:music? number?) two)
+)";
+
+TEST (FunctionCall, BackupRunsAndFailedCalls)
+{
+  Music_case const cases[] = {
+    // A run of optional arguments that all back up the same tokens ends
+    // at the mandatory one.
+    {"{ \\pso -3 c4 }", "(SequentialMusic (SequentialMusic text=\"(5 \\\"s\\\")\" (FingeringEvent digit=3)) (NoteEvent c 4))", ""},
+    {"{ \\pso \\default c4 }", "(SequentialMusic (SequentialMusic text=\"(5 \\\"s\\\")\" (NoteEvent c 4)))", ""},
+    {"{ \\pso 2 \\default c4 }", "(SequentialMusic (SequentialMusic text=\"(2 \\\"s\\\")\" (NoteEvent c 4)))", ""},
+    // A procedure taking another number of arguments than the signature
+    // says: a located error and void music.
+    {"\\arity 1 { c }", "(SequentialMusic void=#t) (SequentialMusic (NoteEvent c 4))", "<string>:28:1: error: Wrong number of arguments to #<procedure two (a b)>\n\n\\arity 1 { c }\n"},
+  };
+  check_music_cases (cases, std::string (definitions) + more_definitions);
+}
+
 TEST (FunctionCall, PartialApplications)
 {
   Music_case const cases[] = {
@@ -80,6 +101,14 @@ TEST (FunctionCall, PartialApplications)
     {"part = _\\etc { c\\part \\ev 2 }", "(SequentialMusic (NoteEvent c 4 articulations=((FingeringEvent digit=2 direction=-1))))", ""},
     {"part = -\\ev \\etc { c\\part 3 }", "(SequentialMusic (NoteEvent c 4 articulations=((FingeringEvent digit=3))))", ""},
     {"part = \\nm x \\etc", "", "<string>:24:12: error: wrong type for argument 1.  Expecting number, found \"x\"\npart = \\nm \n           x \\etc\n"},
+    // Property operations lacking their value; one may take it from a
+    // partial application.
+    {"part = \\override NoteHead.color = \\etc { \\part #'red }", "(SequentialMusic (ContextSpeccedMusic context-type=Bottom (OverrideProperty symbol=NoteHead grob-property-path=(color) grob-value=red)))", ""},
+    {"part = \\set Staff.fontSize = \\etc { \\part 3 }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff (PropertySet symbol=fontSize value=3)))", ""},
+    {"part = \\override Staff.NoteHead.color = \\sf 1 \\etc { \\part 2 }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff (OverrideProperty symbol=NoteHead grob-property-path=(color) grob-value=3)))", ""},
+    // A bad path fails the whole application.
+    {"part = \\override Foo.bar = \\etc", "", "<string>:24:18: error: bad grob property path\npart = \\override \n                 Foo.bar = \\etc\n"},
+    {"part = \\set Staff.a.b = \\nm 3 \\etc", "", "<string>:24:13: error: bad context property path\npart = \\set \n            Staff.a.b = \\nm 3 \\etc\n"},
   };
   for (Music_case const &c : cases)
     {

@@ -58,7 +58,8 @@ char const *const shown_properties[]
      "change-to-id",
      "figure", "alteration", "bracket-start", "bracket-stop", "augmented",
      "no-continuation", "diminished", "augmented-slash", "tempo-unit",
-     "metronome-count"};
+     "metronome-count", "repeat-count", "associated-context",
+     "associated-context-type", "span-direction"};
 } // namespace
 
 std::string

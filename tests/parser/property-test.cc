@@ -21,6 +21,7 @@ TEST (Properties, Music)
     {"{ \\unset Staff.fontSize \\unset fontSize }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff (PropertyUnset symbol=fontSize)) (ContextSpeccedMusic context-type=Bottom (PropertyUnset symbol=fontSize)))", ""},
     {"{ \\set x = Staff.NoteHead \\set y = c' }", "(SequentialMusic (ContextSpeccedMusic context-type=Bottom (PropertySet symbol=x value=(Staff NoteHead))) (ContextSpeccedMusic context-type=Bottom (PropertySet symbol=y value=c')))", ""},
     // The rest of the path is read again: written in pieces, by Scheme keys.
+    {"{ \\override Staff.NoteHead.a = c \\revert Staff.NoteHead.a c4.d }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff (OverrideProperty symbol=NoteHead grob-property-path=(a) grob-value=c)) (ContextSpeccedMusic context-type=Staff (RevertProperty symbol=NoteHead grob-property-path=(a))) (NoteEvent c 4.) (NoteEvent d 4.))", ""},
     {"{ \\revert NoteHead.color }", "(SequentialMusic (ContextSpeccedMusic context-type=Bottom (RevertProperty symbol=NoteHead grob-property-path=(color))))", ""},
     {"{ \\revert Staff.NoteHead.color }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff (RevertProperty symbol=NoteHead grob-property-path=(color))))", ""},
     {"{ \\revert Staff . NoteHead . color }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff (RevertProperty symbol=NoteHead grob-property-path=(color))))", ""},
@@ -36,6 +37,8 @@ TEST (Properties, ContextMods)
   Music_case const cases[] = {
     // Property operations in a \\with block keep their written order.
     {"{ \\new Staff \\with { x = 1 \\override Foo.bar = 2 \\revert Foo.bar \\unset x } c }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((assign x 1) (push Foo 2 bar) (pop Foo bar) (unset x)) (NoteEvent c 4)))", ""},
+    // Path elements after a dot are never note names.
+    {"{ \\new Staff \\with { x = 1 \\override A.b = 2 \\revert A.b \\unset x } c }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((assign x 1) (push A 2 b) (pop A b) (unset x)) (NoteEvent c 4)))", ""},
     {"{ \\new Staff \\with { \\override Foo.bar.baz = #'x \\revert Foo . bar \\revert #'Foo #\"bar\" } c }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((push Foo x bar baz) (pop Foo bar) (pop Foo bar)) (NoteEvent c 4)))", ""},
     // A one-element path is backed up for more, so '=' is unexpected.
     {"{ \\new Staff \\with { \\override Foo = 2 } c }", "(SequentialMusic (Music error-found=#t) (Music error-found=#t) (NoteEvent 2))", "<string>:1:36: error: syntax error, unexpected '='\n{ \\new Staff \\with { \\override Foo \n                                   = 2 } c }\n"},
