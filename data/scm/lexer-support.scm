@@ -1,7 +1,7 @@
 ;;;; What the scanner needs of (vora): the parser fluid, note and drum
-;;;; names, chord modifiers and markup lookups.  Loaded into (vora) by
-;;;; vora.scm, so it has no module of its own.  The markup predicates come
-;;;; from book.scm, music types from music-types.scm.
+;;;; names and chord modifiers.  Loaded into (vora) by vora.scm, so it has
+;;;; no module of its own.  The markup lookups and predicates come from
+;;;; markup.scm, music types from music-types.scm.
 
 ;; The parser whose grammar runs now, or #f.
 (define %parser (make-fluid #f))
@@ -26,27 +26,6 @@
     (hihat . hihat) (hh . hihat)))
 
 (define chordmodifiers '())
-
-(define lookup-markup-command
-  (lambda (name)
-    "The pair (command . signature) of the markup command @var{name}, or #f."
-    #f))
-
-(define lookup-markup-list-command
-  (lambda (name)
-    "The pair (command . signature) of the markup-list command @var{name},
-or #f."
-    #f))
-
-(define markup-command-signature
-  (lambda (proc)
-    "The argument predicates of the markup command @var{proc}, or #f."
-    (object-property proc 'markup-signature)))
-
-(define markup-list-function?
-  (lambda (proc)
-    "Does @var{proc} make a list of markups?"
-    (and (procedure? proc) (object-property proc 'markup-list-command) #t)))
 
 (define key?
   (lambda (x)

@@ -1,7 +1,11 @@
-;;;; Stands in for markup interpretation until markup exists: every
-;;;; markup of a list is one blank line.  Loaded into (vora).
+;;;; Stands in for markup interpretation until markup exists: a markup is
+;;;; a blank line, and so is every markup of a list.  Loaded into (vora).
+
+(define (interpret-markup layout props markup)
+  "A blank line stencil for @var{markup}."
+  (vo:make-stencil '() '(0 . 0) '(-2 . 2)))
 
 (define (interpret-markup-list layout props markup-list)
   "One blank line stencil for each markup of @var{markup-list}."
-  (map (lambda (markup) (vo:make-stencil '() '(0 . 0) '(-2 . 2)))
+  (map (lambda (markup) (interpret-markup layout props markup))
        (if (list? markup-list) markup-list '())))

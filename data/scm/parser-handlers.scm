@@ -1,5 +1,5 @@
 ;;;; What the grammar asks of (vora) besides the handlers (toplevel.scm):
-;;;; the key lists of property paths and the test for markup commands.
+;;;; the key lists of property paths and the grob names.
 ;;;; Loaded into (vora) by vora.scm after lexer-support.scm.
 
 (define (key-list? x)
@@ -9,12 +9,6 @@
 (define (symbol-list? x)
   "Is @var{x} a list of symbols?"
   (and (list? x) (and-map symbol? x)))
-
-(define (markup-function? x)
-  "Is @var{x} a markup command that makes one markup?"
-  (and (procedure? x)
-       (markup-command-signature x)
-       (not (markup-list-function? x))))
 
 ;; Grob names carry the object property is-grob?: a path starting with
 ;; one has no context.  The list holds the names, whose properties are

@@ -8,5 +8,6 @@
 (module-use! (current-module) (resolve-interface '(vora)))
 
 (include-from-path "scm/music-syntax.scm")
+(include-from-path "scm/markup-syntax.scm")
 
 (module-export-all! (current-module))

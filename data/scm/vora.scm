@@ -178,6 +178,7 @@ the safe primitives of (vora)."
 (load-data-file "music-types" 'vo:make-music 'vo:music-list?)
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")
+(load-data-file "markup")
 (load-data-file "parser-support" 'vo:make-music)
 (load-data-file "output-road" 'vo:register-stencil-expression 'vo:performance-write)
 (load-data-file "toplevel" 'vo:make-score)

@@ -48,7 +48,7 @@ start_road ()
   scm_c_eval_string (
       "(save-module-excursion (lambda ()"
       "  (set-current-module (resolve-module '(vora)))"
-      "  (for-each primitive-load-path '(\"book\" \"output-road\" \"toplevel\""
+      "  (for-each primitive-load-path '(\"book\" \"markup\" \"output-road\" \"toplevel\""
       "    \"page-breaking-stand-in\" \"markup-stand-in\"))))");
 }
 

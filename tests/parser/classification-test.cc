@@ -190,12 +190,12 @@ namespace
 TEST (Classification, MarkupCommands)
 {
   eval ("(define saved-lookup lookup-markup-command)"
-        "(define (bold-markup . args) 0)"
-        "(set-object-property! bold-markup 'markup-signature (list markup? number?))"
+        "(define (stand-in-bold-markup . args) 0)"
+        "(set-object-property! stand-in-bold-markup 'markup-signature (list markup? number?))"
         "(set! lookup-markup-command"
         "  (lambda (name) (and (string=? name \"bold\")"
-        "                      (cons bold-markup (list markup-list? number?)))))");
-  Lexer_run run ("\\bold $bold-markup \\new \\oops");
+        "                      (cons stand-in-bold-markup (list markup-list? number?)))))");
+  Lexer_run run ("\\bold $stand-in-bold-markup \\new \\oops");
   run.lexer->push_markup_state ();
   Log_capture log;
   int const expected[] = {

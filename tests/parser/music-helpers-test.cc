@@ -304,7 +304,8 @@ TEST (Music_helpers, Markup)
   } const cases[] = {
     {"\"a\"", true, false},
     {"(list mk-cmd \"a\")", true, false},
-    {"(list mk-list-cmd)", false, false},
+    // A markup-list command applied is a markup list.
+    {"(list mk-list-cmd)", false, true},
     {"(list car 1)", false, false},
     {"'a", false, false},
     {"'(\"a\" \"b\")", false, true},
