@@ -92,6 +92,7 @@ TEST (Events, Tempo)
   Music_case const cases[] = {
     {"{ \\tempo 4 = 60-80 }", "(SequentialMusic (SequentialMusic (TempoChangeEvent tempo-unit=4 metronome-count=(60 . 80)) (ContextSpeccedMusic context-type=Score (PropertySet symbol=tempoWholesPerMinute value=#<Mom 35/2>))))", ""},
     {"{ \\tempo \"Allegro\" 4 = 120 }", "(SequentialMusic (SequentialMusic (TempoChangeEvent text=\"Allegro\" tempo-unit=4 metronome-count=120) (ContextSpeccedMusic context-type=Score (PropertySet symbol=tempoWholesPerMinute value=#<Mom 30>))))", ""},
+    {"{ \\tempo \\markup \\bold fast }", "(SequentialMusic (TempoChangeEvent text=(#<procedure bold-markup (a b c)> \"fast\")))", ""},
     {"{ \\tempo \"Adagio\" }", "(SequentialMusic (TempoChangeEvent text=\"Adagio\"))", ""},
     {"{ \\tempo Adagio c }", "(SequentialMusic (TempoChangeEvent text=\"Adagio\") (NoteEvent c 4))", ""},
     {"{ \\tempo #\"Lento\" 2. = #40 }", "(SequentialMusic (SequentialMusic (TempoChangeEvent text=\"Lento\" tempo-unit=2. metronome-count=40) (ContextSpeccedMusic context-type=Score (PropertySet symbol=tempoWholesPerMinute value=#<Mom 30>))))", ""},
@@ -122,6 +123,7 @@ TEST (Events, Figures)
     // Alterations add up; ! is a natural.
     {"\\figuremode { <6++ 5-- 4+- 3!> }", "(SequentialMusic (EventChord (BassFigureEvent 4 figure=6 alteration=1) (BassFigureEvent 4 figure=5 alteration=-1) (BassFigureEvent 4 figure=4 alteration=0) (BassFigureEvent 4 figure=3 alteration=0)))", ""},
     {"\\figuremode { <6\\+ 5/ 4\\\\ 3\\!> }", "(SequentialMusic (EventChord (BassFigureEvent 4 figure=6 augmented=#t) (BassFigureEvent 4 figure=5 diminished=#t) (BassFigureEvent 4 figure=4 augmented-slash=#t) (BassFigureEvent 4 figure=3 no-continuation=#t)))", ""},
+    {"\\figuremode { <\\markup \\italic x 6> }", "(SequentialMusic (EventChord (BassFigureEvent 4 text=(#<procedure italic-markup (a b c)> \"x\")) (BassFigureEvent 4 figure=6)))", ""},
     {"\\figuremode { <\"x\" y #7 #\"z\"> }", "(SequentialMusic (EventChord (BassFigureEvent 4 text=\"x\") (BassFigureEvent 4 text=\"y\") (BassFigureEvent 4 figure=7) (BassFigureEvent 4 text=\"z\")))", ""},
     {"\\figuremode { <#-1 #'a > }", "(SequentialMusic (EventChord (BassFigureEvent 4 figure=0) (BassFigureEvent 4 figure=0)))", "<string>:10:16: error: bass number expected\n\\figuremode { <\n               #-1 #'a > }\n<string>:10:20: error: bass number expected\n\\figuremode { <#-1 \n                   #'a > }\n"},
   };
