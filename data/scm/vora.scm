@@ -97,6 +97,9 @@ every key is a symbol or a string."
     vo:make-context-mod vo:context-mod? vo:add-context-mod
     vo:get-context-mods
     key? key-list? symbol-list? markup? markup-list?
+    markup-function? markup-list-function? markup-command-signature
+    ;; #{ #} inside Scheme parses with a copy of the running parser.
+    vo:parser-clone vo:parse-string-expression
     ;; Moments, durations, pitches, scales, input locations.
     vo:make-moment vo:moment? vo:moment-add vo:moment-sub vo:moment-mul
     vo:moment-div vo:moment-mod vo:moment<? vo:moment-main
