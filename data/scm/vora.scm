@@ -179,6 +179,7 @@ the safe primitives of (vora)."
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")
 (load-data-file "parser-support" 'vo:make-music)
+(load-data-file "chord-entry" 'vo:make-pitch)
 (load-data-file "output-road" 'vo:register-stencil-expression 'vo:performance-write)
 (load-data-file "toplevel" 'vo:make-score)
 (load-data-file "page-breaking-stand-in")
