@@ -183,6 +183,7 @@ the safe primitives of (vora)."
 (load-data-file "book")
 (load-data-file "markup")
 (load-data-file "parser-support" 'vo:make-music)
+(load-data-file "chord-entry" 'vo:make-pitch)
 (load-data-file "vo-from-scheme" 'vo:parser-clone)
 (load-data-file "output-road" 'vo:register-stencil-expression 'vo:performance-write)
 (load-data-file "toplevel" 'vo:make-score)

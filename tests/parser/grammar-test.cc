@@ -70,8 +70,8 @@ struct Log_case
 TEST (Grammar, SyntaxErrors)
 {
   Log_case const cases[] = {
-    {"\\chordmode { c }", "<string>:1:14: error: syntax error, unexpected TONICNAME_PITCH\n\\chordmode { \n             c }\n"},
-    {"\\chords { c }", "<string>:1:11: error: syntax error, unexpected TONICNAME_PITCH\n\\chords { \n          c }\n"},
+    {"\\chordmode { c/ }", "<string>:1:17: error: syntax error, unexpected '}', expecting TONICNAME_PITCH\n\\chordmode { c/ \n                }\n"},
+    {"\\chords { c:7/+ }", "<string>:1:17: error: syntax error, unexpected '}', expecting TONICNAME_PITCH\n\\chords { c:7/+ \n                }\n"},
     {"\\figuremode { < }", "<string>:1:17: error: syntax error, unexpected '}'\n\\figuremode { < \n                }\n"},
     {"\\figures { < }", "<string>:1:14: error: syntax error, unexpected '}'\n\\figures { < \n             }\n"},
     {"{ < }", "<string>:1:5: error: syntax error, unexpected '}'\n{ < \n    }\n"},
