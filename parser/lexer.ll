@@ -609,6 +609,36 @@ Vora_lexer::is_figure_state () const
   return get_state () == figure_mode;
 }
 
+int
+Vora_lexer::state_depth () const
+{
+  return yy_start_stack_ptr;
+}
+
+void
+Vora_lexer::restore_depths (int states, long scopes)
+{
+  // Never below the modes of the main input; a mode that cannot be left
+  // ends the loop.
+  if (in_main_input_)
+    states = std::max (states, main_input_states_);
+  for (int depth = state_depth (); depth > states; depth = state_depth ())
+    {
+      pop_state ();
+      if (state_depth () == depth)
+        break;
+    }
+  while (scm_ilength (scope_stack_) > scopes)
+    remove_scope ();
+}
+
+void
+Vora_lexer::leave_markup_states ()
+{
+  while (get_state () == markup_mode && yy_start_stack_ptr > 0)
+    pop_state ();
+}
+
 void
 Vora_lexer::push_note_state (SCM alist)
 {
@@ -740,6 +770,7 @@ Vora_lexer::main_input_command ()
   int const state = YY_START;
   yy_push_state (main_input_end);
   yy_push_state (state);
+  main_input_states_ = yy_start_stack_ptr;
 }
 
 int

@@ -69,6 +69,13 @@ public:
   bool is_chord_state () const;
   bool is_lyric_state () const;
   bool is_figure_state () const;
+  // Recovery from a syntax error: back to the depths of the mode and scope
+  // stacks that a parse run began with; out of the markup modes that a
+  // music list was left in.
+  int state_depth () const;
+  long scope_depth () const { return scm_ilength (scope_stack_); }
+  void restore_depths (int states, long scopes);
+  void leave_markup_states ();
 
   // The queue of extra tokens, last in first out.
   void push_extra_token (Input const &location, int token,
@@ -113,6 +120,8 @@ public:
   Input *token_location_ = nullptr;
   bool in_main_input_ = false;
   size_t main_input_depth_ = 0;
+  // The mode stack's depth when the main input began.
+  int main_input_states_ = 0;
   Sources *source_list_ = nullptr;
   SCM chord_modifier_table_ = SCM_EOL;
   SCM pitch_table_stack_ = SCM_EOL;

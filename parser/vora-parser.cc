@@ -203,8 +203,14 @@ Vora_parser::clear ()
 SCM
 Vora_parser::do_yyparse ()
 {
+  int const states = toplevel_states_;
+  long const scopes = toplevel_scopes_;
+  toplevel_states_ = lexer_->state_depth ();
+  toplevel_scopes_ = lexer_->scope_depth ();
   Parse_run run {this, SCM_UNDEFINED};
   scm_c_with_fluid (Vora::f_parser, self_cell (), run_grammar, &run);
+  toplevel_states_ = states;
+  toplevel_scopes_ = scopes;
   return run.result;
 }
 

@@ -54,6 +54,9 @@ public:
   std::string output_basename_;
   SCM closures_ = SCM_EOL;
   int error_level_ = 0;
+  // The lexer's mode and scope depths when the running parse began.
+  int toplevel_states_ = 0;
+  long toplevel_scopes_ = 0;
 
 private:
   void init_lexer ();

@@ -97,6 +97,20 @@ TEST (Grammar, SyntaxErrors)
 
 namespace
 {
+// After a syntax error the scanner leaves the modes and scopes of the
+// abandoned construct: what follows reads as it would alone.
+TEST (Grammar, RecoveryLeavesModesAndScopes)
+{
+  Music_case const cases[] = {
+    {"\\markup { a \\bold }\n{ c4 d }", "(SequentialMusic (NoteEvent c 4) (NoteEvent d 4))", "<string>:1:19: error: syntax error, unexpected '}'\n\\markup { a \\bold \n                  }\n"},
+    {"\\markuplist { \\bold }\n{ c4 d }", "(SequentialMusic (NoteEvent c 4) (NoteEvent d 4))", "<string>:1:21: error: syntax error, unexpected '}'\n\\markuplist { \\bold \n                    }\n"},
+    {"\\lyricmode { a = }\n{ c4 d }", "(SequentialMusic (LyricEvent 4 text=\"a\") (Music error-found=#t) (Music error-found=#t)) (SequentialMusic (NoteEvent c 4) (NoteEvent d 4))", "<string>:1:16: error: syntax error, unexpected '='\n\\lyricmode { a \n               = }\n"},
+    {"{ e4^\\markup { \\bold } }\n{ f }", "(SequentialMusic (Music error-found=#t)) (SequentialMusic (NoteEvent f 4))", "<string>:1:22: error: syntax error, unexpected '}'\n{ e4^\\markup { \\bold \n                     } }\n"},
+    {"x = { e }\n\\header { title = }\n#(if (not (module-local-variable (current-module) 'x)) (error \"scope left open\"))\n\\x", "(SequentialMusic (NoteEvent e 4))", "<string>:2:19: error: syntax error, unexpected '}', expecting \\header\n\\header { title = \n                  }\n"},
+  };
+  check_music_cases (cases);
+}
+
 TEST (Grammar, InvalidTokenIsUndefined)
 {
   EXPECT_EQ (token_name ('%'), "$undefined");
