@@ -121,6 +121,8 @@ unknown class gives the class alone."
 (define music-descriptions
   `((ArticulationEvent
      (types . (post-event event articulation-event)))
+    (BarCheck
+     (types . (bar-check)))
     (BassFigureEvent
      (types . (event rhythmic-event bass-figure-event)))
     (ContextChange
@@ -170,7 +172,7 @@ unknown class gives the class alone."
     (PhrasingSlurEvent
      (types . (post-event event phrasing-slur-event span-event)))
     (PostEvents
-     (types . (post-event-wrapper)))
+     (types . (post-event post-event-wrapper)))
     (PropertySet
      (types . (layout-instruction-event property-set-event)))
     (PropertyUnset
