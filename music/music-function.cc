@@ -60,7 +60,10 @@ Music_function::call (SCM args)
       SCM spec = SCM_CAR (specs);
       if (scm_is_pair (spec))
         {
-          if (scm_is_true (scm_call_1 (SCM_CAR (spec), arg)))
+          // The grammar hands an omitted argument over as its default, which
+          // may be one its predicate refuses (#f for an optional pitch).
+          if (scm_is_true (scm_call_1 (SCM_CAR (spec), arg))
+              || scm_is_eq (arg, SCM_CDR (spec)))
             {
               done = scm_cons (arg, done), count++;
               specs = SCM_CDR (specs);

@@ -75,6 +75,22 @@ pso = #(define-music-function (n s m) ((positive-integer? 5) (string? "s") vo:mu
 arity = #(vo:make-music-function (list vo:music? number?) two)
 )";
 
+TEST (FunctionCall, RefusedDefaults)
+{
+  Music_case const cases[] = {
+    // A default that its own predicate refuses (#f for an optional pitch)
+    // still stands for the omitted argument.
+    {"\\opm { c }", "(SequentialMusic text=\"(#f)\" (SequentialMusic (NoteEvent c 4)))", ""},
+    {"\\opm \\default { c }", "(SequentialMusic text=\"(#f)\" (SequentialMusic (NoteEvent c 4)))", ""},
+    {"\\opm d' { c }", "(SequentialMusic text=\"(#<Pitch d' >)\" (SequentialMusic (NoteEvent c 4)))", ""},
+    {"\\oopm { c }", "(SequentialMusic text=\"(1 #f)\" (SequentialMusic (NoteEvent c 4)))", ""},
+  };
+  check_music_cases (cases, std::string (definitions) + R"(
+opm = #(define-music-function (p m) ((vo:pitch?) vo:music?) (shown p m))
+oopm = #(define-music-function (n p m) ((number? 1) (vo:pitch?) vo:music?) (shown n p m))
+)");
+}
+
 TEST (FunctionCall, BackupRunsAndFailedCalls)
 {
   Music_case const cases[] = {
