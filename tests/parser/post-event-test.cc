@@ -1,4 +1,7 @@
 #include "grammar-run.hh"
+#include "parser.hh"
+#include "pitch.hh"
+#include "vora-lexer.hh"
 
 #include <gtest/gtest.h>
 
@@ -40,5 +43,26 @@ TEST (PostEvents, Table)
     {"{ 4-. }", "(SequentialMusic (NoteEvent 4 articulations=((ArticulationEvent articulation-type=\"staccato\"))))", ""},
   };
   check_music_cases (cases, definitions);
+}
+
+// Hyphens and extenders come only from lyric mode; one that reaches the
+// grammar in another mode is reported and kept.
+TEST (PostEvents, LyricTokensOutsideLyricMode)
+{
+  for (int token : {HYPHEN, EXTENDER})
+    {
+      Grammar_run run;
+      Vora_lexer *lexer = run.parser->lexer_;
+      lexer->push_extra_token (Input (), token);
+      lexer->push_extra_token (Input (), NOTENAME_PITCH,
+                               Pitch (-1, 0, 0).smobbed_copy ());
+      lexer->push_extra_token (Input (), '{');
+      run.parse ("}");
+      EXPECT_EQ (toplevel_music (run),
+                 token == HYPHEN
+                   ? "(SequentialMusic (NoteEvent c 4 articulations=((HyphenEvent))))"
+                   : "(SequentialMusic (NoteEvent c 4 articulations=((ExtenderEvent))))");
+      EXPECT_EQ (run.log (), "error: have to be in Lyric mode for lyrics\n");
+    }
 }
 } // namespace
