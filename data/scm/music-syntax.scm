@@ -5,8 +5,10 @@
   "Report that @var{value} failed @var{predicate} as argument
 @var{position} of a music-function call, as an error of the running parse."
   (let ((location (fluid-ref %location))
-        (message (format #f (vo:gettext "wrong type for argument ~a.  Expecting ~a, found ~s")
-                         position (type-name predicate) value)))
+        ;; Through apply: a translated format string is not a literal.
+        (message (apply format #f
+                        (vo:gettext "wrong type for argument ~a.  Expecting ~a, found ~s")
+                        (list position (type-name predicate) value))))
     (if (vo:input-location? location)
         (vo:parser-error message location)
         (vo:parser-error message))))
