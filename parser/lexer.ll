@@ -109,6 +109,7 @@ BOM		\357\273\277
 }
 
 <INITIAL,chord_mode,figure_mode,markup_mode,note_mode>\" {
+  string_start_ = here_str0 ();
   TAKE ();
   yy_push_state (string_body);
   string_text_.clear ();
@@ -285,6 +286,7 @@ BOM		\357\273\277
   return scan_bare_word (YYText_utf8 ());
 }
 <figure_mode,note_mode>\\\" {
+  string_start_ = here_str0 ();
   TAKE ();
   yy_push_state (command_string);
   string_text_.clear ();
@@ -341,6 +343,7 @@ BOM		\357\273\277
 }
 
 <lyric_mode>\" {
+  string_start_ = here_str0 ();
   TAKE ();
   yy_push_state (string_body);
   string_text_.clear ();
@@ -366,6 +369,7 @@ BOM		\357\273\277
   return UNSIGNED;
 }
 <lyric_mode>\\\" {
+  string_start_ = here_str0 ();
   TAKE ();
   yy_push_state (command_string);
   string_text_.clear ();
@@ -411,6 +415,7 @@ BOM		\357\273\277
   return scan_bare_word (YYText_utf8 ());
 }
 <chord_mode>\\\" {
+  string_start_ = here_str0 ();
   TAKE ();
   yy_push_state (command_string);
   string_text_.clear ();
@@ -468,6 +473,7 @@ BOM		\357\273\277
   return SCORELINES;
 }
 <markup_mode>\\\" {
+  string_start_ = here_str0 ();
   TAKE ();
   yy_push_state (command_string);
   string_text_.clear ();
@@ -504,6 +510,7 @@ BOM		\357\273\277
   return scan_bare_word (YYText_utf8 ());
 }
 <INITIAL>\\\" {
+  string_start_ = here_str0 ();
   TAKE ();
   yy_push_state (command_string);
   string_text_.clear ();
@@ -817,6 +824,9 @@ Vora_lexer::end_of_string ()
 {
   bool const command = YY_START == command_string;
   yy_pop_state ();
+  if (token_location_ && string_start_)
+    token_location_->set (get_source_file (), string_start_, here_str0 ());
+  string_start_ = nullptr;
   if (command)
     return scan_escaped_word (string_text_);
   *token_value_ = vo_string2scm (string_text_);

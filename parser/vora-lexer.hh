@@ -131,6 +131,8 @@ public:
   SCM closures_ = SCM_EOL;
   // The text of the quoted string being read.
   std::string string_text_;
+  // Where the quoted string being scanned began: its token spans it whole.
+  char const *string_start_ = nullptr;
 
 private:
   static Protected_scm keytable_;

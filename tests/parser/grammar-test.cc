@@ -78,7 +78,7 @@ TEST (Grammar, SyntaxErrors)
     {"{ c'4 d'4", "<string>:1:10: error: syntax error, unexpected end of input\n{ c'4 d'4\n         \n"},
     {"\\score c", "<string>:1:8: error: syntax error, unexpected NOTENAME_PITCH, expecting '{'\n\\score \n       c\n"},
     {"\\repeat", "<string>:1:8: error: syntax error, unexpected end of input, expecting SCM_IDENTIFIER or SCM_TOKEN or STRING or SYMBOL\n\\repeat\n       \n"},
-    {"\\score \"x\"", "<string>:1:10: error: syntax error, unexpected STRING, expecting '{'\n\\score \"x\n         \"\n"},
+    {"\\score \"x\"", "<string>:1:8: error: syntax error, unexpected STRING, expecting '{'\n\\score \n       \"x\"\n"},
     {"\\new {", "<string>:1:6: error: syntax error, unexpected '{', expecting SCM_IDENTIFIER or SCM_TOKEN or STRING or SYMBOL\n\\new \n     {\n"},
     {"\\figuremode { \\\\ }", "<string>:1:15: error: syntax error, unexpected \\\\\n\\figuremode { \n              \\\\ }\n"},
     {"} } { c }", "<string>:1:1: error: syntax error, unexpected '}'\n\n} } { c }\n"},

@@ -96,10 +96,10 @@ TEST (Scanner, NoteModeWords)
      "39 '\\'' 1:16-1:17\n"
      "0 end of input 1:17-1:17\n"},
     {"note", "\\\"hello world\" \\12",
-     "data:main.vo:1:14: error: unknown escaped string: `\\hello world'\n"
-     "\\\"hello world\n"
-     "             \" \\12\n"
-     "362 STRING \"hello world\" 1:14-1:15\n"
+     "data:main.vo:1:1: error: unknown escaped string: `\\hello world'\n"
+     "\n"
+     "\\\"hello world\" \\12\n"
+     "362 STRING \"hello world\" 1:1-1:15\n"
      "265 E_UNSIGNED 12 1:16-1:19\n"
      "0 end of input 1:19-1:19\n"},
     {"figure", "<6 _ \\+ \\! \\\\ [ ] >",
@@ -132,7 +132,7 @@ TEST (Scanner, LyricMode)
      "269 __ 1:4-1:6\n"
      "268 -- 1:7-1:9\n"
      "365 SYMBOL \"a b\" 1:10-1:13\n"
-     "362 STRING \"q\" 1:16-1:17\n"
+     "362 STRING \"q\" 1:14-1:17\n"
      "263 UNSIGNED 4 1:18-1:19\n"
      "46 '.' 1:19-1:20\n"
      "0 end of input 1:20-1:20\n"},
@@ -144,13 +144,13 @@ TEST (Scanner, StringsAndComments)
   check ({
     // Escapes; a backslash before another letter stays.
     {"initial", "\"a\\nb\\t\\\\\\\"\\'\\x\"",
-     "362 STRING \"a\\nb\\t\\\\\\\"'\\\\x\" 1:16-1:17\n"
+     "362 STRING \"a\\nb\\t\\\\\\\"'\\\\x\" 1:1-1:17\n"
      "0 end of input 1:17-1:17\n"},
     // A carriage return alone between quote and quote is dropped, inside
     // text it stays.
     {"initial", "\"\r\" \"a\rb\"",
-     "362 STRING \"\" 1:3-1:4\n"
-     "362 STRING \"a\\rb\" 1:9-1:10\n"
+     "362 STRING \"\" 1:1-1:4\n"
+     "362 STRING \"a\\rb\" 1:5-1:10\n"
      "0 end of input 1:10-1:10\n"},
     // Block comments do not nest; %%} ends one too.
     {"initial", "%{ a %{ b %} c %{ %%} d",
