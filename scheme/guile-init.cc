@@ -110,6 +110,10 @@ bool
 vo_boot_guile (std::string const &datadir, std::string const &compiled_dir,
                scm_t_catch_body body, void *data)
 {
+  // The collector starts with a small heap and grows it a collection at a
+  // time: booting and loading the data files alone would take a dozen.
+  // A value set by the user stays.
+  setenv ("GC_INITIAL_HEAP_SIZE", "33554432", 0);
   scm_init_guile ();
   scm_set_automatic_finalization_enabled (0);
   scm_variable_set_x (scm_c_lookup ("%load-should-auto-compile"), SCM_BOOL_F);
