@@ -15,6 +15,7 @@
 #include "score.hh"
 #include "source-file.hh"
 #include "sources.hh"
+#include "vo-module.hh"
 #include "vora-guile.hh"
 #include "vora-imports.hh"
 #include "vora-parser.hh"
@@ -120,13 +121,15 @@ local_variable (SCM module, SCM sym)
   return SCM_BOOL_F;
 }
 
-// A fresh identifier scope that sees the core bindings and the system's.
+// A fresh identifier scope that sees the core bindings and the system's,
+// through their public interfaces, which carry the names that (vora)
+// replaces.
 SCM
 make_scope_module ()
 {
   SCM const module = Guile_user::make_module ();
-  Guile_user::module_use_x (module, SCM (Guile_user::the_root_module));
-  Guile_user::module_use_x (module, SCM (Vora::module));
+  vo_use_module (module, Guile_user::the_root_module);
+  vo_use_module (module, Vora::module);
   return module;
 }
 
@@ -298,7 +301,7 @@ Vora_lexer::lookup_identifier (std::string const &name) const
 }
 
 void
-Vora_lexer::set_identifier (SCM path, SCM value)
+Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
 {
   SCM name = path;
   SCM subpath = SCM_EOL;
@@ -315,8 +318,14 @@ Vora_lexer::set_identifier (SCM path, SCM value)
       return;
     }
   if (lookup_keyword (name) >= 0)
-    warning (_f ("identifier name is a keyword: `%s'",
-                 vo_symbol2string (name).c_str ()));
+    {
+      std::string const message = _f ("identifier name is a keyword: `%s'",
+                                      vo_symbol2string (name).c_str ());
+      if (where)
+        where->warning (message);
+      else
+        warning (message);
+    }
   SCM const module = scm_car (scope_stack_);
   if (scm_is_pair (subpath))
     {

@@ -37,7 +37,8 @@ public:
   static int lookup_keyword (SCM symbol);
   SCM lookup_identifier_symbol (SCM symbol) const;
   SCM lookup_identifier (std::string const &name) const;
-  void set_identifier (SCM path, SCM value);
+  // WHERE, when given, is the place of a user's assignment.
+  void set_identifier (SCM path, SCM value, Input const *where = nullptr);
 
   // Scopes: interpreter modules, innermost first.
   bool has_scope () const { return scm_is_pair (scope_stack_); }
