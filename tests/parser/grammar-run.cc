@@ -9,6 +9,7 @@
 #include "source-file.hh"
 #include "vora-guile.hh"
 #include "vora-imports.hh"
+#include "vora-config.hh"
 #include "vora-lexer.hh"
 
 namespace
@@ -109,6 +110,8 @@ Grammar_run::Grammar_run (bool recording)
   : sources (std::make_shared<Sources> ()),
     capture (std::make_unique<Log_capture> ())
 {
+  // The data files' input files (shorthands and the like) can be included.
+  path.append (std::string (VORA_SOURCE_DATADIR) + "/vo");
   sources->set_path (&path);
   parser = new Vora_parser (sources);
   Vora_lexer *lexer = parser->lexer_;

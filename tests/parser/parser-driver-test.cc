@@ -5,7 +5,6 @@
 #include "source-file.hh"
 #include "vora-guile.hh"
 #include "vora-imports.hh"
-#include "vora-config.hh"
 #include "vora-lexer.hh"
 
 #include <gtest/gtest.h>
@@ -157,7 +156,6 @@ namespace
 TEST (ParserDriver, DataInitFile)
 {
   Grammar_run run (false);
-  run.path.append (std::string (VORA_SOURCE_DATADIR) + "/vo");
   reset_notes ();
   run.add_source ("data:main.vo",
                   "\\header { title = \"T\" } { c d e }\n"

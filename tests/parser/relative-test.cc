@@ -1,33 +1,12 @@
 #include "grammar-run.hh"
 
-#include "vora-config.hh"
-
 #include <gtest/gtest.h>
 
 namespace
 {
 // Each input after the data files' shorthands and music functions.
-void
-check_with_init_files (Music_case const *begin, Music_case const *end)
-{
-  for (Music_case const *c = begin; c != end; ++c)
-    {
-      Grammar_run run;
-      run.path.append (std::string (VORA_SOURCE_DATADIR) + "/vo");
-      run.parse (std::string ("\\include \"shorthands.vo\"\n"
-                              "\\include \"music-functions-init.vo\"\n")
-                 + c->input);
-      EXPECT_EQ (toplevel_music (run), c->music) << c->input;
-      EXPECT_EQ (run.log (), c->log) << c->input;
-    }
-}
-
-template <size_t N>
-void
-check_with_init_files (Music_case const (&cases)[N])
-{
-  check_with_init_files (cases, cases + N);
-}
+char const *const init_files = "\\include \"shorthands.vo\"\n"
+                               "\\include \"music-functions-init.vo\"\n";
 
 TEST (BarCheck, Table)
 {
@@ -38,14 +17,13 @@ TEST (BarCheck, Table)
     // Shorthands are identifiers like others.
     {"\"|\" = c { d | }", "(SequentialMusic (NoteEvent d 4) (NoteEvent c 4))", ""},
   };
-  check_with_init_files (cases);
+  check_music_cases (cases, init_files);
 }
 
 // Each bar check is located where it is written.
 TEST (BarCheck, Location)
 {
   Grammar_run run;
-  run.path.append (std::string (VORA_SOURCE_DATADIR) + "/vo");
   run.parse ("\\include \"shorthands.vo\"\n{ c | d |\n}");
   SCM const music = run.first ("toplevel-music-handler");
   SCM const where = vora_eval (
@@ -84,7 +62,7 @@ TEST (Relative, Table)
     // A nested \relative is left alone by the outer one.
     {"\\relative c' { c \\relative c''' { c } d }", "(RelativeOctaveMusic (SequentialMusic (NoteEvent c' 4) (RelativeOctaveMusic (SequentialMusic (NoteEvent c''' 4))) (NoteEvent d' 4)))", ""},
   };
-  check_with_init_files (cases);
+  check_music_cases (cases, init_files);
 }
 
 // An octave check (c=') gives the octave the note must reach; a failed
@@ -97,6 +75,6 @@ TEST (Relative, OctaveChecks)
     {"\\relative c' { c g=' c }", "(RelativeOctaveMusic (SequentialMusic (NoteEvent c' 4) (NoteEvent g' 4 absolute-octave=0) (NoteEvent c'' 4)))",
      "<string>:3:18: warning: octave check failed; expected \"g'\", found: \"g\"\n\\relative c' { c \n                 g=' c }\n"},
   };
-  check_with_init_files (cases);
+  check_music_cases (cases, init_files);
 }
 } // namespace

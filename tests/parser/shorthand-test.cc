@@ -1,25 +1,12 @@
 #include "grammar-run.hh"
 
-#include "vora-config.hh"
-
 #include <gtest/gtest.h>
 
 namespace
 {
 // The data files' script abbreviations and shorthand post-events, on the
 // second line of each input.
-void
-check_with_shorthands (Music_case const *begin, Music_case const *end)
-{
-  for (Music_case const *c = begin; c != end; ++c)
-    {
-      Grammar_run run;
-      run.path.append (std::string (VORA_SOURCE_DATADIR) + "/vo");
-      run.parse (std::string ("\\include \"shorthands.vo\"\n") + c->input);
-      EXPECT_EQ (toplevel_music (run), c->music) << c->input;
-      EXPECT_EQ (run.log (), c->log) << c->input;
-    }
-}
+char const *const shorthands = "\\include \"shorthands.vo\"\n";
 
 TEST (Shorthands, Table)
 {
@@ -42,6 +29,6 @@ TEST (Shorthands, Table)
     // The input may define its own.
     {"dashDot = \"tenuto\" \"~\" = #(make-span-event 'SlurEvent -1) { c-. d~ }", "(SequentialMusic (NoteEvent c 4 articulations=((ArticulationEvent articulation-type=\"tenuto\"))) (NoteEvent d 4 articulations=((SlurEvent span-direction=-1))))", ""},
   };
-  check_with_shorthands (std::begin (cases), std::end (cases));
+  check_music_cases (cases, shorthands);
 }
 } // namespace
