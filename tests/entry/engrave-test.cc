@@ -115,7 +115,7 @@ TEST (Engrave, EscapingErrorsAndFatalErrors)
   EXPECT_TRUE (contains (r.out, "]\n1\n0 [Processing")) << r.out;
   EXPECT_TRUE (contains (r.out, "1 [Processing `data:32d82bf8ed3dba39.vo'\nfatal error: gone\n]\n"))
       << r.out;
-  EXPECT_TRUE (r.out.ends_with ("0 [Processing `data:32d82bf8ed3dba39.vo'\nnext]\n")) << r.out;
+  EXPECT_TRUE (r.out.ends_with ("0 [Processing `data:32d82bf8ed3dba39.vo'\nnext\n]\n")) << r.out;
   EXPECT_TRUE (contains (r.err, "fatal error: outside")) << r.err;
 }
 

@@ -227,7 +227,7 @@ TEST (Host, FilesInTurn)
 
   Host_run ok = host ({"song.vo"}, dir);
   EXPECT_EQ (ok.status, 0) << ok.err;
-  EXPECT_EQ (ok.err, processing ("{ c' }") + "Parsing...");
+  EXPECT_EQ (ok.err, processing ("{ c' }") + "Parsing...\n");
 }
 
 TEST (Host, MelodyGivesPageAndMidi)
@@ -288,7 +288,7 @@ TEST (Host, InstalledTreeFindsItsData)
   Host_run r
       = run (prefix + "/bin/vorantel", {"song.vo"}, dir, "", {"HOME=" + home});
   EXPECT_EQ (r.status, 0) << r.err;
-  EXPECT_EQ (r.err, processing ("{ c' }") + "Parsing...");
+  EXPECT_EQ (r.err, processing ("{ c' }") + "Parsing...\n");
   EXPECT_TRUE (listing (home).empty ());
   EXPECT_EQ (listing (dir), (std::set<std::string>{"song.svg", "song.vo"}));
   struct stat st;
