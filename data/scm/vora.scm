@@ -76,6 +76,7 @@ every key is a symbol or a string."
     vo:wide-char->utf-8 vo:truncate-list! vo:camel-case->lisp-identifier
     vo:hash-table-keys vo:dimension? vo:dir? vo:unit vo:version
     vo:add-file-name-alist
+    vo:performance-headers
     vo:make-undead vo:get-undead vo:undead? vo:parsed-undead-list!
     vo:make-unpure-pure-container vo:unpure-pure-container?
     vo:unpure-pure-container-unpure-part vo:unpure-pure-container-pure-part
@@ -186,6 +187,7 @@ the safe primitives of (vora)."
 (load-data-file "chord-entry" 'vo:make-pitch)
 (load-data-file "vo-from-scheme" 'vo:parser-clone)
 (load-data-file "output-road" 'vo:register-stencil-expression 'vo:performance-write)
+(load-data-file "midi" 'vo:performance-write)
 (load-data-file "toplevel" 'vo:make-score)
 (load-data-file "page-breaking-stand-in")
 (load-data-file "markup-stand-in")
