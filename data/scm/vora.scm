@@ -139,7 +139,12 @@ every key is a symbol or a string."
     vo:score-header vo:score-set-header! vo:score-music vo:score-error?
     vo:score-embedded-format
     vo:make-page-label-marker vo:make-page-permission-marker
-    vo:page-marker?))
+    vo:page-marker?
+    ;; Fonts already loaded (loading one opens a file).
+    vo:font-metric? vo:font-get-glyph vo:font-glyph-name-to-index
+    vo:font-index-to-charcode vo:font-glyph-name-to-charcode
+    vo:font-file-name vo:font-name vo:font-magnification
+    vo:font-design-size))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
