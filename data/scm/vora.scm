@@ -127,6 +127,11 @@ every key is a symbol or a string."
     vo:length vo:angle vo:box?
     vo:make-transform vo:make-rotation vo:make-scaling vo:make-translation
     vo:transform->list vo:transform?
+    ;; Skylines and paper-system distances.
+    vo:skyline? vo:skyline-pair? vo:skyline-empty? vo:skyline::get-height
+    vo:skyline::get-max-height vo:skyline::get-max-height-position
+    vo:skyline::get-distance vo:skyline::get-touching-point
+    vo:skyline-pair::skyline vo:paper-system-minimum-distance
     ;; Output definitions, books, scores, page markers (processing a
     ;; book writes files).
     vo:make-output-def vo:output-def? vo:output-def-clone
