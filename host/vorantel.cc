@@ -1,8 +1,10 @@
 // The command-line host: engraves each input file in turn and writes the
 // files the library hands back into the output folder.
 #include "apis.hh"
+#include "log-names.hh"
 #include "output-files.hh"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -34,19 +36,36 @@ print_help ()
          "  -o DIR      write output files into DIR (default: the input's "
          "folder)\n"
          "  -I DIR      add DIR to the include search path; may be repeated\n"
+         "  --safe      engrave every FILE in safe mode, for untrusted scores\n"
+         "              (the same as VORANTEL_INIT_SAFE=#t)\n"
+         "  --keep-request-names\n"
+         "              show the log with the library's own source names\n"
+         "              (data:HASH.vo) instead of the FILE names given\n"
          "  --help      show this help and exit\n"
          "  --version   show the program name and version and exit\n"
          "\n"
-         "A FILE of - reads standard input.\n",
+         "A FILE of - reads standard input (shown as <stdin>).\n"
+         "\n"
+         "Exit status: 0 when every FILE engraved without error, 1 when any\n"
+         "FILE had an error (its log says which) or a fatal error ended the\n"
+         "run, 2 for a usage error or a FILE that cannot be read (the other\n"
+         "files are still engraved).\n",
          stdout);
 }
+
+enum Status
+{
+  status_ok = 0,
+  status_error = 1,
+  status_usage = 2,
+};
 
 [[noreturn]] void
 usage_error (const std::string &message)
 {
   fprintf (stderr, "%s: %s\n", program_name, message.c_str ());
   print_usage_line (stderr);
-  exit (2);
+  exit (status_usage);
 }
 
 bool
@@ -126,6 +145,46 @@ public:
   }
 };
 
+// What the host shows on standard error, file after file.  Each file's
+// text starts on a line of its own, and the run ends with a newline.
+class Display
+{
+  bool at_line_start_ = true;
+
+  void put (const std::string &text)
+  {
+    if (text.empty ())
+      return;
+    fwrite (text.data (), 1, text.size (), stderr);
+    at_line_start_ = text.back () == '\n';
+  }
+
+public:
+  // Ends the line shown last, if it is open.
+  void start_line ()
+  {
+    if (at_line_start_)
+      return;
+    put ("\n");
+  }
+
+  void show_log (const std::string &log)
+  {
+    // A log that opens with a newline for the previous file's last line
+    // finds that line ended already.
+    bool drop = at_line_start_ && !log.empty () && log[0] == '\n';
+    put (drop ? log.substr (1) : log);
+  }
+
+  void show_line (const std::string &line) { put (line + "\n"); }
+
+  void finish ()
+  {
+    start_line ();
+    fflush (stderr);
+  }
+};
+
 struct Input_run
 {
   std::string stem;
@@ -148,6 +207,8 @@ main (int argc, char **argv)
 {
   // POSIX getopt knows no long options: take the two this host has first.
   std::vector<char *> args{argv[0]};
+  bool safe = false;
+  bool keep_request_names = false;
   for (int i = 1; i < argc; i++)
     {
       std::string arg = argv[i];
@@ -165,6 +226,16 @@ main (int argc, char **argv)
         {
           printf ("%s (Zem Vorantel) %s\n", program_name, VORA_HOST_VERSION);
           return 0;
+        }
+      if (arg == "--safe")
+        {
+          safe = true;
+          continue;
+        }
+      if (arg == "--keep-request-names")
+        {
+          keep_request_names = true;
+          continue;
         }
       if (arg.size () > 2 && arg.compare (0, 2, "--") == 0)
         usage_error ("unknown option " + arg);
@@ -197,18 +268,23 @@ main (int argc, char **argv)
   if (optind >= nargs)
     usage_error ("no input file");
 
+  // The library reads its program options from the environment.
+  if (safe)
+    setenv ("VORANTEL_INIT_SAFE", "#t", 1);
   VoraEx::initialize (argv[0]);
 
-  int status = 0;
+  Display display;
+  int status = status_ok;
   for (int i = optind; i < nargs; i++)
     {
       std::string input = args[i];
       std::string text;
+      display.start_line ();
       if (!read_input (input, &text))
         {
-          fprintf (stderr, "%s: cannot read %s: %s\n", program_name,
-                   input.c_str (), strerror (errno));
-          status = 1;
+          display.show_line (std::string (program_name) + ": cannot read "
+                             + input + ": " + strerror (errno));
+          status = std::max<int> (status, status_usage);
           continue;
         }
 
@@ -239,11 +315,18 @@ main (int argc, char **argv)
         Quiet_stderr quiet;
         result = VoraEx::engrave (text, options);
       }
-      fwrite (log.data (), 1, log.size (), stderr);
+      if (!keep_request_names)
+        log = with_user_names (log, request_source_name (text),
+                               input == "-" ? "<stdin>" : input);
+      display.show_log (log);
       for (const std::string &error : run.errors)
-        fprintf (stderr, "%s: %s\n", program_name, error.c_str ());
+        {
+          display.start_line ();
+          display.show_line (std::string (program_name) + ": " + error);
+        }
       if (result != 0 || !run.errors.empty ())
-        status = 1;
+        status = std::max<int> (status, status_error);
     }
+  display.finish ();
   return status;
 }

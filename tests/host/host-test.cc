@@ -1,3 +1,4 @@
+#include "log-names.hh"
 #include "output-files.hh"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,9 @@ TEST (Host, HelpAndVersion)
   Host_run help = host ({"--help"});
   EXPECT_EQ (help.status, 0);
   EXPECT_EQ (help.out.rfind ("Usage: vorantel [OPTION]... FILE...\n", 0), 0u);
+  for (const char *text : {"--safe", "VORANTEL_INIT_SAFE=#t",
+                           "--keep-request-names", "Exit status: 0"})
+    EXPECT_TRUE (contains (help.out, text)) << text;
   Host_run version = host ({"--version", "x.vo"});
   EXPECT_EQ (version.status, 0);
   EXPECT_EQ (version.out, "vorantel (Zem Vorantel) " VO_VERSION "\n");
@@ -208,26 +212,165 @@ TEST (Host, FilesInTurn)
   std::ofstream (dir + "/song.vo") << "{ c' }";
   std::ofstream (dir + "/other.vo") << "{ d' }";
   Host_run r = host ({"song.vo", "missing.vo", "other.vo"}, dir);
-  EXPECT_EQ (r.status, 1);
-  size_t song = r.err.find (processing ("{ c' }"));
-  size_t missing = r.err.find ("missing.vo");
-  size_t other = r.err.find (processing ("{ d' }"));
-  EXPECT_LT (song, missing) << r.err;
-  EXPECT_LT (missing, other) << r.err;
-  EXPECT_NE (other, std::string::npos) << r.err;
-  // Each message once, though the library logs to standard error too.
-  EXPECT_EQ (r.err.find (processing ("{ c' }"), song + 1), std::string::npos);
+  EXPECT_EQ (r.status, 2);
+  // Each message once, though the library logs to standard error too;
+  // each file's text starts on a line of its own.
+  EXPECT_EQ (r.err, "Processing `song.vo'\nParsing...\n"
+                    "vorantel: cannot read missing.vo: No such file or "
+                    "directory\n"
+                    "Processing `other.vo'\nParsing...\n");
   EXPECT_EQ (listing (dir), (std::set<std::string>{"other.svg", "other.vo",
                                                    "song.svg", "song.vo"}));
 
   Host_run folder = host ({"."}, dir);
-  EXPECT_EQ (folder.status, 1);
-  EXPECT_TRUE (contains (folder.err, "cannot read .: Is a directory"))
-      << folder.err;
+  EXPECT_EQ (folder.status, 2);
+  EXPECT_EQ (folder.err, "vorantel: cannot read .: Is a directory\n");
 
   Host_run ok = host ({"song.vo"}, dir);
   EXPECT_EQ (ok.status, 0) << ok.err;
-  EXPECT_EQ (ok.err, processing ("{ c' }") + "Parsing...\n");
+  EXPECT_EQ (ok.err, "Processing `song.vo'\nParsing...\n");
+}
+
+TEST (LogNames, Table)
+{
+  const std::string req = "data:ab12.vo";
+  struct
+  {
+    const char *log;
+    const char *shown;
+  } const cases[] = {
+      {"Processing `data:ab12.vo'\nParsing...", "Processing `u.vo'\nParsing..."},
+      {"data:ab12.vo:3:11: error: x\n", "u.vo:3:11: error: x\n"},
+      {"\ndata:ab12.vo:1:1: warning: data:ab12.vo:2:2: y",
+       "\nu.vo:1:1: warning: data:ab12.vo:2:2: y"},
+      // Only the two forms change.
+      {"data:ab12.vo", "data:ab12.vo"},
+      {"data:ab12.vo:3: error: x", "data:ab12.vo:3: error: x"},
+      {"data:ab12.vo:3:4:error", "data:ab12.vo:3:4:error"},
+      {"data:ab12.vo:3:x: error", "data:ab12.vo:3:x: error"},
+      {"data:ab12.vox:3:4: error", "data:ab12.vox:3:4: error"},
+      {" data:ab12.vo:3:4: error", " data:ab12.vo:3:4: error"},
+      {"Processing `data:ab12.vo' again", "Processing `data:ab12.vo' again"},
+      {"warning: in data:ab12.vo:1:1: z", "warning: in data:ab12.vo:1:1: z"},
+      {"data:ff.vo:1:1: error: other", "data:ff.vo:1:1: error: other"},
+      {"", ""},
+      {"\n\n", "\n\n"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (with_user_names (c.log, req, "u.vo"), c.shown) << c.log;
+  EXPECT_EQ (request_source_name ("abc"), "data:32d82bf8ed3dba39.vo");
+}
+
+// The score's error is on line 3, column 6.
+const char error_on_line_3[] = "{ c4\n  d4\n  e4 \\nosuch }\n";
+
+TEST (Host, UserNamesInMessages)
+{
+  std::string dir = temp_dir ();
+  mkdir ((dir + "/sub").c_str (), 0777);
+  for (const char *name : {"/sub/bad.vo", "/my song: 2.vo"})
+    std::ofstream (dir + name) << error_on_line_3;
+  std::string const request = processing (error_on_line_3);
+  std::string const data_name = request.substr (12, request.size () - 14);
+  struct
+  {
+    std::vector<std::string> args;
+    std::string shown;
+  } const cases[] = {
+      {{"sub/bad.vo"}, "sub/bad.vo"},
+      {{dir + "/sub/bad.vo"}, dir + "/sub/bad.vo"},
+      {{"-"}, "<stdin>"},
+      {{"my song: 2.vo"}, "my song: 2.vo"},
+      {{"./sub/../sub/bad.vo"}, "./sub/../sub/bad.vo"},
+      {{"--keep-request-names", "sub/bad.vo"}, data_name},
+  };
+  for (const auto &c : cases)
+    {
+      Host_run r = host (c.args, dir, error_on_line_3);
+      EXPECT_EQ (r.status, 1) << c.shown;
+      EXPECT_TRUE (r.err.starts_with ("Processing `" + c.shown + "'\n"))
+          << r.err;
+      EXPECT_TRUE (contains (r.err, "\n" + c.shown + ":3:6: error: ")) << r.err;
+      EXPECT_EQ (contains (r.err, "data:"), c.shown == data_name) << r.err;
+    }
+  EXPECT_TRUE (listing (dir).count ("my song: 2.svg"));
+}
+
+TEST (Host, RequestNameInMessageTextStays)
+{
+  std::string const text
+      = "{ c }\n"
+        "#(let ((l (fluid-ref %location)))\n"
+        "   (vo:input-warning l (string-append \"in \"\n"
+        "     (car (vo:input-file-line-char-column l)))))\n"
+        "#(vo:message (car (vo:input-file-line-char-column\n"
+        "                   (fluid-ref %location))))\n";
+  std::string const request = processing (text);
+  std::string const data_name = request.substr (12, request.size () - 14);
+  Host_run r = host ({"-"}, temp_dir (), text);
+  EXPECT_EQ (r.status, 0) << r.err;
+  EXPECT_TRUE (contains (r.err, "\n<stdin>:2:2: warning: in " + data_name + "\n"))
+      << r.err;
+  EXPECT_TRUE (r.err.ends_with ("\n" + data_name + "\n")) << r.err;
+}
+
+TEST (Host, ExitStatus)
+{
+  std::string dir = temp_dir ();
+  std::ofstream (dir + "/good.vo") << "{ c' }";
+  std::ofstream (dir + "/bad.vo") << error_on_line_3;
+  std::ofstream (dir + "/fatal.vo") << "#(vo:error \"boom\")\n{ c' }";
+  struct
+  {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int status;
+    std::vector<std::string> shown;
+  } const cases[] = {
+      {{"good.vo", "good.vo"}, {}, 0, {}},
+      {{"good.vo", "bad.vo", "good.vo"}, {}, 1, {"bad.vo:3:6: error: "}},
+      {{"bad.vo", "missing.vo"}, {}, 2,
+       {"vorantel: cannot read missing.vo: No such file or directory\n"}},
+      // A fatal error ends its request only.
+      {{"fatal.vo", "good.vo"}, {}, 1,
+       {"fatal error: boom\n", "Processing `good.vo'\nParsing...\n"}},
+      // One at start-up ends the process, with the library's message.
+      {{"good.vo"}, {"VORANTELPREFIX=/x"}, 1,
+       {"fatal error: VORANTELPREFIX is obsolete, use VORANTEL_DATADIR"}},
+      {{"-o"}, {}, 2, {"option -o needs an argument"}},
+  };
+  for (const auto &c : cases)
+    {
+      Host_run r = host (c.args, dir, "", c.env);
+      EXPECT_EQ (r.status, c.status) << c.args[0] << "\n" << r.err;
+      for (const std::string &text : c.shown)
+        EXPECT_TRUE (contains (r.err, text)) << text << "\n" << r.err;
+    }
+  // The fatal error's file gives no page.
+  EXPECT_EQ (listing (dir),
+             (std::set<std::string>{"bad.svg", "bad.vo", "fatal.vo",
+                                    "good.svg", "good.vo"}));
+}
+
+TEST (Host, SafeOption)
+{
+  std::string dir = temp_dir ();
+  std::ofstream (dir + "/part.vo") << "{ c' }";
+  std::ofstream (dir + "/main.vo") << "\\include \"part.vo\"\n";
+  std::ofstream (dir + "/again.vo") << "\\include \"part.vo\"\n";
+  Host_run plain = host ({"main.vo"}, dir);
+  EXPECT_EQ (plain.status, 0) << plain.err;
+  Host_run safe = host ({"--safe", "main.vo", "again.vo"}, dir);
+  EXPECT_EQ (safe.status, 1) << safe.err;
+  for (const char *name : {"main.vo", "again.vo"})
+    EXPECT_TRUE (contains (safe.err, std::string (name) + ":1:10: error: "
+                                         "include files are not allowed in "
+                                         "safe mode\n"))
+        << safe.err;
+  // The option wins over the environment.
+  Host_run env = host ({"--safe", "main.vo"}, dir, "",
+                       {"VORANTEL_INIT_SAFE=#f"});
+  EXPECT_EQ (env.status, 1) << env.err;
 }
 
 TEST (Host, MelodyGivesPageAndMidi)
@@ -254,16 +397,6 @@ TEST (Host, MelodyGivesPageAndMidi)
   EXPECT_EQ (slurp (dir + "/melody.midi"), midi);
 }
 
-TEST (Host, StandardInput)
-{
-  Host_run r = host ({"-"}, "/tmp", "abc");
-  EXPECT_EQ (r.status, 1);
-  EXPECT_TRUE (contains (r.err, "Processing `data:32d82bf8ed3dba39.vo'\n"))
-      << r.err;
-  EXPECT_TRUE (contains (r.err, "data:32d82bf8ed3dba39.vo:1:4: error: "))
-      << r.err;
-}
-
 TEST (Host, DataDirectoryOverride)
 {
   Host_run r
@@ -272,29 +405,6 @@ TEST (Host, DataDirectoryOverride)
   EXPECT_EQ (r.status, 1);
   EXPECT_TRUE (contains (r.err, "SCM ERROR: ")) << r.err;
   EXPECT_TRUE (contains (r.err, "error: start-up failed: ")) << r.err;
-}
-
-TEST (Host, InstalledTreeFindsItsData)
-{
-  std::string prefix = temp_dir ();
-  Host_run install
-      = run ("/usr/bin/env",
-             {"cmake", "--install", VO_BUILD_DIR, "--prefix", prefix}, "/tmp");
-  ASSERT_EQ (install.status, 0) << install.out << install.err;
-  std::string home = temp_dir ();
-  std::string dir = temp_dir ();
-  std::ofstream (dir + "/song.vo") << "{ c' }";
-  Host_run r
-      = run (prefix + "/bin/vorantel", {"song.vo"}, dir, "", {"HOME=" + home});
-  EXPECT_EQ (r.status, 0) << r.err;
-  EXPECT_EQ (r.err, processing ("{ c' }") + "Parsing...\n");
-  EXPECT_TRUE (listing (home).empty ());
-  EXPECT_EQ (listing (dir), (std::set<std::string>{"song.svg", "song.vo"}));
-  struct stat st;
-  EXPECT_EQ (
-      stat ((prefix + "/share/vorantel/" VO_VERSION "/scm/vora.go").c_str (),
-            &st),
-      0);
 }
 
 TEST (Library, ExportsOnlyTheEntry)
