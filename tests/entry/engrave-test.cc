@@ -235,7 +235,7 @@ TEST (Engrave, MelodyRoad)
   // No performer makes tracks yet: the file is the header alone.
   EXPECT_TRUE (first.starts_with (
     "0 [Processing `data:32d82bf8ed3dba39.vo'\n"
-    "MIDI output to `data:32d82bf8ed3dba39.midi'...]\n"
+    "MIDI output to `data:32d82bf8ed3dba39.midi'...\n]\n"
     "data:32d82bf8ed3dba39.midi\n"
     + std::string ("MThd\0\0\0\6\0\1\0\0\1\x80\n", 15)
     + "data:32d82bf8ed3dba39.svg\n<?xml"))
