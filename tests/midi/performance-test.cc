@@ -213,5 +213,9 @@ TEST_F (Performance_test, wrong_arguments)
     }
   EXPECT_TRUE (files_.empty ());
   EXPECT_EQ (eval_text ("(vo:performance-headers perf)"), "()");
+  // Safe mode may read headers; writing hands a file to the host.
+  EXPECT_EQ (eval_text ("(map (lambda (name) (and (memq name vorantel-safe-bindings) #t))"
+                        " '(vo:performance-headers vo:performance-write))"),
+             "(#t #f)");
 }
 } // namespace
