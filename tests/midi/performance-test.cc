@@ -147,6 +147,11 @@ TEST_F (Performance_test, control_track_named_by_the_performance)
              std::string::npos);
   EXPECT_EQ (m.find ("control track"), std::string::npos);
   EXPECT_NE (m.find (std::string ("\0\xff\x03\x05Viola", 9)), std::string::npos);
+  // A long name takes a two-byte length.
+  eval_text ("(vo:performance-write perf \"b.midi\" (make-string 200 #\\n))");
+  ASSERT_EQ (files_.size (), 2u);
+  EXPECT_NE (files_[1].second.find ("\xff\x03\x81\x48" + std::string (200, 'n')),
+             std::string::npos);
 }
 
 TEST_F (Performance_test, after_writing)
