@@ -207,6 +207,7 @@ the safe primitives of (vora)."
 (load-data-file "lexer-support" 'vo:make-pitch)
 (load-data-file "parser-handlers" 'vo:make-pitch)
 (load-data-file "music-types" 'vo:make-music 'vo:music-list?)
+(load-data-file "define-grobs" 'vo:make-pitch)
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")
 (load-data-file "markup")
