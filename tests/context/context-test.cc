@@ -4,6 +4,7 @@
 #include "context.hh"
 #include "duration.hh"
 #include "global-context.hh"
+#include "grob-properties.hh"
 #include "guile-init.hh"
 #include "output-def.hh"
 #include "scheme-test.hh"
@@ -171,6 +172,18 @@ bottom_path (SCM layout, SCM name)
     Context_def::path_to_bottom_context (unsmob<Output_def> (layout), name));
 }
 
+SCM
+once_override (SCM c, SCM grob, SCM path, SCM value)
+{
+  return Grob_property_info (ctx (c), grob).temporary_override (path, value);
+}
+
+SCM
+once_revert (SCM c, SCM grob, SCM path)
+{
+  return Grob_property_info (ctx (c), grob).temporary_revert (path);
+}
+
 void
 define (char const *name, int req, int opt, int rest, void *f)
 {
@@ -196,6 +209,8 @@ setup_context_tests ()
     define ("test-measure", 1, 1, 0, (void *) measure);
     define ("test-melisma-busy", 1, 0, 0, (void *) busy);
     define ("test-path", 3, 0, 0, (void *) path);
+    define ("test-once-override", 4, 0, 0, (void *) once_override);
+    define ("test-once-revert", 3, 0, 0, (void *) once_revert);
     define ("test-bottom-path", 2, 0, 0, (void *) bottom_path);
     std::string log;
     EXPECT_EQ (eval_text (R"(
