@@ -55,6 +55,8 @@ public:
 
   SCM get_char_table () const { return char_table_; }
   SCM get_global_table () const { return global_table_; }
+  // Glyph index to its VORC box, as far as asked.
+  SCM get_box_cache () const { return box_cache_; }
   std::string get_otf_table (std::string const &tag) const;
   SCM glyph_list () const;
   size_t get_units_per_EM () const { return face_->units_per_EM; }
