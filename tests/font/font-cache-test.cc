@@ -162,5 +162,14 @@ TEST_F (Scaled_fonts, OutputScaleDividesTheMagnification)
   SCM sizes = scm_hashq_ref (get_font_table (paper), font->self_cell (),
                              SCM_EOL);
   EXPECT_EQ (written (scm_caar (sizes)), "2.0");
+
+  // The primitives on a view: its scale, the font's design size.
+  scm_c_define ("scaled-view", v->self_cell ());
+  Evaluated e = eval ("(list (vo:font-magnification scaled-view)"
+                      " (vo:font-design-size scaled-view)"
+                      " (vo:font-file-name scaled-view)"
+                      " (vo:font-name scaled-view))");
+  EXPECT_EQ (e.value,
+             "(2.0 7.029196070291961 \"fixture-full\" \"FixtureFull\")");
 }
 } // namespace
