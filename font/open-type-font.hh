@@ -24,6 +24,9 @@ std::string get_cff_name (FT_Face face);
 // The first name of the Name INDEX of a bare CFF table; "" when there is
 // none or it does not lie within the table.
 std::string cff_name_index_first (std::string const &cff);
+// The same, read for a CFF face without a PostScript name: warns when
+// there is none.
+std::string cff_name_from_table (std::string const &cff);
 
 class Preinit_Open_type_font
 {

@@ -207,6 +207,13 @@ TEST (Cff_name, NameIndex)
   };
   int row = 0;
   for (auto const &c : cases)
-    EXPECT_EQ (cff_name_index_first (c.table), c.name) << "row " << row++;
+    {
+      Log_capture capture;
+      EXPECT_EQ (cff_name_from_table (c.table), c.name) << "row " << row;
+      EXPECT_EQ (capture.text (),
+                 *c.name ? "" : "warning: cannot get CFF name\n")
+        << "row " << row;
+      row++;
+    }
 }
 } // namespace
