@@ -68,7 +68,10 @@ init_fontconfig ()
   files.push_back (own[1]);
   for (std::string const &f : files)
     {
-      if (!FcConfigParseAndLoad (font_config_global, fc_text (f), FcFalse))
+      // Without complaints fontconfig also takes a parse error for
+      // success; our own files exist, so only their errors complain.
+      FcBool const complain = f == own[0] || f == own[1];
+      if (!FcConfigParseAndLoad (font_config_global, fc_text (f), complain))
         error (_f ("failed to add fontconfig configuration file `%s'", f.c_str ()));
       debug_output (_f ("Adding fontconfig configuration file: %s", f.c_str ()));
     }

@@ -84,7 +84,7 @@ read_scheme_data (std::string const &bytes)
 
 struct Table_parse
 {
-  std::string const *bytes[3];
+  std::string const *bytes[3] = {nullptr, nullptr, nullptr};
   SCM data[3] = {SCM_EOL, SCM_EOL, SCM_EOL};
   bool threw = false;
   SCM key = SCM_BOOL_F;
@@ -225,15 +225,21 @@ get_cff_name (FT_Face face)
       warning (_f ("cannot read CFF: %s", freetype_error_string (e).c_str ()));
       return "";
     }
-  std::string name;
-  if (char const *ps = FT_Get_Postscript_Name (memory_face))
-    name = ps;
-  else
-    {
-      debug_output (_ ("Directly parsing 'CFF' table of font."));
-      name = cff_name_index_first (cff);
-    }
+  char const *ps = FT_Get_Postscript_Name (memory_face);
+  std::string const name = ps ? ps : "";
   FT_Done_Face (memory_face);
+  if (!ps)
+    return cff_name_from_table (cff);
+  if (name.empty ())
+    warning (_ ("cannot get CFF name"));
+  return name;
+}
+
+std::string
+cff_name_from_table (std::string const &cff)
+{
+  debug_output (_ ("Directly parsing 'CFF' table of font."));
+  std::string const name = cff_name_index_first (cff);
   if (name.empty ())
     warning (_ ("cannot get CFF name"));
   return name;
@@ -282,24 +288,31 @@ SCM
 Open_type_font::make_otf (std::string const &file_name)
 {
   FT_Face face = open_ft_face (file_name, 0);
-  char const *const tags[] = {"VORC", "VORA", "VORF"};
-  std::string bytes[3];
-  for (int i = 0; i < 3; i++)
-    {
-      std::string fatal;
+  Table_parse parse;
+  char const *fatal_text = nullptr;
+  {
+    // Scoped, so that nothing of it is left when a throw leaves.
+    char const *const tags[] = {"VORC", "VORA", "VORF"};
+    std::string bytes[3];
+    static std::string fatal;
+    for (int i = 0; i < 3 && !fatal_text; i++)
       if (read_sfnt_table (tags[i], face, &bytes[i], &fatal)
           == Table_read::failed)
-        {
-          FT_Done_Face (face);
-          error (fatal);
-        }
-    }
-  Table_parse parse {{&bytes[0], &bytes[1], &bytes[2]}};
-  scm_internal_catch (SCM_BOOL_T, parse_tables_body, &parse,
-                      parse_tables_handler, &parse);
-  if (parse.threw)
+        fatal_text = fatal.c_str ();
+    if (!fatal_text)
+      {
+        for (int i = 0; i < 3; i++)
+          parse.bytes[i] = &bytes[i];
+        scm_internal_catch (SCM_BOOL_T, parse_tables_body, &parse,
+                            parse_tables_handler, &parse);
+      }
+  }
+  if (fatal_text || parse.threw)
     {
+      // No half-made font, no open face.
       FT_Done_Face (face);
+      if (fatal_text)
+        error (fatal_text);
       scm_throw (parse.key, parse.args);
     }
   Open_type_font *font

@@ -24,6 +24,9 @@ std::string get_cff_name (FT_Face face);
 // The first name of the Name INDEX of a bare CFF table; "" when there is
 // none or it does not lie within the table.
 std::string cff_name_index_first (std::string const &cff);
+// The same, read for a CFF face without a PostScript name: warns when
+// there is none.
+std::string cff_name_from_table (std::string const &cff);
 
 class Preinit_Open_type_font
 {
@@ -55,6 +58,8 @@ public:
 
   SCM get_char_table () const { return char_table_; }
   SCM get_global_table () const { return global_table_; }
+  // Glyph index to its VORC box, as far as asked.
+  SCM get_box_cache () const { return box_cache_; }
   std::string get_otf_table (std::string const &tag) const;
   SCM glyph_list () const;
   size_t get_units_per_EM () const { return face_->units_per_EM; }

@@ -119,7 +119,9 @@ def main(argv):
         "fixture-twin": build("FixtureFull", full),
         "fixture-nova": build("FixtureNoVORA", {"VORC": VORC, "VORF": VORF}),
         "fixture-novorf": build("FixtureNoVORF", {"VORC": VORC, "VORA": VORA}),
-        "fixture-emptyvorf": build("FixtureEmptyVORF", dict(full, VORF="")),
+        # FreeType takes a table of no bytes for a missing one.
+        "fixture-emptyvorf": build("FixtureEmptyVORF", dict(full, VORF="\n")),
+        "fixture-same": build("FixtureSame", full),
         "fixture-tt": build("FixtureTT", full, cff=False),
         "fixture-subst": build("FixtureSubst", full, cff_name="FixtureCFFName"),
         "fixture-unreadable": build("FixtureUnreadable",
