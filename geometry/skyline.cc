@@ -43,10 +43,10 @@ single_skyline (Building const &b)
 {
   std::vector<Building> v;
   v.reserve (3);
-  if (!is_geometry_infinite (b.start ()))
+  if (b.start () >= -DBL_MAX)
     v.push_back (Building::gap (-infinity, b.start ()));
   v.push_back (b);
-  if (!is_geometry_infinite (b.end ()))
+  if (b.end () <= DBL_MAX)
     v.push_back (Building::gap (b.end (), infinity));
   return v;
 }
@@ -526,7 +526,7 @@ Skyline::padded (double horizon_padding) const
   pieces.reserve (4 * buildings_.size ());
   for (Building const &b : buildings_)
     {
-      if (!is_geometry_infinite (b.start ()))
+      if (b.start () >= -DBL_MAX)
         {
           double const y = b.height (b.start ());
           if (!(y < -DBL_MAX))
@@ -536,7 +536,7 @@ Skyline::padded (double horizon_padding) const
               pieces.emplace_back (b.start () - h, y, y, b.start ());
             }
         }
-      if (!is_geometry_infinite (b.end ()))
+      if (b.end () <= DBL_MAX)
         {
           double const y = b.height (b.end ());
           if (!(y < -DBL_MAX))
