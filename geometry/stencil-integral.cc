@@ -122,14 +122,19 @@ add_named_glyph_segments (Lazy_skyline_pair *acc, Transform const &tr,
   SCM a[2];
   if (take (args, a, 2) < 2)
     return;
-  // Without the font code there is no outline to read.
-  if (outliners.named_glyph && !outliners.named_glyph (acc, tr, a[0], a[1]))
+  if (outliners.is_music_font && !outliners.is_music_font (a[0]))
     {
       *failure = {"add_named_glyph_segments", 1, "OpenType font", a[0]};
       return;
     }
   if (!scm_is_string (a[1]))
-    *failure = {"add_named_glyph_segments", 2, "string", a[1]};
+    {
+      *failure = {"add_named_glyph_segments", 2, "string", a[1]};
+      return;
+    }
+  // Without the font code there is no outline to read.
+  if (outliners.named_glyph)
+    outliners.named_glyph (acc, tr, a[0], vo_scm2string (a[1]));
 }
 
 void

@@ -391,9 +391,16 @@ TEST (Skylines_from_stencil, NestingHeads)
 
 // Stand-ins for the font code's outline readers.
 bool
-refuse_named_glyph (Lazy_skyline_pair *, Transform const &, SCM, SCM)
+is_music_font (SCM font)
 {
-  return false;
+  return scm_is_eq (font, scm_from_utf8_symbol ("music-font"));
+}
+// Each glyph of the music font a unit square at the origin.
+void
+unit_glyph (Lazy_skyline_pair *acc, Transform const &tr, SCM,
+            std::string const &)
+{
+  acc->add_box (tr, Box (Interval (0, 1), Interval (0, 1)));
 }
 bool
 is_text_font (SCM font)
@@ -414,7 +421,8 @@ TEST (Skylines_from_stencil, Glyphs)
   EXPECT_TRUE (skylines_of ("(named-glyph font \"noteheads.s2\")").is_empty ());
 
   Glyph_outliners hooks;
-  hooks.named_glyph = refuse_named_glyph;
+  hooks.is_music_font = is_music_font;
+  hooks.named_glyph = unit_glyph;
   hooks.is_text_font = is_text_font;
   set_glyph_outliners (hooks);
   EXPECT_EQ (scm_error_of ([] { skylines_of ("(named-glyph 1 \"a\")"); }),
@@ -426,6 +434,13 @@ TEST (Skylines_from_stencil, Glyphs)
     "position 1 (expecting Pango font): 1");
   EXPECT_TRUE (
     skylines_of ("(glyph-string text-font \"N\" 1 #f ())").is_empty ());
+  Skyline_pair const glyph = skylines_of (
+    "(translate-stencil (2 . 0) (named-glyph music-font \"noteheads.s2\"))");
+  EXPECT_EQ (glyph[UP].max_height (), 1);
+  EXPECT_EQ (glyph.left (), 2);
+  EXPECT_EQ (scm_error_of ([] { skylines_of ("(named-glyph music-font x)"); }),
+             "wrong-type-arg add_named_glyph_segments: Wrong type argument in "
+             "position 2 (expecting string): x");
   set_glyph_outliners (Glyph_outliners ());
   EXPECT_EQ (scm_error_of ([] { skylines_of ("(named-glyph font 5)"); }),
              "wrong-type-arg add_named_glyph_segments: Wrong type argument in "
