@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "fake-line-properties.hh"
 #include "lookup.hh"
@@ -592,5 +593,62 @@ TEST (Skylines_from_stencil, SweepOfShapes)
               check_reach (p, a, ext, what + (a == X ? " along X" : " along Y"));
           }
       }
+}
+} // namespace
+
+namespace
+{
+// Random expressions of every head with arguments of every kind, short
+// lists and improper tails: the walk reads nothing past a list's end and
+// raises nothing.
+TEST (Skylines_from_stencil, MalformedExpressionsAreHarmless)
+{
+  char const *const heads[]
+    = {"combine-stencil", "translate-stencil", "scale-stencil",
+       "rotate-stencil",  "grob-cause",        "color",
+       "output-attributes", "utf-8-string",    "with-outline",
+       "draw-line",       "dashed-line",       "circle",
+       "ellipse",         "partial-ellipse",   "round-filled-box",
+       "polygon",         "path",              "glyph-string",
+       "moveto",          "lineto",            "closepath",
+       "curveto",         "rmoveto"};
+  std::mt19937 rng (7);
+  std::function<SCM (int)> value = [&] (int depth) -> SCM {
+    switch (rng () % (depth > 3 ? 6 : 9))
+      {
+      case 0:
+        return scm_from_double (static_cast<double> (rng () % 200) / 10 - 10);
+      case 1:
+        return scm_from_int (static_cast<int> (rng () % 5));
+      case 2:
+        return scm_from_utf8_symbol (heads[rng () % std::size (heads)]);
+      case 3:
+        return scm_from_utf8_string ("s");
+      case 4:
+        return SCM_EOL;
+      case 5:
+        return scm_from_double (rng () % 2 ? INFINITY : NAN);
+      case 6:
+        return scm_cons (value (depth + 1), value (depth + 1));
+      default:
+        {
+          SCM l = rng () % 4 ? SCM_EOL : value (depth + 1);
+          for (unsigned n = rng () % 9; n > 0; n--)
+            l = scm_cons (value (depth + 1), l);
+          return scm_cons (scm_from_utf8_symbol (heads[rng () % std::size (heads)]),
+                           l);
+        }
+      }
+  };
+  for (int i = 0; i < 3000; i++)
+    {
+      SCM const expr = value (0);
+      Log_capture capture;
+      std::string const err = scm_error_of ([&] {
+        skylines_from_stencil (Stencil (Box (), expr).smobbed_copy (),
+                               value (2), rng () % 2 ? X : Y);
+      });
+      EXPECT_EQ (err, "") << scm_text (expr);
+    }
 }
 } // namespace
