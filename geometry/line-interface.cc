@@ -140,17 +140,7 @@ Line_interface::make_trill_line (Line_properties const &me, Offset from,
                                  Offset to)
 {
   Offset dz = to - from;
-  for (Axis a : {X, Y})
-    // Written so that NaN counts as improbable too.
-    if (!(std::fabs (dz[a]) <= 1e6))
-      {
-        programming_error (
-          _f ("Improbable offset for stencil: %f staff space", dz[a]) + "\n"
-          + _ ("Setting to zero."));
-        dz[a] = 0.0;
-        if (strict_infinity_checking)
-          scm_misc_error ("make_trill_line", "Improbable offset.", SCM_EOL);
-      }
+  zero_improbable_offset (&dz, "make_trill_line");
 
   Stencil elt = me.trill_element ();
   elt.align_to (Y, 0);

@@ -43,10 +43,10 @@ single_skyline (Building const &b)
 {
   std::vector<Building> v;
   v.reserve (3);
-  if (!is_geometry_infinite (b.start ()))
+  if (b.start () >= -DBL_MAX)
     v.push_back (Building::gap (-infinity, b.start ()));
   v.push_back (b);
-  if (!is_geometry_infinite (b.end ()))
+  if (b.end () <= DBL_MAX)
     v.push_back (Building::gap (b.end (), infinity));
   return v;
 }
@@ -285,6 +285,17 @@ Skyline::internal_merge_skyline (std::vector<Building> const *sb,
   size_t b_next = 1;
   size_t c_i = 0;
   Building b = sb->front ();
+  // A copy of piece P ending at END.
+  auto append_ending = [result] (Building const &p, double end) {
+    Building m = p;
+    m.extent_[RIGHT] = end;
+    result->push_back (m);
+  };
+  // The same, only when it has width there.
+  auto append_until = [&] (Building const &p, double end) {
+    if (end > p.start ())
+      append_ending (p, end);
+  };
   while (c_i < c_list->size ())
     {
       Building c = (*c_list)[c_i];
@@ -294,18 +305,11 @@ Skyline::internal_merge_skyline (std::vector<Building> const *sb,
             {
               if (c.above (b, c.start ()))
                 {
-                  if (c.start () > b.start ())
-                    {
-                      Building m = b;
-                      m.extent_[RIGHT] = c.start ();
-                      result->push_back (m);
-                    }
+                  append_until (b, c.start ());
                   if (b.above (c, b.end ()))
                     {
                       double const x = b.intersection_x (c);
-                      Building n = c;
-                      n.extent_[RIGHT] = x;
-                      result->push_back (n);
+                      append_ending (c, x);
                       b.extent_[LEFT] = x;
                       result->push_back (b);
                     }
@@ -330,12 +334,7 @@ Skyline::internal_merge_skyline (std::vector<Building> const *sb,
 
       if (c.above (b, c.start ()))
         {
-          if (c.start () > b.start ())
-            {
-              Building m = b;
-              m.extent_[RIGHT] = c.start ();
-              result->push_back (m);
-            }
+          append_until (b, c.start ());
           if (b.above (c, c.end ()))
             c.extent_[RIGHT] = c.intersection_x (b);
           result->push_back (c);
@@ -344,9 +343,7 @@ Skyline::internal_merge_skyline (std::vector<Building> const *sb,
       else if (c.above (b, c.end ()))
         {
           double const x = b.intersection_x (c);
-          Building m = b;
-          m.extent_[RIGHT] = x;
-          result->push_back (m);
+          append_ending (b, x);
           c.extent_[LEFT] = x;
           result->push_back (c);
           b.extent_[LEFT] = c.end ();
@@ -529,7 +526,7 @@ Skyline::padded (double horizon_padding) const
   pieces.reserve (4 * buildings_.size ());
   for (Building const &b : buildings_)
     {
-      if (!is_geometry_infinite (b.start ()))
+      if (b.start () >= -DBL_MAX)
         {
           double const y = b.height (b.start ());
           if (!(y < -DBL_MAX))
@@ -539,7 +536,7 @@ Skyline::padded (double horizon_padding) const
               pieces.emplace_back (b.start () - h, y, y, b.start ());
             }
         }
-      if (!is_geometry_infinite (b.end ()))
+      if (b.end () <= DBL_MAX)
         {
           double const y = b.height (b.end ());
           if (!(y < -DBL_MAX))

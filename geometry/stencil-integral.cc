@@ -122,14 +122,19 @@ add_named_glyph_segments (Lazy_skyline_pair *acc, Transform const &tr,
   SCM a[2];
   if (take (args, a, 2) < 2)
     return;
-  // Without the font code there is no outline to read.
-  if (outliners.named_glyph && !outliners.named_glyph (acc, tr, a[0], a[1]))
+  if (outliners.is_music_font && !outliners.is_music_font (a[0]))
     {
       *failure = {"add_named_glyph_segments", 1, "OpenType font", a[0]};
       return;
     }
   if (!scm_is_string (a[1]))
-    *failure = {"add_named_glyph_segments", 2, "string", a[1]};
+    {
+      *failure = {"add_named_glyph_segments", 2, "string", a[1]};
+      return;
+    }
+  // Without the font code there is no outline to read.
+  if (outliners.named_glyph)
+    outliners.named_glyph (acc, tr, a[0], vo_scm2string (a[1]));
 }
 
 void
@@ -201,32 +206,22 @@ walk (Lazy_skyline_pair *acc, Transform const &tr, SCM expr, int depth,
            l = scm_cdr (l))
         walk (acc, tr, scm_car (l), depth + 1, failure);
     }
-  else if (scm_is_eq (head, vo_symbol2scm ("translate-stencil")))
+  else if (scm_is_eq (head, vo_symbol2scm ("translate-stencil"))
+           || scm_is_eq (head, vo_symbol2scm ("scale-stencil"))
+           || scm_is_eq (head, vo_symbol2scm ("rotate-stencil")))
     {
       if (take (args, a, 2) < 2)
         return;
+      // The copy is local: the caller's transform stays as it is.
       Transform inner (tr);
-      inner.translate (offset_of (a[0]));
-      walk (acc, inner, a[1], depth + 1, failure);
-    }
-  else if (scm_is_eq (head, vo_symbol2scm ("scale-stencil")))
-    {
-      if (take (args, a, 2) < 2)
-        return;
-      SCM s[2] = {SCM_BOOL_F, SCM_BOOL_F};
-      take (a[0], s, 2);
-      Transform inner (tr);
-      inner.scale (num (s[0]), num (s[1]));
-      walk (acc, inner, a[1], depth + 1, failure);
-    }
-  else if (scm_is_eq (head, vo_symbol2scm ("rotate-stencil")))
-    {
-      if (take (args, a, 2) < 2)
-        return;
-      SCM r[2] = {SCM_BOOL_F, SCM_BOOL_F};
-      take (a[0], r, 2);
-      Transform inner (tr);
-      inner.rotate (num (r[0]), offset_of (r[1]));
+      SCM p[2] = {SCM_BOOL_F, SCM_BOOL_F};
+      take (a[0], p, 2);
+      if (scm_is_eq (head, vo_symbol2scm ("translate-stencil")))
+        inner.translate (offset_of (a[0]));
+      else if (scm_is_eq (head, vo_symbol2scm ("scale-stencil")))
+        inner.scale (num (p[0]), num (p[1]));
+      else
+        inner.rotate (num (p[0]), offset_of (p[1]));
       walk (acc, inner, a[1], depth + 1, failure);
     }
   else if (scm_is_eq (head, vo_symbol2scm ("grob-cause"))

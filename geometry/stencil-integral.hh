@@ -44,14 +44,16 @@ std::vector<std::vector<double>> all_commands_to_absolute_and_group (SCM list);
 // glyph of a glyph string adds the box the string gives it.
 struct Glyph_outliners
 {
-  // The outline of glyph NAME of FONT; false when FONT is not a
-  // magnified music font.
-  bool (*named_glyph) (Lazy_skyline_pair *acc, Transform const &tr, SCM font,
-                       SCM name)
+  // Whether FONT is a magnified music font.
+  bool (*is_music_font) (SCM font) = nullptr;
+  // The outline of glyph NAME of such a FONT.
+  void (*named_glyph) (Lazy_skyline_pair *acc, Transform const &tr, SCM font,
+                       std::string const &name)
     = nullptr;
   // Whether FONT is a text font.
   bool (*is_text_font) (SCM font) = nullptr;
-  // One glyph NAME of a glyph string, in the box BOX the string gives it.
+  // One glyph NAME of a glyph string of such a FONT, in the box BOX the
+  // string gives it.
   void (*text_glyph) (Lazy_skyline_pair *acc, Transform const &tr, SCM font,
                       std::string const &name, Box const &box)
     = nullptr;

@@ -32,19 +32,25 @@ Stencil::set_empty (bool e)
 }
 
 void
-Stencil::translate (Offset o)
+zero_improbable_offset (Offset *o, char const *fname)
 {
   for (Axis a : {X, Y})
     // Written so that NaN counts as improbable too.
-    if (!(std::fabs (o[a]) <= 1e6))
+    if (!(std::fabs ((*o)[a]) <= 1e6))
       {
         programming_error (
-          _f ("Improbable offset for stencil: %f staff space", o[a]) + "\n"
+          _f ("Improbable offset for stencil: %f staff space", (*o)[a]) + "\n"
           + _ ("Setting to zero."));
-        o[a] = 0.0;
+        (*o)[a] = 0.0;
         if (strict_infinity_checking)
-          scm_misc_error ("translate", "Improbable offset.", SCM_EOL);
+          scm_misc_error (fname, "Improbable offset.", SCM_EOL);
       }
+}
+
+void
+Stencil::translate (Offset o)
+{
+  zero_improbable_offset (&o, "translate");
 
   if (!scm_is_null (expr_))
     expr_ = scm_list_3 (vo_symbol2scm ("translate-stencil"), to_scm (o), expr_);

@@ -48,6 +48,11 @@ public:
 // Mirror of the program option strict-infinity-checking.
 extern bool strict_infinity_checking;
 
+// Sets each improbable coordinate of O (infinite, NaN or beyond 1e6) to
+// zero with a programming error; under strict infinity checking then
+// raises "Improbable offset." as FNAME.
+void zero_improbable_offset (Offset *o, char const *fname);
+
 // Receives the commands and leaves of the output walk, one at a time.
 class Stencil_sink
 {

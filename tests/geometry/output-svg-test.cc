@@ -180,3 +180,30 @@ TEST (Output_svg, BadPathCommandsRaise)
   EXPECT_EQ (err, "wrong-type-arg path: Path command moveto needs 2 numbers");
 }
 } // namespace
+
+namespace
+{
+TEST (Output_svg, DrawsCurveBuilders)
+{
+  scm_c_eval_string ("(vo:register-stencil-expression 'path)");
+  Bezier bow;
+  bow.control_[1] = Offset (1, 1);
+  bow.control_[2] = Offset (2, 1);
+  bow.control_[3] = Offset (3, 0);
+  Stencil page = Lookup::slur (bow, 0.2, 0.1, SCM_EOL);
+  page.add_stencil (Lookup::repeat_slash (2, 0.5, 0.3));
+  std::string const parsed = parse_svg (render (page));
+  if (parsed.empty ())
+    GTEST_SKIP () << "python3 with xml.etree is missing";
+  EXPECT_EQ (parsed.find ("PARSE ERROR"), std::string::npos) << parsed;
+  for (char const *line :
+       {"path d=M 0 0 C 1 -1.1 2 -1.1 3 0 L 3 0 C 2 -0.9 1 -0.9 0 0 Z "
+        "fill=currentColor stroke=currentColor stroke-linecap=round "
+        "stroke-linejoin=round stroke-width=0.1",
+        "path d=M 0 0 l 0.6708 0 l 2 -1 l -0.6708 0 Z fill=currentColor "
+        "stroke=currentColor stroke-linecap=round stroke-linejoin=round "
+        "stroke-width=0"})
+    EXPECT_NE (parsed.find (line), std::string::npos) << line << "\n"
+                                                      << parsed;
+}
+} // namespace

@@ -212,6 +212,30 @@ TEST (Skyline, NegativePadding)
   EXPECT_EQ (buildings_text (s.padded (NAN)), buildings_text (s));
 }
 
+TEST (Skyline, PrintsToTheDebugLog)
+{
+  Skyline_pair const p (box (0, 2, 0, 1), X);
+  int const saved = loglevel;
+  loglevel = MASK_DEBUG;
+  std::string text;
+  {
+    Log_capture capture;
+    p.print ();
+    p.print_points ();
+    text = capture.text ();
+  }
+  loglevel = saved;
+  EXPECT_NE (text.find ("0.000000 x + 1.000000 from 0.000000 to 2.000000\n"),
+             std::string::npos)
+    << text;
+  EXPECT_NE (text.find ("(0.000000,1.000000) (2.000000,1.000000)\n"),
+             std::string::npos)
+    << text;
+  Log_capture quiet;
+  p.print ();
+  EXPECT_EQ (quiet.text (), "");
+}
+
 TEST (Skyline_pair, Sides)
 {
   Skyline_pair const empty;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "fake-line-properties.hh"
 #include "lookup.hh"
@@ -391,9 +392,16 @@ TEST (Skylines_from_stencil, NestingHeads)
 
 // Stand-ins for the font code's outline readers.
 bool
-refuse_named_glyph (Lazy_skyline_pair *, Transform const &, SCM, SCM)
+is_music_font (SCM font)
 {
-  return false;
+  return scm_is_eq (font, scm_from_utf8_symbol ("music-font"));
+}
+// Each glyph of the music font a unit square at the origin.
+void
+unit_glyph (Lazy_skyline_pair *acc, Transform const &tr, SCM,
+            std::string const &)
+{
+  acc->add_box (tr, Box (Interval (0, 1), Interval (0, 1)));
 }
 bool
 is_text_font (SCM font)
@@ -414,7 +422,8 @@ TEST (Skylines_from_stencil, Glyphs)
   EXPECT_TRUE (skylines_of ("(named-glyph font \"noteheads.s2\")").is_empty ());
 
   Glyph_outliners hooks;
-  hooks.named_glyph = refuse_named_glyph;
+  hooks.is_music_font = is_music_font;
+  hooks.named_glyph = unit_glyph;
   hooks.is_text_font = is_text_font;
   set_glyph_outliners (hooks);
   EXPECT_EQ (scm_error_of ([] { skylines_of ("(named-glyph 1 \"a\")"); }),
@@ -426,6 +435,13 @@ TEST (Skylines_from_stencil, Glyphs)
     "position 1 (expecting Pango font): 1");
   EXPECT_TRUE (
     skylines_of ("(glyph-string text-font \"N\" 1 #f ())").is_empty ());
+  Skyline_pair const glyph = skylines_of (
+    "(translate-stencil (2 . 0) (named-glyph music-font \"noteheads.s2\"))");
+  EXPECT_EQ (glyph[UP].max_height (), 1);
+  EXPECT_EQ (glyph.left (), 2);
+  EXPECT_EQ (scm_error_of ([] { skylines_of ("(named-glyph music-font x)"); }),
+             "wrong-type-arg add_named_glyph_segments: Wrong type argument in "
+             "position 2 (expecting string): x");
   set_glyph_outliners (Glyph_outliners ());
   EXPECT_EQ (scm_error_of ([] { skylines_of ("(named-glyph font 5)"); }),
              "wrong-type-arg add_named_glyph_segments: Wrong type argument in "
@@ -577,5 +593,62 @@ TEST (Skylines_from_stencil, SweepOfShapes)
               check_reach (p, a, ext, what + (a == X ? " along X" : " along Y"));
           }
       }
+}
+} // namespace
+
+namespace
+{
+// Random expressions of every head with arguments of every kind, short
+// lists and improper tails: the walk reads nothing past a list's end and
+// raises nothing.
+TEST (Skylines_from_stencil, MalformedExpressionsAreHarmless)
+{
+  char const *const heads[]
+    = {"combine-stencil", "translate-stencil", "scale-stencil",
+       "rotate-stencil",  "grob-cause",        "color",
+       "output-attributes", "utf-8-string",    "with-outline",
+       "draw-line",       "dashed-line",       "circle",
+       "ellipse",         "partial-ellipse",   "round-filled-box",
+       "polygon",         "path",              "glyph-string",
+       "moveto",          "lineto",            "closepath",
+       "curveto",         "rmoveto"};
+  std::mt19937 rng (7);
+  std::function<SCM (int)> value = [&] (int depth) -> SCM {
+    switch (rng () % (depth > 3 ? 6 : 9))
+      {
+      case 0:
+        return scm_from_double (static_cast<double> (rng () % 200) / 10 - 10);
+      case 1:
+        return scm_from_int (static_cast<int> (rng () % 5));
+      case 2:
+        return scm_from_utf8_symbol (heads[rng () % std::size (heads)]);
+      case 3:
+        return scm_from_utf8_string ("s");
+      case 4:
+        return SCM_EOL;
+      case 5:
+        return scm_from_double (rng () % 2 ? INFINITY : NAN);
+      case 6:
+        return scm_cons (value (depth + 1), value (depth + 1));
+      default:
+        {
+          SCM l = rng () % 4 ? SCM_EOL : value (depth + 1);
+          for (unsigned n = rng () % 9; n > 0; n--)
+            l = scm_cons (value (depth + 1), l);
+          return scm_cons (scm_from_utf8_symbol (heads[rng () % std::size (heads)]),
+                           l);
+        }
+      }
+  };
+  for (int i = 0; i < 3000; i++)
+    {
+      SCM const expr = value (0);
+      Log_capture capture;
+      std::string const err = scm_error_of ([&] {
+        skylines_from_stencil (Stencil (Box (), expr).smobbed_copy (),
+                               value (2), rng () % 2 ? X : Y);
+      });
+      EXPECT_EQ (err, "") << scm_text (expr);
+    }
 }
 } // namespace
