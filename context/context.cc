@@ -8,6 +8,7 @@
 #include "input.hh"
 #include "international.hh"
 #include "listener.hh"
+#include "music.hh"
 #include "output-def.hh"
 #include "scm-hash.hh"
 #include "stream-event.hh"
@@ -730,7 +731,7 @@ check_repeat_count_visibility (Context const *c, SCM count)
   SCM const proc = get_property (c, "repeatCountVisibility");
   if (!vo_is_procedure (proc))
     return false;
-  SCM const r = vo_protected_call (proc, scm_list_2 (count, c->self_cell ()),
-                                   "", SCM_BOOL_F);
+  SCM const r
+    = call_user_procedure (nullptr, proc, scm_list_2 (count, c->self_cell ()));
   return scm_is_eq (r, SCM_BOOL_T);
 }

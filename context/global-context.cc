@@ -143,7 +143,7 @@ Global_context::apply_finalizations ()
   vo_for_each (list, [] (SCM f) {
     if (scm_is_pair (f) && vo_is_procedure (SCM_CAR (f))
         && scm_ilength (SCM_CDR (f)) >= 0)
-      vo_protected_call (SCM_CAR (f), SCM_CDR (f), "", SCM_UNSPECIFIED);
+      call_user_procedure (nullptr, SCM_CAR (f), SCM_CDR (f));
     else
       programming_error ("finalization should be a procedure with an argument"
                          " list: "

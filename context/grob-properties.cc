@@ -3,6 +3,7 @@
 #include "context-def.hh"
 #include "context.hh"
 #include "global-context.hh"
+#include "music.hh"
 #include "nested-property.hh"
 #include "unpure-pure-container.hh"
 #include "warn.hh"
@@ -247,8 +248,7 @@ apply_property_operations (Context *c, SCM ops)
     else if (scm_is_eq (tag, vo_symbol2scm ("apply")))
       {
         if (vo_is_procedure (arg) && scm_ilength (rest) >= 0)
-          vo_protected_call (arg, scm_cons (c->self_cell (), rest), "",
-                             SCM_UNSPECIFIED);
+          call_user_procedure (nullptr, arg, scm_cons (c->self_cell (), rest));
         else
           programming_error ("apply operation needs a procedure and an"
                              " argument list: "

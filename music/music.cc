@@ -16,6 +16,9 @@ Scm_variable make_music (module, "make-music");
 Scm_variable vo_make_event_class (module, "vo:make-event-class");
 } // namespace Vora
 
+// Set by the entry; absent in the lower layers' test programs.
+extern bool be_safe_global [[gnu::weak]];
+
 namespace
 {
 struct User_call
@@ -25,10 +28,26 @@ struct User_call
   Diagnostics const *where;
 };
 
+// A procedure made by sandboxed code, called later, runs under the limits
+// that the sandbox gives the evaluation of forms.
+SCM
+limited_call ()
+{
+  static SCM const proc = scm_permanent_object (scm_c_eval_string_in_module (R"(
+    (lambda (proc args)
+      ((@ (ice-9 sandbox) call-with-time-and-allocation-limits)
+       30 (* 1024 1024 1024)
+       (lambda () (apply proc args)))))",
+                                                                scm_the_root_module ()));
+  return proc;
+}
+
 SCM
 user_call_body (void *data)
 {
   User_call *c = static_cast<User_call *> (data);
+  if (&be_safe_global && be_safe_global)
+    return scm_call_2 (limited_call (), c->proc, c->args);
   return scm_apply_0 (c->proc, c->args);
 }
 

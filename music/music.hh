@@ -73,8 +73,10 @@ struct Key_alist_fault
 SCM transpose_key_alist (SCM l, Pitch const &delta, Key_alist_fault *bad);
 
 // Calls PROC with ARGS under a catch: an error becomes one located error
-// at WHERE with the interpreter's text, and the result SCM_UNDEFINED.  The
-// fatal key passes through.
+// at WHERE (unlocated without one) with the interpreter's text, and the
+// result SCM_UNDEFINED.  The fatal key passes through.  In safe mode the
+// call runs under the sandbox's time and allocation limits.  The way to
+// call every procedure that users may set.
 SCM call_user_procedure (Diagnostics const *where, SCM proc, SCM args);
 
 #endif // MUSIC_HH
