@@ -73,8 +73,7 @@ used yet."
                                                  (+ (cdr y) amount))
                                            0)
                       1 1 1)))
-          (vo:make-stencil (vo:stencil-expr (vo:stencil-add white stencil))
-                           x y)))))
+          (vo:stencil-add white stencil)))))
 
 (define grob-classes '(Item Spanner Paper_column System))
 
