@@ -31,8 +31,15 @@ run_stand_in (SCM music, SCM def)
     {
       SCM w = od->c_variable ("line-width");
       double const width = scm_is_real (w) ? scm_to_double (w) : 0.0;
+      // 4 mm high, in layout units.
+      SCM s = od->lookup_variable (scm_from_utf8_symbol ("output-scale"));
+      double scale = scm_is_real (s) ? scm_to_double (s) : 1.0;
+      if (!(scale > 0))
+        scale = 1.0;
       Stencil box = Lookup::round_filled_box (
-        Box (Interval (0, std::max (width, 0.0)), Interval (-2, 2)), 0.1);
+        Box (Interval (0, std::max (width, 0.0)),
+             Interval (-2 / scale, 2 / scale)),
+        0.1 / scale);
       Prob *system = make_paper_system (SCM_EOL);
       paper_system_set_stencil (system, box);
       Paper_score *score = new Paper_score (od);

@@ -30,15 +30,19 @@
     (if (real? v) v 0)))
 
 (define (svg-begin paper)
-  "The XML declaration and the root element, sized in millimetres."
-  (let ((width (svg-number (paper-dimension paper 'paper-width)))
-        (height (svg-number (paper-dimension paper 'paper-height))))
+  "The XML declaration and the root element, sized in millimetres; the
+view box is in layout units."
+  (let* ((scale (paper-dimension paper 'output-scale))
+         (scale (if (> scale 0) scale 1))
+         (width (paper-dimension paper 'paper-width))
+         (height (paper-dimension paper 'paper-height)))
     (string-append
      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
      "<svg xmlns=\"http://www.w3.org/2000/svg\""
      " xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.2\""
-     " width=\"" width "mm\" height=\"" height "mm\""
-     " viewBox=\"0 0 " width " " height "\">\n")))
+     " width=\"" (svg-number (* width scale)) "mm\""
+     " height=\"" (svg-number (* height scale)) "mm\""
+     " viewBox=\"0 0 " (svg-number width) " " (svg-number height) "\">\n")))
 
 (define (svg-end)
   "</svg>\n")

@@ -63,7 +63,9 @@ every key is a symbol or a string."
                 (vo:listener? . "listener")
                 (vo:grob-properties? . "grob properties")
                 (vo:iterator? . "iterator")
-                (vo:music-output? . "music output")))
+                (vo:music-output? . "music output")
+                (vo:grob? . "grob")
+                (vo:grob-array? . "grob array")))
     (lambda (predicate)
       "The name of the type that @var{predicate} tests for."
       (or (assq-ref names predicate)
@@ -177,7 +179,33 @@ every key is a symbol or a string."
     vo:make-grob-properties vo:grob-properties?
     vo:make-global-context vo:interpret-music-expression vo:run-translator
     vo:format-output vo:iterator? vo:music-iterator::constructor
-    vo:simple-music-iterator::constructor))
+    vo:simple-music-iterator::constructor
+    ;; Grobs, grob arrays, pointer groups, staff positions.
+    vo:grob? vo:grob-property vo:grob-property-data vo:grob-set-property!
+    vo:grob-set-nested-property! vo:grob-pure-property vo:grob-pure-height
+    vo:grob-object vo:grob-set-object! vo:grob-interfaces
+    vo:grob-basic-properties vo:grob-alist-chain vo:grob-layout
+    vo:grob-original vo:grob-system vo:grob-spanned-rank-interval
+    vo:grob-suicide! vo:grob-parent vo:grob-set-parent! vo:grob-extent
+    vo:grob-robust-relative-extent vo:grob-relative-coordinate
+    vo:grob-translate-axis! vo:grob-common-refpoint
+    vo:grob-common-refpoint-of-array vo:grob-chain-callback
+    vo:grob-vertical<? vo:grob-get-vertical-axis-group-index
+    vo:add-interface vo:all-grob-interfaces
+    vo:set-grob-modification-callback vo:set-property-cache-callback
+    vo:grob::stencil-width vo:grob::stencil-height
+    vo:grob::pure-stencil-height vo:grob::x-parent-positioning
+    vo:grob::y-parent-positioning
+    vo:grob::simple-vertical-skylines-from-extents
+    vo:grob::pure-simple-vertical-skylines-from-extents
+    vo:grob::simple-horizontal-skylines-from-extents
+    vo:grob::pure-simple-horizontal-skylines-from-extents
+    vo:grob-array? vo:grob-array->list vo:grob-array-length
+    vo:grob-array-ref vo:pointer-group-interface::add-grob
+    vo:staff-symbol-staff-space vo:staff-symbol-line-thickness
+    vo:staff-symbol-staff-radius vo:grob-staff-position
+    vo:position-on-line? vo:staff-symbol-referencer::callback
+    grob::compose-function grob::offset-function stencil-whiteout))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -230,6 +258,8 @@ the safe primitives of (vora)."
 (load-data-file "toplevel" 'vo:make-score)
 (load-data-file "page-breaking-stand-in")
 (load-data-file "markup-stand-in")
+(load-data-file "define-grob-properties" 'vo:grob? 'declare-property-types!)
+(load-data-file "grob-support" 'vo:grob?)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))

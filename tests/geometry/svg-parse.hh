@@ -1,0 +1,17 @@
+#ifndef SVG_PARSE_HH
+#define SVG_PARSE_HH
+
+#include "stencil.hh"
+
+#include <string>
+
+// S drawn by the SVG back end's procedures, as the paper outputter hands
+// them over, inside a bare svg root.
+std::string render (Stencil const &s);
+
+// The elements of DOC as a real XML parser reads them, one line each:
+// the depth, the tag and the attributes sorted by name; "" when python3
+// is missing, "PARSE ERROR ..." when the document is not well-formed.
+std::string parse_svg (std::string const &doc);
+
+#endif // SVG_PARSE_HH

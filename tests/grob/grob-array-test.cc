@@ -1,0 +1,189 @@
+#include "music-test.hh"
+#include "test-grob.hh"
+
+#include "grob-array.hh"
+#include "grob-interface.hh"
+#include "pointer-group-interface.hh"
+#include "warn.hh"
+
+namespace
+{
+void
+define_grobs ()
+{
+  for (char const *code : {
+         "(define (named n) (vo:make-test-grob `((meta . ((name . ,n))))))",
+         "(define a (named 'A))",
+         "(define b (named 'B))",
+         "(define c (named 'C))",
+         "(define holder (named 'Holder))",
+       })
+    eval_text (code);
+}
+
+Grob *
+grob (char const *name)
+{
+  return unsmob<Grob> (scm_c_eval_string (name));
+}
+
+Grob *
+keep_b (Grob *g)
+{
+  return g == grob ("b") ? g : nullptr;
+}
+
+Grob *
+to_c (SCM, Grob *)
+{
+  return grob ("c");
+}
+} // namespace
+
+TEST (Grob_array, primitives)
+{
+  define_grobs ();
+  Scheme_case const cases[] = {
+    {"(vo:pointer-group-interface::add-grob holder 'elements a)", "#<unspecified>"},
+    {"(vo:pointer-group-interface::add-grob holder 'elements a)", "#<unspecified>"},
+    {"(vo:pointer-group-interface::add-grob holder \"elements\" b)",
+     "error wrong-type-arg vo:pointer-group-interface::add-grob: Wrong type"
+     " argument in position 2 (expecting symbol): \"elements\""},
+    {"(vo:pointer-group-interface::add-grob holder 'elements 'b)",
+     "error wrong-type-arg vo:pointer-group-interface::add-grob: Wrong type"
+     " argument in position 3 (expecting Grob): b"},
+    {"(define arr (vo:grob-object holder 'elements))", "#<unspecified>"},
+    {"(list arr (vo:grob-array-length arr) (vo:grob-array->list arr)"
+     "      (vo:grob-array? arr) (vo:grob-array? holder))",
+     "(#<Grob_array#<Grob A > #<Grob A > > 2 (#<Grob A > #<Grob A >) #t #f)"},
+    {"(vo:grob-array-ref arr 1)", "#<Grob A >"},
+    {"(vo:grob-array-ref arr 2)",
+     "error out-of-range vo:grob-array-ref: Value out of range: 2"},
+    {"(vo:grob-array-ref arr -1)",
+     // The conversion's own error, as the interpreter words it.
+     "error out-of-range Value out of range 0 to< 4294967295: -1"},
+    {"(vo:grob-array-ref arr 1.5)",
+     "error wrong-type-arg vo:grob-array-ref: Wrong type argument in position 2"
+     " (expecting integer): 1.5"},
+    {"(vo:grob-array-length holder)",
+     "error wrong-type-arg vo:grob-array-length: Wrong type argument in"
+     " position 1 (expecting Grob_array): #<Grob Holder >"},
+    // The written form of a type check names it.
+    {"(declare-property-types! 'backend-type? `((test-arr . ,vo:grob-array?)))",
+     "#<unspecified>"},
+    {"(vo:grob-set-property! holder 'test-arr 5)", "#<unspecified>",
+     "warning: type check for `test-arr' failed; value `5' must be of type"
+     " `grob array'\nerror: typecheck failed\n"},
+  };
+  check_cases (cases);
+}
+
+TEST (Grob_array, native)
+{
+  define_grobs ();
+  Grob *a = grob ("a"), *b = grob ("b"), *c = grob ("c");
+  Grob *holder = grob ("holder");
+  SCM sym = vo_symbol2scm ("stems");
+
+  // Counting and reading make nothing; finding makes an empty group.
+  EXPECT_EQ (Pointer_group_interface::count (holder, sym), 0);
+  EXPECT_TRUE (scm_is_null (holder->internal_get_object (sym)));
+  EXPECT_TRUE (internal_extract_grob_array (holder, sym).empty ());
+  EXPECT_TRUE (internal_extract_grob_array (nullptr, sym).empty ());
+  EXPECT_EQ (Pointer_group_interface::find_grob (holder, sym,
+                                                 [] (Grob *) { return true; }),
+             nullptr);
+  EXPECT_TRUE (unsmob<Grob_array> (holder->internal_get_object (sym)));
+
+  Pointer_group_interface::add_unordered_grob (holder, sym, a);
+  Pointer_group_interface::add_grob (holder, sym, b);
+  Grob_array *arr = Pointer_group_interface::get_grob_array (holder, sym);
+  EXPECT_FALSE (arr->ordered ());
+  Pointer_group_interface::set_ordered (holder, sym, true);
+  EXPECT_TRUE (arr->ordered ());
+  EXPECT_EQ (internal_extract_item_array (holder, sym).size (), 2u);
+
+  // Values that are no grobs are not added.
+  std::string log;
+  {
+    Log_capture capture;
+    Pointer_group_interface::add_grob (holder, sym, scm_from_int (3));
+    Pointer_group_interface::add_grob (holder, sym, static_cast<Grob *> (nullptr));
+    SCM list = scm_list_3 (a->self_cell (), vo_string2scm ("x"), b->self_cell ());
+    SCM made = grob_list_to_grob_array (list);
+    EXPECT_EQ (vo_scm_write_string (made), "#<Grob_array#<Grob A > #<Grob B > >");
+    EXPECT_EQ (vo_scm_write_string (Grob_array::make_array ()), "#<Grob_array>");
+    log = capture.text ();
+  }
+  EXPECT_EQ (log, "programming error: not a grob, not added to `stems': 3\n"
+                  "continuing, cross fingers\n"
+                  "programming error: not adding a null grob to a grob array\n"
+                  "continuing, cross fingers\n"
+                  "programming error: not a grob, left out of a grob array: \"x\"\n"
+                  "continuing, cross fingers\n");
+  EXPECT_EQ (arr->size (), 2u);
+
+  // Filters keep the order and leave no spare room.
+  arr->add (a);
+  arr->add (c);
+  arr->add (b);
+  arr->remove_duplicates ();
+  EXPECT_EQ (arr->array (), (std::vector<Grob *> {a, b, c}));
+  arr->filter_map (keep_b);
+  EXPECT_EQ (arr->array (), (std::vector<Grob *> {b}));
+  EXPECT_EQ (arr->array ().capacity (), 1u);
+  arr->filter_map ([] (Grob *) -> Grob * { return nullptr; });
+  EXPECT_TRUE (arr->empty ());
+  EXPECT_EQ (arr->array ().capacity (), 0u);
+
+  SCM src_scm = Grob_array::make_array ();
+  Grob_array *src = unsmob<Grob_array> (src_scm);
+  src->add (a);
+  src->add (b);
+  src->set_ordered (false);
+  arr->filter_map_assign2 (*src, to_c, SCM_EOL);
+  EXPECT_EQ (arr->array (), (std::vector<Grob *> {c, c}));
+  EXPECT_EQ (src->array (), (std::vector<Grob *> {a, b}));
+  EXPECT_TRUE (arr->ordered ());
+  src->filter_map_assign (*src, keep_b);
+  EXPECT_EQ (src->array (), (std::vector<Grob *> {b}));
+  src->filter ([] (Grob const *) { return false; });
+  EXPECT_TRUE (src->empty ());
+  scm_remember_upto_here_1 (src_scm);
+}
+
+TEST (Grob_interfaces, registry)
+{
+  SCM a = add_interface ("Paper_column", "Columns.", "when  rank\n\tused ");
+  SCM b = add_interface ("Side_position_interface", "Sides.", "");
+  EXPECT_EQ (vo_scm_write_string (a), "paper-column-interface");
+  EXPECT_EQ (vo_scm_write_string (b), "side-position-interface");
+  Scheme_case const cases[] = {
+    {"(hashq-ref (vo:all-grob-interfaces) 'paper-column-interface)",
+     "(paper-column-interface \"Columns.\" (when rank used))"},
+    {"(caddr (hashq-ref (vo:all-grob-interfaces) 'grob-interface))",
+     "(X-extent X-offset Y-extent Y-offset after-line-breaking avoid-slur "
+     "axis-group-parent-X axis-group-parent-Y before-line-breaking cause color "
+     "cross-staff extra-offset footnote-music forced-spacing horizontal-skylines "
+     "id interfaces layer meta minimum-X-extent minimum-Y-extent output-attributes "
+     "parenthesis-friends pure-Y-offset-in-progress rotation "
+     "skyline-horizontal-padding springs-and-rods staff-symbol stencil "
+     "transparent vertical-skylines whiteout whiteout-style)"},
+    {"(map (lambda (i) (and (hashq-ref (vo:all-grob-interfaces) i) #t))"
+     "  '(align-interface axis-group-interface staff-symbol-interface"
+     "    staff-symbol-referencer-interface))",
+     "(#t #t #t #t)"},
+    {"(begin (vo:add-interface 'probe-interface \"One.\" '(a))"
+     "  (vo:add-interface 'probe-interface \"Two.\" '(b c))"
+     "  (hashq-ref (vo:all-grob-interfaces) 'probe-interface))",
+     "(probe-interface \"Two.\" (b c))"},
+  };
+  check_cases (cases);
+  Grob *g = unsmob<Grob> (scm_c_eval_string (
+    "(vo:make-test-grob '((meta . ((interfaces . (grob-interface"
+    " staff-symbol-interface))))))"));
+  EXPECT_TRUE (has_interface<Grob> (g));
+  EXPECT_FALSE (has_interface<Grob> (nullptr));
+  EXPECT_TRUE (g->internal_has_interface (vo_symbol2scm ("staff-symbol-interface")));
+  EXPECT_FALSE (g->internal_has_interface (vo_symbol2scm ("align-interface")));
+}

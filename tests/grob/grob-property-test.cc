@@ -1,0 +1,254 @@
+#include "music-test.hh"
+#include "test-grob.hh"
+
+#include "program-option.hh"
+
+namespace
+{
+// Definitions shared by the tables: test properties, a counter and a
+// grob maker.
+void
+define_helpers ()
+{
+  for (char const *code : {
+         "(declare-property-types! 'backend-type?"
+         "  `((test-n . ,number?) (test-any . ,(lambda (x) #t))))",
+         "(define calls 0)",
+         "(define (counted v) (lambda (g) (set! calls (1+ calls)) v))",
+         "(define (grob . props)"
+         "  (vo:make-test-grob (append props"
+         "    '((meta . ((name . NoteHead) (interfaces . (grob-interface))))))))",
+       })
+    eval_text (code);
+}
+
+class Grob_property : public testing::Test
+{
+protected:
+  void SetUp () override { define_helpers (); }
+};
+} // namespace
+
+TEST_F (Grob_property, callbacks_are_cached)
+{
+  Scheme_case const cases[] = {
+    // Called once; the raw value then shows the result.
+    {"(define g (grob (cons 'test-n (counted 7))))", "#<unspecified>"},
+    {"(list (vo:grob-property g 'test-n) (vo:grob-property g 'test-n) calls)",
+     "(7 7 1)"},
+    {"(vo:grob-property-data g 'test-n)", "7"},
+    // '() is cached too.
+    {"(set! calls 0)", "#<unspecified>"},
+    {"(define h (grob (cons 'test-any (counted '()))))", "#<unspecified>"},
+    {"(list (vo:grob-property h 'test-any) (vo:grob-property h 'test-any 5)"
+     "      calls)",
+     "(() 5 1)"},
+    // Deleting the cache runs the callback of the definition again.
+    {"(begin (vo:grob-set-property! h 'test-any 3)"
+     "       (vo:grob-property h 'test-any))",
+     "3"},
+    // A callback reading its own property sees the marker.
+    {"(define s (grob (cons 'test-any (lambda (g) (vo:grob-property g 'test-any)))))",
+     "#<unspecified>"},
+    {"(vo:grob-property s 'test-any)", "calculation-in-progress"},
+    // Unspecified: the marker, uncached, and the next read runs it again.
+    {"(set! calls 0)", "#<unspecified>"},
+    {"(define u (grob (cons 'test-any (counted (if #f #f)))))",
+     "#<unspecified>"},
+    {"(list (vo:grob-property u 'test-any) (vo:grob-property u 'test-any)"
+     "      calls (procedure? (vo:grob-property-data u 'test-any)))",
+     "(calculation-in-progress calculation-in-progress 2 #t)"},
+  };
+  check_cases (cases);
+}
+
+TEST_F (Grob_property, callback_faults)
+{
+  Scheme_case const cases[] = {
+    // Storing under its own property and answering unspecified.
+    {"(define c (grob (cons 'test-n (lambda (g)"
+     "  (vo:grob-set-property! g 'test-n 5) (if #f #f)))))",
+     "#<unspecified>"},
+    {"(vo:grob-property c 'test-n)", "5",
+     "programming error: NoteHead.test-n changed from inside callback\n"
+     "continuing, cross fingers\n"},
+    // A raising callback: one error, '() cached.
+    {"(set! calls 0)", "#<unspecified>"},
+    {"(define r (grob (cons 'test-any (lambda (g) (set! calls (1+ calls))"
+     "  (car 1)))))",
+     "#<unspecified>"},
+    {"(list (vo:grob-property r 'test-any) (vo:grob-property r 'test-any) calls)",
+     "(() () 1)",
+     "error: Wrong type argument in position 1 (expecting pair): 1\n"},
+    // Fresh properties chained without end stop at the depth limit.
+    {"(define n 0)", "#<unspecified>"},
+    {"(define (deeper g)"
+     "  (set! n (1+ n))"
+     "  (let ((s (string->symbol (format #f \"deep~a\" n))))"
+     "    (vo:grob-set-property! g s deeper)"
+     "    (vo:grob-property g s)))",
+     "#<unspecified>"},
+    {"(define d (grob (cons 'test-any deeper)))", "#<unspecified>"},
+    {"(list (vo:grob-property d 'test-any) n)", "(() 400)",
+     "error: grob property callbacks nested too deeply (more than 400 levels)\n"},
+    // The next chain starts from the top again.
+    {"(list (vo:grob-property (grob (cons 'test-n (counted 2))) 'test-n))",
+     "(2)", ""},
+  };
+  check_cases (cases);
+}
+
+TEST_F (Grob_property, pure_reads)
+{
+  Scheme_case const cases[] = {
+    {"(set! calls 0)", "#<unspecified>"},
+    {"(define p (grob"
+     "  (cons 'test-any (vo:make-unpure-pure-container (counted 'unpure)"
+     "    (lambda (g start end) (set! calls (1+ calls))"
+     "      (list start end (exact? start)))))"
+     "  (cons 'test-n (counted 4))"
+     "  (cons 'id \"plain\")"
+     "  (cons 'layer (vo:make-unpure-pure-container (counted 9)))))",
+     "#<unspecified>"},
+    {"(list (vo:grob-pure-property p 'test-any 0 10)"
+     "      (vo:grob-pure-property p 'test-any 0 10) calls)",
+     "((0 10 #t) (0 10 #t) 2)"},
+    // A plain procedure has no pure value; a plain value is itself.
+    {"(list (vo:grob-pure-property p 'test-n 0 1) (vo:grob-pure-property p 'id 0 1)"
+     "      (vo:grob-pure-property p 'cause 0 1 'none))",
+     "(#f \"plain\" none)"},
+    // A container without pure part: the evaluated value, then cached.
+    {"(list (vo:grob-pure-property p 'layer 0 1) (vo:grob-property-data p 'layer)"
+     "      (vo:grob-pure-property p 'layer 3 4))",
+     "(9 9 9)"},
+    {"(list (vo:grob-property p 'test-any) (vo:grob-pure-property p 'test-any 0 1))",
+     "(unpure unpure)"},
+    {"(vo:grob-pure-property p 'test-any 2.0 3)",
+     "error wrong-type-arg vo:grob-pure-property: Wrong type argument in "
+     "position 3 (expecting integer): 2.0"},
+  };
+  check_cases (cases);
+}
+
+TEST_F (Grob_property, construction)
+{
+  Scheme_case const cases[] = {
+    {"(define own (lambda (g) '(0 . 1)))", "#<unspecified>"},
+    {"(define c (vo:make-test-grob `((X-extent . ,own)"
+     "  (meta . ((name . Probe) (interfaces . (grob-interface probe-interface))"
+     "           (object-callbacks . ((a . 1) (b . ,(lambda (g) 'called)) (a . 3))))))))",
+     "#<unspecified>"},
+    // Defaults only where the definition leaves a property unset.
+    {"(list (eq? own (vo:grob-property-data c 'X-extent))"
+     "      (assq 'X-extent (car (vo:grob-alist-chain c))))",
+     "(#t #f)"},
+    {"(let ((y (vo:grob-property-data c 'Y-extent)))"
+     "  (list (vo:unpure-pure-container? y)"
+     "        (eq? (vo:unpure-pure-container-unpure-part y) vo:grob::stencil-height)"
+     "        (eq? (vo:unpure-pure-container-pure-part y) vo:grob::pure-stencil-height)))",
+     "(#t #t #t)"},
+    {"(map (lambda (s) (vo:unpure-pure-container? (vo:grob-property-data c s)))"
+     "     '(vertical-skylines horizontal-skylines))",
+     "(#t #t)"},
+    {"(list (vo:grob-property c 'vertical-skylines) (vo:grob-property c 'Y-extent))",
+     "(() (+inf.0 . -inf.0))"},
+    // Object callbacks in order, the later one of a key winning.
+    {"(list (vo:grob-object c 'a) (vo:grob-object c 'b) (vo:grob-object c 'b))",
+     "(3 called called)"},
+    {"(list (vo:grob-interfaces c) (vo:grob-layout c) (vo:grob-original c))",
+     "((grob-interface probe-interface) () #<Grob Probe >)"},
+    {"(map caddr (list (vo:grob-alist-chain c 'g) (vo:grob-alist-chain c)))",
+     "(g ())"},
+    // No meta: no interfaces, the class name.
+    {"(let ((b (vo:make-test-grob '((id . \"x\")))))"
+     "  (list b (vo:grob-interfaces b)))",
+     "(#<Grob Test_grob > ())"},
+    // A meta callback runs inside the constructor; bad entries are skipped.
+    {"(let ((b (vo:make-test-grob `((meta . ,(lambda (g)"
+     "  '((name . Late) (interfaces . (x-interface . y))"
+     "    (object-callbacks . ((k . 1) bad))))))))) "
+     "  (list b (vo:grob-interfaces b) (vo:grob-object b 'k)))",
+     "(#<Grob Late > (x-interface) 1)",
+     "programming error: malformed object-callbacks entry: bad\n"
+     "continuing, cross fingers\n"},
+  };
+  check_cases (cases);
+}
+
+TEST_F (Grob_property, life)
+{
+  Scheme_case const cases[] = {
+    {"(define k (grob (cons 'stencil (vo:make-stencil '() '(0 . 1) '(0 . 1)))"
+     "  (cons 'test-n 4)))",
+     "#<unspecified>"},
+    {"(vo:grob-set-object! k 'friend k)", "#<unspecified>"},
+    {"(begin (vo:grob-suicide! k) (vo:grob-suicide! k)"
+     "  (vo:grob-set-property! k 'test-n 5) (vo:grob-set-object! k 'friend k)"
+     "  (list (vo:grob-property k 'test-n) (vo:grob-object k 'friend)"
+     "        (vo:grob-property k 'stencil) (vo:grob-interfaces k)"
+     "        (vo:grob-basic-properties k) (vo:grob-property k 'X-extent)))",
+     "(() () () () () ())"},
+    {"k", "#<Grob Test_grob >"},
+  };
+  check_cases (cases);
+}
+
+namespace
+{
+struct Option_flag
+{
+  bool *flag;
+  bool old;
+  Option_flag (bool *f, bool v) : flag (f), old (*f) { *f = v; }
+  ~Option_flag () { *flag = old; }
+};
+} // namespace
+
+TEST_F (Grob_property, internal_type_checks)
+{
+  eval_text ("(vo:add-interface 'probe-interface \"Probes.\" '(test-n test-any))");
+  eval_text ("(define t (vo:make-test-grob '((test-n . x) (undeclared-p . 1)"
+             "  (meta . ((name . Probe) (interfaces . (grob-interface"
+             "    unknown-interface probe-interface)))))))");
+  Option_flag checking (&do_internal_type_checking_global, true);
+  Scheme_case const cases[] = {
+    // The value is used all the same.
+    {"(vo:grob-property t 'test-n)", "x",
+     "warning: type check for `test-n' failed; value `x' must be of type "
+     "`number'\n"
+     "programming error: Unknown interface `unknown-interface'\n"
+     "continuing, cross fingers\n"},
+    {"(vo:grob-property t 'undeclared-p)", "1",
+     "error: cannot find property type-check for `undeclared-p' "
+     "(backend-type?).  perhaps a typing error?\n"
+     "programming error: Unknown interface `unknown-interface'\n"
+     "continuing, cross fingers\n"
+     "programming error: Grob `Probe' has no interface for property "
+     "`undeclared-p'\n"
+     "continuing, cross fingers\n"},
+    // meta is exempt from the interface check.
+    {"(car (vo:grob-property t 'meta))", "(name . Probe)", ""},
+    // A callback's result is checked when stored, and stored all the same.
+    {"(let ((w (vo:make-test-grob `((test-n . ,(lambda (g) 'z))"
+     "  (meta . ((interfaces . (grob-interface probe-interface))))))))"
+     "  (list (vo:grob-property w 'test-n) (vo:grob-property-data w 'test-n)))",
+     "(z z)",
+     "warning: type check for `test-n' failed; value `z' must be of type "
+     "`number'\n"},
+  };
+  check_cases (cases);
+}
+
+TEST_F (Grob_property, object_reads_are_counted)
+{
+  eval_text ("(define o (grob))");
+  eval_text ("(vo:grob-set-object! o 'counted-link o)");
+  Option_flag profiling (&profile_property_accesses, true);
+  Scheme_case const cases[] = {
+    {"(begin (vo:grob-object o 'counted-link) (vo:grob-object o 'counted-link)"
+     "  (vo:grob-property o 'counted-link)"
+     "  (hashq-ref (vo:property-lookup-stats 'grob) 'counted-link))",
+     "2"},
+  };
+  check_cases (cases);
+}
