@@ -1,6 +1,7 @@
 #include "vora-parser.hh"
 
 #include "book-scm.hh"
+#include "input.hh"
 #include "international.hh"
 #include "output-def.hh"
 #include "parser.hh"
@@ -32,6 +33,17 @@ struct Parse_run
   Vora_parser *parser;
   SCM result;
 };
+
+// Parsers running inside one another: #{ #} in a function that the
+// parsed text calls.  Each level takes some kilobytes of the C stack.
+int nested_parsers = 0;
+int const max_nested_parsers = 100;
+
+void
+leave_parser (void *)
+{
+  nested_parsers--;
+}
 
 SCM
 run_grammar (void *data)
@@ -207,8 +219,22 @@ Vora_parser::do_yyparse ()
   long const scopes = toplevel_scopes_;
   toplevel_states_ = lexer_->state_depth ();
   toplevel_scopes_ = lexer_->scope_depth ();
+  if (nested_parsers >= max_nested_parsers)
+    {
+      // Every level would fail in turn: the request ends here, once, at
+      // the call that opened this level.
+      Input const *call = unsmob<Input> (Fluid ());
+      (call ? *call : lexer_->here_input ()).non_fatal_error (
+        _f ("input nested too deeply (more than %d parsers inside one another)",
+            max_nested_parsers));
+      scm_throw (vo_symbol2scm ("vo-fatal"), SCM_EOL);
+    }
   Parse_run run {this, SCM_UNDEFINED};
+  scm_dynwind_begin (scm_t_dynwind_flags (0));
+  nested_parsers++;
+  scm_dynwind_unwind_handler (leave_parser, nullptr, SCM_F_WIND_EXPLICITLY);
   scm_c_with_fluid (Vora::f_parser, self_cell (), run_grammar, &run);
+  scm_dynwind_end ();
   toplevel_states_ = states;
   toplevel_scopes_ = scopes;
   return run.result;
