@@ -146,6 +146,7 @@ Vora_parser::parse_file (std::string const &init, std::string const &name,
       position = lexer_->here_str0 ();
     }
   while (true);
+  lexer_->report_unfinished_input ();
   // The scope may have no public interface yet: this makes one.
   Vora::module_export_all_x (scm_current_module ());
   scm_set_current_module (saved);
