@@ -32,6 +32,7 @@ struct Parse_run
 {
   Vora_parser *parser;
   SCM result;
+  int status;
 };
 
 // Parsers running inside one another: #{ #} in a function that the
@@ -49,7 +50,7 @@ SCM
 run_grammar (void *data)
 {
   Parse_run *run = static_cast<Parse_run *> (data);
-  yyparse (run->parser, &run->result);
+  run->status = yyparse (run->parser, &run->result);
   return SCM_UNSPECIFIED;
 }
 
@@ -134,7 +135,7 @@ Vora_parser::parse_file (std::string const &init, std::string const &name,
   do
     {
       do_yyparse ();
-      if (lexer_->is_clean ())
+      if (lexer_->is_clean () || exhausted_)
         break;
       // A run that took nothing would repeat forever.
       if (lexer_->input_depth () == depth && lexer_->here_str0 () == position)
@@ -230,12 +231,15 @@ Vora_parser::do_yyparse ()
             max_nested_parsers));
       scm_throw (vo_symbol2scm ("vo-fatal"), SCM_EOL);
     }
-  Parse_run run {this, SCM_UNDEFINED};
+  Parse_run run {this, SCM_UNDEFINED, 0};
   scm_dynwind_begin (scm_t_dynwind_flags (0));
   nested_parsers++;
   scm_dynwind_unwind_handler (leave_parser, nullptr, SCM_F_WIND_EXPLICITLY);
   scm_c_with_fluid (Vora::f_parser, self_cell (), run_grammar, &run);
   scm_dynwind_end ();
+  // Memory exhausted: every run after would fail the same way.
+  if (run.status == 2)
+    exhausted_ = true;
   toplevel_states_ = states;
   toplevel_scopes_ = scopes;
   return run.result;
