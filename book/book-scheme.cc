@@ -154,7 +154,7 @@ VO_DEFINE (vo_book_set_header_x, "vo:book-set-header!", 2, 0, 0,
 {
   Book *b = vo_smob_arg<Book> (book, 1, __func__);
   if (!Book_scm::is_module (module))
-    vo_wrong_type_arg (__func__, 2, module, "module", false);
+    vo_wrong_type_arg (__func__, 2, module, "module");
   b->header_ = module;
   return SCM_UNSPECIFIED;
 }

@@ -27,8 +27,9 @@ paper_system_set_stencil (Prob *system, Stencil const &stencil)
 
 namespace
 {
-// Deeper than any drawing; a cyclic expression ends here.
-int const max_depth = 5000;
+// Deeper than any drawing; a cyclic expression ends here, within the
+// stack of a small thread.
+int const max_depth = 1000;
 
 void
 collect (SCM expr, SCM *out, int depth)

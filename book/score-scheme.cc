@@ -47,7 +47,7 @@ VO_DEFINE (vo_score_set_header_x, "vo:score-set-header!", 2, 0, 0,
 {
   Score *s = vo_smob_arg<Score> (score, 1, __func__);
   if (!Book_scm::is_module (module))
-    vo_wrong_type_arg (__func__, 2, module, "module", false);
+    vo_wrong_type_arg (__func__, 2, module, "module");
   s->set_header (module);
   return SCM_UNSPECIFIED;
 }

@@ -276,6 +276,12 @@ parse_handler (void *data, SCM key, SCM args)
 {
   if (!scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
     non_fatal_error (vo_error_message (key, args));
+  // The fatal handler's own throw carries nothing: its line is written.
+  // One thrown by Scheme code carries its message.
+  else if (scm_is_pair (args))
+    fatal_error_message (scm_is_string (scm_car (args))
+                           ? vo_scm2string (scm_car (args))
+                           : vo_scm_write_string (args));
   static_cast<Parse *> (data)->level = 1;
   return SCM_UNSPECIFIED;
 }

@@ -5,8 +5,9 @@
 namespace
 {
 // Deeper nesting than any drawing needs; the limit keeps a malformed or
-// cyclic expression from exhausting the stack.
-int const max_nesting = 5000;
+// cyclic expression from exhausting the stack.  A level takes about 112
+// bytes of stack: a whole walk fits in 256 KB, a small thread's stack.
+int const max_nesting = 1000;
 
 [[noreturn]] void
 nesting_error ()

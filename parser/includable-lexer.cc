@@ -1,6 +1,7 @@
 #include "includable-lexer.hh"
 
 #include "file-name.hh"
+#include "input.hh"
 #include "international.hh"
 #include "program-option.hh"
 #include "source-file.hh"
@@ -16,11 +17,43 @@ namespace
 constexpr int buffer_size = 16384;
 }
 
-Includable_lexer::Text_buffer::Text_buffer (char const *text, size_t length)
+char const Includable_lexer::Text_buffer::blanks_[64]
+  = "                                                               ";
+
+Includable_lexer::Text_buffer::Text_buffer (Source_file *file)
+  : file_ (file), next_ (file->c_str ()), end_ (file->c_str () + file->length ())
 {
-  char *begin = const_cast<char *> (text);
-  char const *nul = static_cast<char const *> (memchr (text, 0, length));
-  setg (begin, begin, begin + (nul ? nul - text : length));
+}
+
+Includable_lexer::Text_buffer::int_type
+Includable_lexer::Text_buffer::underflow ()
+{
+  if (gptr () < egptr ())
+    return traits_type::to_int_type (*gptr ());
+  if (next_ == end_)
+    return traits_type::eof ();
+  if (!*next_)
+    {
+      if (next_ == file_->c_str () || next_[-1])
+        {
+          Input where;
+          where.set (file_, next_, next_ + 1);
+          where.non_fatal_error (_ ("NUL character in input"));
+        }
+      size_t n = 0;
+      while (next_ + n < end_ && !next_[n] && n + 1 < sizeof blanks_)
+        n++;
+      next_ += n;
+      char *const b = const_cast<char *> (blanks_);
+      setg (b, b, b + n);
+      return traits_type::to_int_type (*gptr ());
+    }
+  char const *nul = static_cast<char const *> (memchr (next_, 0, end_ - next_));
+  char const *const stop = nul ? nul : end_;
+  char *const begin = const_cast<char *> (next_);
+  setg (begin, begin, begin + (stop - next_));
+  next_ = stop;
+  return traits_type::to_int_type (*gptr ());
 }
 
 Includable_lexer::Includable_lexer () = default;
@@ -51,7 +84,7 @@ Includable_lexer::new_input (std::string const &name, Source_file *file)
   input_stack_.push_back (file);
 
   Open_input in;
-  in.text = std::make_unique<Text_buffer> (file->c_str (), file->length ());
+  in.text = std::make_unique<Text_buffer> (file);
   in.stream = std::make_unique<std::istream> (in.text.get ());
   yypush_buffer_state (yy_create_buffer (in.stream.get (), buffer_size));
   streams_.push_back (std::move (in));

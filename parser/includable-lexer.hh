@@ -53,11 +53,22 @@ protected:
   // Called for every input pushed, once it is the current one.
   virtual void input_pushed (Source_file *) {}
 
-  // A read-only view of a text up to its first NUL.
+  // The text of a source, without a copy.  A run of NUL bytes is
+  // reported where it starts and read as spaces, so that positions stay
+  // in step.
   class Text_buffer : public std::streambuf
   {
   public:
-    Text_buffer (char const *text, size_t length);
+    explicit Text_buffer (Source_file *file);
+
+  protected:
+    int_type underflow () override;
+
+  private:
+    Source_file *file_;
+    char const *next_;
+    char const *end_;
+    static char const blanks_[64];
   };
   struct Open_input
   {

@@ -805,7 +805,9 @@ Vora_lexer::end_of_file ()
       pop_state ();
       if (YY_START != main_input_end)
         {
-          LexerError (_ ("Unfinished main input").c_str ());
+          error_level_ |= 1;
+          unfinished_pending_ = true;
+          unfinished_at_ = here_input ();
           while (YY_START != main_input_end && yy_start_stack_ptr > 0)
             pop_state ();
         }
@@ -817,6 +819,15 @@ Vora_lexer::end_of_file ()
   if (is_clean () || main_ended)
     return 0;
   return -1;
+}
+
+void
+Vora_lexer::report_unfinished_input ()
+{
+  if (!unfinished_pending_)
+    return;
+  unfinished_pending_ = false;
+  unfinished_at_.non_fatal_error (_ ("Unfinished main input"));
 }
 
 int

@@ -4,6 +4,7 @@
 #include "program-option.hh"
 #include "protected-scm.hh"
 #include "source-file.hh"
+#include "stack-room.hh"
 #include "vora-guile.hh"
 #include "vora-imports.hh"
 #include "vora-lexer.hh"
@@ -146,6 +147,11 @@ SCM
 evaluate_scheme_form (void *data)
 {
   Parse_start *ps = static_cast<Parse_start *> (data);
+  // The interpreter's stack-overflow handler guards its own stack only;
+  // a form too long or too deep for the C stack ends here instead.
+  if (!vo_form_fits_stack (ps->form))
+    scm_error (vo_symbol2scm ("stack-overflow"), nullptr, "Stack overflow",
+               SCM_EOL, SCM_BOOL_F);
   SCM const module = ps->safe ? safe_module () : SCM_BOOL_F;
   return scm_call_4 (evaluator (), ps->form, module, Vora::f_location,
                      ps->start_location.smobbed_copy ());

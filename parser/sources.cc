@@ -6,6 +6,8 @@
 #include "warn.hh"
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Sources::~Sources ()
 {
@@ -76,6 +78,13 @@ Sources::get_file (std::string const &name, std::string const &current_dir)
     return nullptr;
   if (Source_file *file = find_file (full))
     return file;
+  // A name that opens but is no readable file (a device, a directory)
+  // is refused as a missing file is, where the input names it.
+  struct stat st;
+  if (full != "-"
+      && (stat (full.c_str (), &st) != 0 || !S_ISREG (st.st_mode)
+          || access (full.c_str (), R_OK) != 0))
+    return nullptr;
 
   Source_file *file = new Source_file (full);
   add (file);

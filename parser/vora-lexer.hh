@@ -106,6 +106,11 @@ public:
   // `#' by this, however much later.
   bool is_safe_location (Input const &where) const;
   int error_level () const { return error_level_; }
+  // The main input ended inside a construct.  The grammar's syntax error
+  // at the end of input says so better; without one, the parse reports
+  // it when it is over.
+  void syntax_error_reported () { unfinished_pending_ = false; }
+  void report_unfinished_input ();
   void set_token_slots (SCM *value, Input *location)
   {
     token_value_ = value;
@@ -127,6 +132,8 @@ public:
   SCM chord_modifier_table_ = SCM_EOL;
   SCM pitch_table_stack_ = SCM_EOL;
   int error_level_ = 0;
+  bool unfinished_pending_ = false;
+  Input unfinished_at_;
   // Byte offsets in the main input to closures that replace the Scheme
   // forms written there; set by a cloning parser.
   SCM closures_ = SCM_EOL;

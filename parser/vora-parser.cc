@@ -1,6 +1,7 @@
 #include "vora-parser.hh"
 
 #include "book-scm.hh"
+#include "input.hh"
 #include "international.hh"
 #include "output-def.hh"
 #include "parser.hh"
@@ -31,13 +32,25 @@ struct Parse_run
 {
   Vora_parser *parser;
   SCM result;
+  int status;
 };
+
+// Parsers running inside one another: #{ #} in a function that the
+// parsed text calls.  Each level takes some kilobytes of the C stack.
+int nested_parsers = 0;
+int const max_nested_parsers = 100;
+
+void
+leave_parser (void *)
+{
+  nested_parsers--;
+}
 
 SCM
 run_grammar (void *data)
 {
   Parse_run *run = static_cast<Parse_run *> (data);
-  yyparse (run->parser, &run->result);
+  run->status = yyparse (run->parser, &run->result);
   return SCM_UNSPECIFIED;
 }
 
@@ -122,7 +135,7 @@ Vora_parser::parse_file (std::string const &init, std::string const &name,
   do
     {
       do_yyparse ();
-      if (lexer_->is_clean ())
+      if (lexer_->is_clean () || exhausted_)
         break;
       // A run that took nothing would repeat forever.
       if (lexer_->input_depth () == depth && lexer_->here_str0 () == position)
@@ -134,6 +147,7 @@ Vora_parser::parse_file (std::string const &init, std::string const &name,
       position = lexer_->here_str0 ();
     }
   while (true);
+  lexer_->report_unfinished_input ();
   // The scope may have no public interface yet: this makes one.
   Vora::module_export_all_x (scm_current_module ());
   scm_set_current_module (saved);
@@ -207,8 +221,25 @@ Vora_parser::do_yyparse ()
   long const scopes = toplevel_scopes_;
   toplevel_states_ = lexer_->state_depth ();
   toplevel_scopes_ = lexer_->scope_depth ();
-  Parse_run run {this, SCM_UNDEFINED};
+  if (nested_parsers >= max_nested_parsers)
+    {
+      // Every level would fail in turn: the request ends here, once, at
+      // the call that opened this level.
+      Input const *call = unsmob<Input> (Fluid ());
+      (call ? *call : lexer_->here_input ()).non_fatal_error (
+        _f ("input nested too deeply (more than %d parsers inside one another)",
+            max_nested_parsers));
+      scm_throw (vo_symbol2scm ("vo-fatal"), SCM_EOL);
+    }
+  Parse_run run {this, SCM_UNDEFINED, 0};
+  scm_dynwind_begin (scm_t_dynwind_flags (0));
+  nested_parsers++;
+  scm_dynwind_unwind_handler (leave_parser, nullptr, SCM_F_WIND_EXPLICITLY);
   scm_c_with_fluid (Vora::f_parser, self_cell (), run_grammar, &run);
+  scm_dynwind_end ();
+  // Memory exhausted: every run after would fail the same way.
+  if (run.status == 2)
+    exhausted_ = true;
   toplevel_states_ = states;
   toplevel_scopes_ = scopes;
   return run.result;

@@ -54,6 +54,9 @@ public:
   std::string output_basename_;
   SCM closures_ = SCM_EOL;
   int error_level_ = 0;
+  // A grammar run gave up on input nested deeper than its stacks grow:
+  // the parse ends there.
+  bool exhausted_ = false;
   // The lexer's mode and scope depths when the running parse began.
   int toplevel_states_ = 0;
   long toplevel_scopes_ = 0;

@@ -119,6 +119,14 @@ vo_boot_guile (std::string const &datadir, std::string const &compiled_dir,
   scm_variable_set_x (scm_c_lookup ("%load-should-auto-compile"), SCM_BOOL_F);
   scm_set_current_error_port (make_log_port (&error_log_port));
   scm_set_current_warning_port (make_log_port (&warning_log_port));
+  // The process belongs to the host: ending it is a throw like `exit'.
+  scm_c_eval_string_in_module (
+    "(for-each (lambda (name)"
+    "            (module-set! the-root-module name"
+    "                         (lambda* (#:optional (status 0))"
+    "                           (throw 'quit status))))"
+    "          '(primitive-exit primitive-_exit))",
+    scm_the_root_module ());
 
   prepend_path ("%load-path", datadir);
   prepend_path ("%load-path", datadir + "/scm");

@@ -21,8 +21,9 @@ VO_DEFINE (vo_error, "vo:error", 1, 0, 1, (SCM str, SCM rest),
   VO_ASSERT_TYPE (scm_is_string, str, 1);
   SCM msg = format_message (str, rest);
   fatal_error_message (vo_scm2string (msg));
-  // Ends the request, not the process: the entry catches it.
-  scm_throw (vo_symbol2scm ("vo-fatal"), scm_list_1 (msg));
+  // Ends the request, not the process: the entry catches it.  The line
+  // is written, so the throw carries nothing, as the fatal handler's.
+  scm_throw (vo_symbol2scm ("vo-fatal"), SCM_EOL);
 }
 
 VO_DEFINE (vo_programming_error, "vo:programming-error", 1, 0, 1,

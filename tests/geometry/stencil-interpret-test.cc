@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include "test-scm.hh"
 
 namespace
@@ -122,7 +124,7 @@ TEST (Stencil_interpret, DeepAndCyclicExpressionsAreRefused)
       [&] { interpret_stencil_expression (deep, &sink, Offset ()); });
   EXPECT_EQ (err,
              "misc-error interpret-stencil-expression: Stencil expression "
-             "nested too deeply or cyclic (more than 5000 levels).");
+             "nested too deeply or cyclic (more than 1000 levels).");
 
   SCM const loop = scm_c_eval_string ("(let ((e (list 'translate-stencil '(1 "
                                       ". 0) #f))) (set-car! (cddr e) e) e)");
@@ -161,5 +163,62 @@ TEST (Stencil_expression, NumberList)
   EXPECT_EQ (
       scm_text (get_number_list (scm_of ("(polygon (a (b)) (0.5 1) 2)"))),
       "(0.5 1)");
+}
+// The deepest walk allowed fits in the stack of a small host thread.
+struct Small_stack_walk
+{
+  SCM expr;
+  std::string error;
+  size_t outputs = 0;
+};
+
+void *
+walk_in_guile (void *data)
+{
+  auto *w = static_cast<Small_stack_walk *> (data);
+  class Counting_sink : public Stencil_sink
+  {
+  public:
+    size_t *n;
+    void output (SCM) override { ++*n; }
+  } sink;
+  sink.n = &w->outputs;
+  w->error = scm_error_of (
+      [&] { interpret_stencil_expression (w->expr, &sink, Offset ()); });
+  return nullptr;
+}
+
+void *
+small_thread (void *data)
+{
+  return scm_with_guile (walk_in_guile, data);
+}
+
+TEST (Stencil_interpret, DeepestWalkFitsASmallStack)
+{
+  for (int depth : {998, 1200})
+    {
+      Small_stack_walk w;
+      w.expr = scm_of ("(draw-line 1 0 0 1 1)");
+      for (int i = 0; i < depth; i++)
+        w.expr = scm_list_2 (scm_from_utf8_symbol ("combine-stencil"), w.expr);
+      scm_gc_protect_object (w.expr);
+      pthread_attr_t attr;
+      pthread_attr_init (&attr);
+      pthread_attr_setstacksize (&attr, 256 * 1024);
+      pthread_t thread;
+      ASSERT_EQ (pthread_create (&thread, &attr, small_thread, &w), 0);
+      pthread_join (thread, nullptr);
+      pthread_attr_destroy (&attr);
+      scm_gc_unprotect_object (w.expr);
+      if (depth < 1000)
+        {
+          EXPECT_EQ (w.error, "");
+          EXPECT_GT (w.outputs, 0u);
+        }
+      else
+        EXPECT_NE (w.error.find ("more than 1000 levels"), std::string::npos)
+          << w.error;
+    }
 }
 } // namespace

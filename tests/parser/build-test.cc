@@ -39,11 +39,20 @@ TEST (Build, TokenVocabulary)
     EXPECT_EQ (token_name (n.code), n.name) << n.code;
 }
 
-TEST (Build, NulEndsTheScanButNotTheLines)
+// A run of NUL bytes is one located error; the scan goes on behind it.
+TEST (Build, NulIsReportedAndSkipped)
 {
-  Lexer_run run (std::string ("a\0b\nc", 5));
+  Log_capture log;
+  Lexer_run run (std::string ("a\0\0b\nc", 6));
+  EXPECT_EQ (run.next (), SYMBOL);
+  EXPECT_EQ (run.next (), SYMBOL);
+  EXPECT_EQ (vo_scm2string (run.value), "b");
   EXPECT_EQ (run.next (), SYMBOL);
   EXPECT_EQ (run.next (), 0);
+  EXPECT_EQ (log.text ().find ("error: NUL character in input"),
+             log.text ().rfind ("error: NUL character in input"));
+  EXPECT_TRUE (log.text ().find (":1:2: error: NUL character in input")
+               != std::string::npos) << log.text ();
   Source_file *probe = new Source_file ("x", std::string ("a\0b\nc", 5));
   EXPECT_EQ (probe->get_line (probe->c_str () + 4), 2);
   probe->unprotect_self ();

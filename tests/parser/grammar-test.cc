@@ -140,9 +140,13 @@ TEST (Grammar, RunResults)
     EXPECT_EQ (run.parser->error_level_, 0);
   }
   {
-    // The stack holds 200 entries: nesting fills it once.
+    // The stacks grow to 100000 entries: nesting fills them once.
     Grammar_run run;
-    EXPECT_EQ (run_grammar (run, std::string (200, '{')), 2);
+    EXPECT_EQ (run_grammar (run, std::string (10000, '{') + "c"
+                                   + std::string (10000, '}')),
+               0);
+    EXPECT_EQ (run.log (), "");
+    EXPECT_EQ (run_grammar (run, std::string (60000, '{')), 2);
     std::string const log = run.log ();
     size_t const at = log.find ("error: memory exhausted\n");
     EXPECT_NE (at, std::string::npos) << log;

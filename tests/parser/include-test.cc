@@ -78,6 +78,9 @@ TEST (MainInput, Errors)
   EXPECT_EQ (run.next (), STRING);
   run.lexer->push_extra_token (run.location, STRING);
   EXPECT_EQ (run.lexer->yylex (), 0);
+  // Reported when the parse is over, unless a syntax error said more.
+  EXPECT_EQ (log.text (), "");
+  run.lexer->report_unfinished_input ();
   EXPECT_TRUE (contains (log.text (), "error: Unfinished main input")) << log.text ();
   // Queued tokens are dropped, the init file goes on in its own mode.
   EXPECT_EQ (run.next (), SYMBOL);

@@ -39,19 +39,23 @@ TEST (ParserDriver, InitFileWithoutMainInputReadsOnlyItself)
   EXPECT_NE (run.log ().find ("Parsing..."), std::string::npos) << run.log ();
 }
 
-TEST (ParserDriver, MainInputAndSecondRun)
+TEST (ParserDriver, ExhaustedStacksEndTheParse)
 {
   reset_notes ();
   Grammar_run run;
   run.add_source ("data:init.vo",
                   "#(grammar-note 'init) \\maininput #(grammar-note 'end)");
-  // The first run ends at the full stack; the second reads on.
-  run.add_source ("data:main.vo", std::string (120, '{') + std::string (120, '}')
+  // Nesting deeper than the grammar's stacks ends the parse at once:
+  // every later run would fail the same way.
+  run.add_source ("data:main.vo", std::string (60000, '{') + std::string (60000, '}')
                                     + " #(grammar-note 'main)");
   run.parser->parse_file ("data:init.vo", "data:main.vo", "out");
-  EXPECT_EQ (show (notes ()), "(init main end)");
+  EXPECT_EQ (show (notes ()), "(init)");
   EXPECT_EQ (run.parser->error_level_, 1);
-  EXPECT_NE (run.log ().find ("memory exhausted"), std::string::npos);
+  std::string const log = run.log ();
+  size_t const at = log.find ("memory exhausted");
+  EXPECT_NE (at, std::string::npos) << log;
+  EXPECT_EQ (log.find ("memory exhausted", at + 1), std::string::npos) << log;
 }
 
 TEST (ParserDriver, StringExpressionLines)
