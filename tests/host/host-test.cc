@@ -1,3 +1,4 @@
+#include "log-display.hh"
 #include "log-names.hh"
 #include "output-files.hh"
 
@@ -259,6 +260,46 @@ TEST (LogNames, Table)
   for (const auto &c : cases)
     EXPECT_EQ (with_user_names (c.log, req, "u.vo"), c.shown) << c.log;
   EXPECT_EQ (request_source_name ("abc"), "data:32d82bf8ed3dba39.vo");
+}
+
+// Logs of files in turn, shown as one text; "|" stands for a line of the
+// host's own between them.
+TEST (LogDisplay, FilesStartOnTheirOwnLine)
+{
+  const std::string want = "P a\nParsing...\nP b\nParsing...\n";
+  struct
+  {
+    std::vector<std::string> logs;
+    std::string shown;
+  } const cases[] = {
+      {{"P a\nParsing...", "P b\nParsing..."}, want},
+      // The two ways the library may end its last line itself.
+      {{"P a\nParsing...\n", "P b\nParsing...\n"}, want},
+      {{"P a\nParsing...", "\nP b\nParsing..."}, want},
+      {{"", "P a\nParsing...", "", "P b\nParsing..."}, want},
+      {{"P a\nParsing...", "|", "P b\nParsing..."},
+       "P a\nParsing...\n|\nP b\nParsing...\n"},
+      {{"x\n\n", "y"}, "x\n\ny\n"},
+      {{}, ""},
+  };
+  for (const auto &c : cases)
+    {
+      char *text = nullptr;
+      size_t size = 0;
+      FILE *out = open_memstream (&text, &size);
+      {
+        Log_display display (out);
+        for (const std::string &log : c.logs)
+          if (log == "|")
+            display.show_line (log);
+          else
+            display.show_log (log);
+        display.finish ();
+      }
+      fclose (out);
+      EXPECT_EQ (std::string (text, size), c.shown) << c.logs.size ();
+      free (text);
+    }
 }
 
 // The score's error is on line 3, column 6.
