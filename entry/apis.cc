@@ -13,6 +13,7 @@
 #include "scm-init.hh"
 #include "std-string.hh"
 #include "string-convert.hh"
+#include "vo-module.hh"
 #include "vora-config.hh"
 #include "vora-guile-macros.hh"
 #include "vora-version.hh"
@@ -303,15 +304,18 @@ init_file_name ()
   return name;
 }
 
-// The request's text, listed for the length of the request only.
+// The request's text, listed for the length of the request only, with
+// every source the request opened: the next request reads its include
+// files afresh and finds nothing of this one's by name.
 struct Request_source
 {
-  Source_file *file;
-  explicit Request_source (Source_file *f) : file (f)
+  size_t const before;
+  explicit Request_source (Source_file *file)
+    : before (VoraEx::sources_.size ())
   {
     VoraEx::sources_.add (file);
   }
-  ~Request_source () { VoraEx::sources_.remove (file); }
+  ~Request_source () { VoraEx::sources_.truncate (before); }
   Request_source (const Request_source &) = delete;
   Request_source &operator= (const Request_source &) = delete;
 };
@@ -330,10 +334,13 @@ run_request (const std::string &source)
       non_fatal_error (_f ("start-up failed: %s", start_failure.c_str ()));
       return 1;
     }
+  SCM const modules = scm_gc_protect_object (vo_root_module_names ());
   restore_start_state ();
   parse_protect_global = true;
   int level = protected_parse (init_file_name (), name, base);
   check_expected_warnings ();
+  vo_forget_anonymous_modules (modules);
+  scm_gc_unprotect_object (modules);
   restore_stderr_redirect ();
   vo_safe_point ();
   scm_run_finalizers ();
@@ -389,6 +396,9 @@ VoraEx::engrave (const std::string &source, const EngraveOptions &options)
         }
     level = level || error_count () > errors_before;
     log = capture.text () + cerr_capture.text ();
+    // The next request's log starts on a line of its own.
+    if (!log.empty () && log.back () != '\n')
+      log += '\n';
   }
   in_request = false;
   // Skipped when empty; what it throws reaches the host.

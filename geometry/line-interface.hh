@@ -3,10 +3,38 @@
 
 #include "stencil.hh"
 
+// What drawing a line reads of the graphical object that asks for it.
+class Line_properties
+{
+public:
+  // The object's property SYM.
+  virtual SCM get (SCM sym) const = 0;
+  virtual double staff_space () const = 0;
+  virtual double line_thickness () const = 0;
+  // The glyph "scripts.trill_element" of the object's default font; an
+  // empty stencil when the font has none.
+  virtual Stencil trill_element () const = 0;
+
+protected:
+  ~Line_properties () = default;
+};
+
+// Lines between two points in the styles graphical objects ask for.
 class Line_interface
 {
 public:
+  static Stencil line (Line_properties const &me, Offset from, Offset to);
   static Stencil make_line (double thickness, Offset from, Offset to);
+  static Stencil make_dashed_line (double thickness, Offset from, Offset to,
+                                   double dash_period, double dash_fraction);
+  static Stencil make_zigzag_line (Line_properties const &me, Offset from,
+                                   Offset to);
+  static Stencil make_trill_line (Line_properties const &me, Offset from,
+                                  Offset to);
+  static Stencil make_arrow (Offset begin, Offset end, double thickness,
+                             double length, double width);
+  static Stencil arrows (Line_properties const &me, Offset from, Offset to,
+                         bool from_arrow, bool to_arrow);
 };
 
 #endif // LINE_INTERFACE_HH

@@ -5,6 +5,7 @@
 
 #include "international.hh"
 #include "line-interface.hh"
+#include "vora-guile.hh"
 #include "warn.hh"
 
 namespace
@@ -129,6 +130,152 @@ Lookup::frame (Box b, double th, double blot)
         m.add_stencil (round_filled_box (edge, blot));
       }
   return m;
+}
+
+Stencil
+Lookup::bezier_sandwich (Bezier top, Bezier bottom, double th)
+{
+  auto point = [] (SCM tail, Offset p) {
+    return scm_cons2 (scm_from_double (p[X]), scm_from_double (p[Y]), tail);
+  };
+  SCM commands = scm_list_1 (vo_symbol2scm ("closepath"));
+  for (int i = 0; i < 3; i++)
+    commands = point (commands, bottom.control_[i]);
+  commands = scm_cons (vo_symbol2scm ("curveto"), commands);
+  commands = point (commands, bottom.control_[3]);
+  commands = scm_cons (vo_symbol2scm ("lineto"), commands);
+  for (int i = 3; i > 0; i--)
+    commands = point (commands, top.control_[i]);
+  commands = scm_cons (vo_symbol2scm ("curveto"), commands);
+  commands = point (commands, top.control_[0]);
+  commands = scm_cons (vo_symbol2scm ("moveto"), commands);
+
+  SCM const round = vo_symbol2scm ("round");
+  SCM const expr = scm_list_n (vo_symbol2scm ("path"), scm_from_double (th),
+                               commands, round, round, SCM_BOOL_T,
+                               SCM_UNDEFINED);
+  Box b;
+  for (Axis a : {X, Y})
+    {
+      b[a] = top.extent (a);
+      b[a].unite (bottom.extent (a));
+    }
+  b.widen (th / 2, th / 2);
+  return Stencil (b, expr);
+}
+
+namespace
+{
+// More dashes than a slur could show.
+double const max_slur_dashes = 100000;
+
+bool
+is_dash_entry (SCM x)
+{
+  return scm_ilength (x) == 4;
+}
+
+bool
+is_dash_definition (SCM x)
+{
+  if (scm_ilength (x) < 0)
+    return false;
+  for (; scm_is_pair (x); x = scm_cdr (x))
+    if (!is_dash_entry (scm_car (x)))
+      return false;
+  return true;
+}
+
+double
+real_or (SCM x, double fallback)
+{
+  return scm_is_real (x) ? scm_to_double (x) : fallback;
+}
+
+// The curve shrunk to the one point P.
+Bezier
+point_curve (Offset p)
+{
+  Bezier b;
+  for (Offset &c : b.control_)
+    c = p;
+  return b;
+}
+} // namespace
+
+Stencil
+Lookup::slur (Bezier curve, double curve_th, double line_th, SCM dash)
+{
+  if (scm_is_pair (dash) && !is_dash_definition (dash))
+    vo_wrong_type_arg ("slur", 4, dash, "list of four-element lists", false);
+
+  Offset const d = (curve.control_[3] - curve.control_[0]).direction ();
+  Offset const n = Offset (-d[Y], d[X]) * (curve_th / 2);
+  Bezier upper = curve;
+  Bezier lower = curve;
+  for (int i : {1, 2})
+    {
+      upper.control_[i] += n;
+      lower.control_[i] -= n;
+    }
+  if (!scm_is_pair (dash))
+    return bezier_sandwich (upper, lower, line_th);
+
+  Stencil m;
+  for (SCM l = dash; scm_is_pair (l); l = scm_cdr (l))
+    {
+      SCM const e = scm_car (l);
+      double const start = real_or (scm_car (e), 0);
+      double const end = real_or (scm_cadr (e), 1);
+      double const fraction = real_or (scm_caddr (e), 1);
+      double const period = real_or (scm_cadddr (e), 0.75);
+      Bezier const u = upper.extract (start, end);
+      Bezier const w = lower.extract (start, end);
+      if (fraction == 1)
+        {
+          m.add_stencil (bezier_sandwich (u, w, line_th));
+          continue;
+        }
+      double const k = std::trunc (
+        (u.control_[3] - u.control_[0]).length () / period);
+      if (!(k >= 0))
+        continue;
+      double const count = std::min (k, max_slur_dashes);
+      double const step = 1 / (count + fraction);
+      for (long j = 0; j <= static_cast<long> (count); j++)
+        {
+          if (fraction == 0)
+            {
+              // A dot: the two curves' points at one parameter.
+              double const s = count > 0 ? step * j : 0.0;
+              m.add_stencil (bezier_sandwich (point_curve (u.curve_point (s)),
+                                              point_curve (w.curve_point (s)),
+                                              line_th));
+              continue;
+            }
+          double const s0 = step * j;
+          double const s1 = (j + fraction) * step;
+          m.add_stencil (
+            bezier_sandwich (u.extract (s0, s1), w.extract (s0, s1), line_th));
+        }
+    }
+  return m;
+}
+
+Stencil
+Lookup::repeat_slash (double w, double s, double th)
+{
+  double const c = std::hypot (th, th / s);
+  SCM const zero = scm_from_int (0);
+  SCM const commands = scm_list_n (
+    vo_symbol2scm ("moveto"), zero, zero, vo_symbol2scm ("rlineto"),
+    scm_from_double (c), zero, vo_symbol2scm ("rlineto"), scm_from_double (w),
+    scm_from_double (s * w), vo_symbol2scm ("rlineto"), scm_from_double (-c),
+    zero, vo_symbol2scm ("closepath"), SCM_UNDEFINED);
+  SCM const round = vo_symbol2scm ("round");
+  SCM const expr = scm_list_n (vo_symbol2scm ("path"), zero, commands, round,
+                               round, SCM_BOOL_T, SCM_UNDEFINED);
+  return Stencil (Box (Interval (0, c + w), Interval (0, s * w)), expr);
 }
 
 Stencil

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "bezier.hh"
 #include "stencil.hh"
 
 // Builders of the primitive shapes that graphical objects draw with.
@@ -17,6 +18,10 @@ public:
   static Stencil round_filled_box (Box b, double blot);
   static Stencil filled_box (Box b);
   static Stencil frame (Box b, double thickness, double blot);
+  static Stencil bezier_sandwich (Bezier top, Bezier bottom, double thickness);
+  static Stencil slur (Bezier curve, double curve_thickness,
+                       double line_thickness, SCM dash_definition);
+  static Stencil repeat_slash (double width, double slope, double thickness);
   static Stencil bracket (Axis a, Interval iv, double thickness,
                           double protrude, double blot);
   static Stencil points_to_line_stencil (double thickness,

@@ -1,5 +1,6 @@
 #include "stencil.hh"
 
+#include <unordered_set>
 #include <vector>
 
 #include "protected-scm.hh"
@@ -28,20 +29,25 @@ all_stencil_heads ()
   return heads;
 }
 
-static SCM
-first_number_list (SCM x)
+SCM
+find_first_list (SCM x, bool (*pred) (SCM))
 {
-  // Depth first, left to right; the rests still to search wait on a
-  // stack of their own rather than on the C stack.
+  // The rests still to search wait on a stack of their own rather than
+  // on the C stack.
   std::vector<SCM> rests;
+  std::unordered_set<scm_t_bits> seen;
   SCM cell = x;
+  SCM found = SCM_BOOL_F;
   for (;;)
     {
-      if (scm_is_pair (cell))
+      if (scm_is_pair (cell) && seen.insert (SCM_UNPACK (cell)).second)
         {
           SCM const elt = scm_car (cell);
-          if (scm_is_number (elt))
-            return cell;
+          if (pred (elt))
+            {
+              found = cell;
+              break;
+            }
           cell = scm_cdr (cell);
           if (scm_is_pair (elt))
             {
@@ -50,20 +56,26 @@ first_number_list (SCM x)
             }
         }
       else if (rests.empty ())
-        return SCM_BOOL_F;
+        break;
       else
         {
           cell = rests.back ();
           rests.pop_back ();
         }
     }
+  // The collector does not see the stack of rests: X keeps them alive.
+  scm_remember_upto_here_1 (x);
+  return found;
+}
+
+static bool
+is_number (SCM x)
+{
+  return scm_is_number (x);
 }
 
 SCM
 get_number_list (SCM x)
 {
-  SCM const r = first_number_list (x);
-  // The collector does not see the stack of rests: X keeps them alive.
-  scm_remember_upto_here_1 (x);
-  return r;
+  return find_first_list (x, is_number);
 }

@@ -66,6 +66,11 @@ void register_stencil_head (SCM symbol);
 bool is_stencil_head (SCM x);
 SCM all_stencil_heads ();
 
+// The first list, depth first and a pair's first element before the rest,
+// whose first element satisfies PRED; #f when none.  Pairs met twice
+// are not searched again, so a cycle counts as no list.
+SCM find_first_list (SCM x, bool (*pred) (SCM));
+// The first list headed by a number.
 SCM get_number_list (SCM x);
 
 #endif // STENCIL_HH

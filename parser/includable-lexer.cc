@@ -63,7 +63,7 @@ Includable_lexer::new_input (std::string const &name, std::string const &text,
                              Sources *sources)
 {
   Source_file *file = new Source_file (name, text);
-  sources->add (file);
+  sources->add (file, false);
   new_input (name, file);
 }
 

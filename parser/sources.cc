@@ -9,14 +9,25 @@
 
 Sources::~Sources ()
 {
-  for (Source_file *file : files_)
-    file->unprotect_self ();
+  truncate (0);
+}
+
+void
+Sources::truncate (size_t count)
+{
+  while (files_.size () > count)
+    {
+      Source_file *const file = files_.back ().file;
+      files_.pop_back ();
+      file->unprotect_self ();
+    }
 }
 
 void
 Sources::remove (Source_file *file)
 {
-  auto const at = std::find (files_.begin (), files_.end (), file);
+  auto const at = std::find_if (files_.begin (), files_.end (),
+                                [file] (Entry const &e) { return e.file == file; });
   if (at == files_.end ())
     return;
   files_.erase (at);
@@ -32,9 +43,9 @@ Sources::search_path () const
 Source_file *
 Sources::find_file (std::string const &name) const
 {
-  for (auto const &file : files_)
-    if (file->name () == name)
-      return file;
+  for (Entry const &e : files_)
+    if (e.by_name && e.file->name () == name)
+      return e.file;
   return nullptr;
 }
 

@@ -23,8 +23,13 @@ public:
   void set_path (File_path *path) { path_ = path; }
   File_path *path () const { return path_; }
   std::string search_path () const;
-  // Lists FILE, taking over the protection it was made with.
-  void add (Source_file *file) { files_.push_back (file); }
+  // Lists FILE, taking over the protection it was made with.  A text
+  // that is no file (BY_NAME false) is never found by its name: a string
+  // parsed under the name of the main input must not stand in for it.
+  void add (Source_file *file, bool by_name = true)
+  {
+    files_.push_back ({file, by_name});
+  }
   // Unlists FILE and releases the protection the list held; locations
   // into it keep it alive.
   void remove (Source_file *file);
@@ -40,9 +45,16 @@ public:
   Source_file *get_file (std::string const &name,
                          std::string const &current_dir);
   size_t size () const { return files_.size (); }
+  // Unlists every file listed after the first COUNT, as remove does.
+  void truncate (size_t count);
 
 private:
-  std::vector<Source_file *> files_;
+  struct Entry
+  {
+    Source_file *file;
+    bool by_name;
+  };
+  std::vector<Entry> files_;
   File_path *path_ = nullptr;
 };
 

@@ -34,4 +34,10 @@ SCM nested_property (SCM alist, SCM path, SCM fallback);
 // markers stands for.
 SCM nalist_to_alist (SCM stack, int count);
 
+// Sets the value at PATH, (symbol . subpath) with a non-empty subpath,
+// inside the alist held by the property symbol of G.  Defined with the
+// grobs (grob/), above this layer.
+class Grob;
+void set_nested_property (Grob *g, SCM path, SCM value);
+
 #endif // NESTED_PROPERTY_HH

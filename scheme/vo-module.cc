@@ -1,5 +1,6 @@
 #include "vo-module.hh"
 
+#include "protected-scm.hh"
 #include "vora-guile.hh"
 #include "vora-imports.hh"
 
@@ -68,7 +69,9 @@ vo_module_lookup (SCM module, SCM sym)
 SCM
 vo_sort_by_name (SCM list, bool pairs)
 {
-  std::vector<std::pair<std::string, SCM>> items;
+  // The entries stay in LIST, which the collector sees; the native
+  // vector holds their names and places only.
+  std::vector<std::pair<std::string, size_t>> items;
   for (SCM l = list; scm_is_pair (l); l = scm_cdr (l))
     {
       SCM key = scm_car (l);
@@ -79,16 +82,63 @@ vo_sort_by_name (SCM list, bool pairs)
           key = scm_car (key);
         }
       if (scm_is_symbol (key))
-        items.emplace_back (vo_symbol2string (key), scm_car (l));
+        items.emplace_back (vo_symbol2string (key), items.size ());
       else if (scm_is_string (key))
-        items.emplace_back (vo_scm2string (key), scm_car (l));
+        items.emplace_back (vo_scm2string (key), items.size ());
       else
         return list;
     }
+  SCM const entries = scm_vector (scm_list_head (list, scm_from_size_t (items.size ())));
   std::stable_sort (items.begin (), items.end (),
                     [] (auto const &a, auto const &b) { return a.first < b.first; });
   SCM sorted = SCM_EOL;
   for (auto i = items.rbegin (); i != items.rend (); ++i)
-    sorted = scm_cons (i->second, sorted);
+    sorted = scm_cons (scm_c_vector_ref (entries, i->second), sorted);
+  scm_remember_upto_here_2 (list, entries);
   return sorted;
+}
+
+namespace
+{
+SCM
+root_module_procedure (Protected_scm *cache, char const *code)
+{
+  if (!cache->is_bound ())
+    *cache = scm_c_eval_string_in_module (code, scm_the_root_module ());
+  return *cache;
+}
+} // namespace
+
+SCM
+vo_root_module_names ()
+{
+  static Protected_scm proc;
+  return scm_call_0 (root_module_procedure (&proc, R"((lambda ()
+  (hash-fold (lambda (name module names) (cons name names)) '()
+             (module-submodules (resolve-module '() #f)))))"));
+}
+
+void
+vo_forget_anonymous_modules (SCM names_before)
+{
+  static Protected_scm proc;
+  scm_call_1 (root_module_procedure (&proc, R"((lambda (before)
+  (let ((table (module-submodules (resolve-module '() #f)))
+        (old (make-hash-table)))
+    (for-each (lambda (name) (hashq-set! old name #t)) before)
+    (for-each (lambda (name) (hashq-remove! table name))
+              (hash-fold (lambda (name module names)
+                           (if (and (not (hashq-ref old name))
+                                    (module? module)
+                                    (equal? (module-name module) (list name))
+                                    (string-prefix? " " (symbol->string name)))
+                               (cons name names)
+                               names))
+                         '() table)))))"), names_before);
+}
+
+size_t
+vo_root_module_count ()
+{
+  return scm_to_size_t (scm_length (vo_root_module_names ()));
 }

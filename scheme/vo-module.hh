@@ -24,4 +24,13 @@ SCM vo_module_lookup (SCM module, SCM sym);
 // list itself.
 SCM vo_sort_by_name (SCM list, bool pairs);
 
+// Guile names an anonymous module when asked for its name (to export from
+// it, to expand macros in it) and lists it under the root module, where it
+// stays for good.  A request takes the root module's names first and
+// forgets the anonymous modules named since at its end.
+SCM vo_root_module_names ();
+void vo_forget_anonymous_modules (SCM names_before);
+// How many modules the root module lists.
+size_t vo_root_module_count ();
+
 #endif // VO_MODULE_HH

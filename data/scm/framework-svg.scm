@@ -64,6 +64,7 @@ for a book of one page, else @var{basename}-N.svg from 1."
                (name (if single?
                          (format #f "~a.svg" basename)
                          (format #f "~a-~a.svg" basename n))))
+          ((@@ (scm output-svg) start-page))
           (vo:outputter-dump-string outputter (svg-begin paper))
           (vo:outputter-dump-stencil outputter (page-drawing (car pages)))
           (vo:outputter-dump-string outputter (svg-end))

@@ -26,7 +26,11 @@
             partial-ellipse
             path
             polygon
-            round-filled-box))
+            round-filled-box
+            named-glyph))
+
+;; (vora) exists by the time this module loads, not when it compiles.
+(module-use! (current-module) (resolve-interface '(vora)))
 
 ;;; Text
 
@@ -285,3 +289,107 @@ blot, stroked with the blot's width."
              `(stroke-width . ,blot)
              '(stroke . "currentColor")
              '(fill . "currentColor"))))
+
+;;; Glyphs of the music fonts, drawn from their outline tables
+
+;; Font file name -> (units per em . name -> path data), or #f when the
+;; table is missing or unreadable; each table is read once per process.
+(define glyph-tables (make-hash-table))
+
+(define (read-glyph-table file)
+  (let ((path (vo:find-file (string-append file ".paths"))))
+    (and path
+         (catch #t
+           (lambda ()
+             (with-fluids ((%read-hash-procedures '()))
+               (let ((port (open-input-file path)))
+                 (set-port-encoding! port "ISO-8859-1")
+                 (let loop ((upem #f) (table (make-hash-table)))
+                   (let ((x (read port)))
+                     (cond ((eof-object? x)
+                            (close-port port)
+                            (and (real? upem) (positive? upem)
+                                 (cons upem table)))
+                           ((and (pair? x) (eq? (car x) 'units-per-em))
+                            (loop (cdr x) table))
+                           ((and (pair? x) (string? (car x)) (string? (cdr x)))
+                            (hash-set! table (car x) (cdr x))
+                            (loop upem table))
+                           (else (loop upem table))))))))
+           (lambda _ #f)))))
+
+(define (glyph-table file)
+  (let ((t (hash-ref glyph-tables file 'unread)))
+    (if (eq? t 'unread)
+        (let ((t (read-glyph-table file)))
+          (hash-set! glyph-tables file t)
+          t)
+        t)))
+
+;; What the current file has drawn and reported; the framework starts
+;; each file with start-page.
+(define page-glyphs (make-hash-table))
+(define page-warnings (make-hash-table))
+
+(define (start-page)
+  (hash-clear! page-glyphs)
+  (hash-clear! page-warnings))
+
+(define (id-escape text)
+  "@var{text} with every character but letters, digits and full stops
+written as _HEX_, so that it fits in an XML id."
+  (call-with-output-string
+    (lambda (port)
+      (string-for-each
+       (lambda (c)
+         (if (or (char<=? #\a c #\z) (char<=? #\A c #\Z) (char<=? #\0 c #\9)
+                 (char=? c #\.))
+             (display c port)
+             (format port "_~x_" (char->integer c))))
+       text))))
+
+(define (warn-glyph-once file name message)
+  (let ((key (cons file name)))
+    (unless (hash-ref page-warnings key)
+      (hash-set! page-warnings key #t)
+      (vo:warning message name file))))
+
+(define (named-glyph font name)
+  "The glyph @var{name} of @var{font} as its outline: a path in font units
+defined once per file, used at the current point scaled to millimetres."
+  (let* ((file (and (vo:font-metric? font) (vo:font-file-name font)))
+         (file (if (string? file) file "")))
+    (if (not (string? name))
+        ""
+        (let* ((table (glyph-table file))
+               (d (and table (hash-ref (cdr table) name))))
+          (cond
+           ((not table)
+            (warn-glyph-once file name
+                             "no outline of glyph `~a': no table ~a.paths")
+            "")
+           ((not d)
+            (warn-glyph-once file name
+                             "no outline of glyph `~a' in ~a.paths")
+            "")
+           (else
+            (let* ((k (exact->inexact
+                       (/ (* (vo:font-design-size font)
+                             (vo:font-magnification font))
+                          (car table))))
+                   (k-text (number->string k))
+                   (id (string-append "glyph-" (id-escape file) "-"
+                                      (id-escape name)))
+                   (defined? (hash-ref page-glyphs id)))
+              (hash-set! page-glyphs id #t)
+              (string-append
+               (if defined?
+                   ""
+                   (string-append
+                    "<defs>\n"
+                    (element "path" `(id . ,id) `(data-glyph . ,name)
+                             `(d . ,d) '(fill . "currentColor"))
+                    "</defs>\n"))
+               (element "use" `(href . ,(string-append "#" id))
+                        `(transform . ,(string-append "scale(" k-text ", -"
+                                                      k-text ")")))))))))))

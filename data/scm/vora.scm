@@ -76,6 +76,7 @@ every key is a symbol or a string."
     vo:wide-char->utf-8 vo:truncate-list! vo:camel-case->lisp-identifier
     vo:hash-table-keys vo:dimension? vo:dir? vo:unit vo:version
     vo:add-file-name-alist
+    vo:performance-headers
     vo:make-undead vo:get-undead vo:undead? vo:parsed-undead-list!
     vo:make-unpure-pure-container vo:unpure-pure-container?
     vo:unpure-pure-container-unpure-part vo:unpure-pure-container-pure-part
@@ -126,6 +127,11 @@ every key is a symbol or a string."
     vo:length vo:angle vo:box?
     vo:make-transform vo:make-rotation vo:make-scaling vo:make-translation
     vo:transform->list vo:transform?
+    ;; Skylines and paper-system distances.
+    vo:skyline? vo:skyline-pair? vo:skyline-empty? vo:skyline::get-height
+    vo:skyline::get-max-height vo:skyline::get-max-height-position
+    vo:skyline::get-distance vo:skyline::get-touching-point
+    vo:skyline-pair::skyline vo:paper-system-minimum-distance
     ;; Output definitions, books, scores, page markers (processing a
     ;; book writes files).
     vo:make-output-def vo:output-def? vo:output-def-clone
@@ -138,7 +144,12 @@ every key is a symbol or a string."
     vo:score-header vo:score-set-header! vo:score-music vo:score-error?
     vo:score-embedded-format
     vo:make-page-label-marker vo:make-page-permission-marker
-    vo:page-marker?))
+    vo:page-marker?
+    ;; Fonts already loaded (loading one opens a file).
+    vo:font-metric? vo:font-get-glyph vo:font-glyph-name-to-index
+    vo:font-index-to-charcode vo:font-glyph-name-to-charcode
+    vo:font-file-name vo:font-name vo:font-magnification
+    vo:font-design-size))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -186,6 +197,7 @@ the safe primitives of (vora)."
 (load-data-file "chord-entry" 'vo:make-pitch)
 (load-data-file "vo-from-scheme" 'vo:parser-clone)
 (load-data-file "output-road" 'vo:register-stencil-expression 'vo:performance-write)
+(load-data-file "midi" 'vo:performance-write)
 (load-data-file "toplevel" 'vo:make-score)
 (load-data-file "page-breaking-stand-in")
 (load-data-file "markup-stand-in")

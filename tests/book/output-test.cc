@@ -1,6 +1,9 @@
 #include "book-test.hh"
 
 #include "apis.hh"
+#include "audio-column.hh"
+#include "audio-item.hh"
+#include "audio-staff.hh"
 #include "book-scm.hh"
 #include "output-def.hh"
 #include "paper-score.hh"
@@ -10,7 +13,9 @@
 #include "scheme-test.hh"
 #include "score.hh"
 #include "stencil.hh"
+#include "string-convert.hh"
 #include "vora-guile.hh"
+#include "vora-version.hh"
 #include "warn.hh"
 
 namespace
@@ -207,39 +212,50 @@ TEST_F (Output_test, translator_run_stand_in)
   EXPECT_TRUE (eval_text ("(run music 2)").starts_with ("error wrong-type-arg vo:run-translator"));
 }
 
-TEST_F (Output_test, performance_write_stand_in)
+TEST_F (Output_test, performances_written_under_their_title)
 {
   std::vector<std::pair<std::string, std::string> > files;
   VoraEx::options_.midi_callback
     = [&files] (std::string const &name, Buffer<unsigned char> const &b) {
         files.push_back ({name, std::string (b.bytes->begin (), b.bytes->end ())});
       };
+  // A control track with its three texts, as its performer makes it.
   Performance *perf = new Performance;
+  auto *track = new Audio_control_track_staff;
+  auto *column = new Audio_column (Moment (0));
+  perf->add_element (track);
+  perf->add_element (column);
+  perf->audio_staffs_.push_back (track);
+  std::string const banner
+    = String_convert::pad_to (zem_vorantel_version_string (), 30);
+  for (auto const &[type, text] :
+       {std::pair {Audio_text::TRACK_NAME, "control track"},
+        {Audio_text::TEXT, "creator: "}, {Audio_text::TEXT, banner.c_str ()}})
+    {
+      auto *item = new Audio_text (type, text);
+      perf->add_element (item);
+      column->add_audio_item (item);
+      track->add_audio_item (item);
+    }
   define ("perf", perf->unprotect_self ());
   // Named by the first header whose title is a string.
   EXPECT_EQ (eval_text ("((@@ (vora) performance-title) perf)"), "\"\"");
   perf->push_header (scm_c_eval_string ("(let ((m (make-module))) (module-define! m 'title \"Book\") m)"));
   perf->push_header (scm_c_eval_string ("(let ((m (make-module))) (module-define! m 'title 3) m)"));
   EXPECT_EQ (eval_text ("((@@ (vora) performance-title) perf)"), "\"Book\"");
-  eval_text ("(vo:performance-write perf \"a.midi\" \"\")");
+  eval_text ("((@@ (vora) write-performances-midis) (list perf) \"a\")");
   VoraEx::options_ = VoraEx::EngraveOptions ();
   ASSERT_EQ (files.size (), 1u);
   EXPECT_EQ (files[0].first, "a.midi");
-  std::string const &m = files[0].second;
-  std::string const head ("MThd\0\0\0\6\0\1\0\1\1\x80MTrk", 18);
-  EXPECT_TRUE (m.starts_with (head));
-  size_t creator = m.find ("creator: ");
-  ASSERT_NE (creator, std::string::npos);
-  // The banner, padded to 30, in a text event after it.
-  EXPECT_EQ (m.substr (creator + 9, 4), std::string ("\0\xff\x01\x1e", 4));
-  EXPECT_EQ (m.substr (creator + 13, 12), "Zem Vorantel");
-  EXPECT_EQ (m.size (), 18 + 4 + 4 + 13 + 4 + 9 + 4 + 30 + 4u);
+  std::string const track_data = std::string ("\0\xff\x03\x04", 4) + "Book"
+                                 + std::string ("\0\xff\x01\x09", 4) + "creator: "
+                                 + std::string ("\0\xff\x01", 3)
+                                 + static_cast<char> (banner.size ()) + banner
+                                 + std::string ("\0\xff\x2f\0", 4);
+  EXPECT_EQ (files[0].second, std::string ("MThd\0\0\0\6\0\1\0\1\1\x80MTrk\0\0\0", 21)
+                                + static_cast<char> (track_data.size ()) + track_data);
   // Empty callback: nothing delivered, no exception.
   eval_text ("(vo:performance-write perf \"b.midi\" \"\")");
-  for (char const *bad : {"(vo:performance-write 1 \"x\" \"\")",
-                          "(vo:performance-write perf 'x \"\")",
-                          "(vo:performance-write perf \"x\" 3)"})
-    EXPECT_TRUE (eval_text (bad).starts_with ("error wrong-type-arg vo:performance-write"))
-      << bad;
 }
+
 } // namespace

@@ -115,7 +115,7 @@ TEST (Engrave, EscapingErrorsAndFatalErrors)
   EXPECT_TRUE (contains (r.out, "]\n1\n0 [Processing")) << r.out;
   EXPECT_TRUE (contains (r.out, "1 [Processing `data:32d82bf8ed3dba39.vo'\nfatal error: gone\n]\n"))
       << r.out;
-  EXPECT_TRUE (r.out.ends_with ("0 [Processing `data:32d82bf8ed3dba39.vo'\nnext]\n")) << r.out;
+  EXPECT_TRUE (r.out.ends_with ("0 [Processing `data:32d82bf8ed3dba39.vo'\nnext\n]\n")) << r.out;
   EXPECT_TRUE (contains (r.err, "fatal error: outside")) << r.err;
 }
 
@@ -232,12 +232,16 @@ TEST (Engrave, MelodyRoad)
   ASSERT_NE (half, std::string::npos) << r.out;
   std::string const first = r.out.substr (0, half + 4);
   EXPECT_EQ (r.out.substr (half + 4), first);
-  EXPECT_TRUE (first.starts_with ("0 [Processing `data:32d82bf8ed3dba39.vo'\n]\n"
-                                  "data:32d82bf8ed3dba39.midi\nMThd"))
+  // No performer makes tracks yet: the file is the header alone.
+  EXPECT_TRUE (first.starts_with (
+    "0 [Processing `data:32d82bf8ed3dba39.vo'\n"
+    "MIDI output to `data:32d82bf8ed3dba39.midi'...\n]\n"
+    "data:32d82bf8ed3dba39.midi\n"
+    + std::string ("MThd\0\0\0\6\0\1\0\0\1\x80\n", 15)
+    + "data:32d82bf8ed3dba39.svg\n<?xml"))
       << first;
   size_t const svg = first.find ("data:32d82bf8ed3dba39.svg\n<?xml");
   ASSERT_NE (svg, std::string::npos) << first;
-  EXPECT_GT (svg, first.find ("creator: "));
   std::string const page = first.substr (svg);
   EXPECT_EQ (std::count (page.begin (), page.end (), '\0'), 1);
   size_t rects = 0;

@@ -1,7 +1,9 @@
 // Runs tables of Scheme expressions against the booted library and data
 // directory; see README.md.
 
+#include "file-path.hh"
 #include "guile-init.hh"
+#include "scm-init.hh"
 #include "vora-config.hh"
 #include "vora-guile.hh"
 #include "warn.hh"
@@ -10,6 +12,12 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// The entry's data directory and the font set-up, when linked.
+extern std::string vorantel_datadir [[gnu::weak]];
+[[gnu::weak]] void init_fontconfig ();
+[[gnu::weak]] void init_freetype ();
+[[gnu::weak]] void vo_reset_all_fonts ();
 
 namespace
 {
@@ -231,6 +239,29 @@ Table_run::run_row (SCM row)
     passed_++;
 }
 
+// A given data directory is set up as start-up does: the search path,
+// then the fonts.
+SCM
+boot_with_datadir (void *datadir)
+{
+  std::string const &d = *static_cast<std::string const *> (datadir);
+  if (&vorantel_datadir)
+    vorantel_datadir = d;
+  global_path.append ("");
+  for (char const *sub :
+       {"/fonts/svg/", "/fonts/type1/", "/fonts/otf/", "/scm", "/ps", "/vo"})
+    global_path.prepend (d + sub);
+  vo_c_init_guile ();
+  call_constructors ();
+  if (init_fontconfig && init_freetype && vo_reset_all_fonts)
+    {
+      init_fontconfig ();
+      init_freetype ();
+      vo_reset_all_fonts ();
+    }
+  return SCM_UNSPECIFIED;
+}
+
 void
 usage ()
 {
@@ -269,7 +300,8 @@ main (int argc, char **argv)
   if (!compiled_given && !datadir_given)
     compiled = VORA_BUILD_DATADIR;
 
-  if (!vo_boot_guile (datadir, compiled))
+  if (!vo_boot_guile (datadir, compiled,
+                     datadir_given ? boot_with_datadir : nullptr, &datadir))
     {
       fputs ("scheme-test-host: start-up failed\n", stderr);
       return 1;

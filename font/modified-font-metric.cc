@@ -1,0 +1,133 @@
+#include "modified-font-metric.hh"
+
+#include "output-def.hh"
+
+Modified_font_metric::Modified_font_metric (Font_metric *font, double m)
+    : magnification_ (m)
+{
+  SCM d = font->description_;
+  SCM name = scm_is_pair (d) ? scm_car (d) : SCM_BOOL_F;
+  double const scale
+    = scm_is_pair (d) && scm_is_real (scm_cdr (d)) ? scm_to_double (scm_cdr (d))
+                                                   : 1.0;
+  description_ = scm_cons (name, scm_from_double (scale * m));
+  underlying_ = font;
+}
+
+SCM
+Modified_font_metric::make_scaled_font_metric (Font_metric *font, double m)
+{
+  return (new Modified_font_metric (font, m))->self_cell ();
+}
+
+Stencil
+Modified_font_metric::text_stencil (Output_def *layout, std::string const &text,
+                                    bool music,
+                                    std::string const &features) const
+{
+  // Only text fonts set text; this view's underlying font is none yet.
+  return Font_metric::text_stencil (layout, text, music, features);
+}
+
+std::string
+Modified_font_metric::font_name () const
+{
+  return underlying_->font_name ();
+}
+
+size_t
+Modified_font_metric::count () const
+{
+  return underlying_->count ();
+}
+
+Offset
+Modified_font_metric::attachment_point (std::string const &glyph_name) const
+{
+  Offset o = underlying_->attachment_point (glyph_name);
+  o *= magnification_;
+  return o;
+}
+
+Offset
+Modified_font_metric::get_indexed_wxwy (size_t index) const
+{
+  Offset o = underlying_->get_indexed_wxwy (index);
+  o *= magnification_;
+  return o;
+}
+
+Box
+Modified_font_metric::get_indexed_char_dimensions (size_t index) const
+{
+  Box b = underlying_->get_indexed_char_dimensions (index);
+  b.scale (magnification_);
+  return b;
+}
+
+size_t
+Modified_font_metric::name_to_index (std::string glyph_name) const
+{
+  return underlying_->name_to_index (glyph_name);
+}
+
+size_t
+Modified_font_metric::index_to_charcode (size_t index) const
+{
+  return underlying_->index_to_charcode (index);
+}
+
+double
+Modified_font_metric::design_size () const
+{
+  return underlying_->design_size ();
+}
+
+SCM
+Modified_font_metric::sub_fonts () const
+{
+  return underlying_->sub_fonts ();
+}
+
+void
+Modified_font_metric::derived_mark () const
+{
+  if (underlying_)
+    scm_gc_mark (underlying_->self_cell ());
+}
+
+SCM
+get_font_table (Output_def *paper)
+{
+  SCM sym = scm_from_utf8_symbol ("scaled-fonts");
+  SCM table = paper->lookup_variable (sym);
+  if (scm_is_true (scm_hash_table_p (table)))
+    return table;
+  table = scm_c_make_hash_table (11);
+  paper->set_variable (sym, table);
+  return table;
+}
+
+Font_metric *
+find_scaled_font (Output_def *paper, Font_metric *font, double magnification)
+{
+  Output_def *top = paper;
+  while (top->parent_)
+    top = top->parent_;
+  double const k = magnification / output_scale (top);
+  SCM table = get_font_table (top);
+  SCM sizes = scm_hashq_ref (table, font->self_cell (), SCM_EOL);
+  for (SCM s = sizes; scm_is_pair (s); s = scm_cdr (s))
+    {
+      SCM entry = scm_car (s);
+      if (scm_is_pair (entry) && scm_is_real (scm_car (entry))
+          && scm_to_double (scm_car (entry)) == k)
+        if (Font_metric *f = unsmob<Font_metric> (scm_cdr (entry)))
+          return f;
+    }
+  SCM view = Modified_font_metric::make_scaled_font_metric (font, k);
+  sizes = scm_cons (scm_cons (scm_from_double (k), view), sizes);
+  scm_hashq_set_x (table, font->self_cell (), sizes);
+  unprotect_smob (view);
+  return unsmob<Font_metric> (view);
+}

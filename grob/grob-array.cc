@@ -1,0 +1,132 @@
+#include "grob-array.hh"
+
+#include "grob.hh"
+#include "warn.hh"
+
+#include <unordered_set>
+
+char const *const Grob_array::type_p_name_ = "vo:grob-array?";
+
+SCM
+Grob_array::make_array ()
+{
+  return Grob_array ().smobbed_copy ();
+}
+
+int
+Grob_array::print_smob (SCM port, scm_print_state *) const
+{
+  scm_puts ("#<Grob_array", port);
+  for (Grob *g : grobs_)
+    {
+      scm_display (g->self_cell (), port);
+      scm_puts (" ", port);
+    }
+  scm_puts (">", port);
+  return 1;
+}
+
+void
+Grob_array::add (Grob *g)
+{
+  if (!g)
+    {
+      programming_error ("not adding a null grob to a grob array");
+      return;
+    }
+  grobs_.push_back (g);
+}
+
+namespace
+{
+// One compaction pass: KEEP gives each entry's replacement or null.
+template <class F>
+void
+compact (std::vector<Grob *> &v, F keep)
+{
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < v.size (); i++)
+    if (Grob *g = keep (v[i]))
+      v[j++] = g;
+  v.resize (j);
+  v.shrink_to_fit ();
+}
+} // namespace
+
+void
+Grob_array::filter (bool (*predicate) (Grob const *))
+{
+  compact (grobs_, [&] (Grob *g) { return predicate (g) ? g : nullptr; });
+}
+
+void
+Grob_array::filter_map (Grob *(*function) (Grob *))
+{
+  compact (grobs_, function);
+}
+
+void
+Grob_array::filter_map2 (Grob *(*function) (SCM, Grob *), SCM parameter)
+{
+  compact (grobs_, [&] (Grob *g) { return function (parameter, g); });
+}
+
+void
+Grob_array::filter_map_assign (Grob_array const &source,
+                               Grob *(*function) (Grob *))
+{
+  if (&source == this)
+    return filter_map (function);
+  grobs_.clear ();
+  grobs_.reserve (source.grobs_.size ());
+  for (Grob *g : source.grobs_)
+    if (Grob *r = function (g))
+      grobs_.push_back (r);
+  grobs_.shrink_to_fit ();
+}
+
+void
+Grob_array::filter_map_assign2 (Grob_array const &source,
+                                Grob *(*function) (SCM, Grob *),
+                                SCM parameter)
+{
+  if (&source == this)
+    return filter_map2 (function, parameter);
+  grobs_.clear ();
+  grobs_.reserve (source.grobs_.size ());
+  for (Grob *g : source.grobs_)
+    if (Grob *r = function (parameter, g))
+      grobs_.push_back (r);
+  grobs_.shrink_to_fit ();
+}
+
+void
+Grob_array::remove_duplicates ()
+{
+  uniquify (grobs_);
+}
+
+SCM
+grob_list_to_grob_array (SCM list)
+{
+  SCM array = Grob_array::make_array ();
+  Grob_array *ga = unsmob<Grob_array> (array);
+  vo_for_each (list, [&] (SCM x) {
+    if (Grob *g = unsmob<Grob> (x))
+      ga->add (g);
+    else
+      programming_error ("not a grob, left out of a grob array: "
+                         + vo_scm_write_string (x));
+  });
+  return array;
+}
+
+SCM
+grob_array_to_list (Grob_array *array)
+{
+  SCM list = SCM_EOL;
+  std::vector<Grob *> const &v = array->array ();
+  for (std::size_t i = v.size (); i--;)
+    list = scm_cons (v[i]->self_cell (), list);
+  return list;
+}

@@ -1,0 +1,53 @@
+#ifndef GROB_ARRAY_HH
+#define GROB_ARRAY_HH
+
+#include "smobs.hh"
+
+#include <cstddef>
+#include <vector>
+
+class Grob;
+
+// The grobs held in one object property of a grob.  It keeps nothing
+// alive: the root system marks every grob.
+class Grob_array : public Simple_smob<Grob_array>
+{
+public:
+  static char const *const type_p_name_;
+  int print_smob (SCM port, scm_print_state *) const;
+  // Marks nothing, as said above.
+  SCM mark_smob () const { return SCM_UNDEFINED; }
+
+  static SCM make_array ();
+
+  std::vector<Grob *> &array_reference () { return grobs_; }
+  std::vector<Grob *> const &array () const { return grobs_; }
+  Grob *grob (std::size_t i) const { return grobs_.at (i); }
+  std::size_t size () const { return grobs_.size (); }
+  bool empty () const { return grobs_.empty (); }
+  void clear () { grobs_.clear (); }
+  // Appends G; null is refused with a programming error.
+  void add (Grob *g);
+  bool ordered () const { return ordered_; }
+  void set_ordered (bool b) { ordered_ = b; }
+
+  void filter (bool (*predicate) (Grob const *));
+  void filter_map (Grob *(*function) (Grob *));
+  void filter_map2 (Grob *(*function) (SCM, Grob *), SCM parameter);
+  void filter_map_assign (Grob_array const &source,
+                          Grob *(*function) (Grob *));
+  void filter_map_assign2 (Grob_array const &source,
+                           Grob *(*function) (SCM, Grob *), SCM parameter);
+  void remove_duplicates ();
+
+private:
+  std::vector<Grob *> grobs_;
+  bool ordered_ = true;
+};
+
+// A new array of the grobs of LIST, in order; elements that are no grobs
+// are left out with a programming error.
+SCM grob_list_to_grob_array (SCM list);
+SCM grob_array_to_list (Grob_array *array);
+
+#endif // GROB_ARRAY_HH

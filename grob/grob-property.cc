@@ -1,0 +1,350 @@
+// The property engine of grobs: raw, evaluated, pure and object reads,
+// callbacks cached on first read, and the chains of callbacks.
+
+#include "grob.hh"
+
+#include "entry-internal.hh"
+#include "grob-interface.hh"
+#include "international.hh"
+#include "music.hh"
+#include "nested-property.hh"
+#include "profile.hh"
+#include "program-option.hh"
+#include "unpure-pure-container.hh"
+#include "vora-imports.hh"
+#include "vora-modules.hh"
+#include "warn.hh"
+
+namespace Vora
+{
+// Defined by the data files; #f where they are not loaded.
+Scm_variable grob_compose_function (module, "grob::compose-function",
+                                    SCM_BOOL_F);
+Scm_variable grob_offset_function (module, "grob::offset-function",
+                                   SCM_BOOL_F);
+} // namespace Vora
+
+namespace
+{
+// Fresh symbols can chain reads without end on the native stack; past
+// this depth a read gives '() with one error.
+constexpr int max_callback_depth = 400;
+int callback_depth = 0;
+bool depth_reported = false;
+
+void
+reset_request_state ()
+{
+  // A fatal throw may have skipped the frames that count down.
+  callback_depth = 0;
+  depth_reported = false;
+  modification_callback = SCM_BOOL_F;
+  cache_callback = SCM_BOOL_F;
+}
+
+void
+init_request_reset ()
+{
+  add_request_reset (reset_request_state);
+}
+Scm_init_func_adder const request_reset_adder (init_request_reset);
+
+// The entry of SYM in ALIST, which may be improper or cyclic; #f when
+// there is none.
+SCM
+robust_assq (SCM sym, SCM alist)
+{
+  SCM found = SCM_BOOL_F;
+  vo_for_each (alist, [&] (SCM entry) {
+    if (scm_is_pair (entry) && scm_is_eq (SCM_CAR (entry), sym))
+      {
+        found = entry;
+        return false;
+      }
+    return true;
+  });
+  return found;
+}
+
+bool
+is_container (SCM x)
+{
+  return Unpure_pure_container::is_smob (x);
+}
+
+bool
+checking_types ()
+{
+  return do_internal_type_checking_global;
+}
+} // namespace
+
+SCM
+calculation_in_progress_marker ()
+{
+  return vo_symbol2scm ("calculation-in-progress");
+}
+
+SCM
+Grob::internal_get_property_data (SCM sym) const
+{
+  SCM handle = scm_sloppy_assq (sym, mutable_property_alist_);
+  if (scm_is_pair (handle))
+    return SCM_CDR (handle);
+
+  handle = robust_assq (sym, immutable_property_alist_);
+  if (!scm_is_pair (handle))
+    return SCM_EOL;
+  SCM value = SCM_CDR (handle);
+  if (checking_types ())
+    {
+      if (!vo_is_procedure (value) && !is_container (value))
+        type_check_assignment (sym, value, vo_symbol2scm ("backend-type?"));
+      check_interfaces_for_property (this, sym);
+    }
+  return value;
+}
+
+SCM
+Grob::internal_get_property (SCM sym) const
+{
+  SCM value = internal_get_property_data (sym);
+  if (Unpure_pure_container const *c = unsmob<Unpure_pure_container> (value))
+    value = c->unpure_part ();
+  if (vo_is_procedure (value))
+    return try_callback_on_alist (
+      const_cast<SCM *> (&mutable_property_alist_), sym, value);
+  return value;
+}
+
+SCM
+Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
+{
+  if (callback_depth >= max_callback_depth)
+    {
+      if (!depth_reported)
+        {
+          depth_reported = true;
+          non_fatal_error (_f ("grob property callbacks nested too deeply"
+                               " (more than %s levels)",
+                               std::to_string (max_callback_depth).c_str ()));
+        }
+      return SCM_EOL;
+    }
+
+  SCM const marker = calculation_in_progress_marker ();
+  *alist = scm_assq_set_x (*alist, sym, marker);
+
+  SCM value = SCM_EOL;
+  if (vo_is_procedure (proc))
+    {
+      callback_depth++;
+      value = call_user_procedure (this, proc, scm_list_1 (self_cell ()));
+      if (!--callback_depth)
+        depth_reported = false;
+      // An error was reported where it happened; '() is cached.
+      if (SCM_UNBNDP (value))
+        value = SCM_EOL;
+    }
+
+  if (!scm_is_eq (value, SCM_UNSPECIFIED))
+    {
+      Grob *me = const_cast<Grob *> (this);
+      me->internal_set_value_on_alist (alist, sym, value);
+      return value;
+    }
+
+  SCM again;
+  if (alist == &mutable_property_alist_)
+    again = internal_get_property_data (sym);
+  else
+    {
+      SCM handle = scm_sloppy_assq (sym, *alist);
+      again = scm_is_pair (handle) ? SCM_CDR (handle) : SCM_EOL;
+    }
+  if (scm_is_eq (again, marker))
+    {
+      *alist = scm_assq_remove_x (*alist, sym);
+      return marker;
+    }
+  if (!scm_is_null (again))
+    programming_error (_f ("%s.%s changed from inside callback",
+                           name ().c_str (),
+                           vo_symbol2string (sym).c_str ()));
+  return again;
+}
+
+void
+Grob::internal_set_value_on_alist (SCM *alist, SCM sym, SCM value) const
+{
+  if (!is_live ())
+    return;
+  if (checking_types ())
+    {
+      if (!vo_is_procedure (value) && !is_container (value)
+          && !scm_is_eq (value, calculation_in_progress_marker ()))
+        type_check_assignment (sym, value, vo_symbol2scm ("backend-type?"));
+      check_interfaces_for_property (this, sym);
+    }
+  *alist = scm_assq_set_x (*alist, sym, value);
+}
+
+void
+Grob::internal_set_property (SCM sym, SCM value)
+{
+  internal_set_value_on_alist (&mutable_property_alist_, sym, value);
+}
+
+void
+Grob::internal_del_property (SCM sym)
+{
+  mutable_property_alist_ = scm_assq_remove_x (mutable_property_alist_, sym);
+}
+
+SCM
+Grob::internal_get_object (SCM sym) const
+{
+  if (profile_property_accesses)
+    note_property_access (&grob_property_lookup_table, sym);
+
+  SCM handle = scm_sloppy_assq (sym, object_alist_);
+  if (!scm_is_pair (handle))
+    return SCM_EOL;
+  SCM value = SCM_CDR (handle);
+  // A container reads as its unpure part would.
+  if (Unpure_pure_container const *c = unsmob<Unpure_pure_container> (value))
+    value = c->unpure_part ();
+  if (vo_is_procedure (value))
+    return try_callback_on_alist (const_cast<SCM *> (&object_alist_), sym,
+                                  value);
+  return value;
+}
+
+void
+Grob::internal_set_object (SCM sym, SCM value)
+{
+  if (!is_live ())
+    return;
+  object_alist_ = scm_assq_set_x (object_alist_, sym, value);
+}
+
+SCM
+call_pure_function (SCM value, SCM args, vsize start, vsize end)
+{
+  Unpure_pure_container const *c = unsmob<Unpure_pure_container> (value);
+  if (!c)
+    return vo_is_procedure (value) ? SCM_BOOL_F : value;
+  if (!c->has_pure_part ())
+    {
+      SCM unpure = c->unpure_part ();
+      if (!vo_is_procedure (unpure))
+        return unpure;
+      Grob const *g = unsmob<Grob> (scm_car (args));
+      SCM r = call_user_procedure (g, unpure, args);
+      return SCM_UNBNDP (r) ? SCM_EOL : r;
+    }
+  SCM pure = c->pure_part ();
+  if (!vo_is_procedure (pure))
+    return pure;
+  Grob const *g = unsmob<Grob> (scm_car (args));
+  SCM r = call_user_procedure (
+    g, pure,
+    scm_list_3 (scm_car (args), to_scm (start), to_scm (end)));
+  return SCM_UNBNDP (r) ? SCM_EOL : r;
+}
+
+SCM
+Grob::internal_get_pure_property (SCM sym, vsize start, vsize end) const
+{
+  SCM value = internal_get_property_data (sym);
+  if (vo_is_procedure (value))
+    return call_pure_function (value, scm_list_1 (self_cell ()), start, end);
+  Unpure_pure_container const *c = unsmob<Unpure_pure_container> (value);
+  if (!c)
+    return value;
+  if (!c->has_pure_part ())
+    return internal_get_property (sym);
+  return call_pure_function (value, scm_list_1 (self_cell ()), start, end);
+}
+
+SCM
+Grob::internal_get_maybe_pure_property (SCM sym, bool pure, vsize start,
+                                        vsize end) const
+{
+  return pure ? internal_get_pure_property (sym, start, end)
+              : internal_get_property (sym);
+}
+
+SCM
+Grob::get_property_alist_chain (SCM global) const
+{
+  return scm_list_3 (mutable_property_alist_, immutable_property_alist_,
+                     global);
+}
+
+bool
+Grob::internal_has_interface (SCM iface) const
+{
+  // The list was copied at construction: proper and acyclic.
+  return scm_is_true (scm_c_memq (iface, interfaces_));
+}
+
+// Offsets.
+
+SCM
+axis_offset_symbol (Axis a)
+{
+  return a == X ? vo_symbol2scm ("X-offset") : vo_symbol2scm ("Y-offset");
+}
+
+SCM
+axis_parent_positioning (Axis a)
+{
+  return a == X ? Grob::x_parent_positioning_proc
+                : Grob::y_parent_positioning_proc;
+}
+
+namespace
+{
+void
+chain_with (Grob *g, SCM combiner, SCM proc, SCM sym)
+{
+  SCM raw = g->internal_get_property_data (sym);
+  if (!vo_is_procedure (combiner))
+    {
+      programming_error ("no procedure to chain grob callbacks with");
+      return;
+    }
+  SCM chained = call_user_procedure (g, combiner, scm_list_2 (proc, raw));
+  if (!SCM_UNBNDP (chained))
+    g->internal_set_property (sym, chained);
+}
+} // namespace
+
+void
+chain_callback (Grob *g, SCM proc, SCM sym)
+{
+  chain_with (g, Vora::grob_compose_function, proc, sym);
+}
+
+void
+chain_offset_callback (Grob *g, SCM proc, Axis a)
+{
+  chain_callback (g, proc, axis_offset_symbol (a));
+}
+
+void
+add_offset_callback (Grob *g, SCM proc, Axis a)
+{
+  chain_with (g, Vora::grob_offset_function, proc, axis_offset_symbol (a));
+}
+
+void
+set_nested_property (Grob *g, SCM path, SCM value)
+{
+  SCM sym = scm_car (path);
+  SCM alist = g->internal_get_property (sym);
+  g->internal_set_property (sym,
+                            nested_property_alist (alist, scm_cdr (path),
+                                                   value));
+}

@@ -1,0 +1,397 @@
+#include "grob.hh"
+
+#include "grob-interface.hh"
+#include "input.hh"
+#include "international.hh"
+#include "music.hh"
+#include "output-def.hh"
+#include "stencil.hh"
+#include "stream-event.hh"
+#include "unpure-pure-container.hh"
+#include "vora-modules.hh"
+#include "vora-imports.hh"
+#include "warn.hh"
+
+#include <cmath>
+#include <unordered_set>
+
+char const *const Grob::type_p_name_ = "vo:grob?";
+
+Protected_scm modification_callback {SCM_BOOL_F};
+Protected_scm cache_callback {SCM_BOOL_F};
+Protected_scm grob_property_callback_stack {SCM_EOL};
+
+namespace Vora
+{
+// Defined by the data files; #f where they are not loaded.
+Scm_variable stencil_whiteout (module, "stencil-whiteout", SCM_BOOL_F);
+} // namespace Vora
+
+namespace
+{
+unsigned long grob_count = 0;
+
+// The value under KEY of a list of entries that may be improper or
+// cyclic; FALLBACK when there is none.
+SCM
+robust_assq_ref (SCM key, SCM alist, SCM fallback)
+{
+  SCM found = fallback;
+  vo_for_each (alist, [&] (SCM entry) {
+    if (scm_is_pair (entry) && scm_is_eq (SCM_CAR (entry), key))
+      {
+        found = SCM_CDR (entry);
+        return false;
+      }
+    return true;
+  });
+  return found;
+}
+
+// The symbols of LIST up to a cycle or an improper tail, as a new list.
+SCM
+symbol_list_copy (SCM list)
+{
+  SCM result = SCM_EOL;
+  vo_for_each (list, [&] (SCM x) {
+    if (scm_is_symbol (x))
+      result = scm_cons (x, result);
+  });
+  return scm_reverse_x (result, SCM_EOL);
+}
+} // namespace
+
+Grob::Grob (SCM basic_props)
+{
+  smobify_self ();
+  immutable_property_alist_ = basic_props;
+  init ();
+
+  SCM meta = get_property (this, "meta");
+  if (scm_is_pair (meta))
+    {
+      SCM ifaces = robust_assq_ref (vo_symbol2scm ("interfaces"), meta,
+                                    SCM_EOL);
+      interfaces_ = symbol_list_copy (ifaces);
+      SCM callbacks = robust_assq_ref (vo_symbol2scm ("object-callbacks"),
+                                       meta, SCM_EOL);
+      vo_for_each (callbacks, [&] (SCM entry) {
+        if (scm_is_pair (entry) && scm_is_symbol (SCM_CAR (entry)))
+          internal_set_object (SCM_CAR (entry), SCM_CDR (entry));
+        else
+          programming_error ("malformed object-callbacks entry: "
+                             + vo_scm_write_string (entry));
+      });
+    }
+
+  // Defaults for what the definition leaves unset.
+  if (scm_is_null (get_property_data (this, "X-extent")))
+    set_property (this, "X-extent", stencil_width_proc);
+  if (scm_is_null (get_property_data (this, "Y-extent")))
+    set_property (this, "Y-extent",
+                  Unpure_pure_container::make_smob (stencil_height_proc,
+                                                    pure_stencil_height_proc));
+  if (scm_is_null (get_property_data (this, "vertical-skylines")))
+    set_property (this, "vertical-skylines",
+                  Unpure_pure_container::make_smob (
+                    simple_vertical_skylines_from_extents_proc,
+                    pure_simple_vertical_skylines_from_extents_proc));
+  if (scm_is_null (get_property_data (this, "horizontal-skylines")))
+    set_property (this, "horizontal-skylines",
+                  Unpure_pure_container::make_smob (
+                    simple_horizontal_skylines_from_extents_proc,
+                    pure_simple_horizontal_skylines_from_extents_proc));
+}
+
+Grob::Grob (Grob const &src)
+  : Smob<Grob> (src), Diagnostics (src)
+{
+  smobify_self ();
+  for (int a = X; a <= Y; a++)
+    dim_cache_[a] = src.dim_cache_[a];
+  original_ = const_cast<Grob *> (&src);
+  immutable_property_alist_ = src.immutable_property_alist_;
+  mutable_property_alist_ = vo_alist_copy (src.mutable_property_alist_);
+  interfaces_ = src.interfaces_;
+  init ();
+}
+
+void
+Grob::init ()
+{
+  serial_ = ++grob_count;
+}
+
+Input const *
+Grob::origin () const
+{
+  if (Stream_event *e = ultimate_event_cause ())
+    return e->origin ();
+  return nullptr;
+}
+
+void
+Grob::suicide ()
+{
+  if (!is_live ())
+    return;
+  for (int a = X; a <= Y; a++)
+    {
+      dim_cache_[a].extent_valid_ = false;
+      dim_cache_[a].offset_valid_ = false;
+    }
+  mutable_property_alist_ = SCM_EOL;
+  object_alist_ = SCM_EOL;
+  immutable_property_alist_ = SCM_EOL;
+  interfaces_ = SCM_EOL;
+}
+
+Stencil *
+Grob::get_stencil () const
+{
+  if (!is_live ())
+    return nullptr;
+  return unsmob<Stencil> (get_property (this, "stencil"));
+}
+
+namespace
+{
+SCM
+wrap (SCM head, SCM value, SCM expr)
+{
+  return scm_list_3 (head, value, expr);
+}
+} // namespace
+
+Stencil
+Grob::get_print_stencil () const
+{
+  Stencil const *m = unsmob<Stencil> (get_property (this, "stencil"));
+  if (!m)
+    return Stencil ();
+
+  Stencil retval = *m;
+  if (is_true (get_property (this, "transparent")))
+    retval = Stencil (m->extent_box (), SCM_EOL);
+  else
+    {
+      SCM whiteout = get_property (this, "whiteout");
+      if (scm_is_number (whiteout) || is_true (whiteout))
+        {
+          SCM style = get_property (this, "whiteout-style");
+          double const thickness
+            = grob_layout_dimension (this, vo_symbol2scm ("line-thickness"),
+                                     0.0);
+          SCM proc = Vora::stencil_whiteout;
+          SCM result = SCM_UNDEFINED;
+          if (vo_is_procedure (proc))
+            result = call_user_procedure (
+              this, proc,
+              scm_list_4 (retval.smobbed_copy (), style, whiteout,
+                          scm_from_double (thickness)));
+          if (Stencil const *w = unsmob<Stencil> (result))
+            retval = *w;
+          else if (!SCM_UNBNDP (result) || !vo_is_procedure (proc))
+            programming_error ("stencil-whiteout did not return a stencil: "
+                               + vo_scm_write_string (result));
+        }
+      retval = Stencil (retval.extent_box (),
+                        wrap (vo_symbol2scm ("grob-cause"), self_cell (),
+                              retval.expr ()));
+    }
+
+  SCM rot = get_property (this, "rotation");
+  if (scm_ilength (rot) >= 3 && scm_is_real (scm_car (rot))
+      && scm_is_real (scm_cadr (rot)) && scm_is_real (scm_caddr (rot)))
+    retval.rotate_degrees (scm_to_double (scm_car (rot)),
+                           Offset (scm_to_double (scm_cadr (rot)),
+                                   scm_to_double (scm_caddr (rot))));
+
+  SCM color = get_property (this, "color");
+  if (scm_is_pair (color) || scm_is_string (color))
+    retval = Stencil (retval.extent_box (),
+                      wrap (vo_symbol2scm ("color"), color, retval.expr ()));
+
+  SCM attributes = get_property (this, "output-attributes");
+  if (scm_is_pair (attributes))
+    retval = Stencil (retval.extent_box (),
+                      wrap (vo_symbol2scm ("output-attributes"), attributes,
+                            retval.expr ()));
+  return retval;
+}
+
+Stream_event *
+Grob::event_cause () const
+{
+  return unsmob<Stream_event> (get_property (this, "cause"));
+}
+
+Stream_event *
+Grob::ultimate_event_cause () const
+{
+  // Cause chains end in an event or in nothing; a cycle ends in nothing.
+  std::unordered_set<Grob const *> seen;
+  Grob const *g = this;
+  SCM cause = SCM_EOL;
+  while (g)
+    {
+      if (!seen.insert (g).second)
+        return nullptr;
+      cause = get_property (g, "cause");
+      g = unsmob<Grob> (cause);
+    }
+  return unsmob<Stream_event> (cause);
+}
+
+std::string
+Grob::name () const
+{
+  SCM meta = get_property (this, "meta");
+  SCM nm = scm_is_pair (meta)
+             ? robust_assq_ref (vo_symbol2scm ("name"), meta, SCM_EOL)
+             : SCM_EOL;
+  return scm_is_symbol (nm) ? vo_symbol2string (nm) : class_name ();
+}
+
+SCM
+Grob::mark_smob () const
+{
+  scm_gc_mark (immutable_property_alist_);
+  // Parents, the original and the layout are marked too: a test or a
+  // Scheme engraver may hold a grob whose relatives nothing else holds.
+  if (original_)
+    scm_gc_mark (original_->self_cell_);
+  if (layout_)
+    scm_gc_mark (layout_->self_cell ());
+  for (int a = X; a <= Y; a++)
+    if (dim_cache_[a].parent_)
+      scm_gc_mark (dim_cache_[a].parent_->self_cell_);
+  derived_mark ();
+  scm_gc_mark (object_alist_);
+  scm_gc_mark (interfaces_);
+  return mutable_property_alist_;
+}
+
+int
+Grob::print_smob (SCM port, scm_print_state *) const
+{
+  scm_puts ("#<Grob ", port);
+  scm_display (vo_string2scm (name ()), port);
+  scm_puts (" >", port);
+  return 1;
+}
+
+double
+grob_layout_dimension (Grob const *g, SCM sym, double fallback)
+{
+  Output_def *layout = g ? g->layout () : nullptr;
+  if (!layout)
+    return fallback;
+  SCM v = layout->lookup_variable (sym);
+  if (SCM_UNBNDP (v))
+    return fallback;
+  if (scm_is_real (v))
+    {
+      double const d = scm_to_double (v);
+      if (std::isfinite (d))
+        return d;
+    }
+  g->non_fatal_error (_f ("layout variable `%s' must be a real number, not %s",
+                          vo_symbol2string (sym).c_str (),
+                          print_scm_val (v).c_str ()));
+  return fallback;
+}
+
+// Published callbacks.
+
+namespace
+{
+SCM
+interval_to_scm (Interval const &i)
+{
+  return scm_cons (scm_from_double (i[LEFT]), scm_from_double (i[RIGHT]));
+}
+
+SCM
+stencil_extent (SCM smob, Axis a, char const *fname)
+{
+  Grob *me = vo_smob_arg<Grob> (smob, 1, fname);
+  Stencil const *s = me->get_stencil ();
+  return interval_to_scm (s ? s->extent (a) : Interval ());
+}
+
+SCM
+parent_positioning (SCM smob, Axis a, char const *fname)
+{
+  Grob *me = vo_smob_arg<Grob> (smob, 1, fname);
+  if (Grob *parent = me->get_parent (a))
+    get_property (parent, "positioning-done");
+  return scm_from_double (0.0);
+}
+} // namespace
+
+VO_MAKE_SCHEME_CALLBACK (Grob, stencil_width, 1);
+SCM
+Grob::stencil_width (SCM smob)
+{
+  return stencil_extent (smob, X, "Grob::stencil_width");
+}
+
+VO_MAKE_SCHEME_CALLBACK (Grob, stencil_height, 1);
+SCM
+Grob::stencil_height (SCM smob)
+{
+  return stencil_extent (smob, Y, "Grob::stencil_height");
+}
+
+VO_MAKE_SCHEME_CALLBACK (Grob, pure_stencil_height, 3);
+SCM
+Grob::pure_stencil_height (SCM smob, SCM, SCM)
+{
+  Grob *me = vo_smob_arg<Grob> (smob, 1, "Grob::pure_stencil_height");
+  Stencil const *s = unsmob<Stencil> (get_property_data (me, "stencil"));
+  return interval_to_scm (s && me->is_live () ? s->extent (Y) : Interval ());
+}
+
+VO_MAKE_SCHEME_CALLBACK (Grob, x_parent_positioning, 1);
+SCM
+Grob::x_parent_positioning (SCM smob)
+{
+  return parent_positioning (smob, X, "Grob::x_parent_positioning");
+}
+
+VO_MAKE_SCHEME_CALLBACK (Grob, y_parent_positioning, 1);
+SCM
+Grob::y_parent_positioning (SCM smob)
+{
+  return parent_positioning (smob, Y, "Grob::y_parent_positioning");
+}
+
+ADD_INTERFACE (Grob,
+               "Every graphical object: a note head, a stem, a staff line,"
+               " a column or a whole line of music.\n"
+               "\n"
+               "A grob has an X and a Y position, each stored relative to a"
+               " reference point on that axis, its parent.  Grobs can"
+               " therefore be stacked, hung beside one another, or gathered"
+               " into grouping objects, and moving a parent moves everything"
+               " that refers to it.  Some grobs print nothing: they only"
+               " group and place other grobs.\n"
+               "\n"
+               "Everything about a grob is a property.  Immutable properties"
+               " are the shared defaults of a kind of grob, changed with"
+               " @code{\\override} and @code{\\revert}.  Mutable properties"
+               " belong to one grob: lists of other objects, the results of"
+               " computations, and whatever a property setter stores.\n"
+               "\n"
+               "@code{after-line-breaking} and @code{before-line-breaking}"
+               " are internal hooks that users do not set.",
+               "X-extent X-offset Y-extent Y-offset after-line-breaking "
+               "avoid-slur axis-group-parent-X axis-group-parent-Y "
+               "before-line-breaking cause color cross-staff extra-offset "
+               "footnote-music forced-spacing horizontal-skylines id "
+               "interfaces layer meta minimum-X-extent minimum-Y-extent "
+               "output-attributes parenthesis-friends "
+               "pure-Y-offset-in-progress rotation skyline-horizontal-padding "
+               "springs-and-rods staff-symbol stencil transparent "
+               "vertical-skylines whiteout whiteout-style ");

@@ -1,0 +1,16 @@
+#ifndef ALIGN_INTERFACE_HH
+#define ALIGN_INTERFACE_HH
+
+#include "grob.hh"
+
+// Stacks grobs along an axis: staves in a vertical alignment.
+class Align_interface
+{
+public:
+  // The estimated Y translation of CHILD within ALIGNMENT for the columns
+  // START to END.
+  static double get_pure_child_y_translation (Grob *alignment, Grob *child,
+                                              vsize start, vsize end);
+};
+
+#endif // ALIGN_INTERFACE_HH

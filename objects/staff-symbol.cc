@@ -1,0 +1,265 @@
+#include "staff-symbol.hh"
+
+#include "grob-interface.hh"
+#include "grob.hh"
+#include "music.hh"
+#include "parse-scm.hh"
+#include "global-vars.hh"
+#include "warn.hh"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+bool
+is_finite_real (SCM x)
+{
+  return scm_is_real (x) && std::isfinite (scm_to_double (x));
+}
+
+bool
+is_nonempty_list (SCM x)
+{
+  return scm_is_pair (x) && scm_ilength (x) > 0;
+}
+
+std::vector<double>
+finite_reals (SCM list)
+{
+  std::vector<double> v;
+  vo_for_each (list, [&] (SCM x) {
+    if (is_finite_real (x))
+      v.push_back (scm_to_double (x));
+  });
+  return v;
+}
+
+// A pattern element: a real, or a bracketed group of reals.
+struct Ledger_element
+{
+  std::vector<double> members;
+};
+
+std::vector<Ledger_element>
+ledger_pattern (SCM list)
+{
+  std::vector<Ledger_element> pattern;
+  vo_for_each (list, [&] (SCM x) {
+    if (is_finite_real (x))
+      pattern.push_back ({{scm_to_double (x)}});
+    else if (is_nonempty_list (x))
+      {
+        std::vector<double> members = finite_reals (x);
+        // A group with members of another type is left out whole.
+        if (!members.empty ()
+            && static_cast<long> (members.size ()) == scm_ilength (x))
+          pattern.push_back ({members});
+      }
+  });
+  return pattern;
+}
+
+std::vector<double>
+pattern_ledgers (std::vector<Ledger_element> const &pattern, double nearest,
+                 int pos, int dir, double extra)
+{
+  std::vector<double> candidates;
+  double lo = pattern[0].members[0], hi = lo;
+  for (Ledger_element const &e : pattern)
+    {
+      lo = std::min (lo, e.members[0]);
+      hi = std::max (hi, e.members[0]);
+    }
+  double const cycle = hi - lo;
+  if (pattern.size () == 1 || cycle < 0.1)
+    return candidates;
+
+  double const a = nearest + dir * 0.5;
+  double const b = pos + dir * 0.5 + dir * extra;
+  Interval const fill (std::min (a, b), std::max (a, b));
+  double n = std::floor ((fill[LEFT] - lo) / cycle);
+  double current = -HUGE_VAL;
+  for (std::size_t i = 1;; i = i + 1 < pattern.size () ? i + 1 : (n++, 1))
+    {
+      std::vector<double> const &m = pattern[i].members;
+      for (std::size_t k = 0; k < m.size (); k++)
+        {
+          current = m[k] + n * cycle;
+          if (fill.contains (current))
+            {
+              for (double v : m)
+                candidates.push_back (v + n * cycle);
+              current = m.back () + n * cycle;
+              break;
+            }
+          if (m.size () == 1)
+            break;
+        }
+      if (current > fill[RIGHT])
+        break;
+    }
+  return candidates;
+}
+
+// The procedure that the staff's ledger-positions-function gives, or #f.
+SCM
+ledger_function (Grob *me)
+{
+  SCM form = get_property (me, "ledger-positions-function");
+  if (!is_nonempty_list (form))
+    return SCM_BOOL_F;
+  Input const *where = me->origin ();
+  SCM proc = evaluate_embedded_scheme (form, where ? *where : Input (),
+                                       be_safe_global, nullptr);
+  return vo_is_procedure (proc) ? proc : SCM_BOOL_F;
+}
+} // namespace
+
+double
+Staff_symbol::staff_space (Grob *me)
+{
+  double ss = grob_layout_dimension (me, vo_symbol2scm ("staff-space"), 1.0);
+  SCM own = get_property (me, "staff-space");
+  if (scm_is_real (own))
+    ss *= scm_to_double (own);
+  return ss;
+}
+
+double
+Staff_symbol::get_line_thickness (Grob *me)
+{
+  double t = grob_layout_dimension (me, vo_symbol2scm ("line-thickness"), 0.0);
+  SCM own = get_property (me, "thickness");
+  if (scm_is_real (own))
+    t *= scm_to_double (own);
+  return t;
+}
+
+int
+Staff_symbol::internal_line_count (Grob *me)
+{
+  SCM c = get_property (me, "line-count");
+  return is_scm<int32_t> (c) ? from_scm<int32_t> (c) : 0;
+}
+
+std::vector<double>
+Staff_symbol::line_positions (Grob *me)
+{
+  SCM lp = get_property (me, "line-positions");
+  if (is_nonempty_list (lp))
+    return finite_reals (lp);
+  std::vector<double> v;
+  int const n = internal_line_count (me);
+  for (long i = 0; i < n; i++)
+    v.push_back (n - 1 - 2.0 * i);
+  return v;
+}
+
+Interval
+Staff_symbol::line_span (Grob *me)
+{
+  SCM lp = get_property (me, "line-positions");
+  Interval s;
+  if (is_nonempty_list (lp))
+    {
+      for (double p : finite_reals (lp))
+        s.add_point (p);
+      return s;
+    }
+  double const n = internal_line_count (me);
+  return Interval (1 - n, n - 1);
+}
+
+std::vector<double>
+Staff_symbol::ledger_positions (Grob *me, int pos, Grob const *head)
+{
+  if (head)
+    {
+      SCM own = get_property (head, "ledger-positions");
+      if (is_nonempty_list (own))
+        return finite_reals (own);
+    }
+
+  if (SCM proc = ledger_function (me); scm_is_true (proc))
+    {
+      SCM r = call_user_procedure (me, proc,
+                                   scm_list_2 (me->self_cell (),
+                                               scm_from_int (pos)));
+      if (SCM_UNBNDP (r) || scm_ilength (r) < 0)
+        return {};
+      return finite_reals (r);
+    }
+
+  std::vector<double> lines = line_positions (me);
+  if (lines.empty ())
+    return {};
+  double nearest = lines[0];
+  double dist = std::fabs (lines[0] - pos);
+  for (double l : lines)
+    if (std::fabs (l - pos) < dist)
+      {
+        nearest = l;
+        dist = std::fabs (l - pos);
+      }
+  if (dist < 0.5)
+    return {};
+  int const dir = pos > nearest ? 1 : -1;
+  SCM ex = get_property (me, "ledger-extra");
+  double const extra = is_finite_real (ex) ? scm_to_double (ex) : 0.0;
+  if (dist + std::fabs (extra) > max_ledger_distance)
+    {
+      me->programming_error ("no ledger lines this far from the staff: "
+                             + std::to_string (pos));
+      return {};
+    }
+
+  std::vector<double> candidates;
+  std::vector<Ledger_element> pattern
+    = ledger_pattern (get_property (me, "ledger-positions"));
+  if (pattern.empty ())
+    {
+      long const k = static_cast<long> (std::floor ((dist + extra) * 0.5));
+      for (long i = k; i >= 1; i--)
+        candidates.push_back (nearest + 2.0 * dir * i);
+    }
+  else
+    candidates = pattern_ledgers (pattern, nearest, pos, dir, extra);
+
+  std::erase_if (candidates, [&] (double c) {
+    return std::find (lines.begin (), lines.end (), c) != lines.end ();
+  });
+  return candidates;
+}
+
+bool
+Staff_symbol::on_line (Grob *me, int pos, bool allow_ledger)
+{
+  if (!is_nonempty_list (get_property (me, "line-positions"))
+      && !is_nonempty_list (get_property (me, "ledger-positions")))
+    {
+      long long const n = internal_line_count (me);
+      bool const on = ((pos + n) % 2) != 0;
+      if (allow_ledger)
+        return on;
+      return on && -n < pos && pos < n;
+    }
+  std::vector<double> lines = line_positions (me);
+  if (std::find (lines.begin (), lines.end (), pos) != lines.end ())
+    return true;
+  if (!allow_ledger)
+    return false;
+  std::vector<double> ledgers = ledger_positions (me, pos);
+  return std::find (ledgers.begin (), ledgers.end (), pos) != ledgers.end ();
+}
+
+ADD_INTERFACE (Staff_symbol,
+               "This spanner draws the lines of a staff.  A staff symbol"
+               " defines a vertical unit, the @emph{staff space}.  Quantities"
+               " that go by a half staff space are called @emph{positions}."
+               "  The center (i.e., middle line or space) is position@tie{}0."
+               " The length of the symbol may be set by hand through the"
+               " @code{width} property.",
+               "break-align-symbols ledger-extra ledger-line-thickness "
+               "ledger-positions ledger-positions-function line-count "
+               "line-positions staff-space thickness width ");

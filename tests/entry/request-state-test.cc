@@ -1,0 +1,85 @@
+// What one request leaves for the next: nothing but what the library keeps
+// on purpose.
+#include "apis.hh"
+#include "child.hh"
+#include "entry-internal.hh"
+#include "vo-module.hh"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Result
+{
+  int level;
+  std::string log;
+  std::string files;
+};
+
+Result
+engrave (const std::string &text)
+{
+  Result r;
+  VoraEx::EngraveOptions options;
+  options.log_callback = [&r] (const std::string &t) { r.log = t; };
+  options.output_callback = [&r] (const std::string &name,
+                                  const Buffer<unsigned char> &b) {
+    r.files += name + "\n" + std::string (b.bytes->begin (), b.bytes->end ());
+  };
+  options.midi_callback = options.output_callback;
+  r.level = VoraEx::engrave (text, options);
+  return r;
+}
+
+char const score[]
+  = "\\header { title = \"T\" }\n"
+    "fun = #(define-music-function (m) (vo:music?) #{ \\relative { $m } #})\n"
+    "\\book { \\score { { \\fun c'4 d } \\layout { } \\midi { } } }\n"
+    "\\score { \\new Staff { e'4 } \\header { piece = \"p\" } }\n";
+
+// Scopes, headers and output definitions are modules that Guile names and
+// lists under its root module; a request forgets its own.
+TEST (RequestState, RepeatedRequestsListNoModules)
+{
+  Child_result r = run_child (staged_env (), [] {
+    start_library ();
+    engrave (score);
+    size_t const modules = vo_root_module_count ();
+    size_t const sources = VoraEx::sources_.size ();
+    int failed = 0;
+    for (int i = 0; i < 100; i++)
+      failed += engrave (score).level;
+    printf ("%d %zu %zu\n", failed, vo_root_module_count () - modules,
+            VoraEx::sources_.size () - sources);
+  });
+  EXPECT_EQ (r.status, 0) << r.err;
+  EXPECT_EQ (r.out, "0 0 0\n");
+}
+
+// Every text twice in one process: the same level, log and files.  Texts
+// parsed inside Scheme are listed under the request's name; the next
+// request with that name must read its own text.
+TEST (RequestState, SameTextTwiceSameResult)
+{
+  static char const *const texts[] = {
+    "accent = #(define-event-function () () #{ -> #})\n{ c4\\accent }",
+    "x = #(define-music-function () () #{ c4 -> #})\n{ \\x }",
+    "x = #(define-music-function (p) (vo:pitch?) #{ $p 4 #})\n{ \\x c' }",
+    score,
+    "{ c4 \\undefined }",
+  };
+  Child_result r = run_child (staged_env (), [] {
+    start_library ();
+    for (char const *text : texts)
+      {
+        Result const a = engrave (text);
+        Result const b = engrave (text);
+        printf ("%d %d %d %d\n", a.level, b.level, a.log == b.log,
+                a.files == b.files);
+        fprintf (stderr, "%s\n---\n%s\n", a.log.c_str (), b.log.c_str ());
+      }
+  });
+  EXPECT_EQ (r.status, 0) << r.err;
+  EXPECT_EQ (r.out, "0 0 1 1\n0 0 1 1\n0 0 1 1\n0 0 1 1\n1 1 1 1\n") << r.err;
+}
+} // namespace

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Small fonts for the font tests.
+
+usage: make-fixtures.py OUTDIR
+
+Writes OUTDIR/NAME.otf for each fixture below (the TrueType one too, so
+that the font cache finds it by name) and OUTDIR/fixture-full.paths.
+"""
+
+import io
+import os
+import sys
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.t2CharStringPen import T2CharStringPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.ttLib import newTable
+
+# Name, outline box in font units (None: no outline), code points.
+GLYPHS = [
+    (".notdef", None, []),
+    ("aMbMc", (0, 0, 100, 100), [0x61]),
+    ("boxed", (0, -50, 100, 150), [0x62]),
+    ("plain", (10, -50, 110, 200), [0x70]),
+    ("unmapped", (0, 0, 50, 50), []),
+    ("five", (0, 0, 500, 700), [0x41, 0xC1]),
+    ("bad", (0, 0, 10, 10), [0x78]),
+]
+
+VORC = ("(aMbMc (bbox 0 0 1 1) (attachment 0.5 . 0.25))\n"
+        "(boxed (bbox 0 -1 2 3) (attachment 1 . 2))\n"
+        "(five (bbox 0 0 10 14))\n"
+        "(bad (bbox 1 2) (attachment 1))\n")
+VORA = "(design_size . 20)\n(staff_line_thickness . 0.13)\n"
+VORF = '"fixture-sub"\n'
+
+
+def rect(pen, box):
+    x0, y0, x1, y1 = box
+    pen.moveTo((x0, y0))
+    pen.lineTo((x0, y1))
+    pen.lineTo((x1, y1))
+    pen.lineTo((x1, y0))
+    pen.closePath()
+
+
+def build(ps, tables, cff=True, cff_name=None):
+    fb = FontBuilder(1000, isTTF=not cff)
+    order = [g[0] for g in GLYPHS]
+    fb.setupGlyphOrder(order)
+    cmap = {}
+    for name, _, codes in GLYPHS:
+        for c in codes:
+            cmap[c] = name
+    fb.setupCharacterMap(cmap)
+    metrics = {}
+    if cff:
+        charstrings = {}
+        for name, box, _ in GLYPHS:
+            adv = box[2] if box else 0
+            pen = T2CharStringPen(adv, None)
+            if box:
+                # Counter-clockwise, as PostScript outlines run.
+                x0, y0, x1, y1 = box
+                pen.moveTo((x0, y0))
+                pen.lineTo((x1, y0))
+                pen.lineTo((x1, y1))
+                pen.lineTo((x0, y1))
+                pen.closePath()
+            charstrings[name] = pen.getCharString()
+            metrics[name] = (adv, box[0] if box else 0)
+        fb.setupCFF(cff_name or ps, {"FullName": ps, "FamilyName": ps},
+                    charstrings, {})
+    else:
+        glyphs = {}
+        for name, box, _ in GLYPHS:
+            pen = TTGlyphPen(None)
+            if box:
+                rect(pen, box)
+            glyphs[name] = pen.glyph()
+            metrics[name] = (box[2] if box else 0, box[0] if box else 0)
+        fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics(metrics)
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable(dict(familyName=ps, styleName="Regular", psName=ps),
+                      mac=False)
+    fb.setupOS2()
+    fb.setupPost()
+    fb.setupHead(created=0, modified=0)
+    fb.font.recalcTimestamp = False
+    for tag, text in tables.items():
+        t = newTable(tag)
+        t.data = text.encode("latin-1")
+        fb.font[tag] = t
+    out = io.BytesIO()
+    fb.font.save(out)
+    return out.getvalue()
+
+
+def paths():
+    lines = ["(units-per-em . 1000)\n"]
+    for name, box, _ in GLYPHS:
+        if box and name != "bad":
+            x0, y0, x1, y1 = box
+            lines.append('("%s" . "M%d %dL%d %dL%d %dL%d %dZ")\n'
+                         % (name, x0, y0, x1, y0, x1, y1, x0, y1))
+    return "".join(lines)
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    out = argv[1]
+    os.makedirs(out, exist_ok=True)
+    full = {"VORC": VORC, "VORA": VORA, "VORF": VORF}
+    fixtures = {
+        "fixture-full": build("FixtureFull", full),
+        "fixture-twin": build("FixtureFull", full),
+        "fixture-nova": build("FixtureNoVORA", {"VORC": VORC, "VORF": VORF}),
+        "fixture-novorf": build("FixtureNoVORF", {"VORC": VORC, "VORA": VORA}),
+        "fixture-emptyvorf": build("FixtureEmptyVORF", dict(full, VORF="")),
+        "fixture-tt": build("FixtureTT", full, cff=False),
+        "fixture-subst": build("FixtureSubst", full, cff_name="FixtureCFFName"),
+        "fixture-unreadable": build("FixtureUnreadable",
+                                    dict(full, VORA="(design_size . 20")),
+        "fixture-readeval": build("FixtureReadEval",
+                                  dict(full, VORA="#.(error \"evaluated\")")),
+        "fixture-latin1": build("FixtureLatin1",
+                                dict(full, VORA="(name . \"caf\xe9\")\n")),
+    }
+    for name, data in fixtures.items():
+        with open(os.path.join(out, name + ".otf"), "wb") as f:
+            f.write(data)
+    with open(os.path.join(out, "fixture-full.paths"), "w") as f:
+        f.write(paths())
+    with open(os.path.join(out, "not-a-font.otf"), "w") as f:
+        f.write("plain text\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
