@@ -99,14 +99,6 @@ host (const std::vector<std::string> &args, const std::string &dir = "/tmp",
   return run (VO_HOST_BINARY, args, dir, input, env);
 }
 
-std::string
-processing (const std::string &text)
-{
-  char hash[32];
-  snprintf (hash, sizeof hash, "%zx", std::hash<std::string>{}(text));
-  return std::string ("Processing `data:") + hash + ".vo'\n";
-}
-
 std::set<std::string>
 listing (const std::string &dir)
 {
@@ -311,8 +303,7 @@ TEST (Host, UserNamesInMessages)
   mkdir ((dir + "/sub").c_str (), 0777);
   for (const char *name : {"/sub/bad.vo", "/my song: 2.vo"})
     std::ofstream (dir + name) << error_on_line_3;
-  std::string const request = processing (error_on_line_3);
-  std::string const data_name = request.substr (12, request.size () - 14);
+  std::string const data_name = request_source_name (error_on_line_3);
   struct
   {
     std::vector<std::string> args;
@@ -346,8 +337,7 @@ TEST (Host, RequestNameInMessageTextStays)
         "     (car (vo:input-file-line-char-column l)))))\n"
         "#(vo:message (car (vo:input-file-line-char-column\n"
         "                   (fluid-ref %location))))\n";
-  std::string const request = processing (text);
-  std::string const data_name = request.substr (12, request.size () - 14);
+  std::string const data_name = request_source_name (text);
   Host_run r = host ({"-"}, temp_dir (), text);
   EXPECT_EQ (r.status, 0) << r.err;
   EXPECT_TRUE (contains (r.err, "\n<stdin>:2:2: warning: in " + data_name + "\n"))
