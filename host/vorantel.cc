@@ -166,7 +166,7 @@ struct Input_run
 int
 main (int argc, char **argv)
 {
-  // POSIX getopt knows no long options: take the two this host has first.
+  // POSIX getopt knows no long options: take this host's own first.
   std::vector<char *> args{argv[0]};
   bool safe = false;
   bool keep_request_names = false;
