@@ -97,7 +97,7 @@ Performance::write_output (std::string file_name, std::string const &name)
 {
   if (file_name == "-")
     file_name = "tonda.midi";
-  file_name = File_name (file_name).to_string ();
+  file_name = File_name (slashify (file_name)).to_string ();
 
   SCM bytes;
   {

@@ -1,6 +1,7 @@
 #include "argument-matching.hh"
 
 #include "book.hh"
+#include "context-def-seam.hh"
 #include "context-mod.hh"
 #include "music-helpers.hh"
 #include "music.hh"
@@ -89,6 +90,12 @@ loc_on_copy (Vora_parser *parser, Input const &location, SCM value)
       if (Input *origin = copy->origin ())
         *origin = where;
       return released (copy);
+    }
+  if (context_def_seam.installed () && context_def_seam.is_context_def (value))
+    {
+      SCM const copy = context_def_seam.clone (value);
+      context_def_seam.set_origin (copy, where);
+      return copy;
     }
   if (Context_mod const *mod = unsmob<Context_mod> (value))
     return mod->smobbed_copy ();

@@ -20,6 +20,8 @@ struct Context_def_seam
   void (*set_origin) (SCM def, Input const &origin) = nullptr;
   // Stores the definition in an output definition under its name.
   void (*assign_context_def) (Output_def *output_def, SCM def) = nullptr;
+  // A copy of the definition, released to the collector.
+  SCM (*clone) (SCM def) = nullptr;
 
   bool installed () const { return make_scm; }
 };

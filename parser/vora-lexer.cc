@@ -1,6 +1,7 @@
 #include "vora-lexer.hh"
 
 #include "book.hh"
+#include "context-def-seam.hh"
 #include "context-mod.hh"
 #include "duration.hh"
 #include "global-vars.hh"
@@ -518,6 +519,11 @@ Vora_lexer::try_special_identifiers (SCM *destination, SCM value)
     {
       *destination = value;
       return NUMBER_IDENTIFIER;
+    }
+  if (context_def_seam.installed () && context_def_seam.is_context_def (value))
+    {
+      *destination = context_def_seam.clone (value);
+      return SCM_IDENTIFIER;
     }
   if (Context_mod const *mod = unsmob<Context_mod> (value))
     {

@@ -3,7 +3,11 @@
 
 ;;; Event classes: each class with its direct subclasses.
 (define event-class-tree
-  '((StreamEvent music-event)
+  '((StreamEvent music-event
+                 ;; The protocol of contexts and time steps.
+                 CreateContext AnnounceNewContext RemoveContext ChangeParent
+                 SetProperty UnsetProperty Override Revert Prepare OneTimeStep
+                 Finish GraceChange)
     (music-event rhythmic-event articulation-event text-script-event
                  fingering-event string-number-event tremolo-event
                  hyphen-event extender-event tempo-change-event tie-event
@@ -111,11 +115,22 @@ unknown class gives the class alone."
 
 (declare-property-types!
  'translation-type?
- `((middleCClefPosition . ,number?)
+ `((finalizations . ,list?)
+   (internalBarNumber . ,integer?)
+   (measureLength . ,vo:moment?)
+   (measurePosition . ,vo:moment?)
+   (melismaBusyProperties . ,symbol-list?)
+   (middleCClefPosition . ,number?)
    (middleCCuePosition . ,number?)
    (middleCOffset . ,number?)
    (middleCPosition . ,number?)
+   (repeatCountVisibility . ,procedure?)
    (tempoWholesPerMinute . ,vo:moment?)))
+
+;; What the score-level translators leave for the book.
+(if (module-variable (current-module) 'vo:music-output?)
+    (declare-property-types! 'translation-type?
+                             `((output . ,vo:music-output?))))
 
 ;;; Music types: name, then the immutable properties of its music.
 (define music-descriptions

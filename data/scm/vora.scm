@@ -20,6 +20,10 @@ every key is a symbol or a string."
 
 (define module-export-all! (@ (guile) module-export-all!))
 
+(define (car< a b)
+  "Is the car of @var{a} less than the car of @var{b}?"
+  (< (car a) (car b)))
+
 ;; The input location of the code that runs on behalf of the input, or #f.
 (define %location (make-fluid #f))
 
@@ -52,7 +56,14 @@ every key is a symbol or a string."
                 (vo:prob? . "property object")
                 (vo:stream-event? . "stream event")
                 (vo:music-function? . "music function")
-                (vo:context-mod? . "context modification")))
+                (vo:context-mod? . "context modification")
+                (vo:context? . "context")
+                (vo:context-def? . "context definition")
+                (vo:dispatcher? . "dispatcher")
+                (vo:listener? . "listener")
+                (vo:grob-properties? . "grob properties")
+                (vo:iterator? . "iterator")
+                (vo:music-output? . "music output")))
     (lambda (predicate)
       "The name of the type that @var{predicate} tests for."
       (or (assq-ref names predicate)
@@ -149,7 +160,24 @@ every key is a symbol or a string."
     vo:font-metric? vo:font-get-glyph vo:font-glyph-name-to-index
     vo:font-index-to-charcode vo:font-glyph-name-to-charcode
     vo:font-file-name vo:font-name vo:font-magnification
-    vo:font-design-size))
+    vo:font-design-size
+    ;; Contexts, their definitions, dispatchers and the time-step loop.
+    vo:make-dispatcher vo:dispatcher? vo:listener? vo:connect-dispatchers
+    vo:disconnect-dispatchers vo:add-listener vo:listened-event-types
+    vo:listened-event-class? vo:broadcast
+    vo:context? vo:context-name vo:context-id vo:context-parent
+    vo:context-find vo:context-now vo:context-current-moment
+    vo:context-event-source vo:context-events-below vo:context-property
+    vo:context-property-where-defined vo:context-set-property!
+    vo:context-unset-property vo:context-grob-definition
+    vo:context-pushpop-property vo:context-matched-pop-property
+    vo:set-middle-C! vo:context-mod-apply!
+    vo:context-def? vo:context-def-lookup vo:context-def-modify
+    vo:output-description vo:output-find-context-def
+    vo:make-grob-properties vo:grob-properties?
+    vo:make-global-context vo:interpret-music-expression vo:run-translator
+    vo:format-output vo:iterator? vo:music-iterator::constructor
+    vo:simple-music-iterator::constructor))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -190,6 +218,7 @@ the safe primitives of (vora)."
 (load-data-file "lexer-support" 'vo:make-pitch)
 (load-data-file "parser-handlers" 'vo:make-pitch)
 (load-data-file "music-types" 'vo:make-music 'vo:music-list?)
+(load-data-file "define-grobs" 'vo:make-pitch)
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")
 (load-data-file "markup")

@@ -1,5 +1,6 @@
 // Scheme procedures through which the tables reach native operations.
 #include "context.hh"
+#include "dispatcher.hh"
 #include "input.hh"
 #include "music-expr-test.hh"
 #include "music.hh"
@@ -10,14 +11,16 @@ namespace
 SCM
 make_context (SCM parent)
 {
-  Context *c = new Context (SCM_UNBNDP (parent) ? nullptr : unsmob<Context> (parent));
+  Context *c = new Context;
+  if (Context *p = SCM_UNBNDP (parent) ? nullptr : unsmob<Context> (parent))
+    p->add_context (c);
   return c->unprotect_self ();
 }
 
 SCM
 listen (SCM context, SCM proc, SCM event_class, SCM priority)
 {
-  unsmob<Context> (context)->event_source ()->add_listener (
+  unsmob<Context> (context)->event_source ()->internal_add_listener (
     proc, event_class, scm_to_int (priority));
   return SCM_UNSPECIFIED;
 }

@@ -423,10 +423,13 @@ TEST (Grammar, ContextBlocks)
   }
   {
     // Without context definitions the block is left out.
+    Context_def_seam const saved = context_def_seam;
+    context_def_seam = Context_def_seam {};
     Grammar_run run;
     run.parse ("\\layout { \\context { \\consists \"X\" } }");
     EXPECT_NE (run.log ().find ("programming error: context definitions are not available"),
                std::string::npos) << run.log ();
+    context_def_seam = saved;
   }
 }
 } // namespace

@@ -1,0 +1,103 @@
+#include "vora-guile-macros.hh"
+#include "cpu-timer.hh"
+#include "global-context.hh"
+#include "international.hh"
+#include "music-iterator.hh"
+#include "music-output.hh"
+#include "music.hh"
+#include "output-def.hh"
+#include "warn.hh"
+
+namespace
+{
+// Interpretations under way (an applied procedure may start one).
+int interpretation_depth = 0;
+
+void
+leave_interpretation (void *)
+{
+  if (interpretation_depth > 0)
+    interpretation_depth--;
+}
+
+Global_context *
+global_arg (SCM x, int pos, char const *fname)
+{
+  Global_context *g = unsmob<Global_context> (x);
+  if (!g)
+    vo_wrong_smob_arg (Context::is_smob, x, pos, fname);
+  return g;
+}
+} // namespace
+
+VO_DEFINE (vo_make_global_context, "vo:make-global-context", 1, 0, 0,
+           (SCM output_def),
+           "Set up a global interpretation context, using the output block"
+           " @var{output-def}.  The context is returned.")
+{
+  Output_def *odef = vo_smob_arg<Output_def> (output_def, 1, __func__);
+  return (new Global_context (odef))->unprotect_self ();
+}
+
+VO_DEFINE (vo_interpret_music_expression, "vo:interpret-music-expression", 2,
+           0, 0, (SCM mus, SCM ctx),
+           "Interpret the music expression @var{mus} in the global context"
+           " @var{ctx}.  The context is returned in its final state.")
+{
+  Music *music = vo_smob_arg<Music> (mus, 1, __func__);
+  Global_context *g = global_arg (ctx, 2, __func__);
+  if (interpretation_depth >= Global_context::max_interpretation_depth_)
+    {
+      music->non_fatal_error (
+        _f ("interpretations nested too deeply (more than %d levels)",
+            Global_context::max_interpretation_depth_));
+      return SCM_BOOL_F;
+    }
+  Cpu_timer timer;
+  message (_ ("Interpreting music..."));
+  SCM const it = Music_iterator::get_static_get_iterator (music);
+  Music_iterator *iter = unsmob<Music_iterator> (it);
+  if (!iter->ok ())
+    return SCM_BOOL_F;
+
+  scm_dynwind_begin (scm_t_dynwind_flags (0));
+  interpretation_depth++;
+  scm_dynwind_unwind_handler (leave_interpretation, nullptr,
+                              SCM_F_WIND_EXPLICITLY);
+  g->run_iterator_on_me (iter);
+  iter->quit ();
+  g->internal_send_stream_event (vo_symbol2scm ("Finish"), nullptr);
+  scm_dynwind_end ();
+  debug_output (_f ("elapsed time: %.2f seconds", timer.read ()));
+  scm_remember_upto_here_1 (it);
+  return ctx;
+}
+
+VO_DEFINE (vo_run_translator, "vo:run-translator", 2, 1, 0,
+           (SCM mus, SCM output_def, SCM key),
+           "Process @var{mus} according to @var{output-def}.  An"
+           " interpretation context is set up, and @var{mus} is interpreted"
+           " with it.  The context is returned in its final state.\n\n"
+           "Optionally, this routine takes an object-key to to uniquely"
+           " identify the score block containing it.")
+{
+  (void) key;
+  vo_smob_arg<Music> (mus, 1, __func__);
+  vo_smob_arg<Output_def> (output_def, 2, __func__);
+  SCM const g = vo_make_global_context (output_def);
+  if (scm_is_false (vo_interpret_music_expression (mus, g)))
+    warning (_ ("no music found in score"));
+  return g;
+}
+
+VO_DEFINE (vo_format_output, "vo:format-output", 1, 0, 0, (SCM context),
+           "Given a global context in its final state, process it and return"
+           " the @code{Music_output} object in its final state.")
+{
+  Global_context *g = global_arg (context, 1, __func__);
+  SCM const out = g->get_output ();
+  progress_indication ("\n");
+  if (Music_output *output = unsmob<Music_output> (out))
+    output->process ();
+  return out;
+}

@@ -1,0 +1,36 @@
+#include "listener.hh"
+
+char const *const Listener::type_p_name_ = "vo:listener?";
+
+SCM
+Listener::equal_p (SCM a, SCM b)
+{
+  Listener const *x = unsmob<Listener> (a);
+  Listener const *y = unsmob<Listener> (b);
+  return scm_from_bool (x && y && *x == *y);
+}
+
+SCM
+Listener::mark_smob () const
+{
+  scm_gc_mark (callback_);
+  return target_;
+}
+
+SCM
+Listener::listen (SCM event)
+{
+  scm_call_2 (callback_, target_, event);
+  return SCM_UNSPECIFIED;
+}
+
+void
+wrong_trampoline_target (bool (*pred) (SCM), SCM target)
+{
+  SCM type;
+  {
+    std::string name = predicate_to_typename (pred);
+    type = vo_string2scm (pred (target) ? wrong_kind_of (name) : name);
+  }
+  vo_throw_wrong_type ("trampoline", 1, target, type, false);
+}
