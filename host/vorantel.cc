@@ -1,6 +1,7 @@
 // The command-line host: engraves each input file in turn and writes the
 // files the library hands back into the output folder.
 #include "apis.hh"
+#include "log-display.hh"
 #include "log-names.hh"
 #include "output-files.hh"
 
@@ -145,46 +146,6 @@ public:
   }
 };
 
-// What the host shows on standard error, file after file.  Each file's
-// text starts on a line of its own, and the run ends with a newline.
-class Display
-{
-  bool at_line_start_ = true;
-
-  void put (const std::string &text)
-  {
-    if (text.empty ())
-      return;
-    fwrite (text.data (), 1, text.size (), stderr);
-    at_line_start_ = text.back () == '\n';
-  }
-
-public:
-  // Ends the line shown last, if it is open.
-  void start_line ()
-  {
-    if (at_line_start_)
-      return;
-    put ("\n");
-  }
-
-  void show_log (const std::string &log)
-  {
-    // A log that opens with a newline for the previous file's last line
-    // finds that line ended already.
-    bool drop = at_line_start_ && !log.empty () && log[0] == '\n';
-    put (drop ? log.substr (1) : log);
-  }
-
-  void show_line (const std::string &line) { put (line + "\n"); }
-
-  void finish ()
-  {
-    start_line ();
-    fflush (stderr);
-  }
-};
-
 struct Input_run
 {
   std::string stem;
@@ -205,7 +166,7 @@ struct Input_run
 int
 main (int argc, char **argv)
 {
-  // POSIX getopt knows no long options: take the two this host has first.
+  // POSIX getopt knows no long options: take this host's own first.
   std::vector<char *> args{argv[0]};
   bool safe = false;
   bool keep_request_names = false;
@@ -273,13 +234,12 @@ main (int argc, char **argv)
     setenv ("VORANTEL_INIT_SAFE", "#t", 1);
   VoraEx::initialize (argv[0]);
 
-  Display display;
+  Log_display display (stderr);
   int status = status_ok;
   for (int i = optind; i < nargs; i++)
     {
       std::string input = args[i];
       std::string text;
-      display.start_line ();
       if (!read_input (input, &text))
         {
           display.show_line (std::string (program_name) + ": cannot read "
@@ -320,10 +280,7 @@ main (int argc, char **argv)
                                input == "-" ? "<stdin>" : input);
       display.show_log (log);
       for (const std::string &error : run.errors)
-        {
-          display.start_line ();
-          display.show_line (std::string (program_name) + ": " + error);
-        }
+        display.show_line (std::string (program_name) + ": " + error);
       if (result != 0 || !run.errors.empty ())
         status = std::max<int> (status, status_error);
     }

@@ -1,3 +1,4 @@
+#include "log-display.hh"
 #include "log-names.hh"
 #include "output-files.hh"
 
@@ -96,14 +97,6 @@ host (const std::vector<std::string> &args, const std::string &dir = "/tmp",
       const std::string &input = "", const std::vector<std::string> &env = {})
 {
   return run (VO_HOST_BINARY, args, dir, input, env);
-}
-
-std::string
-processing (const std::string &text)
-{
-  char hash[32];
-  snprintf (hash, sizeof hash, "%zx", std::hash<std::string>{}(text));
-  return std::string ("Processing `data:") + hash + ".vo'\n";
 }
 
 std::set<std::string>
@@ -261,6 +254,46 @@ TEST (LogNames, Table)
   EXPECT_EQ (request_source_name ("abc"), "data:32d82bf8ed3dba39.vo");
 }
 
+// Logs of files in turn, shown as one text; "|" stands for a line of the
+// host's own between them.
+TEST (LogDisplay, FilesStartOnTheirOwnLine)
+{
+  const std::string want = "P a\nParsing...\nP b\nParsing...\n";
+  struct
+  {
+    std::vector<std::string> logs;
+    std::string shown;
+  } const cases[] = {
+      {{"P a\nParsing...", "P b\nParsing..."}, want},
+      // The two ways the library may end its last line itself.
+      {{"P a\nParsing...\n", "P b\nParsing...\n"}, want},
+      {{"P a\nParsing...", "\nP b\nParsing..."}, want},
+      {{"", "P a\nParsing...", "", "P b\nParsing..."}, want},
+      {{"P a\nParsing...", "|", "P b\nParsing..."},
+       "P a\nParsing...\n|\nP b\nParsing...\n"},
+      {{"x\n\n", "y"}, "x\n\ny\n"},
+      {{}, ""},
+  };
+  for (const auto &c : cases)
+    {
+      char *text = nullptr;
+      size_t size = 0;
+      FILE *out = open_memstream (&text, &size);
+      {
+        Log_display display (out);
+        for (const std::string &log : c.logs)
+          if (log == "|")
+            display.show_line (log);
+          else
+            display.show_log (log);
+        display.finish ();
+      }
+      fclose (out);
+      EXPECT_EQ (std::string (text, size), c.shown) << c.logs.size ();
+      free (text);
+    }
+}
+
 // The score's error is on line 3, column 6.
 const char error_on_line_3[] = "{ c4\n  d4\n  e4 \\nosuch }\n";
 
@@ -270,8 +303,7 @@ TEST (Host, UserNamesInMessages)
   mkdir ((dir + "/sub").c_str (), 0777);
   for (const char *name : {"/sub/bad.vo", "/my song: 2.vo"})
     std::ofstream (dir + name) << error_on_line_3;
-  std::string const request = processing (error_on_line_3);
-  std::string const data_name = request.substr (12, request.size () - 14);
+  std::string const data_name = request_source_name (error_on_line_3);
   struct
   {
     std::vector<std::string> args;
@@ -305,8 +337,7 @@ TEST (Host, RequestNameInMessageTextStays)
         "     (car (vo:input-file-line-char-column l)))))\n"
         "#(vo:message (car (vo:input-file-line-char-column\n"
         "                   (fluid-ref %location))))\n";
-  std::string const request = processing (text);
-  std::string const data_name = request.substr (12, request.size () - 14);
+  std::string const data_name = request_source_name (text);
   Host_run r = host ({"-"}, temp_dir (), text);
   EXPECT_EQ (r.status, 0) << r.err;
   EXPECT_TRUE (contains (r.err, "\n<stdin>:2:2: warning: in " + data_name + "\n"))
