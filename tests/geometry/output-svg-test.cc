@@ -100,7 +100,6 @@ TEST (Output_svg, BadPathCommandsRaise)
   err = scm_error_of ([&] { render (short_path); });
   EXPECT_EQ (err, "wrong-type-arg path: Path command moveto needs 2 numbers");
 }
-} // namespace
 
 namespace
 {
