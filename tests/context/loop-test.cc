@@ -156,6 +156,28 @@ TEST_F (Loop_test, time_steps)
   EXPECT_NE (log.find (" seconds"), std::string::npos) << log;
 }
 
+TEST_F (Loop_test, nested_interpretations_are_limited)
+{
+  std::string log;
+  EXPECT_EQ (eval_text (R"(
+    (let ((levels 0))
+      (define (nest music)
+        (let ((g (vo:make-global-context layout)))
+          (vo:add-listener (lambda (ev) (nest music))
+                           (vo:context-events-below g) 'Prepare)
+          (set! levels (1+ levels))
+          (vo:interpret-music-expression music g)))
+      (nest (scripted 0 '(0)))
+      levels))",
+                        &log),
+             "17");
+  std::string const error
+    = "error: interpretations nested too deeply (more than 16 levels)";
+  size_t const at = log.find (error);
+  EXPECT_NE (at, std::string::npos) << log;
+  EXPECT_EQ (log.find (error, at + 1), std::string::npos) << log;
+}
+
 TEST_F (Loop_test, finalizations_and_output)
 {
   Scheme_case const cases[] = {
