@@ -345,6 +345,18 @@ Context::change_parent (SCM sev)
   scm_remember_upto_here_1 (self);
 }
 
+// Whether an event may set SYM to VALUE; a change for this step only
+// queues its revert first.
+bool
+Context::accept_property_event (Stream_event *ev, SCM sym, SCM value)
+{
+  if (!type_check_assignment (sym, value, vo_symbol2scm ("translation-type?")))
+    return false;
+  if (scm_is_eq (get_property (ev, "once"), SCM_BOOL_T))
+    add_global_finalization (make_revert_finalization (sym));
+  return true;
+}
+
 void
 Context::set_property_from_event (SCM sev)
 {
@@ -355,11 +367,8 @@ Context::set_property_from_event (SCM sev)
   if (!scm_is_symbol (sym))
     return;
   SCM const value = get_property (ev, "value");
-  if (!type_check_assignment (sym, value, vo_symbol2scm ("translation-type?")))
-    return;
-  if (scm_is_eq (get_property (ev, "once"), SCM_BOOL_T))
-    add_global_finalization (make_revert_finalization (sym));
-  internal_set_property (sym, value);
+  if (accept_property_event (ev, sym, value))
+    internal_set_property (sym, value);
 }
 
 void
@@ -374,11 +383,8 @@ Context::unset_property_from_event (SCM sev)
       ev->programming_error ("UnsetProperty event without a property symbol");
       return;
     }
-  if (!type_check_assignment (sym, SCM_EOL, vo_symbol2scm ("translation-type?")))
-    return;
-  if (scm_is_eq (get_property (ev, "once"), SCM_BOOL_T))
-    add_global_finalization (make_revert_finalization (sym));
-  unset_property (sym);
+  if (accept_property_event (ev, sym, SCM_EOL))
+    unset_property (sym);
 }
 
 void

@@ -138,6 +138,7 @@ public:
   void subscribe_handlers (bool all);
 
 protected:
+  bool accept_property_event (Stream_event *ev, SCM sym, SCM value);
   Context *unchecked_find (FindMode mode, Direction d, SCM type,
                            std::string const &id, SCM ops);
   Context *core_find (FindMode mode, Direction d, SCM type,

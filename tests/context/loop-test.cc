@@ -206,6 +206,19 @@ TEST_F (Loop_test, finalizations_and_output)
     {"(begin (vo:message \"pending\")"
      " (vo:format-output (vo:make-global-context layout)))",
      "()", "pending\n"},
+    // Without a Global definition: no name, no defaults, still a score.
+    {"(let ((g (vo:make-global-context (test-layout (test-def 'Score)))))"
+     " (list (vo:context-name g) (test-create g 'Score \"\")))",
+     "(#{}# #<Context Score () >)",
+     "programming error: no `Global' context found\n"
+     "continuing, cross fingers\n"},
+    // A context out of any global tree has nowhere to queue a revert.
+    {"(let ((s (test-create (fresh-tree) 'Staff \"\")))"
+     " (test-removal! global)"
+     " (send! s 'SetProperty 'symbol 'middleCOffset 'value 1 'once #t)"
+     " (vo:context-property s 'middleCOffset))",
+     "1",
+     "programming error: no global context\ncontinuing, cross fingers\n"},
     // Wrong arguments.
     {"(vo:make-global-context 1)",
      "error wrong-type-arg vo:make-global-context: Wrong type argument in"
