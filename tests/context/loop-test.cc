@@ -8,7 +8,7 @@
 
 namespace
 {
-// Plays a list of moments; when STUCK, never gets past its first one.
+// Plays a list of moments; when STUCK, never gets past its last one.
 // At a moment listed in EXTRAS it asks the global context for the moments
 // given there.
 class Scripted_iterator : public Music_iterator
@@ -34,7 +34,7 @@ public:
     if (scm_is_pair (wanted) && g)
       for (SCM s = SCM_CDR (wanted); scm_is_pair (s); s = SCM_CDR (s))
         g->add_moment_to_process (*unsmob<Moment> (SCM_CAR (s)));
-    if (!stuck_ && m == pending_moment ())
+    if (m == pending_moment () && !(stuck_ && next_ + 1 == moments_.size ()))
       next_++;
   }
 
@@ -123,6 +123,13 @@ TEST_F (Loop_test, time_steps)
     // Stuck: stopped at its first repeated moment; Finish still runs.
     {"(run (scripted 1 '(0) #:stuck #t))",
      "(#t (0 (process 0) step finish))",
+     "Interpreting music...\n"
+     "programming error: Moment is not increasing.  Aborting"
+     " interpretation.\n"
+     "continuing, cross fingers\n"},
+    // Later in the music too: the repeated moment is not stepped again.
+    {"(run (scripted 1 '(0 1/2) #:stuck #t))",
+     "(#t (0 (process 0) step 1/2 (process 1/2) step finish))",
      "Interpreting music...\n"
      "programming error: Moment is not increasing.  Aborting"
      " interpretation.\n"
