@@ -291,6 +291,15 @@ Context::create_context_from_event (SCM sev)
   SCM const id = get_property (ev, "id");
   SCM const ops = get_property (ev, "ops");
   SCM const type = get_property (ev, "type");
+  int depth = 0;
+  for (Context const *c = this; c; c = c->parent_)
+    depth++;
+  if (depth >= max_depth_)
+    {
+      ev->non_fatal_error (
+        _f ("contexts nested too deeply (more than %d levels)", max_depth_));
+      return;
+    }
   std::vector<Context_def *> const path = path_to_acceptable_context (type);
   if (path.size () != 1)
     {

@@ -133,6 +133,9 @@ public:
   void set_adopts_grandchildren (bool b) { adopts_grandchildren_ = b; }
   bool adopts_grandchildren () const { return adopts_grandchildren_; }
 
+  // Deeper trees are refused: the walks over them are recursive.
+  static constexpr int max_depth_ = 1000;
+
   // Subscribes the context-level handlers on the event source (all for a
   // new child, the first for the global context).
   void subscribe_handlers (bool all);

@@ -141,6 +141,26 @@ TEST_F (Context_test, removal)
   check_gc_cases (cases);
 }
 
+TEST_F (Context_test, deep_trees_are_refused)
+{
+  std::string log;
+  // Global, Score, then Nests up to a depth of 1000.
+  EXPECT_EQ (eval_text (R"x(
+    (let* ((l (test-layout (test-def 'Global) (test-def 'Score '(accepts Nest))
+                           (test-def 'Nest '(accepts Nest))))
+           (g (vo:make-global-context l)))
+      (let loop ((c (test-create g 'Score "")) (n 0))
+        (let ((child (test-create c 'Nest "")))
+          (if child (loop child (1+ n)) n))))
+    )x",
+                        &log),
+             "998");
+  EXPECT_EQ (log, "error: contexts nested too deeply (more than 1000 levels)\n"
+                  "programming error: create_context: can't locate newly"
+                  " created context\n"
+                  "continuing, cross fingers\n");
+}
+
 TEST_F (Context_test, timing_helpers)
 {
   Scheme_case const cases[] = {

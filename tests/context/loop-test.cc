@@ -185,6 +185,25 @@ TEST_F (Loop_test, nested_interpretations_are_limited)
   EXPECT_EQ (log.find (error, at + 1), std::string::npos) << log;
 }
 
+TEST_F (Loop_test, an_iterator_constructor_that_interprets_is_limited)
+{
+  std::string log;
+  EXPECT_EQ (eval_text (R"(
+    (letrec ((music (make-music 'SequentialMusic 'iterator-ctor
+                      (lambda ()
+                        (vo:interpret-music-expression
+                         music (vo:make-global-context layout))
+                        (vo:music-iterator::constructor)))))
+      (vo:interpret-music-expression music (vo:make-global-context layout))))",
+                        &log),
+             "#f");
+  std::string const error
+    = "error: interpretations nested too deeply (more than 16 levels)";
+  size_t const at = log.find (error);
+  EXPECT_NE (at, std::string::npos) << log;
+  EXPECT_EQ (log.find (error, at + 1), std::string::npos) << log;
+}
+
 TEST_F (Loop_test, finalizations_and_output)
 {
   Scheme_case const cases[] = {
