@@ -15,6 +15,7 @@
 #include "vora-imports.hh"
 #include "warn.hh"
 
+#include <algorithm>
 #include <climits>
 
 // Defined in music/.
@@ -291,10 +292,7 @@ Context::create_context_from_event (SCM sev)
   SCM const id = get_property (ev, "id");
   SCM const ops = get_property (ev, "ops");
   SCM const type = get_property (ev, "type");
-  int depth = 0;
-  for (Context const *c = this; c; c = c->parent_)
-    depth++;
-  if (depth >= max_depth_)
+  if (depth () >= max_depth_)
     {
       ev->non_fatal_error (
         _f ("contexts nested too deeply (more than %d levels)", max_depth_));
@@ -348,6 +346,12 @@ Context::change_parent (SCM sev)
         programming_error ("ChangeParent cannot move a context below itself");
         return;
       }
+  if (to->depth () + height () > max_depth_)
+    {
+      ev->non_fatal_error (
+        _f ("contexts nested too deeply (more than %d levels)", max_depth_));
+      return;
+    }
   SCM const self = self_cell ();
   disconnect_from_parent ();
   to->add_context (this);
@@ -425,6 +429,25 @@ Context::check_removal ()
         child->internal_send_stream_event (vo_symbol2scm ("RemoveContext"),
                                            nullptr);
     }
+}
+
+int
+Context::depth () const
+{
+  int n = 0;
+  for (Context const *c = this; c; c = c->parent_)
+    n++;
+  return n;
+}
+
+int
+Context::height () const
+{
+  int h = 0;
+  for (SCM s = children_; scm_is_pair (s); s = SCM_CDR (s))
+    if (Context const *child = unsmob<Context> (SCM_CAR (s)))
+      h = std::max (h, child->height ());
+  return h + 1;
 }
 
 bool

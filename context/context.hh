@@ -135,6 +135,10 @@ public:
 
   // Deeper trees are refused: the walks over them are recursive.
   static constexpr int max_depth_ = 1000;
+  // Contexts from the root down to this one, and from this one to its
+  // deepest descendant.
+  int depth () const;
+  int height () const;
 
   // Subscribes the context-level handlers on the event source (all for a
   // new child, the first for the global context).

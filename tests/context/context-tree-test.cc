@@ -149,16 +149,28 @@ TEST_F (Context_test, deep_trees_are_refused)
     (let* ((l (test-layout (test-def 'Global) (test-def 'Score '(accepts Nest))
                            (test-def 'Nest '(accepts Nest))))
            (g (vo:make-global-context l)))
-      (let loop ((c (test-create g 'Score "")) (n 0))
+      (define score (test-create g 'Score ""))
+      (let loop ((c score) (n 0))
         (let ((child (test-create c 'Nest "")))
-          (if child (loop child (1+ n)) n))))
+          (if child
+              (loop child (1+ n))
+              (begin
+                ;; Moving a subtree of two levels below depth 999 is refused.
+                (let* ((two (test-create score 'Nest "two"))
+                       (below (vo:context-parent c)))
+                  (test-create two 'Nest "")
+                  (vo:broadcast (vo:context-event-source two)
+                                (vo:make-stream-event '(ChangeParent)
+                                                      `((context . ,below))))
+                  (list n (eq? (vo:context-parent two) score))))))))
     )x",
                         &log),
-             "998");
+             "(998 #t)");
   EXPECT_EQ (log, "error: contexts nested too deeply (more than 1000 levels)\n"
                   "programming error: create_context: can't locate newly"
                   " created context\n"
-                  "continuing, cross fingers\n");
+                  "continuing, cross fingers\n"
+                  "error: contexts nested too deeply (more than 1000 levels)\n");
 }
 
 TEST_F (Context_test, timing_helpers)
