@@ -89,12 +89,7 @@ VO_DEFINE (vo_output_find_context_def, "vo:output-find-context-def", 1, 1, 0,
 
 namespace
 {
-SCM
-seam_clone (SCM def)
-{
-  return unsmob<Context_def> (def)->clone ()->unprotect_self ();
-}
-
+// The grammar's way to context definitions.
 struct Seam_installer
 {
   Seam_installer ()
@@ -102,13 +97,19 @@ struct Seam_installer
     context_def_seam.make_scm = Context_def::make_scm;
     context_def_seam.is_context_def
       = [] (SCM x) { return static_cast<bool> (unsmob<Context_def> (x)); };
-    context_def_seam.add_context_mod
-      = [] (SCM def, SCM mod) { unsmob<Context_def> (def)->add_context_mod (mod); };
+    context_def_seam.add_context_mod = [] (SCM def, SCM mod) {
+      if (Context_def *d = unsmob<Context_def> (def))
+        d->add_context_mod (mod);
+    };
     context_def_seam.set_origin = [] (SCM def, Input const &where) {
-      unsmob<Context_def> (def)->set_origin (where);
+      if (Context_def *d = unsmob<Context_def> (def))
+        d->set_origin (where);
     };
     context_def_seam.assign_context_def = assign_context_def;
-    context_def_seam.clone = seam_clone;
+    context_def_seam.clone = [] (SCM def) {
+      Context_def const *d = unsmob<Context_def> (def);
+      return d ? d->clone ()->unprotect_self () : def;
+    };
   }
 } const seam_installer;
 } // namespace

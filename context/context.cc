@@ -15,6 +15,7 @@
 #include "vora-imports.hh"
 #include "warn.hh"
 
+#include <algorithm>
 #include <climits>
 
 // Defined in music/.
@@ -291,6 +292,12 @@ Context::create_context_from_event (SCM sev)
   SCM const id = get_property (ev, "id");
   SCM const ops = get_property (ev, "ops");
   SCM const type = get_property (ev, "type");
+  if (depth () >= max_depth_)
+    {
+      ev->non_fatal_error (
+        _f ("contexts nested too deeply (more than %d levels)", max_depth_));
+      return;
+    }
   std::vector<Context_def *> const path = path_to_acceptable_context (type);
   if (path.size () != 1)
     {
@@ -339,10 +346,28 @@ Context::change_parent (SCM sev)
         programming_error ("ChangeParent cannot move a context below itself");
         return;
       }
+  if (to->depth () + height () > max_depth_)
+    {
+      ev->non_fatal_error (
+        _f ("contexts nested too deeply (more than %d levels)", max_depth_));
+      return;
+    }
   SCM const self = self_cell ();
   disconnect_from_parent ();
   to->add_context (this);
   scm_remember_upto_here_1 (self);
+}
+
+// Whether an event may set SYM to VALUE; a change for this step only
+// queues its revert first.
+bool
+Context::accept_property_event (Stream_event *ev, SCM sym, SCM value)
+{
+  if (!type_check_assignment (sym, value, vo_symbol2scm ("translation-type?")))
+    return false;
+  if (scm_is_eq (get_property (ev, "once"), SCM_BOOL_T))
+    add_global_finalization (make_revert_finalization (sym));
+  return true;
 }
 
 void
@@ -355,11 +380,8 @@ Context::set_property_from_event (SCM sev)
   if (!scm_is_symbol (sym))
     return;
   SCM const value = get_property (ev, "value");
-  if (!type_check_assignment (sym, value, vo_symbol2scm ("translation-type?")))
-    return;
-  if (scm_is_eq (get_property (ev, "once"), SCM_BOOL_T))
-    add_global_finalization (make_revert_finalization (sym));
-  internal_set_property (sym, value);
+  if (accept_property_event (ev, sym, value))
+    internal_set_property (sym, value);
 }
 
 void
@@ -374,11 +396,8 @@ Context::unset_property_from_event (SCM sev)
       ev->programming_error ("UnsetProperty event without a property symbol");
       return;
     }
-  if (!type_check_assignment (sym, SCM_EOL, vo_symbol2scm ("translation-type?")))
-    return;
-  if (scm_is_eq (get_property (ev, "once"), SCM_BOOL_T))
-    add_global_finalization (make_revert_finalization (sym));
-  unset_property (sym);
+  if (accept_property_event (ev, sym, SCM_EOL))
+    unset_property (sym);
 }
 
 void
@@ -410,6 +429,25 @@ Context::check_removal ()
         child->internal_send_stream_event (vo_symbol2scm ("RemoveContext"),
                                            nullptr);
     }
+}
+
+int
+Context::depth () const
+{
+  int n = 0;
+  for (Context const *c = this; c; c = c->parent_)
+    n++;
+  return n;
+}
+
+int
+Context::height () const
+{
+  int h = 0;
+  for (SCM s = children_; scm_is_pair (s); s = SCM_CDR (s))
+    if (Context const *child = unsmob<Context> (SCM_CAR (s)))
+      h = std::max (h, child->height ());
+  return h + 1;
 }
 
 bool

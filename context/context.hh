@@ -133,11 +133,19 @@ public:
   void set_adopts_grandchildren (bool b) { adopts_grandchildren_ = b; }
   bool adopts_grandchildren () const { return adopts_grandchildren_; }
 
+  // Deeper trees are refused: the walks over them are recursive.
+  static constexpr int max_depth_ = 1000;
+  // Contexts from the root down to this one, and from this one to its
+  // deepest descendant.
+  int depth () const;
+  int height () const;
+
   // Subscribes the context-level handlers on the event source (all for a
   // new child, the first for the global context).
   void subscribe_handlers (bool all);
 
 protected:
+  bool accept_property_event (Stream_event *ev, SCM sym, SCM value);
   Context *unchecked_find (FindMode mode, Direction d, SCM type,
                            std::string const &id, SCM ops);
   Context *core_find (FindMode mode, Direction d, SCM type,

@@ -53,24 +53,28 @@ VO_DEFINE (vo_interpret_music_expression, "vo:interpret-music-expression", 2,
             Global_context::max_interpretation_depth_));
       return SCM_BOOL_F;
     }
-  Cpu_timer timer;
-  message (_ ("Interpreting music..."));
-  SCM const it = Music_iterator::get_static_get_iterator (music);
-  Music_iterator *iter = unsmob<Music_iterator> (it);
-  if (!iter->ok ())
-    return SCM_BOOL_F;
-
+  // Counted from before the iterator is made: its constructor is the
+  // score's code and may interpret in turn.
   scm_dynwind_begin (scm_t_dynwind_flags (0));
   interpretation_depth++;
   scm_dynwind_unwind_handler (leave_interpretation, nullptr,
                               SCM_F_WIND_EXPLICITLY);
-  g->run_iterator_on_me (iter);
-  iter->quit ();
-  g->internal_send_stream_event (vo_symbol2scm ("Finish"), nullptr);
+  Cpu_timer timer;
+  message (_ ("Interpreting music..."));
+  SCM const it = Music_iterator::get_static_get_iterator (music);
+  Music_iterator *iter = unsmob<Music_iterator> (it);
+  SCM result = SCM_BOOL_F;
+  if (iter->ok ())
+    {
+      g->run_iterator_on_me (iter);
+      iter->quit ();
+      g->internal_send_stream_event (vo_symbol2scm ("Finish"), nullptr);
+      debug_output (_f ("elapsed time: %.2f seconds", timer.read ()));
+      result = ctx;
+    }
   scm_dynwind_end ();
-  debug_output (_f ("elapsed time: %.2f seconds", timer.read ()));
   scm_remember_upto_here_1 (it);
-  return ctx;
+  return result;
 }
 
 VO_DEFINE (vo_run_translator, "vo:run-translator", 2, 1, 0,

@@ -141,6 +141,38 @@ TEST_F (Context_test, removal)
   check_gc_cases (cases);
 }
 
+TEST_F (Context_test, deep_trees_are_refused)
+{
+  std::string log;
+  // Global, Score, then Nests up to a depth of 1000.
+  EXPECT_EQ (eval_text (R"x(
+    (let* ((l (test-layout (test-def 'Global) (test-def 'Score '(accepts Nest))
+                           (test-def 'Nest '(accepts Nest))))
+           (g (vo:make-global-context l)))
+      (define score (test-create g 'Score ""))
+      (let loop ((c score) (n 0))
+        (let ((child (test-create c 'Nest "")))
+          (if child
+              (loop child (1+ n))
+              (begin
+                ;; Moving a subtree of two levels below depth 999 is refused.
+                (let* ((two (test-create score 'Nest "two"))
+                       (below (vo:context-parent c)))
+                  (test-create two 'Nest "")
+                  (vo:broadcast (vo:context-event-source two)
+                                (vo:make-stream-event '(ChangeParent)
+                                                      `((context . ,below))))
+                  (list n (eq? (vo:context-parent two) score))))))))
+    )x",
+                        &log),
+             "(998 #t)");
+  EXPECT_EQ (log, "error: contexts nested too deeply (more than 1000 levels)\n"
+                  "programming error: create_context: can't locate newly"
+                  " created context\n"
+                  "continuing, cross fingers\n"
+                  "error: contexts nested too deeply (more than 1000 levels)\n");
+}
+
 TEST_F (Context_test, timing_helpers)
 {
   Scheme_case const cases[] = {

@@ -122,4 +122,17 @@ TEST_F (Dispatcher_test, a_listener_removed_in_flight_still_hears_the_event)
   d->unprotect_self ();
 }
 
+TEST_F (Dispatcher_test, a_forwarder_needs_a_dispatcher)
+{
+  Listener const bad (
+    Callback1_wrapper::make_smob<listener_trampoline<Dispatcher, &Dispatcher::dispatch>> (),
+    scm_from_int (1));
+  scm_c_define ("bad-forwarder", bad.smobbed_copy ());
+  EXPECT_EQ (eval_text ("(list (vo:listener? bad-forwarder) (procedure? bad-forwarder)"
+                        " (equal? bad-forwarder bad-forwarder))"),
+             "(#t #t #t)");
+  EXPECT_EQ (eval_text ("(bad-forwarder (vo:make-stream-event '(x)))"),
+             "error wrong-type-arg trampoline: Wrong type argument in position 1"
+             " (expecting Dispatcher): 1");
+}
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace
 {
-// Plays a list of moments; when STUCK, never gets past its first one.
+// Plays a list of moments; when STUCK, never gets past its last one.
 // At a moment listed in EXTRAS it asks the global context for the moments
 // given there.
 class Scripted_iterator : public Music_iterator
@@ -34,7 +34,7 @@ public:
     if (scm_is_pair (wanted) && g)
       for (SCM s = SCM_CDR (wanted); scm_is_pair (s); s = SCM_CDR (s))
         g->add_moment_to_process (*unsmob<Moment> (SCM_CAR (s)));
-    if (!stuck_ && m == pending_moment ())
+    if (m == pending_moment () && !(stuck_ && next_ + 1 == moments_.size ()))
       next_++;
   }
 
@@ -127,6 +127,13 @@ TEST_F (Loop_test, time_steps)
      "programming error: Moment is not increasing.  Aborting"
      " interpretation.\n"
      "continuing, cross fingers\n"},
+    // Later in the music too: the repeated moment is not stepped again.
+    {"(run (scripted 1 '(0 1/2) #:stuck #t))",
+     "(#t (0 (process 0) step 1/2 (process 1/2) step finish))",
+     "Interpreting music...\n"
+     "programming error: Moment is not increasing.  Aborting"
+     " interpretation.\n"
+     "continuing, cross fingers\n"},
     {"(run (scripted 1 '(1/2) #:stuck #t #:extras '((1/2 1/4))))",
      "(#t (1/2 (process 1/2) step finish))",
      "Interpreting music...\n"
@@ -154,6 +161,47 @@ TEST_F (Loop_test, time_steps)
   EXPECT_NE (log.find ("Interpreting music...\nelapsed time: "), std::string::npos)
     << log;
   EXPECT_NE (log.find (" seconds"), std::string::npos) << log;
+}
+
+TEST_F (Loop_test, nested_interpretations_are_limited)
+{
+  std::string log;
+  EXPECT_EQ (eval_text (R"(
+    (let ((levels 0))
+      (define (nest music)
+        (let ((g (vo:make-global-context layout)))
+          (vo:add-listener (lambda (ev) (nest music))
+                           (vo:context-events-below g) 'Prepare)
+          (set! levels (1+ levels))
+          (vo:interpret-music-expression music g)))
+      (nest (scripted 0 '(0)))
+      levels))",
+                        &log),
+             "17");
+  std::string const error
+    = "error: interpretations nested too deeply (more than 16 levels)";
+  size_t const at = log.find (error);
+  EXPECT_NE (at, std::string::npos) << log;
+  EXPECT_EQ (log.find (error, at + 1), std::string::npos) << log;
+}
+
+TEST_F (Loop_test, an_iterator_constructor_that_interprets_is_limited)
+{
+  std::string log;
+  EXPECT_EQ (eval_text (R"(
+    (letrec ((music (make-music 'SequentialMusic 'iterator-ctor
+                      (lambda ()
+                        (vo:interpret-music-expression
+                         music (vo:make-global-context layout))
+                        (vo:music-iterator::constructor)))))
+      (vo:interpret-music-expression music (vo:make-global-context layout))))",
+                        &log),
+             "#f");
+  std::string const error
+    = "error: interpretations nested too deeply (more than 16 levels)";
+  size_t const at = log.find (error);
+  EXPECT_NE (at, std::string::npos) << log;
+  EXPECT_EQ (log.find (error, at + 1), std::string::npos) << log;
 }
 
 TEST_F (Loop_test, finalizations_and_output)
@@ -184,6 +232,19 @@ TEST_F (Loop_test, finalizations_and_output)
     {"(begin (vo:message \"pending\")"
      " (vo:format-output (vo:make-global-context layout)))",
      "()", "pending\n"},
+    // Without a Global definition: no name, no defaults, still a score.
+    {"(let ((g (vo:make-global-context (test-layout (test-def 'Score)))))"
+     " (list (vo:context-name g) (test-create g 'Score \"\")))",
+     "(#{}# #<Context Score () >)",
+     "programming error: no `Global' context found\n"
+     "continuing, cross fingers\n"},
+    // A context out of any global tree has nowhere to queue a revert.
+    {"(let ((s (test-create (fresh-tree) 'Staff \"\")))"
+     " (test-removal! global)"
+     " (send! s 'SetProperty 'symbol 'middleCOffset 'value 1 'once #t)"
+     " (vo:context-property s 'middleCOffset))",
+     "1",
+     "programming error: no global context\ncontinuing, cross fingers\n"},
     // Wrong arguments.
     {"(vo:make-global-context 1)",
      "error wrong-type-arg vo:make-global-context: Wrong type argument in"

@@ -402,6 +402,7 @@ struct Fake_context_defs
       scm_append_x (scm_list_2 (def, scm_list_1 (mod)));
     };
     context_def_seam.set_origin = [] (SCM, Input const &) {};
+    context_def_seam.clone = [] (SCM x) { return scm_list_copy (x); };
     context_def_seam.assign_context_def = [] (Output_def *out, SCM def) {
       out->set_variable (scm_from_utf8_symbol ("contexts"),
                          scm_cons (def, SCM_UNBNDP (out->c_variable ("contexts"))
