@@ -48,13 +48,14 @@ robust_assq_ref (SCM key, SCM alist, SCM fallback)
   return found;
 }
 
-// The symbols of LIST up to a cycle or an improper tail, as a new list.
+// The symbols of LIST up to a cycle or an improper tail, each once, as a
+// new list.
 SCM
 symbol_list_copy (SCM list)
 {
   SCM result = SCM_EOL;
   vo_for_each (list, [&] (SCM x) {
-    if (scm_is_symbol (x))
+    if (scm_is_symbol (x) && scm_is_false (scm_c_memq (x, result)))
       result = scm_cons (x, result);
   });
   return scm_reverse_x (result, SCM_EOL);

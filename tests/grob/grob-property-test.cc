@@ -159,6 +159,18 @@ TEST_F (Grob_property, construction)
      "((grob-interface probe-interface) () #<Grob Probe >)"},
     {"(map caddr (list (vo:grob-alist-chain c 'g) (vo:grob-alist-chain c)))",
      "(g ())"},
+    // Cyclic and improper definitions are walked to their ends.
+    {"(let* ((l (list (cons 'test-n 1) (cons 'id \"c\"))) (g (begin"
+     "  (set-cdr! (cdr l) l) (vo:make-test-grob l))))"
+     "  (list (vo:grob-property g 'test-n) (vo:grob-property g 'layer)))",
+     "(1 ())"},
+    {"(let ((g (vo:make-test-grob '((test-n . 1) . 5))))"
+     "  (list (vo:grob-property g 'test-n) (vo:grob-property g 'layer)))",
+     "(1 ())"},
+    {"(let ((g (vo:make-test-grob (let ((i (list 'interfaces 'a 'b)))"
+     "  (set-cdr! (cddr i) (cdr i)) `((meta . (,i)))))))"
+     "  (vo:grob-interfaces g))",
+     "(a b)"},
     // No meta: no interfaces, the class name.
     {"(let ((b (vo:make-test-grob '((id . \"x\")))))"
      "  (list b (vo:grob-interfaces b)))",
@@ -251,4 +263,20 @@ TEST_F (Grob_property, object_reads_are_counted)
      "2"},
   };
   check_cases (cases);
+}
+
+TEST_F (Grob_property, deleting_runs_the_definition_again)
+{
+  Grob *g = unsmob<Grob> (scm_c_eval_string (
+    "(begin (set! calls 0) (grob (cons 'test-n (counted 1))))"));
+  scm_remember_upto_here_1 (g->self_cell ());
+  SCM sym = vo_symbol2scm ("test-n");
+  g->internal_get_property (sym);
+  g->internal_get_property (sym);
+  g->internal_del_property (sym);
+  g->internal_get_property (sym);
+  EXPECT_EQ (eval_text ("calls"), "2");
+  EXPECT_EQ (vo_scm_write_string (
+               g->internal_get_maybe_pure_property (sym, false, 0, 0)),
+             "1");
 }
