@@ -49,8 +49,19 @@ init_request_reset ()
 }
 Scm_init_func_adder const request_reset_adder (init_request_reset);
 
-// The entry of SYM in ALIST, which may be improper or cyclic; #f when
-// there is none.
+bool
+is_container (SCM x)
+{
+  return Unpure_pure_container::is_smob (x);
+}
+
+bool
+checking_types ()
+{
+  return do_internal_type_checking_global;
+}
+} // namespace
+
 SCM
 robust_assq (SCM sym, SCM alist)
 {
@@ -66,18 +77,11 @@ robust_assq (SCM sym, SCM alist)
   return found;
 }
 
-bool
-is_container (SCM x)
+SCM
+interval_to_scm (Interval const &i)
 {
-  return Unpure_pure_container::is_smob (x);
+  return scm_cons (scm_from_double (i[LEFT]), scm_from_double (i[RIGHT]));
 }
-
-bool
-checking_types ()
-{
-  return do_internal_type_checking_global;
-}
-} // namespace
 
 SCM
 calculation_in_progress_marker ()

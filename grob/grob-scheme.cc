@@ -11,12 +11,6 @@
 
 namespace
 {
-SCM
-interval_to_scm (Interval const &i)
-{
-  return scm_cons (scm_from_double (i[LEFT]), scm_from_double (i[RIGHT]));
-}
-
 bool
 is_symbol_list (SCM x)
 {
