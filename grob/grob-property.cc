@@ -65,16 +65,22 @@ checking_types ()
 SCM
 robust_assq (SCM sym, SCM alist)
 {
-  SCM found = SCM_BOOL_F;
-  vo_for_each (alist, [&] (SCM entry) {
-    if (scm_is_pair (entry) && scm_is_eq (SCM_CAR (entry), sym))
-      {
-        found = entry;
-        return false;
-      }
-    return true;
-  });
-  return found;
+  // The hottest walk of the engine: a plain loop, with a second pointer
+  // at half speed that ends a cycle.
+  SCM slow = alist;
+  bool step = false;
+  for (SCM p = alist; scm_is_pair (p); p = SCM_CDR (p))
+    {
+      SCM entry = SCM_CAR (p);
+      if (scm_is_pair (entry) && scm_is_eq (SCM_CAR (entry), sym))
+        return entry;
+      if ((step = !step))
+        continue;
+      slow = SCM_CDR (slow);
+      if (scm_is_eq (slow, SCM_CDR (p)))
+        break;
+    }
+  return SCM_BOOL_F;
 }
 
 SCM
