@@ -91,6 +91,19 @@ TEST_F (Grob_property, callback_faults)
     {"(define d (grob (cons 'test-any deeper)))", "#<unspecified>"},
     {"(list (vo:grob-property d 'test-any) n)", "(() 400)",
      "error: grob property callbacks nested too deeply (more than 400 levels)\n"},
+    // Pure callbacks alike.
+    {"(define m 0)", "#<unspecified>"},
+    {"(define (pure-deeper g start end)"
+     "  (set! m (1+ m))"
+     "  (let ((s (string->symbol (format #f \"pdeep~a\" m))))"
+     "    (vo:grob-set-property! g s"
+     "      (vo:make-unpure-pure-container (lambda (g) 0) pure-deeper))"
+     "    (vo:grob-pure-property g s start end)))",
+     "#<unspecified>"},
+    {"(list (vo:grob-pure-property (grob (cons 'test-any"
+     "  (vo:make-unpure-pure-container (lambda (g) 0) pure-deeper))) 'test-any 0 1) m)",
+     "(() 400)",
+     "error: grob property callbacks nested too deeply (more than 400 levels)\n"},
     // The next chain starts from the top again.
     {"(list (vo:grob-property (grob (cons 'test-n (counted 2))) 'test-n))",
      "(2)", ""},
