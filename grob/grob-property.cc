@@ -49,21 +49,39 @@ init_request_reset ()
 }
 Scm_init_func_adder const request_reset_adder (init_request_reset);
 
-// The entry of SYM in ALIST, which may be improper or cyclic; #f when
-// there is none.
-SCM
-robust_assq (SCM sym, SCM alist)
+// True, after one error at G, when callbacks are nested too deeply to
+// run one more.
+bool
+too_deep (Grob const *g)
 {
-  SCM found = SCM_BOOL_F;
-  vo_for_each (alist, [&] (SCM entry) {
-    if (scm_is_pair (entry) && scm_is_eq (SCM_CAR (entry), sym))
-      {
-        found = entry;
-        return false;
-      }
-    return true;
-  });
-  return found;
+  if (callback_depth < max_callback_depth)
+    return false;
+  if (!depth_reported)
+    {
+      depth_reported = true;
+      std::string const text
+        = _f ("grob property callbacks nested too deeply (more than %s levels)",
+              std::to_string (max_callback_depth).c_str ());
+      if (g)
+        g->non_fatal_error (text);
+      else
+        non_fatal_error (text);
+    }
+  return true;
+}
+
+// Calls the user's PROC with ARGS for G, under the depth limit: '() past
+// it, and after an error (reported where it happened).
+SCM
+nested_call (Grob const *g, SCM proc, SCM args)
+{
+  if (too_deep (g))
+    return SCM_EOL;
+  callback_depth++;
+  SCM value = call_user_procedure (g, proc, args);
+  if (!--callback_depth)
+    depth_reported = false;
+  return SCM_UNBNDP (value) ? SCM_EOL : value;
 }
 
 bool
@@ -78,6 +96,33 @@ checking_types ()
   return do_internal_type_checking_global;
 }
 } // namespace
+
+SCM
+robust_assq (SCM sym, SCM alist)
+{
+  // The hottest walk of the engine: a plain loop, with a second pointer
+  // at half speed that ends a cycle.
+  SCM slow = alist;
+  bool step = false;
+  for (SCM p = alist; scm_is_pair (p); p = SCM_CDR (p))
+    {
+      SCM entry = SCM_CAR (p);
+      if (scm_is_pair (entry) && scm_is_eq (SCM_CAR (entry), sym))
+        return entry;
+      if ((step = !step))
+        continue;
+      slow = SCM_CDR (slow);
+      if (scm_is_eq (slow, SCM_CDR (p)))
+        break;
+    }
+  return SCM_BOOL_F;
+}
+
+SCM
+interval_to_scm (Interval const &i)
+{
+  return scm_cons (scm_from_double (i[LEFT]), scm_from_double (i[RIGHT]));
+}
 
 SCM
 calculation_in_progress_marker ()
@@ -120,32 +165,16 @@ Grob::internal_get_property (SCM sym) const
 SCM
 Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
 {
-  if (callback_depth >= max_callback_depth)
-    {
-      if (!depth_reported)
-        {
-          depth_reported = true;
-          non_fatal_error (_f ("grob property callbacks nested too deeply"
-                               " (more than %s levels)",
-                               std::to_string (max_callback_depth).c_str ()));
-        }
-      return SCM_EOL;
-    }
+  if (too_deep (this))
+    return SCM_EOL;
 
   SCM const marker = calculation_in_progress_marker ();
   *alist = scm_assq_set_x (*alist, sym, marker);
 
-  SCM value = SCM_EOL;
-  if (vo_is_procedure (proc))
-    {
-      callback_depth++;
-      value = call_user_procedure (this, proc, scm_list_1 (self_cell ()));
-      if (!--callback_depth)
-        depth_reported = false;
-      // An error was reported where it happened; '() is cached.
-      if (SCM_UNBNDP (value))
-        value = SCM_EOL;
-    }
+  // After an error '() is cached.
+  SCM value = vo_is_procedure (proc)
+                ? nested_call (this, proc, scm_list_1 (self_cell ()))
+                : SCM_EOL;
 
   if (!scm_is_eq (value, SCM_UNSPECIFIED))
     {
@@ -239,18 +268,14 @@ call_pure_function (SCM value, SCM args, vsize start, vsize end)
       SCM unpure = c->unpure_part ();
       if (!vo_is_procedure (unpure))
         return unpure;
-      Grob const *g = unsmob<Grob> (scm_car (args));
-      SCM r = call_user_procedure (g, unpure, args);
-      return SCM_UNBNDP (r) ? SCM_EOL : r;
+      return nested_call (unsmob<Grob> (scm_car (args)), unpure, args);
     }
   SCM pure = c->pure_part ();
   if (!vo_is_procedure (pure))
     return pure;
-  Grob const *g = unsmob<Grob> (scm_car (args));
-  SCM r = call_user_procedure (
-    g, pure,
-    scm_list_3 (scm_car (args), to_scm (start), to_scm (end)));
-  return SCM_UNBNDP (r) ? SCM_EOL : r;
+  return nested_call (unsmob<Grob> (scm_car (args)), pure,
+                      scm_list_3 (scm_car (args), to_scm (start),
+                                  to_scm (end)));
 }
 
 SCM

@@ -11,12 +11,6 @@
 
 namespace
 {
-SCM
-interval_to_scm (Interval const &i)
-{
-  return scm_cons (scm_from_double (i[LEFT]), scm_from_double (i[RIGHT]));
-}
-
 bool
 is_symbol_list (SCM x)
 {
@@ -62,7 +56,8 @@ grob_or_eol (Grob const *g)
 void
 checked_set_property (Grob *g, SCM sym, SCM val)
 {
-  if (!vo_is_procedure (val)
+  // Containers are callbacks too: the engine stores them unchecked.
+  if (!vo_is_procedure (val) && !Unpure_pure_container::is_smob (val)
       && !type_check_assignment (sym, val, vo_symbol2scm ("backend-type?")))
     {
       g->non_fatal_error (_ ("typecheck failed"));

@@ -36,25 +36,18 @@ unsigned long grob_count = 0;
 SCM
 robust_assq_ref (SCM key, SCM alist, SCM fallback)
 {
-  SCM found = fallback;
-  vo_for_each (alist, [&] (SCM entry) {
-    if (scm_is_pair (entry) && scm_is_eq (SCM_CAR (entry), key))
-      {
-        found = SCM_CDR (entry);
-        return false;
-      }
-    return true;
-  });
-  return found;
+  SCM entry = robust_assq (key, alist);
+  return scm_is_pair (entry) ? SCM_CDR (entry) : fallback;
 }
 
-// The symbols of LIST up to a cycle or an improper tail, as a new list.
+// The symbols of LIST up to a cycle or an improper tail, each once, as a
+// new list.
 SCM
 symbol_list_copy (SCM list)
 {
   SCM result = SCM_EOL;
   vo_for_each (list, [&] (SCM x) {
-    if (scm_is_symbol (x))
+    if (scm_is_symbol (x) && scm_is_false (scm_c_memq (x, result)))
       result = scm_cons (x, result);
   });
   return scm_reverse_x (result, SCM_EOL);
@@ -306,12 +299,6 @@ grob_layout_dimension (Grob const *g, SCM sym, double fallback)
 
 namespace
 {
-SCM
-interval_to_scm (Interval const &i)
-{
-  return scm_cons (scm_from_double (i[LEFT]), scm_from_double (i[RIGHT]));
-}
-
 SCM
 stencil_extent (SCM smob, Axis a, char const *fname)
 {

@@ -197,6 +197,12 @@ void uniquify (std::vector<Grob *> &grobs);
 // variables: 0.0 and 1.0 when missing, not a number or without layout.
 double grob_layout_dimension (Grob const *g, SCM sym, double fallback);
 
+// The entry of SYM in ALIST, which may be improper or cyclic; #f when
+// there is none.
+SCM robust_assq (SCM sym, SCM alist);
+// (left . right) as reals.
+SCM interval_to_scm (Interval const &i);
+
 // The marker that a property holds while its callback runs.
 SCM calculation_in_progress_marker ();
 

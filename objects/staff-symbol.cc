@@ -116,24 +116,33 @@ ledger_function (Grob *me)
 }
 } // namespace
 
+namespace
+{
+// The layout's dimension LAYOUT_SYM times the staff's own factor OWN_SYM
+// when that is a real.
+double
+scaled_dimension (Grob *me, SCM layout_sym, double fallback, SCM own_sym)
+{
+  double d = grob_layout_dimension (me, layout_sym, fallback);
+  SCM own = me->internal_get_property (own_sym);
+  if (scm_is_real (own))
+    d *= scm_to_double (own);
+  return d;
+}
+} // namespace
+
 double
 Staff_symbol::staff_space (Grob *me)
 {
-  double ss = grob_layout_dimension (me, vo_symbol2scm ("staff-space"), 1.0);
-  SCM own = get_property (me, "staff-space");
-  if (scm_is_real (own))
-    ss *= scm_to_double (own);
-  return ss;
+  return scaled_dimension (me, vo_symbol2scm ("staff-space"), 1.0,
+                           vo_symbol2scm ("staff-space"));
 }
 
 double
 Staff_symbol::get_line_thickness (Grob *me)
 {
-  double t = grob_layout_dimension (me, vo_symbol2scm ("line-thickness"), 0.0);
-  SCM own = get_property (me, "thickness");
-  if (scm_is_real (own))
-    t *= scm_to_double (own);
-  return t;
+  return scaled_dimension (me, vo_symbol2scm ("line-thickness"), 0.0,
+                           vo_symbol2scm ("thickness"));
 }
 
 int

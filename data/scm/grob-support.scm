@@ -107,11 +107,9 @@ number."
                     (fault "grob definition `~a': interfaces do not start with grob-interface"
                            name))
                   (when (memq class grob-classes)
-                    (let ((own (string->symbol
-                                (string-append
-                                 (vo:camel-case->lisp-identifier
-                                  (symbol->string class))
-                                 "-interface"))))
+                    (let ((own (symbol-append
+                                (vo:camel-case->lisp-identifier class)
+                                '-interface)))
                       (unless (memq own ifaces)
                         (fault "grob definition `~a': interfaces lack ~a"
                                name own))))

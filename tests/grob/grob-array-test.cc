@@ -53,6 +53,7 @@ TEST (Grob_array, primitives)
      "error wrong-type-arg vo:pointer-group-interface::add-grob: Wrong type"
      " argument in position 3 (expecting Grob): b"},
     {"(define arr (vo:grob-object holder 'elements))", "#<unspecified>"},
+    {"(vo:grob-array-length arr)", "2"},
     {"(list arr (vo:grob-array-length arr) (vo:grob-array->list arr)"
      "      (vo:grob-array? arr) (vo:grob-array? holder))",
      "(#<Grob_array#<Grob A > #<Grob A > > 2 (#<Grob A > #<Grob A >) #t #f)"},

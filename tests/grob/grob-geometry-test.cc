@@ -241,6 +241,10 @@ TEST (Grob_geometry, vertical_alignment)
     {"(list (vo:grob-vertical<? a1 b1) (vo:grob-vertical<? b1 a1)"
      "      (vo:grob-vertical<? a2 a1) (vo:grob-vertical<? a1 a2))",
      "(#t #f #t #f)", ""},
+    {"(let ((lost2 (with '(axis-group-interface))))"
+     "  (vo:grob-set-parent! lost2 1 align) (vo:grob-vertical<? lost lost2))", "#f",
+     "programming error: could not place this grob in its axis group\n"
+     "continuing, cross fingers\n"},
     {"(vo:grob-vertical<? alone a1)", "#f",
      "programming error: grob does not belong to a VerticalAlignment?\n"
      "continuing, cross fingers\n"},

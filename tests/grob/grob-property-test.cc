@@ -91,6 +91,19 @@ TEST_F (Grob_property, callback_faults)
     {"(define d (grob (cons 'test-any deeper)))", "#<unspecified>"},
     {"(list (vo:grob-property d 'test-any) n)", "(() 400)",
      "error: grob property callbacks nested too deeply (more than 400 levels)\n"},
+    // Pure callbacks alike.
+    {"(define m 0)", "#<unspecified>"},
+    {"(define (pure-deeper g start end)"
+     "  (set! m (1+ m))"
+     "  (let ((s (string->symbol (format #f \"pdeep~a\" m))))"
+     "    (vo:grob-set-property! g s"
+     "      (vo:make-unpure-pure-container (lambda (g) 0) pure-deeper))"
+     "    (vo:grob-pure-property g s start end)))",
+     "#<unspecified>"},
+    {"(list (vo:grob-pure-property (grob (cons 'test-any"
+     "  (vo:make-unpure-pure-container (lambda (g) 0) pure-deeper))) 'test-any 0 1) m)",
+     "(() 400)",
+     "error: grob property callbacks nested too deeply (more than 400 levels)\n"},
     // The next chain starts from the top again.
     {"(list (vo:grob-property (grob (cons 'test-n (counted 2))) 'test-n))",
      "(2)", ""},
@@ -159,6 +172,18 @@ TEST_F (Grob_property, construction)
      "((grob-interface probe-interface) () #<Grob Probe >)"},
     {"(map caddr (list (vo:grob-alist-chain c 'g) (vo:grob-alist-chain c)))",
      "(g ())"},
+    // Cyclic and improper definitions are walked to their ends.
+    {"(let* ((l (list (cons 'test-n 1) (cons 'id \"c\"))) (g (begin"
+     "  (set-cdr! (cdr l) l) (vo:make-test-grob l))))"
+     "  (list (vo:grob-property g 'test-n) (vo:grob-property g 'layer)))",
+     "(1 ())"},
+    {"(let ((g (vo:make-test-grob '((test-n . 1) . 5))))"
+     "  (list (vo:grob-property g 'test-n) (vo:grob-property g 'layer)))",
+     "(1 ())"},
+    {"(let ((g (vo:make-test-grob (let ((i (list 'interfaces 'a 'b)))"
+     "  (set-cdr! (cddr i) (cdr i)) `((meta . (,i)))))))"
+     "  (vo:grob-interfaces g))",
+     "(a b)"},
     // No meta: no interfaces, the class name.
     {"(let ((b (vo:make-test-grob '((id . \"x\")))))"
      "  (list b (vo:grob-interfaces b)))",
@@ -251,4 +276,20 @@ TEST_F (Grob_property, object_reads_are_counted)
      "2"},
   };
   check_cases (cases);
+}
+
+TEST_F (Grob_property, deleting_runs_the_definition_again)
+{
+  Grob *g = unsmob<Grob> (scm_c_eval_string (
+    "(begin (set! calls 0) (grob (cons 'test-n (counted 1))))"));
+  scm_remember_upto_here_1 (g->self_cell ());
+  SCM sym = vo_symbol2scm ("test-n");
+  g->internal_get_property (sym);
+  g->internal_get_property (sym);
+  g->internal_del_property (sym);
+  g->internal_get_property (sym);
+  EXPECT_EQ (eval_text ("calls"), "2");
+  EXPECT_EQ (vo_scm_write_string (
+               g->internal_get_maybe_pure_property (sym, false, 0, 0)),
+             "1");
 }

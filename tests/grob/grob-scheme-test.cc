@@ -119,6 +119,11 @@ TEST (Grob_primitives, refused_values_are_not_stored)
     {"(begin (vo:grob-set-property! g 'no-such-property (lambda (g) 'late))"
      "  (vo:grob-property g 'no-such-property))",
      "late", ""},
+    // So is a container.
+    {"(begin (vo:grob-set-property! g 'test-n"
+     "         (vo:make-unpure-pure-container (lambda (g) 8) (lambda (g s e) 9)))"
+     "  (list (vo:grob-pure-property g 'test-n 0 1) (vo:grob-property g 'test-n)))",
+     "(9 8)", ""},
     // Unset callbacks hold #f, whatever they are given.
     {"(begin (vo:set-grob-modification-callback 5)"
      "  (vo:set-property-cache-callback car))",
