@@ -7,9 +7,24 @@
 
 #include <cstdlib>
 #include <cxxabi.h>
+#include <gc/gc.h>
 #include <memory>
 
 long Smob_core::live_ = 0;
+
+void *
+vo_smob_storage (size_t size)
+{
+  // Scanned, cleared memory, counted in the collector's heap: collections
+  // come as the heap grows, not per amount of native allocation.
+  return scm_gc_malloc (size, "smob object");
+}
+
+void *
+vo_smob_storage_base (void const *p)
+{
+  return GC_base (const_cast<void *> (p));
+}
 
 void
 Smob_core::unwrapped_error ()

@@ -5,6 +5,7 @@
 #include "vora-guile.hh"
 
 #include <cstddef>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -20,6 +21,15 @@
 //   copy to Scheme, unprotected.
 // - cell-resident objects (class T : public Cell_smob<T, N>): no native
 //   object; the N Scheme fields live in the cell, and `this' is the cell.
+//
+// Storage: the objects of reference and value types live in memory that
+// the collector scans, owned by their cell (the cell's free hook runs the
+// destructor; the collector takes the memory back).  An `SCM' data member
+// is therefore seen by the collector without a mark hook; a mark hook is
+// needed only for values the collector cannot see: in native containers
+// (std::vector, std::map, ...) or in memory from malloc.  Marking through
+// scanned members costs nothing per object; a mark hook is a call per
+// object and collection, so new classes keep their `SCM' values in members.
 //
 // A class may define its own `SCM mark_smob () const' (mark hooks only
 // mark: no allocation, no throw, no unsmob of other objects, no global
@@ -111,6 +121,11 @@ public:
   static constexpr int smob_apply_rest_ = 0;
 
 protected:
+  // A new cell for the object at T.  When T is no block start of the
+  // collector's (a base inside a larger object), the cell also holds the
+  // block, which keeps the whole object alive.
+  static SCM new_cell (T const *t);
+
   static scm_t_bits smob_tag_;
   static std::string smob_name_;
   // Queues init once per type, from the first file that uses T.
@@ -190,11 +205,21 @@ private:
   static long live_;
 };
 
+// Memory that the collector scans, for the objects of smob classes.
+void *vo_smob_storage (size_t size);
+// The start of the collector's block holding P, or null.
+void *vo_smob_storage_base (void const *p);
+
 template <class T>
 class Smob : public Smob_core, public Smob_base<T>
 {
 public:
   static constexpr Smob_family smob_family_ = Smob_family::reference;
+
+  // Reference objects are made with `new' and owned by their cell from
+  // the constructor on: the memory is the collector's.
+  static void *operator new (size_t size) { return vo_smob_storage (size); }
+  static void operator delete (void *) noexcept {}
 
   // Releases the constructor's protection once a Scheme owner holds the
   // object; returns the cell.
@@ -209,10 +234,7 @@ void
 Smob<T>::smobify_self ()
 {
   (void) &Smob_base<T>::scm_init_;
-  T *t = static_cast<T *> (this);
-  SCM s = scm_new_smob (Smob_base<T>::smob_tag_, reinterpret_cast<scm_t_bits> (t));
-  scm_gc_register_collectable_memory (t, sizeof (T),
-                                      Smob_base<T>::smob_name_.c_str ());
+  SCM s = Smob_base<T>::new_cell (static_cast<T *> (this));
   self_cell_ = s;
   protect_smob (s);
 }
@@ -232,11 +254,8 @@ SCM
 Simple_smob<T>::smobbed_copy () const
 {
   (void) &Smob_base<T>::scm_init_;
-  T *t = new T (*static_cast<T const *> (this));
-  SCM s = scm_new_smob (Smob_base<T>::smob_tag_, reinterpret_cast<scm_t_bits> (t));
-  scm_gc_register_collectable_memory (t, sizeof (T),
-                                      Smob_base<T>::smob_name_.c_str ());
-  return s;
+  T *t = new (vo_smob_storage (sizeof (T))) T (*static_cast<T const *> (this));
+  return Smob_base<T>::new_cell (t);
 }
 
 // N (1 or 2) Scheme fields in the cell itself.  T has no data members.
@@ -285,6 +304,18 @@ protected:
 
 template <class T>
 SCM
+Smob_base<T>::new_cell (T const *t)
+{
+  scm_t_bits const data = reinterpret_cast<scm_t_bits> (t);
+  void *const block = vo_smob_storage_base (t);
+  if (!block || block == static_cast<void const *> (t))
+    return scm_new_smob (smob_tag_, data);
+  return scm_new_double_smob (smob_tag_, data,
+                              reinterpret_cast<scm_t_bits> (block), 0);
+}
+
+template <class T>
+SCM
 Smob_base<T>::mark_trampoline (SCM s)
 {
   if constexpr (T::smob_family_ == Smob_family::cell)
@@ -313,9 +344,12 @@ size_t
 Smob_base<T>::free_trampoline (SCM s)
 {
   T *t = reinterpret_cast<T *> (SCM_SMOB_DATA (s));
-  scm_gc_unregister_collectable_memory (t, sizeof (T), smob_name_.c_str ());
   SCM_SET_SMOB_DATA (s, 0);
-  delete t;
+  // The memory is the collector's: only the destructor runs here.
+  if constexpr (T::smob_family_ == Smob_family::reference)
+    delete t;
+  else
+    t->~T ();
   return 0;
 }
 
@@ -325,7 +359,11 @@ Smob_base<T>::init ()
 {
   smob_name_ = demangled_type_name (typeid (T));
   smob_tag_ = scm_make_smob_type (smob_name_.c_str (), 0);
-  if constexpr (T::smob_family_ != Smob_family::cell)
+  // A value with nothing to destroy needs no free hook: the collector
+  // takes its memory back, and it never waits in the finalizer queue.
+  if constexpr (T::smob_family_ == Smob_family::reference
+                || (T::smob_family_ == Smob_family::value
+                    && !std::is_trivially_destructible_v<T>))
     scm_set_smob_free (smob_tag_, free_trampoline);
   if constexpr (T::smob_family_ == Smob_family::cell
                 || !std::is_same_v<decltype (&T::mark_smob),

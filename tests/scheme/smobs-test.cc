@@ -39,6 +39,25 @@ class Test_sub : public Test_ref
 {
 };
 
+// A reference type whose Scheme value is a plain member, without a mark
+// hook: the object's memory is scanned.
+class Test_plain : public Smob<Test_plain>
+{
+public:
+  Test_plain () { smobify_self (); }
+  SCM member_ = SCM_EOL;
+};
+
+// An object whose smob base is not at its start.
+struct Test_padding
+{
+  long pad[4] = {11, 12, 13, 14};
+  virtual ~Test_padding () = default;
+};
+class Test_offset : public Test_padding, public Test_ref
+{
+};
+
 class Test_value : public Simple_smob<Test_value>
 {
 public:
@@ -219,33 +238,94 @@ TEST (Callback_wrapper, one_permanent_value_per_trampoline)
   EXPECT_EQ (trampoline_calls, 1);
 }
 
+// Makes the objects in a frame of its own, so that no stale word on the
+// test's stack keeps them.
+[[gnu::noinline]] void
+make_scanned_objects ()
+{
+  Test_plain *plain = new Test_plain;
+  plain->member_ = scm_list_2 (scm_from_int (7), scm_from_utf8_string ("seven"));
+  scm_c_define ("test-plain", plain->self_cell ());
+  plain->unprotect_self ();
+
+  Test_offset *offset = new Test_offset;
+  offset->set_member (scm_list_1 (scm_from_int (42)));
+  scm_c_define ("test-offset", offset->self_cell ());
+  offset->unprotect_self ();
+}
+
+// Scanned storage: an object reachable from Scheme keeps its members,
+// also when its smob base is not where its memory starts.
+TEST (Smob_lifetime, storage_is_scanned_and_kept_whole)
+{
+  // The smob base of a Test_offset lies behind its padding.
+  auto *const probe = reinterpret_cast<Test_offset *> (alignof (Test_offset) * 64);
+  ASSERT_NE (static_cast<void *> (static_cast<Test_ref *> (probe)),
+             static_cast<void *> (probe));
+  make_scanned_objects ();
+
+  // Garbage enough to reuse any memory that was wrongly freed.
+  for (int round = 0; round < 3; round++)
+    {
+      // Objects of both sizes, which would take any freed block.
+      for (int i = 0; i < 20000; i++)
+        {
+          Test_plain *junk = new Test_plain;
+          junk->member_ = scm_list_3 (SCM_BOOL_F, SCM_BOOL_F, SCM_BOOL_F);
+          junk->unprotect_self ();
+          Test_offset *other = new Test_offset;
+          other->pad[0] = 0;
+          other->unprotect_self ();
+        }
+      collect_garbage ();
+    }
+  Test_plain const *p = unsmob<Test_plain> (eval_string ("test-plain"));
+  ASSERT_TRUE (p);
+  EXPECT_EQ (written (p->member_), "(7 \"seven\")");
+  auto const *o
+    = dynamic_cast<Test_offset const *> (unsmob<Test_ref> (eval_string ("test-offset")));
+  ASSERT_TRUE (o);
+  EXPECT_EQ (o->pad[0] + o->pad[1] + o->pad[2] + o->pad[3], 50);
+  EXPECT_EQ (written (scm_call_1 (eval_string ("(lambda (x) x)"),
+                                  eval_string ("test-offset"))),
+             "#<Test_ref>");
+  scm_c_define ("test-plain", SCM_BOOL_F);
+  scm_c_define ("test-offset", SCM_BOOL_F);
+}
+
+// What the collector promises: an object stays whole while it is
+// protected or reachable from Scheme.  (Whether an unreachable one goes is
+// the conservative collector's choice.)
 TEST (Smob_lifetime, protected_until_released)
 {
-  long const live = Smob_core::live_objects ();
+  auto churn = [] {
+    for (int i = 0; i < 20000; i++)
+      (new Test_plain)->unprotect_self ();
+    collect_garbage ();
+  };
+  auto whole = [] (SCM cell) {
+    Test_ref const *r = unsmob<Test_ref> (cell);
+    return r && written (r->mark_smob ()) == "(42)";
+  };
   Test_ref *kept = new Test_ref;
   kept->set_member (scm_list_1 (scm_from_int (42)));
-  collect_garbage ();
-  EXPECT_EQ (Smob_core::live_objects (), live + 1);
-  // Its members live through its mark hook.
-  EXPECT_EQ (written (scm_car (scm_list_1 (kept->self_cell ()))), "#<Test_ref>");
+  SCM const cell = kept->self_cell ();
+  churn ();
+  EXPECT_TRUE (whole (cell));
+  EXPECT_EQ (written (scm_car (scm_list_1 (cell))), "#<Test_ref>");
 
   // Protected twice, released once: still a root.
-  protect_smob (kept->self_cell ());
+  protect_smob (cell);
   kept->unprotect_self ();
-  collect_garbage ();
-  EXPECT_EQ (Smob_core::live_objects (), live + 1);
-  EXPECT_EQ (unsmob<Test_ref> (kept->self_cell ()), kept);
+  churn ();
+  EXPECT_TRUE (whole (cell));
 
   // Reachable from Scheme only.
-  scm_c_define ("test-kept", kept->self_cell ());
+  scm_c_define ("test-kept", cell);
   kept->unprotect_self ();
-  collect_garbage ();
-  EXPECT_EQ (Smob_core::live_objects (), live + 1);
-  EXPECT_TRUE (Test_ref::is_smob (eval_string ("test-kept")));
-
+  churn ();
+  EXPECT_TRUE (whole (eval_string ("test-kept")));
   scm_c_define ("test-kept", SCM_BOOL_F);
-  collect_garbage ();
-  EXPECT_EQ (Smob_core::live_objects (), live);
 }
 
 TEST (Smob_lifetime, free_hooks_run_on_this_thread)
