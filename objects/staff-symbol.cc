@@ -60,9 +60,12 @@ ledger_pattern (SCM list)
   return pattern;
 }
 
+// Element visits of one pattern walk; a pattern this dense is no staff's.
+constexpr long max_pattern_steps = 100000;
+
 std::vector<double>
-pattern_ledgers (std::vector<Ledger_element> const &pattern, double nearest,
-                 int pos, int dir, double extra)
+pattern_ledgers (Grob *me, std::vector<Ledger_element> const &pattern,
+                 double nearest, int pos, int dir, double extra)
 {
   std::vector<double> candidates;
   double lo = pattern[0].members[0], hi = lo;
@@ -80,8 +83,14 @@ pattern_ledgers (std::vector<Ledger_element> const &pattern, double nearest,
   Interval const fill (std::min (a, b), std::max (a, b));
   double n = std::floor ((fill[LEFT] - lo) / cycle);
   double current = -HUGE_VAL;
+  long steps = 0;
   for (std::size_t i = 1;; i = i + 1 < pattern.size () ? i + 1 : (n++, 1))
     {
+      if (++steps > max_pattern_steps)
+        {
+          me->programming_error ("ledger-positions pattern too dense");
+          return {};
+        }
       std::vector<double> const &m = pattern[i].members;
       for (std::size_t k = 0; k < m.size (); k++)
         {
@@ -233,7 +242,7 @@ Staff_symbol::ledger_positions (Grob *me, int pos, Grob const *head)
         candidates.push_back (nearest + 2.0 * dir * i);
     }
   else
-    candidates = pattern_ledgers (pattern, nearest, pos, dir, extra);
+    candidates = pattern_ledgers (me, pattern, nearest, pos, dir, extra);
 
   std::erase_if (candidates, [&] (double c) {
     return std::find (lines.begin (), lines.end (), c) != lines.end ();

@@ -168,6 +168,17 @@ TEST (Staff_symbol, ledger_positions)
                   "programming error: no ledger lines this far from the staff:"
                   " -2000000000\ncontinuing, cross fingers\n");
 
+  // A pattern far too dense for any staff.
+  Grob *dense = grob_of ("(staff '(line-count . 5) `(ledger-positions ."
+                         " (0 ,@(make-list 1000 0.1))))");
+  {
+    Log_capture capture;
+    EXPECT_EQ (text (Staff_symbol::ledger_positions (dense, 9000)), "[]");
+    log = capture.text ();
+  }
+  EXPECT_EQ (log, "programming error: ledger-positions pattern too dense\n"
+                  "continuing, cross fingers\n");
+
   // A failing function is reported, and the built-in rule answers.
   {
     Log_capture capture;
