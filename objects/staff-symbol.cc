@@ -5,6 +5,7 @@
 #include "music.hh"
 #include "parse-scm.hh"
 #include "global-vars.hh"
+#include "international.hh"
 #include "warn.hh"
 
 #include <algorithm>
@@ -158,7 +159,15 @@ int
 Staff_symbol::internal_line_count (Grob *me)
 {
   SCM c = get_property (me, "line-count");
-  return is_scm<int32_t> (c) ? from_scm<int32_t> (c) : 0;
+  int const n = is_scm<int32_t> (c) ? from_scm<int32_t> (c) : 0;
+  // The lines are made one by one: input must not size that.
+  if (n > max_line_count)
+    {
+      me->warning (_f ("too many staff lines (%s), drawing none",
+                       std::to_string (n).c_str ()));
+      return 0;
+    }
+  return n;
 }
 
 std::vector<double>

@@ -78,6 +78,14 @@ TEST (Staff_symbol, lines)
   EXPECT_EQ (Staff_symbol::internal_line_count (
                grob_of ("(staff '(line-count . 4294967296))")),
              0);
+  {
+    Log_capture capture;
+    EXPECT_TRUE (Staff_symbol::line_positions (
+                   grob_of ("(staff '(line-count . 2147483647))"))
+                   .empty ());
+    EXPECT_EQ (capture.text (),
+               "warning: too many staff lines (2147483647), drawing none\n");
+  }
 
   EXPECT_EQ (Staff_symbol::staff_space (five), 1.0);
   EXPECT_EQ (Staff_symbol::get_line_thickness (five), 0.1);
