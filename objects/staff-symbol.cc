@@ -5,6 +5,7 @@
 #include "music.hh"
 #include "parse-scm.hh"
 #include "global-vars.hh"
+#include "international.hh"
 #include "warn.hh"
 
 #include <algorithm>
@@ -60,9 +61,12 @@ ledger_pattern (SCM list)
   return pattern;
 }
 
+// Element visits of one pattern walk; a pattern this dense is no staff's.
+constexpr long max_pattern_steps = 100000;
+
 std::vector<double>
-pattern_ledgers (std::vector<Ledger_element> const &pattern, double nearest,
-                 int pos, int dir, double extra)
+pattern_ledgers (Grob *me, std::vector<Ledger_element> const &pattern,
+                 double nearest, int pos, int dir, double extra)
 {
   std::vector<double> candidates;
   double lo = pattern[0].members[0], hi = lo;
@@ -80,8 +84,14 @@ pattern_ledgers (std::vector<Ledger_element> const &pattern, double nearest,
   Interval const fill (std::min (a, b), std::max (a, b));
   double n = std::floor ((fill[LEFT] - lo) / cycle);
   double current = -HUGE_VAL;
+  long steps = 0;
   for (std::size_t i = 1;; i = i + 1 < pattern.size () ? i + 1 : (n++, 1))
     {
+      if (++steps > max_pattern_steps)
+        {
+          me->programming_error ("ledger-positions pattern too dense");
+          return {};
+        }
       std::vector<double> const &m = pattern[i].members;
       for (std::size_t k = 0; k < m.size (); k++)
         {
@@ -149,7 +159,15 @@ int
 Staff_symbol::internal_line_count (Grob *me)
 {
   SCM c = get_property (me, "line-count");
-  return is_scm<int32_t> (c) ? from_scm<int32_t> (c) : 0;
+  int const n = is_scm<int32_t> (c) ? from_scm<int32_t> (c) : 0;
+  // The lines are made one by one: input must not size that.
+  if (n > max_line_count)
+    {
+      me->warning (_f ("too many staff lines (%s), drawing none",
+                       std::to_string (n).c_str ()));
+      return 0;
+    }
+  return n;
 }
 
 std::vector<double>
@@ -233,7 +251,7 @@ Staff_symbol::ledger_positions (Grob *me, int pos, Grob const *head)
         candidates.push_back (nearest + 2.0 * dir * i);
     }
   else
-    candidates = pattern_ledgers (pattern, nearest, pos, dir, extra);
+    candidates = pattern_ledgers (me, pattern, nearest, pos, dir, extra);
 
   std::erase_if (candidates, [&] (double c) {
     return std::find (lines.begin (), lines.end (), c) != lines.end ();

@@ -23,6 +23,8 @@ public:
                                                Grob const *head = nullptr);
   static bool on_line (Grob *me, int pos, bool allow_ledger = true);
 
+  // A larger line-count gives no lines.
+  static constexpr int max_line_count = 10000;
   // Positions farther than this from every line get no ledger lines.
   static constexpr double max_ledger_distance = 10000.0;
 };

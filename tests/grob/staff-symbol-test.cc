@@ -78,6 +78,14 @@ TEST (Staff_symbol, lines)
   EXPECT_EQ (Staff_symbol::internal_line_count (
                grob_of ("(staff '(line-count . 4294967296))")),
              0);
+  {
+    Log_capture capture;
+    EXPECT_TRUE (Staff_symbol::line_positions (
+                   grob_of ("(staff '(line-count . 2147483647))"))
+                   .empty ());
+    EXPECT_EQ (capture.text (),
+               "warning: too many staff lines (2147483647), drawing none\n");
+  }
 
   EXPECT_EQ (Staff_symbol::staff_space (five), 1.0);
   EXPECT_EQ (Staff_symbol::get_line_thickness (five), 0.1);
@@ -167,6 +175,17 @@ TEST (Staff_symbol, ledger_positions)
                   " 2000000000\ncontinuing, cross fingers\n"
                   "programming error: no ledger lines this far from the staff:"
                   " -2000000000\ncontinuing, cross fingers\n");
+
+  // A pattern far too dense for any staff.
+  Grob *dense = grob_of ("(staff '(line-count . 5) `(ledger-positions ."
+                         " (0 ,@(make-list 1000 0.1))))");
+  {
+    Log_capture capture;
+    EXPECT_EQ (text (Staff_symbol::ledger_positions (dense, 9000)), "[]");
+    log = capture.text ();
+  }
+  EXPECT_EQ (log, "programming error: ledger-positions pattern too dense\n"
+                  "continuing, cross fingers\n");
 
   // A failing function is reported, and the built-in rule answers.
   {
