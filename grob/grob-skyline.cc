@@ -40,6 +40,34 @@ from_stencil (SCM smob, Axis horizon_axis, char const *fname)
   pair.pad (real_or_zero (padding));
   return pair.smobbed_copy ();
 }
+
+// The unpure call covers every column; a pure one the given range,
+// where an end that is no int is 0.
+SCM
+from_elements (SCM smob, Axis horizon_axis, bool pure, SCM start, SCM end,
+               char const *fname)
+{
+  Grob *me = vo_smob_arg<Grob> (smob, 1, fname);
+  return Grob::internal_skylines_from_element_stencils (
+    me, horizon_axis, pure, pure ? rank_arg (start, 0) : 0,
+    pure ? rank_arg (end, 0) : INT_MAX);
+}
+
+// The pure vertical estimate spans the whole horizon (line breaking
+// settles the width); a cross-staff grob's horizontal skylines span all
+// heights (the staves are placed later).
+SCM
+from_extents (SCM smob, Axis horizon_axis, bool pure, SCM start, SCM end,
+              char const *fname)
+{
+  Grob *me = vo_smob_arg<Grob> (smob, 1, fname);
+  bool const vertical = horizon_axis == X;
+  bool const cross_staff
+    = !vertical && scm_is_eq (get_property (me, "cross-staff"), SCM_BOOL_T);
+  return Grob::maybe_pure_internal_simple_skylines_from_extents (
+    me, horizon_axis, pure, pure ? rank_arg (start, 0) : 0,
+    pure ? rank_arg (end, INT_MAX) : 0, pure && vertical, cross_staff);
+}
 } // namespace
 
 SCM
@@ -123,18 +151,16 @@ VO_MAKE_SCHEME_CALLBACK (Grob, vertical_skylines_from_element_stencils, 1);
 SCM
 Grob::vertical_skylines_from_element_stencils (SCM smob)
 {
-  Grob *me
-    = vo_smob_arg<Grob> (smob, 1, "Grob::vertical_skylines_from_element_stencils");
-  return internal_skylines_from_element_stencils (me, X, false, 0, INT_MAX);
+  return from_elements (smob, X, false, SCM_UNDEFINED, SCM_UNDEFINED,
+                        "Grob::vertical_skylines_from_element_stencils");
 }
 
 VO_MAKE_SCHEME_CALLBACK (Grob, horizontal_skylines_from_element_stencils, 1);
 SCM
 Grob::horizontal_skylines_from_element_stencils (SCM smob)
 {
-  Grob *me = vo_smob_arg<Grob> (
-    smob, 1, "Grob::horizontal_skylines_from_element_stencils");
-  return internal_skylines_from_element_stencils (me, Y, false, 0, INT_MAX);
+  return from_elements (smob, Y, false, SCM_UNDEFINED, SCM_UNDEFINED,
+                        "Grob::horizontal_skylines_from_element_stencils");
 }
 
 VO_MAKE_SCHEME_CALLBACK (Grob, pure_vertical_skylines_from_element_stencils,
@@ -143,10 +169,8 @@ SCM
 Grob::pure_vertical_skylines_from_element_stencils (SCM smob, SCM start,
                                                     SCM end)
 {
-  Grob *me = vo_smob_arg<Grob> (
-    smob, 1, "Grob::pure_vertical_skylines_from_element_stencils");
-  return internal_skylines_from_element_stencils (
-    me, X, true, rank_arg (start, 0), rank_arg (end, 0));
+  return from_elements (smob, X, true, start, end,
+                        "Grob::pure_vertical_skylines_from_element_stencils");
 }
 
 VO_MAKE_SCHEME_CALLBACK (Grob, pure_horizontal_skylines_from_element_stencils,
@@ -155,20 +179,17 @@ SCM
 Grob::pure_horizontal_skylines_from_element_stencils (SCM smob, SCM start,
                                                       SCM end)
 {
-  Grob *me = vo_smob_arg<Grob> (
-    smob, 1, "Grob::pure_horizontal_skylines_from_element_stencils");
-  return internal_skylines_from_element_stencils (
-    me, Y, true, rank_arg (start, 0), rank_arg (end, 0));
+  return from_elements (
+    smob, Y, true, start, end,
+    "Grob::pure_horizontal_skylines_from_element_stencils");
 }
 
 VO_MAKE_SCHEME_CALLBACK (Grob, simple_vertical_skylines_from_extents, 1);
 SCM
 Grob::simple_vertical_skylines_from_extents (SCM smob)
 {
-  Grob *me
-    = vo_smob_arg<Grob> (smob, 1, "Grob::simple_vertical_skylines_from_extents");
-  return maybe_pure_internal_simple_skylines_from_extents (me, X, false, 0, 0,
-                                                           false, false);
+  return from_extents (smob, X, false, SCM_UNDEFINED, SCM_UNDEFINED,
+                       "Grob::simple_vertical_skylines_from_extents");
 }
 
 VO_MAKE_SCHEME_CALLBACK (Grob, pure_simple_vertical_skylines_from_extents, 3);
@@ -176,22 +197,16 @@ SCM
 Grob::pure_simple_vertical_skylines_from_extents (SCM smob, SCM start,
                                                   SCM end)
 {
-  Grob *me = vo_smob_arg<Grob> (
-    smob, 1, "Grob::pure_simple_vertical_skylines_from_extents");
-  return maybe_pure_internal_simple_skylines_from_extents (
-    me, X, true, rank_arg (start, 0), rank_arg (end, INT_MAX), true, false);
+  return from_extents (smob, X, true, start, end,
+                       "Grob::pure_simple_vertical_skylines_from_extents");
 }
 
 VO_MAKE_SCHEME_CALLBACK (Grob, simple_horizontal_skylines_from_extents, 1);
 SCM
 Grob::simple_horizontal_skylines_from_extents (SCM smob)
 {
-  Grob *me = vo_smob_arg<Grob> (
-    smob, 1, "Grob::simple_horizontal_skylines_from_extents");
-  bool const cross_staff = scm_is_eq (get_property (me, "cross-staff"),
-                                      SCM_BOOL_T);
-  return maybe_pure_internal_simple_skylines_from_extents (
-    me, Y, false, 0, 0, false, cross_staff);
+  return from_extents (smob, Y, false, SCM_UNDEFINED, SCM_UNDEFINED,
+                       "Grob::simple_horizontal_skylines_from_extents");
 }
 
 VO_MAKE_SCHEME_CALLBACK (Grob, pure_simple_horizontal_skylines_from_extents,
@@ -200,11 +215,6 @@ SCM
 Grob::pure_simple_horizontal_skylines_from_extents (SCM smob, SCM start,
                                                     SCM end)
 {
-  Grob *me = vo_smob_arg<Grob> (
-    smob, 1, "Grob::pure_simple_horizontal_skylines_from_extents");
-  bool const cross_staff = scm_is_eq (get_property (me, "cross-staff"),
-                                      SCM_BOOL_T);
-  return maybe_pure_internal_simple_skylines_from_extents (
-    me, Y, true, rank_arg (start, 0), rank_arg (end, INT_MAX), false,
-    cross_staff);
+  return from_extents (smob, Y, true, start, end,
+                       "Grob::pure_simple_horizontal_skylines_from_extents");
 }
