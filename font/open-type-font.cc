@@ -1,5 +1,6 @@
 #include "open-type-font.hh"
 
+#include "freetype-outline.hh"
 #include "international.hh"
 #include "warn.hh"
 
@@ -459,6 +460,14 @@ Box
 Open_type_font::get_glyph_outline_bbox (size_t index) const
 {
   return vo_FT_get_glyph_outline_bbox (face_, index);
+}
+
+void
+Open_type_font::add_outline_to_skyline (Lazy_skyline_pair *pair,
+                                        Transform const &transform,
+                                        size_t index) const
+{
+  vo_FT_add_outline_to_skyline (pair, transform, face_, index);
 }
 
 std::string

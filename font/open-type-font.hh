@@ -8,6 +8,9 @@
 #include <string>
 #include <unordered_map>
 
+class Lazy_skyline_pair;
+class Transform;
+
 // Opens face FACE_INDEX of a font file; an unreadable file is fatal.
 FT_Face open_ft_face (std::string const &file_name, long face_index);
 // The bytes of the SFNT table TAG (new[]'d, the caller deletes them) and
@@ -65,6 +68,9 @@ public:
   size_t get_units_per_EM () const { return face_->units_per_EM; }
   Box get_unscaled_indexed_char_dimensions (size_t index) const;
   Box get_glyph_outline_bbox (size_t index) const;
+  // The glyph's outline, mapped from font units by TRANSFORM.
+  void add_outline_to_skyline (Lazy_skyline_pair *pair,
+                               Transform const &transform, size_t index) const;
   FT_Face get_face () const { return face_; }
 
 protected:

@@ -19,10 +19,19 @@ protected:
   ~Line_properties () = default;
 };
 
+class Grob;
+
 // Lines between two points in the styles graphical objects ask for.
+// The Grob forms read the grob's own properties (grob/).
 class Line_interface
 {
 public:
+  static Stencil line (Grob *me, Offset from, Offset to);
+  static Stencil make_zigzag_line (Grob *me, Offset from, Offset to);
+  static Stencil make_trill_line (Grob *me, Offset from, Offset to);
+  static Stencil arrows (Grob *me, Offset from, Offset to, bool from_arrow,
+                         bool to_arrow);
+
   static Stencil line (Line_properties const &me, Offset from, Offset to);
   static Stencil make_line (double thickness, Offset from, Offset to);
   static Stencil make_dashed_line (double thickness, Offset from, Offset to,

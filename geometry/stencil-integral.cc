@@ -70,16 +70,6 @@ is_circular (SCM l)
   return false;
 }
 
-// The piece count of a curve of COUNT pieces, truncated and capped; -1
-// when not finite.
-double
-piece_count (double count)
-{
-  if (!std::isfinite (count))
-    return -1;
-  return std::trunc (std::min (count, max_curve_pieces));
-}
-
 void
 add_group (Lazy_skyline_pair *acc, Transform const &tr, double thickness,
            std::vector<double> const &g)
@@ -293,10 +283,25 @@ walk_stencil (Stencil const &s, Axis horizon_axis, Skyline_pair *result)
 }
 } // namespace
 
+double
+curve_piece_count (double count)
+{
+  if (!std::isfinite (count))
+    return -1;
+  return std::trunc (std::min (count, max_curve_pieces));
+}
+
 void
 set_glyph_outliners (Glyph_outliners const &o)
 {
-  outliners = o;
+  if (o.is_music_font)
+    outliners.is_music_font = o.is_music_font;
+  if (o.named_glyph)
+    outliners.named_glyph = o.named_glyph;
+  if (o.is_text_font)
+    outliners.is_text_font = o.is_text_font;
+  if (o.text_glyph)
+    outliners.text_glyph = o.text_glyph;
 }
 
 void
@@ -321,7 +326,7 @@ add_partial_ellipse_segments (Lazy_skyline_pair *acc, Transform const &tr,
   double const sy = std::sqrt (tr.xy * tr.xy + tr.yy * tr.yy);
   // pi (a + b) estimates the perimeter of the whole ellipse.
   double const count
-    = piece_count ((sx * radii[X] + sy * radii[Y]) * M_PI / QUANTIZATION_UNIT);
+    = curve_piece_count ((sx * radii[X] + sy * radii[Y]) * M_PI / QUANTIZATION_UNIT);
   bool const coarse = count < 0;
   long const n = coarse ? 1 : std::max (1L, static_cast<long> (count));
 
@@ -361,7 +366,7 @@ add_draw_bezier_segments (Lazy_skyline_pair *acc, Transform const &tr,
   double length = 0;
   for (int i = 1; i < 4; i++)
     length += (tr (controls[i]) - tr (controls[i - 1])).length ();
-  double const n = piece_count (length / QUANTIZATION_UNIT);
+  double const n = curve_piece_count (length / QUANTIZATION_UNIT);
   if (n < 0)
     {
       if (tr (controls[0]).is_sane () && tr (controls[3]).is_sane ())
@@ -420,7 +425,7 @@ add_round_filled_box_segments (Lazy_skyline_pair *acc, Transform const &tr,
   if (big > 0.5)
     {
       double const count
-        = piece_count (blot * (sx + sy) * M_PI / QUANTIZATION_UNIT * 0.125);
+        = curve_piece_count (blot * (sx + sy) * M_PI / QUANTIZATION_UNIT * 0.125);
       n = count < 0 ? 1 : static_cast<long> (count);
     }
   double const r = n > 0 ? blot * 0.5 : 0.0;
@@ -627,4 +632,16 @@ skylines_from_stencil (SCM stencil, SCM rotation, Axis horizon_axis)
                     scm_list_1 (scm_from_int (max_nesting)));
   vo_wrong_type_arg (failure.fname, failure.pos, failure.value, failure.type,
                      false);
+}
+
+Glyph_outliners const &
+glyph_outliners ()
+{
+  return outliners;
+}
+
+void
+replace_glyph_outliners (Glyph_outliners const &o)
+{
+  outliners = o;
 }

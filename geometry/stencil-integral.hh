@@ -59,6 +59,15 @@ struct Glyph_outliners
     = nullptr;
 };
 
+// Installs the hooks that O sets; the others stay as they are, so that
+// the music and the text font code each install their own.
 void set_glyph_outliners (Glyph_outliners const &o);
+// The hooks as installed, and all of them replaced (for tests).
+Glyph_outliners const &glyph_outliners ();
+void replace_glyph_outliners (Glyph_outliners const &o);
+
+// The number of pieces of a curve that COUNT pieces would cut finely
+// enough: truncated, at most a fixed maximum; -1 when not finite.
+double curve_piece_count (double count);
 
 #endif // STENCIL_INTEGRAL_HH

@@ -147,6 +147,16 @@ public:
                               (SCM smob, SCM start, SCM end));
   VO_DECLARE_SCHEME_CALLBACK (x_parent_positioning, (SCM smob));
   VO_DECLARE_SCHEME_CALLBACK (y_parent_positioning, (SCM smob));
+  VO_DECLARE_SCHEME_CALLBACK (vertical_skylines_from_stencil, (SCM smob));
+  VO_DECLARE_SCHEME_CALLBACK (horizontal_skylines_from_stencil, (SCM smob));
+  VO_DECLARE_SCHEME_CALLBACK (vertical_skylines_from_element_stencils,
+                              (SCM smob));
+  VO_DECLARE_SCHEME_CALLBACK (horizontal_skylines_from_element_stencils,
+                              (SCM smob));
+  VO_DECLARE_SCHEME_CALLBACK (pure_vertical_skylines_from_element_stencils,
+                              (SCM smob, SCM start, SCM end));
+  VO_DECLARE_SCHEME_CALLBACK (pure_horizontal_skylines_from_element_stencils,
+                              (SCM smob, SCM start, SCM end));
   VO_DECLARE_SCHEME_CALLBACK (simple_vertical_skylines_from_extents,
                               (SCM smob));
   VO_DECLARE_SCHEME_CALLBACK (pure_simple_vertical_skylines_from_extents,
@@ -155,6 +165,15 @@ public:
                               (SCM smob));
   VO_DECLARE_SCHEME_CALLBACK (pure_simple_horizontal_skylines_from_extents,
                               (SCM smob, SCM start, SCM end));
+  // The skylines of the elements in ME's frame, and those of ME's
+  // extents, as new Skyline_pair values.
+  static SCM internal_skylines_from_element_stencils (Grob *me,
+                                                      Axis horizon_axis,
+                                                      bool pure, int start,
+                                                      int end);
+  static SCM maybe_pure_internal_simple_skylines_from_extents (
+    Grob *me, Axis horizon_axis, bool pure, int start, int end, bool ignore_x,
+    bool ignore_y);
 
 protected:
   Axis_cache dim_cache_[2];

@@ -21,9 +21,6 @@
 (define (boolean-or-number? x)
   (or (boolean? x) (number? x)))
 
-;; Skylines come later; until then any value of theirs passes.
-(define (skylines? x) #t)
-
 (declare-property-types!
  'backend-type?
  `(;; Every grob.
@@ -42,7 +39,7 @@
    (extra-offset . ,number-pair?)
    (footnote-music . ,vo:music?)
    (forced-spacing . ,number?)
-   (horizontal-skylines . ,skylines?)
+   (horizontal-skylines . ,vo:skyline-pair?)
    (id . ,string?)
    (interfaces . ,list?)
    (layer . ,exact-integer?)
@@ -54,11 +51,12 @@
    (pure-Y-offset-in-progress . ,boolean?)
    (rotation . ,list?)
    (skyline-horizontal-padding . ,number?)
+   (skyline-vertical-padding . ,number?)
    (springs-and-rods . ,boolean?)
    (staff-symbol . ,vo:grob?)
    (stencil . ,vo:stencil?)
    (transparent . ,boolean?)
-   (vertical-skylines . ,skylines?)
+   (vertical-skylines . ,vo:skyline-pair?)
    (whiteout . ,boolean-or-number?)
    (whiteout-style . ,symbol?)
    ;; Directions and positioning.
@@ -99,4 +97,13 @@
    (staff-staff-spacing . ,list?)
    (system-Y-offset . ,number?)
    (X-common . ,vo:grob?)
-   (Y-common . ,vo:grob?)))
+   (Y-common . ,vo:grob?)
+   ;; Lines.
+   (arrow-length . ,number?)
+   (arrow-width . ,number?)
+   (dash-definition . ,list?)
+   (dash-fraction . ,number?)
+   (dash-period . ,number?)
+   (style . ,symbol?)
+   (zigzag-length . ,number?)
+   (zigzag-width . ,number?)))

@@ -51,6 +51,8 @@ every key is a symbol or a string."
                 (vo:input-location? . "input location")
                 (vo:source-file? . "source file")
                 (vo:stencil? . "stencil")
+                (vo:skyline? . "skyline")
+                (vo:skyline-pair? . "skyline pair")
                 (vo:music? . "music")
                 (vo:music-list? . "list of music")
                 (vo:prob? . "property object")
@@ -145,6 +147,13 @@ every key is a symbol or a string."
     vo:skyline::get-max-height vo:skyline::get-max-height-position
     vo:skyline::get-distance vo:skyline::get-touching-point
     vo:skyline-pair::skyline vo:paper-system-minimum-distance
+    vo:grob::vertical-skylines-from-stencil
+    vo:grob::horizontal-skylines-from-stencil
+    vo:grob::vertical-skylines-from-element-stencils
+    vo:grob::horizontal-skylines-from-element-stencils
+    vo:grob::pure-vertical-skylines-from-element-stencils
+    vo:grob::pure-horizontal-skylines-from-element-stencils
+    vo:line-interface::line
     ;; Output definitions, books, scores, page markers (processing a
     ;; book writes files).
     vo:make-output-def vo:output-def? vo:output-def-clone

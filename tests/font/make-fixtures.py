@@ -44,22 +44,32 @@ def rect(pen, box):
     pen.closePath()
 
 
-def build(ps, tables, cff=True, cff_name=None):
+# A glyph whose outline has no width: a stroke up at x = 50.
+THIN_GLYPHS = [(".notdef", None, []), ("thin", (50, 0, 50, 100), [0x74])]
+THIN_VORC = "(thin (bbox 0 0 1 2))\n"
+
+
+def build(ps, tables, cff=True, cff_name=None, clockwise=False,
+          glyphs=None):
+    glyphs_in = glyphs or GLYPHS
     fb = FontBuilder(1000, isTTF=not cff)
-    order = [g[0] for g in GLYPHS]
+    order = [g[0] for g in glyphs_in]
     fb.setupGlyphOrder(order)
     cmap = {}
-    for name, _, codes in GLYPHS:
+    for name, _, codes in glyphs_in:
         for c in codes:
             cmap[c] = name
     fb.setupCharacterMap(cmap)
     metrics = {}
     if cff:
         charstrings = {}
-        for name, box, _ in GLYPHS:
+        for name, box, _ in glyphs_in:
             adv = box[2] if box else 0
             pen = T2CharStringPen(adv, None)
-            if box:
+            if box and clockwise:
+                # The wrong way round for PostScript outlines.
+                rect(pen, box)
+            elif box:
                 # Counter-clockwise, as PostScript outlines run.
                 x0, y0, x1, y1 = box
                 pen.moveTo((x0, y0))
@@ -73,7 +83,7 @@ def build(ps, tables, cff=True, cff_name=None):
                     charstrings, {})
     else:
         glyphs = {}
-        for name, box, _ in GLYPHS:
+        for name, box, _ in glyphs_in:
             pen = TTGlyphPen(None)
             if box:
                 rect(pen, box)
@@ -123,6 +133,9 @@ def main(argv):
         "fixture-emptyvorf": build("FixtureEmptyVORF", dict(full, VORF="\n")),
         "fixture-same": build("FixtureSame", full),
         "fixture-tt": build("FixtureTT", full, cff=False),
+        "fixture-cffcw": build("FixtureCFFClockwise", full, clockwise=True),
+        "fixture-thin": build("FixtureThin", dict(full, VORC=THIN_VORC),
+                              glyphs=THIN_GLYPHS),
         "fixture-subst": build("FixtureSubst", full, cff_name="FixtureCFFName"),
         "fixture-unreadable": build("FixtureUnreadable",
                                     dict(full, VORA="(design_size . 20")),

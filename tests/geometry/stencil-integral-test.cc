@@ -425,6 +425,7 @@ TEST (Skylines_from_stencil, Glyphs)
   hooks.is_music_font = is_music_font;
   hooks.named_glyph = unit_glyph;
   hooks.is_text_font = is_text_font;
+  Glyph_outliners const saved = glyph_outliners ();
   set_glyph_outliners (hooks);
   EXPECT_EQ (scm_error_of ([] { skylines_of ("(named-glyph 1 \"a\")"); }),
              "wrong-type-arg add_named_glyph_segments: Wrong type argument in "
@@ -442,10 +443,11 @@ TEST (Skylines_from_stencil, Glyphs)
   EXPECT_EQ (scm_error_of ([] { skylines_of ("(named-glyph music-font x)"); }),
              "wrong-type-arg add_named_glyph_segments: Wrong type argument in "
              "position 2 (expecting string): x");
-  set_glyph_outliners (Glyph_outliners ());
+  replace_glyph_outliners (Glyph_outliners ());
   EXPECT_EQ (scm_error_of ([] { skylines_of ("(named-glyph font 5)"); }),
              "wrong-type-arg add_named_glyph_segments: Wrong type argument in "
              "position 2 (expecting string): 5");
+  replace_glyph_outliners (saved);
 }
 
 // A builder's stencil, named with its arguments for the report.

@@ -164,7 +164,7 @@ TEST_F (Grob_property, construction)
      "     '(vertical-skylines horizontal-skylines))",
      "(#t #t)"},
     {"(list (vo:grob-property c 'vertical-skylines) (vo:grob-property c 'Y-extent))",
-     "(() (+inf.0 . -inf.0))"},
+     "(#<Skyline_pair> (+inf.0 . -inf.0))"},
     // Object callbacks in order, the later one of a key winning.
     {"(list (vo:grob-object c 'a) (vo:grob-object c 'b) (vo:grob-object c 'b))",
      "(3 called called)"},
