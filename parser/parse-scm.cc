@@ -149,9 +149,20 @@ evaluate_scheme_form (void *data)
   Parse_start *ps = static_cast<Parse_start *> (data);
   // The interpreter's stack-overflow handler guards its own stack only;
   // a form too long or too deep for the C stack ends here instead.
-  if (!vo_form_fits_stack (ps->form))
-    scm_error (vo_symbol2scm ("stack-overflow"), nullptr, "Stack overflow",
-               SCM_EOL, SCM_BOOL_F);
+  switch (vo_check_form (ps->form))
+    {
+    case Form_check::fits:
+      break;
+    case Form_check::too_deep_for_stack:
+      scm_error (vo_symbol2scm ("stack-overflow"), nullptr, "Stack overflow",
+                 SCM_EOL, SCM_BOOL_F);
+    case Form_check::operators_too_deep:
+      scm_error (vo_symbol2scm ("syntax-error"), nullptr,
+                 "Combinations nested too deeply in operator position"
+                 " (more than ~A levels)",
+                 scm_list_1 (scm_from_size_t (vo_max_operator_nesting)),
+                 SCM_BOOL_F);
+    }
   SCM const module = ps->safe ? safe_module () : SCM_BOOL_F;
   return scm_call_4 (evaluator (), ps->form, module, Vora::f_location,
                      ps->start_location.smobbed_copy ());
