@@ -3,6 +3,7 @@
 #include "international.hh"
 #include "program-option.hh"
 #include "protected-scm.hh"
+#include "safe-limits.hh"
 #include "source-file.hh"
 #include "stack-room.hh"
 #include "vora-guile.hh"
@@ -30,8 +31,17 @@ SCM
 safe_module ()
 {
   if (!safe_module_.is_bound () || scm_is_false (safe_module_))
-    safe_module_ = Vora::make_safe_vorantel_module ();
+    {
+      safe_module_ = Vora::make_safe_vorantel_module ();
+      add_checked_primitives (safe_module_);
+    }
   return safe_module_;
+}
+
+SCM
+limited_call (SCM thunk)
+{
+  return call_with_safe_limits (thunk);
 }
 
 // Deep recursion would grow the interpreter's stack until memory runs out;
@@ -41,19 +51,20 @@ evaluator ()
 {
   static Protected_scm proc;
   if (!proc.is_bound ())
-    proc = scm_c_eval_string_in_module (R"((lambda (form module fluid location)
+    proc = scm_call_1 (scm_c_eval_string_in_module (R"((lambda (limited)
+ (lambda (form module fluid location)
   (with-fluids ((fluid location))
     ((@ (system vm vm) call-with-stack-overflow-handler)
      (* 8 1024 1024)
      (lambda ()
        (if module
-           ((@ (ice-9 sandbox) call-with-time-and-allocation-limits)
-            30 (* 1024 1024 1024)
-            (lambda () (eval form module)))
+           (limited (lambda () (eval form module)))
            (primitive-eval form)))
      (lambda ()
-       (scm-error 'stack-overflow #f "Stack overflow" '() #f))))))",
-                                        scm_the_root_module ());
+       (scm-error 'stack-overflow #f "Stack overflow" '() #f)))))))",
+                                                    scm_the_root_module ()),
+                       scm_c_make_gsubr ("limited-call", 1, 0, 0,
+                                         reinterpret_cast<scm_t_subr> (limited_call)));
   return proc;
 }
 
