@@ -9,6 +9,7 @@
 #include "warn.hh"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <istream>
 
@@ -86,7 +87,12 @@ Includable_lexer::new_input (std::string const &name, Source_file *file)
   Open_input in;
   in.text = std::make_unique<Text_buffer> (file);
   in.stream = std::make_unique<std::istream> (in.text.get ());
-  yypush_buffer_state (yy_create_buffer (in.stream.get (), buffer_size));
+  // The whole text in one buffer: a token that crosses the end of a
+  // smaller one is scanned again from its start at every refill, which
+  // makes a long string or word cost the square of its length.
+  size_t const size = std::max<size_t> (buffer_size, file->length () + 1);
+  yypush_buffer_state (yy_create_buffer (
+    in.stream.get (), int (std::min<size_t> (size, INT_MAX - 2))));
   streams_.push_back (std::move (in));
   input_pushed (file);
 }

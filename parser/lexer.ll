@@ -21,6 +21,10 @@
 #include "vorantel-version.hh"
 #include "warn.hh"
 
+// Each input's buffer holds its whole text (see Includable_lexer): one
+// read fills it.
+#define YY_READ_BUF_SIZE (1 << 30)
+
 #define TAKE() add_lexed_char (YYLeng ())
 #define KEEP(n)                                                               \
   do                                                                          \

@@ -3,6 +3,7 @@
 #include "international.hh"
 #include "program-option.hh"
 #include "protected-scm.hh"
+#include "safe-limits.hh"
 #include "source-file.hh"
 #include "stack-room.hh"
 #include "vora-guile.hh"
@@ -30,8 +31,17 @@ SCM
 safe_module ()
 {
   if (!safe_module_.is_bound () || scm_is_false (safe_module_))
-    safe_module_ = Vora::make_safe_vorantel_module ();
+    {
+      safe_module_ = Vora::make_safe_vorantel_module ();
+      add_checked_primitives (safe_module_);
+    }
   return safe_module_;
+}
+
+SCM
+limited_call (SCM thunk)
+{
+  return call_with_safe_limits (thunk);
 }
 
 // Deep recursion would grow the interpreter's stack until memory runs out;
@@ -41,19 +51,20 @@ evaluator ()
 {
   static Protected_scm proc;
   if (!proc.is_bound ())
-    proc = scm_c_eval_string_in_module (R"((lambda (form module fluid location)
+    proc = scm_call_1 (scm_c_eval_string_in_module (R"((lambda (limited)
+ (lambda (form module fluid location)
   (with-fluids ((fluid location))
     ((@ (system vm vm) call-with-stack-overflow-handler)
      (* 8 1024 1024)
      (lambda ()
        (if module
-           ((@ (ice-9 sandbox) call-with-time-and-allocation-limits)
-            30 (* 1024 1024 1024)
-            (lambda () (eval form module)))
+           (limited (lambda () (eval form module)))
            (primitive-eval form)))
      (lambda ()
-       (scm-error 'stack-overflow #f "Stack overflow" '() #f))))))",
-                                        scm_the_root_module ());
+       (scm-error 'stack-overflow #f "Stack overflow" '() #f)))))))",
+                                                    scm_the_root_module ()),
+                       scm_c_make_gsubr ("limited-call", 1, 0, 0,
+                                         reinterpret_cast<scm_t_subr> (limited_call)));
   return proc;
 }
 
@@ -149,9 +160,20 @@ evaluate_scheme_form (void *data)
   Parse_start *ps = static_cast<Parse_start *> (data);
   // The interpreter's stack-overflow handler guards its own stack only;
   // a form too long or too deep for the C stack ends here instead.
-  if (!vo_form_fits_stack (ps->form))
-    scm_error (vo_symbol2scm ("stack-overflow"), nullptr, "Stack overflow",
-               SCM_EOL, SCM_BOOL_F);
+  switch (vo_check_form (ps->form))
+    {
+    case Form_check::fits:
+      break;
+    case Form_check::too_deep_for_stack:
+      scm_error (vo_symbol2scm ("stack-overflow"), nullptr, "Stack overflow",
+                 SCM_EOL, SCM_BOOL_F);
+    case Form_check::operators_too_deep:
+      scm_error (vo_symbol2scm ("syntax-error"), nullptr,
+                 "Combinations nested too deeply in operator position"
+                 " (more than ~A levels)",
+                 scm_list_1 (scm_from_size_t (vo_max_operator_nesting)),
+                 SCM_BOOL_F);
+    }
   SCM const module = ps->safe ? safe_module () : SCM_BOOL_F;
   return scm_call_4 (evaluator (), ps->form, module, Vora::f_location,
                      ps->start_location.smobbed_copy ());

@@ -595,7 +595,16 @@ Vora_lexer::scan_escaped_word (std::string const &name)
     m->set_spot (override_input (here_input ()));
   if (!SCM_UNBNDP (value))
     return scan_scm_id (value);
-  LexerError (_f ("unknown escaped string: `\\%s'", name.c_str ()).c_str ());
+  // A name of megabytes is shown by its start.
+  std::string shown = name;
+  if (shown.size () > 80)
+    {
+      size_t cut = 80;
+      while (cut > 0 && (static_cast<unsigned char> (shown[cut]) & 0xC0) == 0x80)
+        cut--;
+      shown = shown.substr (0, cut) + "\u2026";
+    }
+  LexerError (_f ("unknown escaped string: `\\%s'", shown.c_str ()).c_str ());
   *token_value_ = vo_string2scm (name);
   return STRING;
 }

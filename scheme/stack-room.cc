@@ -3,7 +3,6 @@
 #include "vora-guile.hh"
 
 #include <pthread.h>
-#include <utility>
 #include <vector>
 
 size_t
@@ -29,31 +28,41 @@ size_t const bytes_per_level = 256;
 size_t const reserve = 256 * 1024;
 } // namespace
 
-bool
-vo_form_fits_stack (SCM form)
+Form_check
+vo_check_form (SCM form)
 {
   size_t const room = vo_stack_room ();
   if (room <= reserve)
-    return false;
+    return Form_check::too_deep_for_stack;
   size_t const limit = (room - reserve) / bytes_per_level;
   SCM const quote = vo_symbol2scm ("quote");
   // Nothing here allocates, so the forms on this native stack need no
   // protection; a cyclic form deepens at every step and ends at LIMIT.
-  std::vector<std::pair<SCM, size_t>> todo {{form, 0}};
+  struct Todo
+  {
+    SCM form;
+    size_t depth;
+    // Combinations in operator position around it.
+    size_t operators;
+  };
+  std::vector<Todo> todo {{form, 0, 0}};
   while (!todo.empty ())
     {
-      auto [x, depth] = todo.back ();
+      auto [x, depth, operators] = todo.back ();
       todo.pop_back ();
-      for (; scm_is_pair (x); x = SCM_CDR (x), depth++)
+      if (operators > vo_max_operator_nesting)
+        return Form_check::operators_too_deep;
+      for (bool first = true; scm_is_pair (x); x = SCM_CDR (x), depth++)
         {
           if (depth > limit)
-            return false;
+            return Form_check::too_deep_for_stack;
           SCM const head = SCM_CAR (x);
           if (scm_is_eq (head, quote))
             break;
           if (scm_is_pair (head))
-            todo.emplace_back (head, depth + 1);
+            todo.push_back ({head, depth + 1, first ? operators + 1 : 0});
+          first = false;
         }
     }
-  return true;
+  return Form_check::fits;
 }

@@ -3,7 +3,10 @@
 #include "apis.hh"
 #include "child.hh"
 #include "entry-internal.hh"
+#include "safe-limits.hh"
 #include "vo-module.hh"
+
+#include <gc/gc.h>
 
 #include <gtest/gtest.h>
 
@@ -81,5 +84,38 @@ TEST (RequestState, SameTextTwiceSameResult)
   });
   EXPECT_EQ (r.status, 0) << r.err;
   EXPECT_EQ (r.out, "0 0 1 1\n0 0 1 1\n0 0 1 1\n0 0 1 1\n1 1 1 1\n") << r.err;
+}
+// Each limit of safe mode, with small limits, then an ordinary request.
+TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
+{
+  struct Case
+  {
+    char const *text;
+    char const *message;
+  } const cases[] = {
+    {"#(let loop () (loop))", "error: Time limit exceeded"},
+    {"#(let loop ((l '())) (loop (cons 1 l)))", "error: Allocation limit exceeded"},
+    {"#(make-vector 100000000 0)", "error: Allocation limit exceeded"},
+    {"#(ash 1 (expt 10 9))", "error: Allocation limit exceeded"},
+    {"#(* (expt 3 1000000) (expt 3 1000000) (expt 3 1000000))", ""},
+  };
+  Child_result r = run_child (staged_env ({{"VORANTEL_INIT_SAFE", "#t"}}), [&] {
+    start_library ();
+    size_t const limit = 64 << 20;
+    set_safe_limits ({1.0, limit});
+    for (Case const &c : cases)
+      {
+        size_t const before = GC_get_heap_size ();
+        Result const bad = engrave (c.text);
+        size_t const growth = GC_get_heap_size () - before;
+        Result const next = engrave ("{ c'4 }");
+        printf ("%d %d %d %d|", bad.level,
+                !*c.message || bad.log.find (c.message) != std::string::npos,
+                growth < 2 * limit, next.level);
+        fprintf (stderr, "%s\n%s\n", bad.log.c_str (), next.log.c_str ());
+      }
+  });
+  EXPECT_EQ (r.status, 0) << r.err;
+  EXPECT_EQ (r.out, "1 1 1 0|1 1 1 0|1 1 1 0|1 1 1 0|0 1 1 0|") << r.err;
 }
 } // namespace
