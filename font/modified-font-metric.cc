@@ -1,6 +1,12 @@
 #include "modified-font-metric.hh"
 
+#include "all-font-metrics.hh"
 #include "output-def.hh"
+#include "pango-font.hh"
+#include "pango-select.hh"
+#include "vora-guile.hh"
+
+#include <pango/pango.h>
 
 Modified_font_metric::Modified_font_metric (Font_metric *font, double m)
     : magnification_ (m)
@@ -25,7 +31,13 @@ Modified_font_metric::text_stencil (Output_def *layout, std::string const &text,
                                     bool music,
                                     std::string const &features) const
 {
-  // Only text fonts set text; this view's underlying font is none yet.
+  if (dynamic_cast<Pango_font *> (underlying_))
+    {
+      Stencil s = underlying_->text_stencil (layout, text, music, features);
+      Box b = s.extent_box ();
+      b.scale (magnification_);
+      return Stencil (b, s.expr ());
+    }
   return Font_metric::text_stencil (layout, text, music, features);
 }
 
@@ -130,4 +142,56 @@ find_scaled_font (Output_def *paper, Font_metric *font, double magnification)
   scm_hashq_set_x (table, font->self_cell (), sizes);
   unprotect_smob (view);
   return unsmob<Font_metric> (view);
+}
+
+namespace
+{
+Output_def *
+outermost (Output_def *paper)
+{
+  while (paper->parent_)
+    paper = paper->parent_;
+  return paper;
+}
+} // namespace
+
+SCM
+get_pango_font_table (Output_def *paper)
+{
+  SCM sym = scm_from_utf8_symbol ("pango-fonts");
+  SCM table = paper->lookup_variable (sym);
+  if (scm_is_true (scm_hash_table_p (table)))
+    return table;
+  table = scm_c_make_hash_table (11);
+  paper->set_variable (sym, table);
+  return table;
+}
+
+Font_metric *
+find_pango_font (Output_def *paper, SCM description, double magnification)
+{
+  Output_def *top = outermost (paper);
+  SCM table = get_pango_font_table (top);
+  SCM sizes = scm_hash_ref (table, description, SCM_EOL);
+  for (SCM s = sizes; scm_is_pair (s); s = scm_cdr (s))
+    {
+      SCM entry = scm_car (s);
+      if (scm_is_pair (entry) && scm_is_real (scm_car (entry))
+          && scm_to_double (scm_car (entry)) == magnification)
+        if (Font_metric *f = unsmob<Font_metric> (scm_cdr (entry)))
+          return f;
+    }
+  double const scale = output_scale (top);
+  std::string const text = vo_scm2string (description);
+  PangoFontDescription *d = pango_font_description_from_string (text.c_str ());
+  double const size
+    = round_halfway_up (pango_font_description_get_size (d) * magnification);
+  pango_font_description_set_size (d, pango_size_in_range (size));
+  Font_metric *font = all_fonts_global->find_pango_font (d, scale);
+  pango_font_description_free (d);
+  sizes = scm_cons (scm_cons (scm_from_double (magnification),
+                              font->self_cell ()),
+                    sizes);
+  scm_hash_set_x (table, description, sizes);
+  return font;
 }
