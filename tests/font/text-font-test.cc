@@ -592,3 +592,63 @@ TEST (Markup, Commands)
       EXPECT_EQ (e.value, c.value) << c.expr << "\n" << e.log;
     }
 }
+
+TEST (Text_font, GlyphNaming)
+{
+  static bool added = false;
+  if (!added)
+    {
+      added = true;
+      for (char const *file : {"text-names.ttf", "text-nonames.ttf", "my-font.otf"})
+        {
+          Evaluated e = run (std::string ("(vo:font-config-add-font \"")
+                             + VO_FONT_FIXTURES + "/" + file + "\")");
+          ASSERT_EQ (e.log, "") << file;
+        }
+      run ("(vo:reset-all-fonts)");
+    }
+  struct Case
+  {
+    char const *family;
+    char const *text;
+    char const *value;
+    char const *log;
+  };
+  Case const cases[] = {
+    {"Vorantel Names", "az", "(\"VorantelNames\" #f (\"g1\" \"glyphIndex0\"))", ""},
+    {"Vorantel No Names", "\u00e9\U0001D11Ea",
+     "(\"VorantelNoNames\" #f (\"uni00E9\" \"u1D11E\" \"glyphIndex1A2B\"))", ""},
+    {"Vorantel No PS Name", "a", "(\"My-font\" #f (\"g1\"))",
+     "no PostScript font name for font `"},
+  };
+  for (auto const &c : cases)
+    {
+      Evaluated e = run (std::string ("(let ((e (vo:stencil-expr (interpret-markup tp"
+                                      " '(((font-name . \"")
+                         + c.family + "\"))) \"" + c.text
+                         + "\")))) (list (caddr e) (list-ref e 4)"
+                           " (map (lambda (g) (list-ref g 4)) (list-ref e 5))))");
+      EXPECT_EQ (e.value, c.value) << c.family << "\n" << e.log;
+      EXPECT_TRUE (contains (e.log, c.log)) << e.log;
+    }
+}
+
+TEST (Text_font, PaperFontsAndSafeBindings)
+{
+  Evaluated e = run (R"((let ((p (vo:make-output-def)))
+    (for-each (lambda (kv) (vo:output-def-set-variable! p (car kv) (cdr kv)))
+              `((output-scale . 2) (text-font-size . 11)
+                (fonts . ,default-font-tree)))
+    (let* ((music (vo:paper-get-font p '(((font-encoding . zintMusic)))))
+           (text (vo:paper-get-font p '(((font-family . roman)))))
+           (bigger (vo:paper-get-font p '(((font-family . roman) (font-size . 1)))))
+           (fonts (vo:paper-fonts p)))
+      (list (length fonts) (eq? (car fonts) bigger) (eq? (cadr fonts) text)
+            (eq? (caddr fonts) music) (vo:font-magnification music)))))");
+  EXPECT_EQ (e.value, "(3 #t #t #t 0.5)") << e.log;
+  Evaluated safe = run ("(map (lambda (n) (and (memq n vorantel-safe-bindings) #t))"
+                        " '(vo:pango-font? vo:pango-font-physical-fonts"
+                        " vo:make-pango-description-string vo:paper-get-font"
+                        " vo:text-interface::interpret-markup))");
+  EXPECT_EQ (safe.value, "(#t #t #t #f #f)");
+}
