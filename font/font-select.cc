@@ -105,9 +105,7 @@ get_font_by_mag_step (Output_def *paper, double step, SCM size_vector,
   if (!(requested >= low && requested <= high))
     {
       double const clamped = requested > high ? high : low;
-      warning (_f ("font size %s out of range, using %s",
-                   std::to_string (requested).c_str (),
-                   std::to_string (clamped).c_str ()));
+      warning (_f ("font size %g out of range, using %g", requested, clamped));
       requested = clamped;
     }
   return get_font_by_design_size (paper, requested, size_vector);

@@ -87,9 +87,8 @@ pango_size_in_range (double size)
   if (std::isfinite (size) && size >= 0.0 && size <= max_pango_size)
     return static_cast<int> (size);
   double const clamped = size > max_pango_size ? max_pango_size : 0.0;
-  warning (_f ("font size %s out of range, using %s", 
-               std::to_string (size / PANGO_SCALE).c_str (),
-               std::to_string (clamped / PANGO_SCALE).c_str ()));
+  warning (_f ("font size %g out of range, using %g", size / PANGO_SCALE,
+               clamped / PANGO_SCALE));
   return static_cast<int> (clamped);
 }
 
