@@ -108,42 +108,6 @@ Modified_font_metric::derived_mark () const
     scm_gc_mark (underlying_->self_cell ());
 }
 
-SCM
-get_font_table (Output_def *paper)
-{
-  SCM sym = scm_from_utf8_symbol ("scaled-fonts");
-  SCM table = paper->lookup_variable (sym);
-  if (scm_is_true (scm_hash_table_p (table)))
-    return table;
-  table = scm_c_make_hash_table (11);
-  paper->set_variable (sym, table);
-  return table;
-}
-
-Font_metric *
-find_scaled_font (Output_def *paper, Font_metric *font, double magnification)
-{
-  Output_def *top = paper;
-  while (top->parent_)
-    top = top->parent_;
-  double const k = magnification / output_scale (top);
-  SCM table = get_font_table (top);
-  SCM sizes = scm_hashq_ref (table, font->self_cell (), SCM_EOL);
-  for (SCM s = sizes; scm_is_pair (s); s = scm_cdr (s))
-    {
-      SCM entry = scm_car (s);
-      if (scm_is_pair (entry) && scm_is_real (scm_car (entry))
-          && scm_to_double (scm_car (entry)) == k)
-        if (Font_metric *f = unsmob<Font_metric> (scm_cdr (entry)))
-          return f;
-    }
-  SCM view = Modified_font_metric::make_scaled_font_metric (font, k);
-  sizes = scm_cons (scm_cons (scm_from_double (k), view), sizes);
-  scm_hashq_set_x (table, font->self_cell (), sizes);
-  unprotect_smob (view);
-  return unsmob<Font_metric> (view);
-}
-
 namespace
 {
 Output_def *
@@ -153,12 +117,13 @@ outermost (Output_def *paper)
     paper = paper->parent_;
   return paper;
 }
-} // namespace
 
+// The hash table bound to NAME in PAPER, made in its own scope when
+// missing.
 SCM
-get_pango_font_table (Output_def *paper)
+paper_font_table (Output_def *paper, char const *name)
 {
-  SCM sym = scm_from_utf8_symbol ("pango-fonts");
+  SCM sym = scm_from_utf8_symbol (name);
   SCM table = paper->lookup_variable (sym);
   if (scm_is_true (scm_hash_table_p (table)))
     return table;
@@ -167,20 +132,58 @@ get_pango_font_table (Output_def *paper)
   return table;
 }
 
+// The font stored under magnification M in the size alist SIZES, or null.
+Font_metric *
+font_of_magnification (SCM sizes, double m)
+{
+  for (SCM s = sizes; scm_is_pair (s); s = scm_cdr (s))
+    {
+      SCM entry = scm_car (s);
+      if (scm_is_pair (entry) && scm_is_real (scm_car (entry))
+          && scm_to_double (scm_car (entry)) == m)
+        if (Font_metric *f = unsmob<Font_metric> (scm_cdr (entry)))
+          return f;
+    }
+  return nullptr;
+}
+} // namespace
+
+SCM
+get_font_table (Output_def *paper)
+{
+  return paper_font_table (paper, "scaled-fonts");
+}
+
+Font_metric *
+find_scaled_font (Output_def *paper, Font_metric *font, double magnification)
+{
+  Output_def *top = outermost (paper);
+  double const k = magnification / output_scale (top);
+  SCM table = get_font_table (top);
+  SCM sizes = scm_hashq_ref (table, font->self_cell (), SCM_EOL);
+  if (Font_metric *f = font_of_magnification (sizes, k))
+    return f;
+  SCM view = Modified_font_metric::make_scaled_font_metric (font, k);
+  sizes = scm_cons (scm_cons (scm_from_double (k), view), sizes);
+  scm_hashq_set_x (table, font->self_cell (), sizes);
+  unprotect_smob (view);
+  return unsmob<Font_metric> (view);
+}
+
+SCM
+get_pango_font_table (Output_def *paper)
+{
+  return paper_font_table (paper, "pango-fonts");
+}
+
 Font_metric *
 find_pango_font (Output_def *paper, SCM description, double magnification)
 {
   Output_def *top = outermost (paper);
   SCM table = get_pango_font_table (top);
   SCM sizes = scm_hash_ref (table, description, SCM_EOL);
-  for (SCM s = sizes; scm_is_pair (s); s = scm_cdr (s))
-    {
-      SCM entry = scm_car (s);
-      if (scm_is_pair (entry) && scm_is_real (scm_car (entry))
-          && scm_to_double (scm_car (entry)) == magnification)
-        if (Font_metric *f = unsmob<Font_metric> (scm_cdr (entry)))
-          return f;
-    }
+  if (Font_metric *f = font_of_magnification (sizes, magnification))
+    return f;
   double const scale = output_scale (top);
   std::string const text = vo_scm2string (description);
   PangoFontDescription *d = pango_font_description_from_string (text.c_str ());

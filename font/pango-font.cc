@@ -53,6 +53,24 @@ private:
   FT_Face face_ = nullptr;
 };
 
+// USE of the locked face of FONT (a new reference, dropped here), or
+// FALLBACK without a font or face.
+template <class R, class F>
+R
+on_face (PangoFont *font, R fallback, F use)
+{
+  if (!font)
+    return fallback;
+  R result = fallback;
+  {
+    Locked_face lock (font);
+    if (lock.face ())
+      result = use (lock.face ());
+  }
+  g_object_unref (font);
+  return result;
+}
+
 // Pango's rectangles as a box: X logical, Y ink, turned upward.
 Box
 pango_box (PangoRectangle const &ink, PangoRectangle const &logical,
@@ -209,49 +227,26 @@ Pango_font::load_font () const
 size_t
 Pango_font::name_to_index (std::string glyph_name) const
 {
-  PangoFont *font = load_font ();
-  if (!font)
-    return glyph_not_found;
-  size_t index = 0;
-  {
-    Locked_face lock (font);
-    if (lock.face ())
-      index = FT_Get_Name_Index (lock.face (), glyph_name.c_str ());
-  }
-  g_object_unref (font);
+  size_t const index = on_face (load_font (), size_t (0), [&] (FT_Face face) {
+    return size_t (FT_Get_Name_Index (face, glyph_name.c_str ()));
+  });
   return index ? index : glyph_not_found;
 }
 
 Box
 Pango_font::get_unscaled_indexed_char_dimensions (size_t index) const
 {
-  Box b;
-  if (PangoFont *font = load_font ())
-    {
-      {
-        Locked_face lock (font);
-        if (lock.face ())
-          b = vo_FT_get_unscaled_indexed_char_dimensions (lock.face (), index);
-      }
-      g_object_unref (font);
-    }
-  return b;
+  return on_face (load_font (), Box (), [index] (FT_Face face) {
+    return vo_FT_get_unscaled_indexed_char_dimensions (face, index);
+  });
 }
 
 Box
 Pango_font::get_glyph_outline_bbox (size_t index) const
 {
-  Box b;
-  if (PangoFont *font = load_font ())
-    {
-      {
-        Locked_face lock (font);
-        if (lock.face ())
-          b = vo_FT_get_glyph_outline_bbox (lock.face (), index);
-      }
-      g_object_unref (font);
-    }
-  return b;
+  return on_face (load_font (), Box (), [index] (FT_Face face) {
+    return vo_FT_get_glyph_outline_bbox (face, index);
+  });
 }
 
 Box

@@ -359,6 +359,20 @@ written as _HEX_, so that it fits in an XML id."
       (hash-set! page-warnings key #t)
       (vo:warning message name file))))
 
+(define (glyph-path table file name)
+  "The path data of glyph @var{name} in the outline @var{table} of
+@var{file}, or #f with a warning once per file."
+  (let ((d (and table (string? name) (hash-ref (cdr table) name))))
+    (cond
+     ((not table)
+      (warn-glyph-once file name "no outline of glyph `~a': no table ~a.paths")
+      #f)
+     ((not d)
+      (warn-glyph-once file (if (string? name) name (object->string name))
+                       "no outline of glyph `~a' in ~a.paths")
+      #f)
+     (else d))))
+
 (define (glyph-use file name d k)
   "The definition of glyph @var{name} of table @var{file} at its first use
 in the file, then its use scaled by @var{k}."
@@ -396,27 +410,13 @@ width."
                            (real? (caddr g)) (real? (cadddr g))))
                   (width (if ok (car g) 0))
                   (name (and ok (list-ref g 4)))
-                  (d (and table (string? name) (hash-ref (cdr table) name)))
-                  (text
-                   (cond
-                    ((not ok) "")
-                    ((not (string? name))
-                     (warn-glyph-once file (object->string name)
-                                      "no outline of glyph `~a' in ~a.paths")
-                     "")
-                    ((not table)
-                     (warn-glyph-once file name
-                                      "no outline of glyph `~a': no table ~a.paths")
-                     "")
-                    ((not d)
-                     (warn-glyph-once file name
-                                      "no outline of glyph `~a' in ~a.paths")
-                     "")
-                    (else
-                     (string-append
-                      (settranslation (+ pen (caddr g)) (cadddr g))
-                      (glyph-use file name d k)
-                      (close-group))))))
+                  (d (and ok (glyph-path table file name)))
+                  (text (if d
+                            (string-append
+                             (settranslation (+ pen (caddr g)) (cadddr g))
+                             (glyph-use file name d k)
+                             (close-group))
+                            "")))
              (loop (cdr glyphs) (+ pen width) (cons text out)))))
      (close-group))))
 
@@ -428,19 +428,11 @@ defined once per file, used at the current point scaled to millimetres."
     (if (not (string? name))
         ""
         (let* ((table (glyph-table file))
-               (d (and table (hash-ref (cdr table) name))))
-          (cond
-           ((not table)
-            (warn-glyph-once file name
-                             "no outline of glyph `~a': no table ~a.paths")
-            "")
-           ((not d)
-            (warn-glyph-once file name
-                             "no outline of glyph `~a' in ~a.paths")
-            "")
-           (else
-            (glyph-use file name d
-                       (exact->inexact
-                        (/ (* (vo:font-design-size font)
-                              (vo:font-magnification font))
-                           (car table))))))))))
+               (d (glyph-path table file name)))
+          (if d
+              (glyph-use file name d
+                         (exact->inexact
+                          (/ (* (vo:font-design-size font)
+                                (vo:font-magnification font))
+                             (car table))))
+              "")))))

@@ -251,8 +251,23 @@ TEST (Text_font, AViewScalesTheBoxAndKeepsTheExpression)
     (list (vo:pango-font? f) (vo:pango-font? (vo:paper-get-font tp '(((font-encoding . zintMusic)))))
           (vo:pango-font? 3) (vo:font-index-to-charcode f -5))))");
   EXPECT_EQ (e.value, "(#t #f #f 18446744073709551615)") << e.log;
+  Evaluated index = run ("(let ((f (vo:paper-get-font tp props)))"
+                         " (list (> (vo:font-glyph-name-to-index f \"H\") 0)"
+                         " (vo:font-glyph-name-to-index f \"no-such\")))");
+  EXPECT_EQ (index.value, "(#t -1)") << index.log;
 
   Font_metric *text = select_font (paper (), scm_c_eval_string ("props"));
+  Pango_font *pango = dynamic_cast<Pango_font *> (text);
+  size_t const h = text->name_to_index ("H");
+  // The outline of H in font units within its metrics box; Pango's ink
+  // box scaled to the layout's units.
+  Box unscaled = pango->get_unscaled_indexed_char_dimensions (h);
+  Box outline = pango->get_glyph_outline_bbox (h);
+  Box ink = pango->get_scaled_indexed_char_dimensions (h);
+  EXPECT_GT (outline[Y].length (), 500);
+  EXPECT_LE (outline[Y][UP], unscaled[Y][UP] + 1);
+  EXPECT_NEAR (ink[Y].length () / outline[Y].length (),
+               3.8662109375 / 1000, 0.0001);
   SCM view = Modified_font_metric::make_scaled_font_metric (text, 2.0);
   Font_metric *v = unsmob<Font_metric> (view);
   Stencil plain = text->text_stencil (nullptr, "Hello", false, "");
@@ -651,4 +666,45 @@ TEST (Text_font, PaperFontsAndSafeBindings)
                         " vo:make-pango-description-string vo:paper-get-font"
                         " vo:text-interface::interpret-markup))");
   EXPECT_EQ (safe.value, "(#t #t #t #f #f)");
+}
+
+TEST (Text_font, SvgGlyphStrings)
+{
+  struct Case
+  {
+    char const *ps;
+    char const *glyphs;
+    char const *value;
+    char const *log;
+  };
+  Case const cases[] = {
+    {"TeXGyreSchola-Regular", "((2 (0 . 1) 0.5 0.25 \"H\") (2 (0 . 1) 0.5 0 \"H\"))",
+     "(\"TeXGyreSchola-Regular\" (\"translate(0.5, -0.25)\" \"translate(2.5, 0)\")"
+     " (\"#glyph-texgyreschola_2d_regular-H\" \"#glyph-texgyreschola_2d_regular-H\")"
+     " \"scale(0.005, -0.005)\" 1)",
+     ""},
+    {"NoSuchFace", "((2 (0 . 1) 0 0 \"a\") (2 (0 . 1) 0 0 \"a\"))",
+     "(\"NoSuchFace\" () () #f 0)",
+     "warning: no outline of glyph `a': no table nosuchface.paths\n"},
+    {"TeXGyreSchola-Regular", "((2 (0 . 1) 0 0 5) (2 (0 . 1) 0 0 \"nosuch\"))",
+     "(\"TeXGyreSchola-Regular\" () () #f 0)",
+     "warning: no outline of glyph `5' in texgyreschola-regular.paths\n"
+     "warning: no outline of glyph `nosuch' in texgyreschola-regular.paths\n"},
+  };
+  for (auto const &c : cases)
+    {
+      Evaluated e = run (std::string (R"x((let* ((svg (begin ((@@ (scm output-svg) start-page) 2)
+                    ((@ (scm output-svg) glyph-string) #f ")x")
+                         + c.ps + "\" 10 #f '" + c.glyphs + R"x()))
+       (doc svg)
+       (all (lambda (re) (map (lambda (m) ((@ (ice-9 regex) match:substring) m 1))
+                              ((@ (ice-9 regex) list-matches) re doc)))))
+  (list (car (all "data-font=\"([^\"]*)\""))
+        (all "transform=\"(translate[^\"]*)\"")
+        (all "href=\"([^\"]*)\"")
+        (let ((s (all "transform=\"(scale[^\"]*)\""))) (and (pair? s) (car s)))
+        (length (all "(<defs>)")))))x");
+      EXPECT_EQ (e.value, c.value) << c.ps << " " << c.glyphs;
+      EXPECT_EQ (e.log, c.log) << c.ps << " " << c.glyphs;
+    }
 }
