@@ -635,6 +635,9 @@ TEST (Text_font, GlyphNaming)
      "(\"VorantelNoNames\" #f (\"uni00E9\" \"u1D11E\" \"glyphIndex1A2B\"))", ""},
     {"Vorantel No PS Name", "a", "(\"My-font\" #f (\"g1\"))",
      "no PostScript font name for font `"},
+    // No face has this character: reported, not drawn.
+    {"Vorantel Names", "a\U0010FFFD", "(\"VorantelNames\" #f (\"g1\"))",
+     "warning: no glyph for character U+10FFFD in font `"},
   };
   for (auto const &c : cases)
     {
