@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -84,6 +85,23 @@ paper ()
   return unsmob<Output_def> (scm_c_eval_string ("tp"));
 }
 
+// Each expression's written value.
+struct Expr_case
+{
+  char const *expr;
+  char const *value;
+};
+
+void
+check_values (std::vector<Expr_case> const &cases)
+{
+  for (auto const &c : cases)
+    {
+      Evaluated e = run (c.expr);
+      EXPECT_EQ (e.value, c.value) << c.expr << "\n" << e.log;
+    }
+}
+
 // The Pango description string of a text font.
 std::string
 description (Font_metric *f)
@@ -95,12 +113,7 @@ description (Font_metric *f)
 
 TEST (Text_font, GlyphStringsUnderSvgWrapperUnderATextBackEnd)
 {
-  struct Case
-  {
-    char const *expr;
-    char const *value;
-  };
-  Case const cases[] = {
+  check_values ({
     // Under svg: one run of named glyphs from the real face.
     {"(let ((e (vo:stencil-expr (interpret-markup tp props \"Hello\"))))"
      " (list (car e) (eq? (cadr e) (vo:paper-get-font tp props)) (caddr e)"
@@ -126,12 +139,7 @@ TEST (Text_font, GlyphStringsUnderSvgWrapperUnderATextBackEnd)
     {"(equal? (vo:stencil-extent (interpret-markup tp props \"a\nb\") 1)"
      " (vo:stencil-extent (interpret-markup tp props \"ab\") 1))",
      "#t"},
-  };
-  for (auto const &c : cases)
-    {
-      Evaluated e = run (c.expr);
-      EXPECT_EQ (e.value, c.value) << c.expr << "\n" << e.log;
-    }
+  });
 }
 
 TEST (Text_font, AFallbackRunFollowsTheFirst)
@@ -415,12 +423,7 @@ TEST (Font_selection, DefaultFontOfAGrobIsKept)
 
 TEST (Markup, StringsReplacementsAndWhiteSpace)
 {
-  struct Case
-  {
-    char const *expr;
-    char const *value;
-  };
-  Case const cases[] = {
+  check_values ({
     {"(text-of \"a--b\" '((replacement-alist . ((\"--\" . \"x\") (\"-\" . \"y\")))))",
      "\"axb\""},
     {"(text-of \"ab\" '((replacement-alist . ((\"ab\" . \"a\") (\"a\" . \"c\")))))",
@@ -435,12 +438,7 @@ TEST (Markup, StringsReplacementsAndWhiteSpace)
     // Through \with-property.
     {"(text-of (list with-property-markup '(replacement-alist . ((\"a\" . \"z\"))) \"a\"))",
      "\"z\""},
-  };
-  for (auto const &c : cases)
-    {
-      Evaluated e = run (c.expr);
-      EXPECT_EQ (e.value, c.value) << c.expr << "\n" << e.log;
-    }
+  });
   Evaluated empty = run ("(let ((s (interpret-markup tp props \"\")))"
                          " (list (vo:stencil-expr s) (vo:stencil-empty? s)))");
   EXPECT_EQ (empty.value, "(() #t)");
@@ -568,12 +566,7 @@ TEST (Markup, InterfaceAndCallbacksDocumented)
 
 TEST (Markup, Commands)
 {
-  struct Case
-  {
-    char const *expr;
-    char const *value;
-  };
-  Case const cases[] = {
+  check_values ({
     {"(let ((w (lambda (m) (width (interpret-markup tp props m)))))"
      " (< (abs (- (w (list line-markup '(\"foo\" \"bar\"))) (+ (w \"foo\") (w \"bar\") 0.6))) 1e-9))",
      "#t"},
@@ -600,12 +593,7 @@ TEST (Markup, Commands)
      " (list map-markup-commands-markup-list (lambda (m) (list bold-markup m))"
      " (list \"a\" (list column-lines-markup-list '(\"b\"))))))",
      "(\"TeXGyreSchola-Bold\" \"TeXGyreSchola-Bold\")"},
-  };
-  for (auto const &c : cases)
-    {
-      Evaluated e = run (c.expr);
-      EXPECT_EQ (e.value, c.value) << c.expr << "\n" << e.log;
-    }
+  });
 }
 
 TEST (Text_font, GlyphNaming)
