@@ -2,8 +2,11 @@
 
 #include "international.hh"
 #include "open-type-font.hh"
+#include "pango-font.hh"
 #include "string-convert.hh"
 #include "warn.hh"
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -24,6 +27,7 @@ All_font_metrics::All_font_metrics (std::string const &path)
 {
   smobify_self ();
   otf_fonts_ = scm_c_make_hash_table (119);
+  pango_fonts_ = scm_c_make_hash_table (11);
   pango_font_map_ = PANGO_FT2_FONT_MAP (pango_ft2_font_map_new ());
   pango_ft2_font_map_set_resolution (pango_font_map_, pango_resolution_,
                                      pango_resolution_);
@@ -39,6 +43,7 @@ All_font_metrics::~All_font_metrics ()
 SCM
 All_font_metrics::mark_smob () const
 {
+  scm_gc_mark (pango_fonts_);
   return otf_fonts_;
 }
 
@@ -71,6 +76,30 @@ All_font_metrics::find_font (std::string const &name)
   if (Open_type_font *f = find_otf (name))
     return f;
   error (_f ("cannot find font: `%s'", name.c_str ()));
+}
+
+Pango_font *
+All_font_metrics::find_pango_font (PangoFontDescription const *description,
+                                   double output_scale)
+{
+  char *file_form = pango_font_description_to_filename (description);
+  char scale_text[32];
+  std::snprintf (scale_text, sizeof scale_text, "@%.17g", output_scale);
+  std::string const key_text = std::string (file_form) + scale_text;
+  SCM key = scm_from_utf8_symbol (key_text.c_str ());
+  SCM found = scm_hashq_ref (pango_fonts_, key, SCM_BOOL_F);
+  Pango_font *font = unsmob<Pango_font> (found);
+  if (!font)
+    {
+      debug_output ("[" + std::string (file_form), true);
+      font = new Pango_font (pango_font_map_, description, output_scale);
+      scm_hashq_set_x (pango_fonts_, key, font->self_cell ());
+      font->unprotect_self ();
+      debug_output ("]", false);
+      font->description_ = scm_cons (SCM_BOOL_F, scm_from_double (1.0));
+    }
+  g_free (file_form);
+  return font;
 }
 
 Index_to_charcode_map const &

@@ -13,6 +13,7 @@
 
 class Font_metric;
 class Open_type_font;
+class Pango_font;
 
 // Every font the process has loaded, by name, for the cache's lifetime.
 class All_font_metrics : public Smob<All_font_metrics>
@@ -28,6 +29,9 @@ public:
   Open_type_font *find_otf (std::string const &name);
   // find_otf, a missing font being fatal.
   Font_metric *find_font (std::string const &name);
+  // The text font of DESCRIPTION at OUTPUT_SCALE, made once.
+  Pango_font *find_pango_font (PangoFontDescription const *description,
+                               double output_scale);
   // The glyph-index table of face FACE_INDEX of FILE_NAME, made once.
   Index_to_charcode_map const &
   get_index_to_charcode_map (std::string const &file_name, int face_index,
@@ -41,6 +45,9 @@ private:
   SCM otf_fonts_ = SCM_EOL;
   File_path search_path_;
   PangoFT2FontMap *pango_font_map_ = nullptr;
+  // Keyed by the description's file-name form and the output scale: a
+  // font measures in the units of the scale it was made for.
+  SCM pango_fonts_ = SCM_EOL;
   int pango_resolution_ = 1200;
   std::map<std::string, Index_to_charcode_map> index_to_charcode_maps_;
 };

@@ -6,6 +6,8 @@
 
 Font_metric::Font_metric ()
 {
+  static unsigned long count = 0;
+  serial_ = ++count;
   smobify_self ();
 }
 

@@ -23,6 +23,9 @@ public:
   SCM description_ = SCM_EOL;
   // The file the font was read from.
   std::string file_name_;
+  // The order in which fonts were made, for listings that must not
+  // depend on addresses.
+  unsigned long serial () const { return serial_; }
 
   virtual ~Font_metric ();
   SCM mark_smob () const;
@@ -48,6 +51,9 @@ public:
 protected:
   Font_metric ();
   virtual void derived_mark () const;
+
+private:
+  unsigned long serial_;
 };
 
 constexpr size_t glyph_not_found = static_cast<size_t> (-1);

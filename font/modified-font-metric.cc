@@ -1,6 +1,12 @@
 #include "modified-font-metric.hh"
 
+#include "all-font-metrics.hh"
 #include "output-def.hh"
+#include "pango-font.hh"
+#include "pango-select.hh"
+#include "vora-guile.hh"
+
+#include <pango/pango.h>
 
 Modified_font_metric::Modified_font_metric (Font_metric *font, double m)
     : magnification_ (m)
@@ -25,7 +31,13 @@ Modified_font_metric::text_stencil (Output_def *layout, std::string const &text,
                                     bool music,
                                     std::string const &features) const
 {
-  // Only text fonts set text; this view's underlying font is none yet.
+  if (dynamic_cast<Pango_font *> (underlying_))
+    {
+      Stencil s = underlying_->text_stencil (layout, text, music, features);
+      Box b = s.extent_box ();
+      b.scale (magnification_);
+      return Stencil (b, s.expr ());
+    }
   return Font_metric::text_stencil (layout, text, music, features);
 }
 
@@ -96,10 +108,22 @@ Modified_font_metric::derived_mark () const
     scm_gc_mark (underlying_->self_cell ());
 }
 
-SCM
-get_font_table (Output_def *paper)
+namespace
 {
-  SCM sym = scm_from_utf8_symbol ("scaled-fonts");
+Output_def *
+outermost (Output_def *paper)
+{
+  while (paper->parent_)
+    paper = paper->parent_;
+  return paper;
+}
+
+// The hash table bound to NAME in PAPER, made in its own scope when
+// missing.
+SCM
+paper_font_table (Output_def *paper, char const *name)
+{
+  SCM sym = scm_from_utf8_symbol (name);
   SCM table = paper->lookup_variable (sym);
   if (scm_is_true (scm_hash_table_p (table)))
     return table;
@@ -108,26 +132,69 @@ get_font_table (Output_def *paper)
   return table;
 }
 
+// The font stored under magnification M in the size alist SIZES, or null.
 Font_metric *
-find_scaled_font (Output_def *paper, Font_metric *font, double magnification)
+font_of_magnification (SCM sizes, double m)
 {
-  Output_def *top = paper;
-  while (top->parent_)
-    top = top->parent_;
-  double const k = magnification / output_scale (top);
-  SCM table = get_font_table (top);
-  SCM sizes = scm_hashq_ref (table, font->self_cell (), SCM_EOL);
   for (SCM s = sizes; scm_is_pair (s); s = scm_cdr (s))
     {
       SCM entry = scm_car (s);
       if (scm_is_pair (entry) && scm_is_real (scm_car (entry))
-          && scm_to_double (scm_car (entry)) == k)
+          && scm_to_double (scm_car (entry)) == m)
         if (Font_metric *f = unsmob<Font_metric> (scm_cdr (entry)))
           return f;
     }
+  return nullptr;
+}
+} // namespace
+
+SCM
+get_font_table (Output_def *paper)
+{
+  return paper_font_table (paper, "scaled-fonts");
+}
+
+Font_metric *
+find_scaled_font (Output_def *paper, Font_metric *font, double magnification)
+{
+  Output_def *top = outermost (paper);
+  double const k = magnification / output_scale (top);
+  SCM table = get_font_table (top);
+  SCM sizes = scm_hashq_ref (table, font->self_cell (), SCM_EOL);
+  if (Font_metric *f = font_of_magnification (sizes, k))
+    return f;
   SCM view = Modified_font_metric::make_scaled_font_metric (font, k);
   sizes = scm_cons (scm_cons (scm_from_double (k), view), sizes);
   scm_hashq_set_x (table, font->self_cell (), sizes);
   unprotect_smob (view);
   return unsmob<Font_metric> (view);
+}
+
+SCM
+get_pango_font_table (Output_def *paper)
+{
+  return paper_font_table (paper, "pango-fonts");
+}
+
+Font_metric *
+find_pango_font (Output_def *paper, SCM description, double magnification)
+{
+  Output_def *top = outermost (paper);
+  SCM table = get_pango_font_table (top);
+  SCM sizes = scm_hash_ref (table, description, SCM_EOL);
+  if (Font_metric *f = font_of_magnification (sizes, magnification))
+    return f;
+  double const scale = output_scale (top);
+  std::string const text = vo_scm2string (description);
+  PangoFontDescription *d = pango_font_description_from_string (text.c_str ());
+  double const size
+    = round_halfway_up (pango_font_description_get_size (d) * magnification);
+  pango_font_description_set_size (d, pango_size_in_range (size));
+  Font_metric *font = all_fonts_global->find_pango_font (d, scale);
+  pango_font_description_free (d);
+  sizes = scm_cons (scm_cons (scm_from_double (magnification),
+                              font->self_cell ()),
+                    sizes);
+  scm_hash_set_x (table, description, sizes);
+  return font;
 }

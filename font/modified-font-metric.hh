@@ -51,4 +51,11 @@ SCM get_font_table (Output_def *paper);
 Font_metric *find_scaled_font (Output_def *paper, Font_metric *font,
                                double magnification);
 
+// The PAPER's pango-fonts table, made in its own scope when missing.
+SCM get_pango_font_table (Output_def *paper);
+// The text font of the description string DESCRIPTION with its size times
+// MAGNIFICATION, cached in the outermost definition above PAPER.
+Font_metric *find_pango_font (Output_def *paper, SCM description,
+                              double magnification);
+
 #endif // MODIFIED_FONT_METRIC_HH

@@ -68,7 +68,8 @@ for a book of one page, else @var{basename}-N.svg from 1."
                (name (if single?
                          (format #f "~a.svg" basename)
                          (format #f "~a-~a.svg" basename n))))
-          ((@@ (scm output-svg) start-page))
+          ((@@ (scm output-svg) start-page)
+           (paper-dimension paper 'output-scale))
           (vo:outputter-dump-string outputter (svg-begin paper))
           (vo:outputter-dump-stencil outputter (page-drawing (car pages)))
           (vo:outputter-dump-string outputter (svg-end))

@@ -115,41 +115,115 @@ scope of the running parse, or in the current module when no parse runs.
 (define-syntax-rule (define-markup-list-command spec preds body ...)
   (markup-command-form #t spec preds body ...))
 
-;;; The commands.  What they draw comes with markup interpretation; until
-;;; then each draws nothing.
+;;; Interpretation
 
-(define (markup-stand-in-stencil)
-  (vo:make-stencil '() '(0 . 0) '(0 . 0)))
+(define interpret-markup
+  (if (defined? 'vo:text-interface::interpret-markup)
+      vo:text-interface::interpret-markup
+      (lambda (layout props markup)
+        "Binaries without text fonts draw no markup."
+        '())))
+
+(define (interpret-markup-list layout props markup-list)
+  "The stencils of @var{markup-list}: one per markup, and those of each
+markup-list command application, in order."
+  (cond
+   ((markup-list-application? markup-list)
+    (apply (car markup-list) layout props (cdr markup-list)))
+   ((list? markup-list)
+    (apply append
+           (map (lambda (m)
+                  (if (markup-list-application? m)
+                      (apply (car m) layout props (cdr m))
+                      (list (interpret-markup layout props m))))
+                markup-list)))
+   (else '())))
+
+(define (stencils-in-line stencils space)
+  "@var{stencils} from left to right, @var{space} apart; empty ones are
+left out."
+  (let loop ((rest (filter (lambda (s) (not (vo:stencil-empty? s 0))) stencils)) (line #f))
+    (cond ((null? rest) (or line (vo:make-stencil '())))
+          ((not line) (loop (cdr rest) (car rest)))
+          (else (loop (cdr rest)
+                      (vo:stencil-combine-at-edge line 0 1 (car rest) space))))))
+
+(define (map-markups compose markups)
+  "@var{compose} applied to every markup of the list @var{markups}, in the
+arguments of its list-command applications too."
+  (define (map-argument x)
+    (cond ((markup? x) (compose x))
+          ((markup-list? x) (map-markups compose x))
+          (else x)))
+  (cond ((markup-list-application? markups)
+         (cons (car markups) (map map-argument (cdr markups))))
+        ((list? markups)
+         (map (lambda (m)
+                (if (markup-list-application? m)
+                    (cons (car m) (map map-argument (cdr m)))
+                    (compose m)))
+              markups))
+        (else markups)))
+
+;;; The commands
 
 (define-markup-command (line layout props args) (markup-list?)
-  "The markups of @var{args} set on one line."
-  (markup-stand-in-stencil))
+  "The markups of @var{args} set on one line, @code{word-space} apart."
+  (stencils-in-line (interpret-markup-list layout props args)
+                    (vo:chain-assoc-get 'word-space props 0.6)))
+
+(define-markup-command (concat layout props args) (markup-list?)
+  "The markups of @var{args} one after the other, without space."
+  (stencils-in-line (interpret-markup-list layout props args) 0))
 
 (define-markup-command (bold layout props arg) (markup?)
   "@var{arg} in bold."
-  (markup-stand-in-stencil))
+  (interpret-markup layout (cons '((font-series . bold)) props) arg))
 
 (define-markup-command (italic layout props arg) (markup?)
   "@var{arg} in italics."
-  (markup-stand-in-stencil))
+  (interpret-markup layout (cons '((font-shape . italic)) props) arg))
 
 (define-markup-command (fontsize layout props increment arg) (number? markup?)
   "@var{arg} with its font size changed by @var{increment}."
-  (markup-stand-in-stencil))
+  (let ((size (vo:chain-assoc-get 'font-size props 0)))
+    (interpret-markup layout
+                      (cons `((font-size . ,(+ (if (real? size) size 0)
+                                               increment)))
+                            props)
+                      arg)))
 
 (define-markup-command (hspace layout props amount) (number?)
   "An empty space @var{amount} staff spaces wide."
-  (markup-stand-in-stencil))
+  (let* ((space (and (vo:output-def? layout)
+                     (vo:output-def-lookup layout 'staff-space 1)))
+         (width (* amount (if (real? space) space 1))))
+    (vo:make-stencil "" (cons 0 width) '(+inf.0 . -inf.0))))
+
+(define-markup-command (with-property layout props pair arg) (pair? markup?)
+  "@var{arg} with the property @var{pair}, a key and its value, in front
+of the others."
+  (interpret-markup layout (cons (list pair) props) arg))
+
+(define-markup-command (glyph layout props name) (string?)
+  "The glyph @var{name} of the music font."
+  (vo:font-get-glyph (vo:paper-get-font layout
+                                        (cons '((font-encoding . zintMusic))
+                                              props))
+                     name))
 
 (define-markup-list-command (column-lines layout props args) (markup-list?)
   "The markups of @var{args}, one line each."
-  (map (lambda (m) (markup-stand-in-stencil)) args))
+  (interpret-markup-list layout props args))
 
 (define-markup-list-command (map-markup-commands layout props compose args)
   (procedure? markup-list?)
   "The markup list @var{args} with @var{compose} applied to each of its
 markups once the list is made."
-  (map (lambda (m) (markup-stand-in-stencil)) args))
+  (interpret-markup-list layout props (map-markups compose args)))
+
+(define (markup-stand-in-stencil)
+  (vo:make-stencil '() '(0 . 0) '(0 . 0)))
 
 ;; Scores in markup: binaries without scores have none.
 (when (defined? 'vo:score?)
@@ -159,3 +233,37 @@ markups once the list is made."
   (define-markup-list-command (score-lines layout props score) (vo:score?)
     "The systems of @var{score}, one line each."
     '()))
+
+(define (make-concat-markup markups)
+  "The markup of @code{\\concat} over @var{markups}."
+  (list concat-markup markups))
+
+;;; Titles
+
+(define (header-title scopes)
+  "The first @code{title} of the header modules @var{scopes} that is a
+markup, or #f."
+  (let loop ((scopes scopes))
+    (and (pair? scopes)
+         (let* ((scope (car scopes))
+                (var (and (module? scope) (module-variable scope 'title)))
+                (title (and var (variable-bound? var) (variable-ref var))))
+           (if (markup? title) title (loop (cdr scopes)))))))
+
+(define (book-title-stencil paper scopes)
+  "The book's title: the first @code{title} of @var{scopes}, bold at font
+size 3, centred on the line width; the empty stencil without one."
+  (let ((title (header-title scopes)))
+    (if (not title)
+        (vo:make-stencil '())
+        (let* ((props (layout-extract-page-properties paper))
+               (s (interpret-markup
+                   paper
+                   (cons '((font-series . bold) (font-size . 3)) props)
+                   title))
+               (width (vo:output-def-lookup paper 'line-width 0)))
+          (if (vo:stencil-empty? s 0)
+              s
+              (vo:stencil-translate-axis
+               (vo:stencil-aligned-to s 0 0)
+               (/ (if (real? width) width 0) 2) 0))))))

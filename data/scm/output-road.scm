@@ -5,8 +5,11 @@
 (for-each vo:register-stencil-expression '(round-filled-box draw-line))
 
 (define (layout-extract-page-properties layout)
-  "The property chain for markup on the pages of @var{layout}."
-  (list (list (cons 'line-width (vo:output-def-lookup layout 'line-width 0)))))
+  "The property chain for markup on the pages of @var{layout}: the line
+width, then the text-font defaults."
+  (let ((defaults (vo:output-def-lookup layout 'text-font-defaults '())))
+    (list (list (cons 'line-width (vo:output-def-lookup layout 'line-width 0)))
+          (if (list? defaults) defaults '()))))
 
 (define (performance-title performance)
   "The title of the first header of @var{performance} that has one as a

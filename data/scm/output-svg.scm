@@ -27,7 +27,8 @@
             path
             polygon
             round-filled-box
-            named-glyph))
+            named-glyph
+            glyph-string))
 
 ;; (vora) exists by the time this module loads, not when it compiles.
 (module-use! (current-module) (resolve-interface '(vora)))
@@ -330,10 +331,14 @@ blot, stroked with the blot's width."
 ;; each file with start-page.
 (define page-glyphs (make-hash-table))
 (define page-warnings (make-hash-table))
+;; The paper's output scale, which glyph strings measure by.
+(define page-output-scale 1)
 
-(define (start-page)
+(define* (start-page #:optional (output-scale 1))
   (hash-clear! page-glyphs)
-  (hash-clear! page-warnings))
+  (hash-clear! page-warnings)
+  (set! page-output-scale
+        (if (and (real? output-scale) (positive? output-scale)) output-scale 1)))
 
 (define (id-escape text)
   "@var{text} with every character but letters, digits and full stops
@@ -354,6 +359,67 @@ written as _HEX_, so that it fits in an XML id."
       (hash-set! page-warnings key #t)
       (vo:warning message name file))))
 
+(define (glyph-path table file name)
+  "The path data of glyph @var{name} in the outline @var{table} of
+@var{file}, or #f with a warning once per file."
+  (let ((d (and table (string? name) (hash-ref (cdr table) name))))
+    (cond
+     ((not table)
+      (warn-glyph-once file name "no outline of glyph `~a': no table ~a.paths")
+      #f)
+     ((not d)
+      (warn-glyph-once file (if (string? name) name (object->string name))
+                       "no outline of glyph `~a' in ~a.paths")
+      #f)
+     (else d))))
+
+(define (glyph-use file name d k)
+  "The definition of glyph @var{name} of table @var{file} at its first use
+in the file, then its use scaled by @var{k}."
+  (let* ((k-text (number->string k))
+         (id (string-append "glyph-" (id-escape file) "-" (id-escape name)))
+         (defined? (hash-ref page-glyphs id)))
+    (hash-set! page-glyphs id #t)
+    (string-append
+     (if defined?
+         ""
+         (string-append
+          "<defs>\n"
+          (element "path" `(id . ,id) `(data-glyph . ,name)
+                   `(d . ,d) '(fill . "currentColor"))
+          "</defs>\n"))
+     (element "use" `(href . ,(string-append "#" id))
+              `(transform . ,(string-append "scale(" k-text ", -"
+                                            k-text ")"))))))
+
+(define (glyph-string font ps-name size cid-keyed glyphs)
+  "The glyphs of a run of text, drawn from the outline table of the face
+@var{ps-name}: each at the pen plus its offsets, the pen moving by each
+width."
+  (let* ((file (string-downcase (if (string? ps-name) ps-name "")))
+         (table (glyph-table file))
+         (k (and table (real? size)
+                 (exact->inexact (/ size page-output-scale (car table))))))
+    (string-append
+     (open-group `((data-font . ,(if (string? ps-name) ps-name ""))))
+     (let loop ((glyphs (if (list? glyphs) glyphs '())) (pen 0) (out '()))
+       (if (null? glyphs)
+           (apply string-append (reverse out))
+           (let* ((g (car glyphs))
+                  (ok (and (list? g) (= (length g) 5) (real? (car g))
+                           (real? (caddr g)) (real? (cadddr g))))
+                  (width (if ok (car g) 0))
+                  (name (and ok (list-ref g 4)))
+                  (d (and ok (glyph-path table file name)))
+                  (text (if d
+                            (string-append
+                             (settranslation (+ pen (caddr g)) (cadddr g))
+                             (glyph-use file name d k)
+                             (close-group))
+                            "")))
+             (loop (cdr glyphs) (+ pen width) (cons text out)))))
+     (close-group))))
+
 (define (named-glyph font name)
   "The glyph @var{name} of @var{font} as its outline: a path in font units
 defined once per file, used at the current point scaled to millimetres."
@@ -362,34 +428,11 @@ defined once per file, used at the current point scaled to millimetres."
     (if (not (string? name))
         ""
         (let* ((table (glyph-table file))
-               (d (and table (hash-ref (cdr table) name))))
-          (cond
-           ((not table)
-            (warn-glyph-once file name
-                             "no outline of glyph `~a': no table ~a.paths")
-            "")
-           ((not d)
-            (warn-glyph-once file name
-                             "no outline of glyph `~a' in ~a.paths")
-            "")
-           (else
-            (let* ((k (exact->inexact
-                       (/ (* (vo:font-design-size font)
-                             (vo:font-magnification font))
-                          (car table))))
-                   (k-text (number->string k))
-                   (id (string-append "glyph-" (id-escape file) "-"
-                                      (id-escape name)))
-                   (defined? (hash-ref page-glyphs id)))
-              (hash-set! page-glyphs id #t)
-              (string-append
-               (if defined?
-                   ""
-                   (string-append
-                    "<defs>\n"
-                    (element "path" `(id . ,id) `(data-glyph . ,name)
-                             `(d . ,d) '(fill . "currentColor"))
-                    "</defs>\n"))
-               (element "use" `(href . ,(string-append "#" id))
-                        `(transform . ,(string-append "scale(" k-text ", -"
-                                                      k-text ")")))))))))))
+               (d (glyph-path table file name)))
+          (if d
+              (glyph-use file name d
+                         (exact->inexact
+                          (/ (* (vo:font-design-size font)
+                                (vo:font-magnification font))
+                             (car table))))
+              "")))))

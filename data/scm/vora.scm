@@ -172,6 +172,9 @@ every key is a symbol or a string."
     vo:font-index-to-charcode vo:font-glyph-name-to-charcode
     vo:font-file-name vo:font-name vo:font-magnification
     vo:font-design-size
+    ;; Text fonts.
+    vo:pango-font? vo:pango-font-physical-fonts
+    vo:make-pango-description-string
     ;; Contexts, their definitions, dispatchers and the time-step loop.
     vo:make-dispatcher vo:dispatcher? vo:listener? vo:connect-dispatchers
     vo:disconnect-dispatchers vo:add-listener vo:listened-event-types
@@ -259,6 +262,7 @@ the safe primitives of (vora)."
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")
 (load-data-file "markup")
+(load-data-file "font" 'vo:system-font-load)
 (load-data-file "parser-support" 'vo:make-music)
 (load-data-file "chord-entry" 'vo:make-pitch)
 (load-data-file "vo-from-scheme" 'vo:parser-clone)
@@ -266,7 +270,6 @@ the safe primitives of (vora)."
 (load-data-file "midi" 'vo:performance-write)
 (load-data-file "toplevel" 'vo:make-score)
 (load-data-file "page-breaking-stand-in")
-(load-data-file "markup-stand-in")
 (load-data-file "define-grob-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "grob-support" 'vo:grob?)
 

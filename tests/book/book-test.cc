@@ -32,8 +32,7 @@ SCM
 load_layer (void *)
 {
   for (char const *file :
-       {"program-options.scm", "book.scm", "markup.scm", "output-road.scm",
-        "markup-stand-in.scm"})
+       {"program-options.scm", "book.scm", "markup.scm", "output-road.scm"})
     scm_c_primitive_load_path (file);
   return SCM_UNSPECIFIED;
 }

@@ -232,7 +232,7 @@ TEST_F (Paper_book_test, specifications)
   EXPECT_EQ (scm_ilength (again), 9);
   EXPECT_EQ (props (scm_car (again), {"page-break-permission"}), "force");
   EXPECT_EQ (props (scm_cadr (again), {"page-break-permission"}), "()");
-  eval_in_vora ("(primitive-load-path \"markup-stand-in.scm\")");
+  eval_in_vora ("(primitive-load-path \"markup.scm\")");
 }
 
 TEST_F (Paper_book_test, permission_marker_first_changes_nothing)

@@ -49,7 +49,7 @@ start_road ()
       "(save-module-excursion (lambda ()"
       "  (set-current-module (resolve-module '(vora)))"
       "  (for-each primitive-load-path '(\"book\" \"markup\" \"output-road\" \"toplevel\""
-      "    \"page-breaking-stand-in\" \"markup-stand-in\"))))");
+      "    \"page-breaking-stand-in\"))))");
 }
 
 void

@@ -19,7 +19,7 @@ public:
   }
 };
 
-class Font_interface : public testing::Test
+class Font_metric_interface : public testing::Test
 {
 protected:
   void SetUp () override
@@ -31,7 +31,7 @@ protected:
   Open_type_font *full = nullptr;
 };
 
-TEST_F (Font_interface, FindByNameReadsHyphensAsM)
+TEST_F (Font_metric_interface, FindByNameReadsHyphensAsM)
 {
   Stencil s = full->find_by_name ("a-b-c");
   EXPECT_EQ (written (scm_cdr (s.expr ())),
@@ -56,7 +56,7 @@ TEST_F (Font_interface, FindByNameReadsHyphensAsM)
   unprotect_smob (t->self_cell ());
 }
 
-TEST_F (Font_interface, ViewsScaleLengthsButNotTheDesignSize)
+TEST_F (Font_metric_interface, ViewsScaleLengthsButNotTheDesignSize)
 {
   SCM v2 = Modified_font_metric::make_scaled_font_metric (full, 2);
   auto *view2 = unsmob<Modified_font_metric> (v2);
@@ -97,7 +97,7 @@ TEST_F (Font_interface, ViewsScaleLengthsButNotTheDesignSize)
     unprotect_smob (x);
 }
 
-TEST_F (Font_interface, MusicFontsSetNoText)
+TEST_F (Font_metric_interface, MusicFontsSetNoText)
 {
   SCM v = Modified_font_metric::make_scaled_font_metric (full, 2);
   for (Font_metric *f : {(Font_metric *) full, unsmob<Font_metric> (v)})

@@ -107,6 +107,52 @@ def build(ps, tables, cff=True, cff_name=None, clockwise=False,
     return out.getvalue()
 
 
+def text_font(family, glyph_count, cmap, fea, post_names=True, cff=False):
+    """A text face of FAMILY: glyph 0 .notdef, then g1 ... as small boxes,
+    CMAP from code points to glyph indices, FEA the OpenType features."""
+    from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
+    fb = FontBuilder(1000, isTTF=not cff)
+    order = [".notdef"] + ["g%d" % i for i in range(1, glyph_count)]
+    fb.setupGlyphOrder(order)
+    fb.setupCharacterMap({c: order[i] for c, i in cmap.items()})
+    metrics = {name: (500, 50) for name in order}
+    if cff:
+        charstrings = {}
+        for name in order:
+            pen = T2CharStringPen(500, None)
+            pen.moveTo((50, 0))
+            pen.lineTo((450, 0))
+            pen.lineTo((450, 600))
+            pen.lineTo((50, 600))
+            pen.closePath()
+            charstrings[name] = pen.getCharString()
+        fb.setupCFF(family.replace(" ", ""), {"FullName": family,
+                                             "FamilyName": family},
+                    charstrings, {})
+    else:
+        glyphs = {}
+        for name in order:
+            pen = TTGlyphPen(None)
+            rect(pen, (50, 0, 450, 600))
+            glyphs[name] = pen.glyph()
+        fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics(metrics)
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable(dict(familyName=family, styleName="Regular",
+                           psName=family.replace(" ", "")), mac=False)
+    fb.setupOS2()
+    fb.setupPost(keepGlyphNames=post_names)
+    fb.setupHead(created=0, modified=0)
+    fb.font.recalcTimestamp = False
+    if fea:
+        addOpenTypeFeaturesFromString(fb.font, fea)
+    if family == "Vorantel No PS Name":
+        fb.font["name"].removeNames(nameID=6)
+    out = io.BytesIO()
+    fb.font.save(out)
+    return out.getvalue()
+
+
 def paths():
     lines = ["(units-per-em . 1000)\n"]
     for name, box, _ in GLYPHS:
@@ -146,6 +192,22 @@ def main(argv):
     }
     for name, data in fixtures.items():
         with open(os.path.join(out, name + ".otf"), "wb") as f:
+            f.write(data)
+    # Text faces for Pango: each naming case of glyph strings.
+    text = {
+        # Glyph names: z becomes .notdef through a ligature.
+        "text-names.ttf": text_font("Vorantel Names", 3, {0x61: 1, 0x7A: 2},
+                                    "feature liga { sub g2 by .notdef; } liga;"),
+        # No glyph names: e-acute, U+1D11E, and glyph 0x1A2B that no
+        # character maps to, reached from a through a ligature.
+        "text-nonames.ttf": text_font(
+            "Vorantel No Names", 0x1A2C, {0xE9: 1, 0x1D11E: 2, 0x61: 3},
+            "feature liga { sub g3 by g6699; } liga;", post_names=False),
+        "my-font.otf": text_font("Vorantel No PS Name", 2, {0x61: 1}, "",
+                                 cff=True),
+    }
+    for name, data in text.items():
+        with open(os.path.join(out, name), "wb") as f:
             f.write(data)
     with open(os.path.join(out, "fixture-full.paths"), "w") as f:
         f.write(paths())

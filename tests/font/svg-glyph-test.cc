@@ -2,6 +2,7 @@
 #include "font-tests.hh"
 #include "modified-font-metric.hh"
 #include "output-def.hh"
+#include "text-interface.hh"
 
 #include <gtest/gtest.h>
 
@@ -136,5 +137,60 @@ TEST_F (Svg_glyphs, MissingOutlinesWarnOncePerFile)
       std::string out ((std::istreambuf_iterator<char> (in)), {});
       EXPECT_EQ (out, "1 1\n");
     }
+}
+TEST_F (Svg_glyphs, TextInkLiesInTheStencilBoxes)
+{
+  for (auto [name, v] : {std::pair {"text-font-size", 11.0}})
+    paper->set_variable (scm_from_utf8_symbol (name), scm_from_double (v));
+  paper->set_variable (scm_from_utf8_symbol ("fonts"),
+                       scm_c_eval_string ("default-font-tree"));
+  SCM chain = scm_c_eval_string ("'(((font-family . roman) (font-size . 6)"
+                                 " (font-series . bold)))");
+  Stencil page;
+  std::ostringstream boxes;
+  int n = 0;
+  for (char const *text : {"Title", "\xc3\xa9", "y"})
+    {
+      Stencil s = *unsmob<Stencil> (Text_interface::interpret_markup (
+        paper->self_cell (), chain, scm_from_utf8_string (text)));
+      ASSERT_FALSE (s.is_empty ()) << text;
+      s.translate (Offset (30, -40 - 40 * n++));
+      Box b = s.extent_box ();
+      boxes << b[X][LEFT] << " " << b[X][RIGHT] << " " << -b[Y][UP] << " "
+            << -b[Y][DOWN] << "\n";
+      page.add_stencil (s);
+    }
+  std::string log;
+  std::string const svg
+    = write ("text.svg", svg_page (paper, page.smobbed_copy (), &log));
+  EXPECT_EQ (log, "");
+  std::string const box_file = write ("boxes.txt", boxes.str ());
+  std::string const conf = write ("fonts.conf", "<?xml version=\"1.0\"?>\n"
+                                                "<fontconfig></fontconfig>\n");
+  std::string const script = write ("ink.py", R"(
+import importlib.util, os, subprocess, sys
+spec = importlib.util.spec_from_file_location("ink", sys.argv[1])
+ink = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(ink)
+png = sys.argv[2] + ".png"
+subprocess.run(["rsvg-convert", "--dpi-x", "254", "--dpi-y", "254", "-o", png,
+                sys.argv[2]], check=True,
+               env=dict(os.environ, FONTCONFIG_FILE=sys.argv[4]))
+width, height, rows = ink.read_png(png)
+for line in open(sys.argv[3]):
+    l, r, t, b = [float(v) * 10 for v in line.split()]
+    got = ink.ink_box(rows, int(l - 30), int(r + 30), int(t - 30), int(b + 30))
+    inside = got[0] >= l - 2 and got[1] <= r + 2
+    reach = abs(got[2] - t) <= 2 and abs(got[3] - b) <= 2
+    print("ok" if inside and reach else "ink %r box %r" % (got, (l, r, t, b)))
+)");
+  std::string const out = dir + "/ink.txt";
+  std::string const command = std::string (VO_PYTHON) + " " + script + " "
+                              VO_TEST_SOURCE "/check-svg-ink.py " + svg + " "
+                              + box_file + " " + conf + " > " + out + " 2>&1";
+  EXPECT_EQ (system (command.c_str ()), 0);
+  std::ifstream in (out);
+  std::string report ((std::istreambuf_iterator<char> (in)), {});
+  EXPECT_EQ (report, "ok\nok\nok\n");
 }
 } // namespace
