@@ -110,9 +110,10 @@ Sequential_iterator::pending_moment () const
   Music_iterator *c = child ();
   if (!c)
     return infinite_mom ();
-  if (not_yet_processed_ && !c->ok ())
-    return here_;
+  // One walk down per level: ok () would walk the child's subtree again.
   Moment const cp = c->pending_moment ();
+  if (not_yet_processed_ && !(cp < infinite_mom () || c->run_always ()))
+    return here_;
   if (lookahead_.fixup_at (here_)
       && cp == lookahead_.fixup_length + c->music_start_mom ())
     return here_ + lookahead_.fixup_length
