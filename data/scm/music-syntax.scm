@@ -228,10 +228,10 @@ location."
 unknown type is reported and leaves @var{music} alone."
   (let ((name (assoc-ref repeat-music-types type)))
     (if name
-        (make-music name
-                    'element music
-                    'repeat-count count
-                    'elements alternatives)
+        (located! (make-music name
+                              'element music
+                              'repeat-count count
+                              'elements alternatives))
         (begin
           (report-parse-error
            (format #f "~a `~a': ~a" (vo:gettext "unknown repeat type") type

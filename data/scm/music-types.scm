@@ -152,6 +152,7 @@ unknown class gives the class alone."
    (quotedCueEventTypes . ,symbol-list?)
    (quotedEventTypes . ,symbol-list?)
    (repeatCommands . ,list?)
+   (timing . ,boolean?)
    (tupletSpannerDuration . ,vo:moment?)
    (measureLength . ,vo:moment?)
    (measurePosition . ,vo:moment?)
@@ -399,6 +400,7 @@ repetition."
      (types . (music-wrapper-music unrelativable-music)))
     (VoltaRepeatedMusic
      (iterator-ctor . ,(iterator 'vo:volta-repeat-iterator::constructor))
+     (elements-callback . ,(lambda (m) (vo:music-property m 'elements)))
      (length-callback . ,vo:repeated-music::volta-music-length)
      (start-callback . ,vo:repeated-music::minimum-start)
      (types . (repeated-music volta-repeated-music)))))
