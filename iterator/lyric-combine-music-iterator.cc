@@ -28,7 +28,7 @@ public:
   }
   void create_children () override
   {
-    if (Music *m = unsmob<Music> (get_property (music_, "element")))
+    if (Music *m = lyrics_music ())
       lyric_iter_ = get_static_get_iterator (m);
   }
   void create_contexts () override;
@@ -40,6 +40,15 @@ public:
   VO_DECLARE_SCHEME_CALLBACK (constructor, ());
 
 private:
+  // The lyrics: the music's `element', else the first of its `elements',
+  // where the input language puts them.
+  Music *lyrics_music () const
+  {
+    if (Music *m = unsmob<Music> (get_property (music_, "element")))
+      return m;
+    SCM const l = get_property (music_, "elements");
+    return scm_is_pair (l) ? unsmob<Music> (SCM_CAR (l)) : nullptr;
+  }
   Music_iterator *lyric_iter () const
   {
     return unsmob<Music_iterator> (lyric_iter_);
