@@ -176,9 +176,9 @@ unknown class gives the class alone."
 (if (module-variable (current-module) 'vo:context?)
     (declare-property-types! 'translation-type?
                              `((associatedVoiceContext . ,vo:context?))))
-(if (module-variable (current-module) 'markup?)
-    (declare-property-types! 'translation-type?
-                             `((instrumentName . ,markup?))))
+;; markup? comes with the markup files, loaded later.
+(declare-property-types! 'translation-type?
+                         `((instrumentName . ,(lambda (x) (markup? x)))))
 
 ;;; Repeats.
 (define (unfold-repeat-elements music)
