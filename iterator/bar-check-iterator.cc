@@ -41,12 +41,7 @@ public:
   VO_DECLARE_SCHEME_CALLBACK (constructor, ());
 };
 
-SCM
-Bar_check_iterator::constructor ()
-{
-  return (new Bar_check_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Bar_check_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Bar_check_iterator);
 } // namespace
 
 // An upbeat: the measure position leaves exactly its length before the
@@ -104,9 +99,4 @@ Partial_iterator::finalization (SCM ctx, SCM length)
 }
 VO_MAKE_SCHEME_CALLBACK (Partial_iterator, finalization, 2);
 
-SCM
-Partial_iterator::constructor ()
-{
-  return (new Partial_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Partial_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Partial_iterator);

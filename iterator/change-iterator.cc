@@ -56,12 +56,7 @@ Change_iterator::process (Moment m)
   advance (m);
 }
 
-SCM
-Change_iterator::constructor ()
-{
-  return (new Change_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Change_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Change_iterator);
 
 void
 Change_sequence_iterator::create_children ()
@@ -132,10 +127,5 @@ public:
   VO_DECLARE_SCHEME_CALLBACK (constructor, ());
 };
 
-SCM
-Auto_change_iterator::constructor ()
-{
-  return (new Auto_change_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Auto_change_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Auto_change_iterator);
 } // namespace

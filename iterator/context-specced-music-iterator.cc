@@ -41,12 +41,7 @@ public:
   VO_DECLARE_SCHEME_CALLBACK (constructor, ());
 };
 
-SCM
-Context_specced_music_iterator::constructor ()
-{
-  return (new Context_specced_music_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Context_specced_music_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Context_specced_music_iterator);
 
 // Plays its element in grace time, before the main moment it stands at.
 class Grace_iterator : public Music_wrapper_iterator
@@ -82,10 +77,5 @@ private:
   bool in_grace_ = false;
 };
 
-SCM
-Grace_iterator::constructor ()
-{
-  return (new Grace_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Grace_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Grace_iterator);
 } // namespace

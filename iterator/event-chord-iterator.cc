@@ -35,12 +35,7 @@ public:
   VO_DECLARE_SCHEME_CALLBACK (constructor, ());
 };
 
-SCM
-Event_chord_iterator::constructor ()
-{
-  return (new Event_chord_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Event_chord_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Event_chord_iterator);
 
 // Sends a note or rest event; the articulations that its context listens
 // to travel as events of their own, after it.
@@ -98,12 +93,7 @@ private:
   }
 };
 
-SCM
-Rhythmic_music_iterator::constructor ()
-{
-  return (new Rhythmic_music_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Rhythmic_music_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Rhythmic_music_iterator);
 
 // Calls the music's procedure on its context, at every processing.
 class Apply_context_iterator : public Simple_music_iterator
@@ -123,10 +113,5 @@ public:
   VO_DECLARE_SCHEME_CALLBACK (constructor, ());
 };
 
-SCM
-Apply_context_iterator::constructor ()
-{
-  return (new Apply_context_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Apply_context_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Apply_context_iterator);
 } // namespace

@@ -254,10 +254,5 @@ Lyric_combine_music_iterator::do_quit ()
   set_music_context (nullptr);
 }
 
-SCM
-Lyric_combine_music_iterator::constructor ()
-{
-  return (new Lyric_combine_music_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Lyric_combine_music_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Lyric_combine_music_iterator);
 } // namespace

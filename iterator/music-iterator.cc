@@ -230,12 +230,7 @@ Music_iterator::quit ()
   handle_.set_context (nullptr);
 }
 
-SCM
-Music_iterator::constructor ()
-{
-  return (new Music_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Music_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Music_iterator);
 
 void
 Simple_music_iterator::advance (Moment m)
@@ -249,12 +244,7 @@ Simple_music_iterator::process (Moment m)
   advance (m);
 }
 
-SCM
-Simple_music_iterator::constructor ()
-{
-  return (new Simple_music_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Simple_music_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Simple_music_iterator);
 
 void
 Event_iterator::create_contexts ()
@@ -270,9 +260,4 @@ Event_iterator::process (Moment m)
   advance (m);
 }
 
-SCM
-Event_iterator::constructor ()
-{
-  return (new Event_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Event_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Event_iterator);

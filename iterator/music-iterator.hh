@@ -9,6 +9,12 @@
 
 class Music;
 
+// Beside an iterator class: its constructor procedure, published as
+// vo:class-name::constructor.
+#define VO_ITERATOR_CONSTRUCTOR(T)                                             \
+  SCM T::constructor () { return (new T)->unprotect_self (); }                \
+  VO_MAKE_SCHEME_CALLBACK (T, constructor, 0)
+
 // Walks one music expression in its own musical time and plays it in a
 // context, held by a counted handle.
 class Music_iterator : public Smob<Music_iterator>, public Diagnostics

@@ -66,9 +66,4 @@ Music_wrapper_iterator::do_quit ()
     c->quit ();
 }
 
-SCM
-Music_wrapper_iterator::constructor ()
-{
-  return (new Music_wrapper_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Music_wrapper_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Music_wrapper_iterator);

@@ -65,12 +65,7 @@ private:
   SCM mmrest_event_ = SCM_EOL;
 };
 
-SCM
-Part_combine_iterator::constructor ()
-{
-  return (new Part_combine_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Part_combine_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Part_combine_iterator);
 
 // One part: at each moment of its list it plays on in the voice listed.
 class Part_combine_part_iterator : public Change_sequence_iterator
@@ -100,10 +95,5 @@ public:
   VO_DECLARE_SCHEME_CALLBACK (constructor, ());
 };
 
-SCM
-Part_combine_part_iterator::constructor ()
-{
-  return (new Part_combine_part_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Part_combine_part_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Part_combine_part_iterator);
 } // namespace

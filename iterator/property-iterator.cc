@@ -114,12 +114,8 @@ public:
   VO_DECLARE_SCHEME_CALLBACK (constructor, ());
 };
 
-#define CONSTRUCTOR(T)                                                         \
-  SCM T::constructor () { return (new T)->unprotect_self (); }                \
-  VO_MAKE_SCHEME_CALLBACK (T, constructor, 0)
-
-CONSTRUCTOR (Property_iterator);
-CONSTRUCTOR (Property_unset_iterator);
-CONSTRUCTOR (Push_property_iterator);
-CONSTRUCTOR (Pop_property_iterator);
+VO_ITERATOR_CONSTRUCTOR (Property_iterator);
+VO_ITERATOR_CONSTRUCTOR (Property_unset_iterator);
+VO_ITERATOR_CONSTRUCTOR (Push_property_iterator);
+VO_ITERATOR_CONSTRUCTOR (Pop_property_iterator);
 } // namespace

@@ -230,10 +230,5 @@ Quote_iterator::process (Moment m)
   event_idx_++;
 }
 
-SCM
-Quote_iterator::constructor ()
-{
-  return (new Quote_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Quote_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Quote_iterator);
 } // namespace

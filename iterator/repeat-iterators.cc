@@ -148,12 +148,7 @@ Volta_repeat_iterator::next_element ()
     volta (vo_string2scm (text));
 }
 
-SCM
-Volta_repeat_iterator::constructor ()
-{
-  return (new Volta_repeat_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Volta_repeat_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Volta_repeat_iterator);
 
 // More repetitions than this are refused: each one is an element of its
 // own.
@@ -257,12 +252,7 @@ Percent_repeat_iterator::music_tail ()
   return result;
 }
 
-SCM
-Percent_repeat_iterator::constructor ()
-{
-  return (new Percent_repeat_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Percent_repeat_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Percent_repeat_iterator);
 
 namespace
 {
@@ -280,12 +270,7 @@ public:
   VO_DECLARE_SCHEME_CALLBACK (constructor, ());
 };
 
-SCM
-Chord_tremolo_iterator::constructor ()
-{
-  return (new Chord_tremolo_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Chord_tremolo_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Chord_tremolo_iterator);
 } // namespace
 
 VO_DEFINE (vo_repeat_count_within_limit, "vo:repeat-count-within-limit", 1, 0,

@@ -199,9 +199,4 @@ Sequential_iterator::do_quit ()
     c->quit ();
 }
 
-SCM
-Sequential_iterator::constructor ()
-{
-  return (new Sequential_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Sequential_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Sequential_iterator);

@@ -95,9 +95,4 @@ Simultaneous_music_iterator::do_quit ()
     unsmob<Music_iterator> (SCM_CAR (s))->quit ();
 }
 
-SCM
-Simultaneous_music_iterator::constructor ()
-{
-  return (new Simultaneous_music_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Simultaneous_music_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Simultaneous_music_iterator);

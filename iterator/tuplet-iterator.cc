@@ -138,10 +138,5 @@ Tuplet_iterator::create_event (Direction d)
   return e;
 }
 
-SCM
-Tuplet_iterator::constructor ()
-{
-  return (new Tuplet_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Tuplet_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Tuplet_iterator);
 } // namespace
