@@ -2,6 +2,8 @@
 
 #include "input.hh"
 #include "music.hh"
+#include "prob.hh"
+#include "vora-imports.hh"
 #include "warn.hh"
 
 char const *const Music_iterator::type_p_name_ = "vo:iterator?";
@@ -45,7 +47,7 @@ Music_iterator::derived_substitute (Context *, Context *)
 Moment
 Music_iterator::pending_moment () const
 {
-  return Moment (Rational (1, 0));
+  return infinite_mom ();
 }
 
 void
@@ -56,32 +58,105 @@ Music_iterator::process (Moment)
 bool
 Music_iterator::ok () const
 {
-  return pending_moment () < Moment (Rational (1, 0)) || run_always ();
+  return pending_moment () < infinite_mom () || run_always ();
 }
 
 SCM
 Music_iterator::get_static_get_iterator (Music *m)
 {
-  SCM const ctor = get_property (m, "iterator-ctor");
+  Depth_guard guard (m);
+  bool const event = is_music_type (m, "event");
   SCM iter = SCM_EOL;
-  if (vo_is_procedure (ctor))
+  Music_iterator *p = nullptr;
+  if (guard.ok ())
     {
-      iter = call_user_procedure (m, ctor, SCM_EOL);
-      if (!unsmob<Music_iterator> (iter) && !SCM_UNBNDP (iter))
-        m->programming_error ("iterator-ctor did not make an iterator: "
-                              + vo_scm_write_string (iter));
+      SCM const ctor = get_property (m, "iterator-ctor");
+      if (vo_is_procedure (ctor))
+        {
+          iter = call_user_procedure (m, ctor, SCM_EOL);
+          p = unsmob<Music_iterator> (iter);
+          if (p && p->music_)
+            {
+              m->programming_error ("iterator-ctor gave an iterator in use: "
+                                    + vo_scm_write_string (iter));
+              p = nullptr;
+            }
+          else if (!p && !SCM_UNBNDP (iter))
+            m->programming_error ("iterator-ctor did not make an iterator: "
+                                  + vo_scm_write_string (iter));
+        }
     }
-  Music_iterator *p = unsmob<Music_iterator> (iter);
   if (!p)
     {
-      p = new Simple_music_iterator;
+      // Past the nesting limit the music plays as an empty leaf.
+      p = guard.ok () && event ? new Event_iterator : new Simple_music_iterator;
       iter = p->unprotect_self ();
     }
   p->music_ = m;
-  p->music_length_ = m->get_length ();
-  p->start_mom_ = m->start_mom ();
-  p->create_children ();
+  if (guard.ok ())
+    {
+      p->music_length_ = m->get_length ();
+      p->start_mom_ = m->start_mom ();
+      p->create_children ();
+    }
   return iter;
+}
+
+bool
+is_circular_list (SCM l)
+{
+  SCM slow = l, fast = l;
+  while (scm_is_pair (fast) && scm_is_pair (SCM_CDR (fast)))
+    {
+      fast = SCM_CDDR (fast);
+      slow = SCM_CDR (slow);
+      if (scm_is_eq (fast, slow))
+        return true;
+    }
+  return false;
+}
+
+SCM
+checked_music_list (Diagnostics const *where, SCM l)
+{
+  if (is_circular_list (l))
+    {
+      where->programming_error ("circular music list");
+      return SCM_EOL;
+    }
+  SCM result = SCM_EOL;
+  for (SCM s = l; scm_is_pair (s); s = SCM_CDR (s))
+    if (unsmob<Music> (SCM_CAR (s)))
+      result = scm_cons (SCM_CAR (s), result);
+    else
+      where->programming_error ("not music in a music list: "
+                                + vo_scm_write_string (SCM_CAR (s)));
+  return scm_reverse_x (result, SCM_EOL);
+}
+
+namespace
+{
+struct Located_call
+{
+  Diagnostics const *where;
+  SCM proc;
+  SCM args;
+};
+
+SCM
+located_call_body (void *data)
+{
+  Located_call const *c = static_cast<Located_call const *> (data);
+  return call_user_procedure (c->where, c->proc, c->args);
+}
+} // namespace
+
+SCM
+call_user_procedure_at (Diagnostics const *where, SCM loc, SCM proc, SCM args)
+{
+  Located_call c {where, proc, args};
+  SCM const value = unsmob<Input> (loc) ? loc : SCM_BOOL_F;
+  return scm_c_with_fluid (Vora::f_location, value, located_call_body, &c);
 }
 
 void
@@ -155,17 +230,12 @@ Music_iterator::quit ()
   handle_.set_context (nullptr);
 }
 
-SCM
-Music_iterator::constructor ()
-{
-  return (new Music_iterator)->unprotect_self ();
-}
-VO_MAKE_SCHEME_CALLBACK (Music_iterator, constructor, 0);
+VO_ITERATOR_CONSTRUCTOR (Music_iterator);
 
 void
 Simple_music_iterator::advance (Moment m)
 {
-  pending_ = m < music_length_ ? music_length_ : Moment (Rational (1, 0));
+  pending_ = m < music_length_ ? music_length_ : infinite_mom ();
 }
 
 void
@@ -174,9 +244,20 @@ Simple_music_iterator::process (Moment m)
   advance (m);
 }
 
-SCM
-Simple_music_iterator::constructor ()
+VO_ITERATOR_CONSTRUCTOR (Simple_music_iterator);
+
+void
+Event_iterator::create_contexts ()
 {
-  return (new Simple_music_iterator)->unprotect_self ();
+  descend_to_bottom_context ();
 }
-VO_MAKE_SCHEME_CALLBACK (Simple_music_iterator, constructor, 0);
+
+void
+Event_iterator::process (Moment m)
+{
+  if (pending_ <= Moment ())
+    report_event (music_);
+  advance (m);
+}
+
+VO_ITERATOR_CONSTRUCTOR (Event_iterator);

@@ -9,6 +9,12 @@
 
 class Music;
 
+// Beside an iterator class: its constructor procedure, published as
+// vo:class-name::constructor.
+#define VO_ITERATOR_CONSTRUCTOR(T)                                             \
+  SCM T::constructor () { return (new T)->unprotect_self (); }                \
+  VO_MAKE_SCHEME_CALLBACK (T, constructor, 0)
+
 // Walks one music expression in its own musical time and plays it in a
 // context, held by a counted handle.
 class Music_iterator : public Smob<Music_iterator>, public Diagnostics
@@ -76,5 +82,36 @@ protected:
 
   Moment pending_;
 };
+
+// Sends its one event at its start.
+class Event_iterator : public Simple_music_iterator
+{
+public:
+  char const *class_name () const override { return "Event_iterator"; }
+  void create_contexts () override;
+  void process (Moment m) override;
+
+  VO_DECLARE_SCHEME_CALLBACK (constructor, ());
+};
+
+// The infinite moment: nothing pending.
+inline Moment
+infinite_mom ()
+{
+  return Moment (Rational (1, 0));
+}
+
+// Whether the list L, proper or ending in another value, runs into a
+// cycle.
+bool is_circular_list (SCM l);
+
+// The music of list L, in order: other entries are left out with a
+// programming error at WHERE; a circular list gives none, with one.
+SCM checked_music_list (Diagnostics const *where, SCM l);
+
+// Calls PROC with ARGS through call_user_procedure while %location holds
+// the location LOC.
+SCM call_user_procedure_at (Diagnostics const *where, SCM loc, SCM proc,
+                            SCM args);
 
 #endif // MUSIC_ITERATOR_HH

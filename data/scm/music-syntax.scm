@@ -105,7 +105,14 @@ is none."
         (vo:music-set-property! m 'create-new #t))
     (if (string? id)
         (vo:music-set-property! m 'context-id id))
-    m))
+    (located! m)))
+
+;; M located where the parser stands: its iterator's messages point there.
+(define (located! m)
+  (let ((location (fluid-ref %location)))
+    (if (vo:input-location? location)
+        (vo:music-set-property! m 'origin location)))
+  m)
 
 (define (unrelativable-music music)
   "@var{music} protected from relative octave entry."
@@ -199,7 +206,7 @@ a markup as a text script, post-event music as it is."
 
 (define (context-change type id)
   "Move the current voice to the context of @var{type} named @var{id}."
-  (make-music 'ContextChange 'change-to-type type 'change-to-id id))
+  (located! (make-music 'ContextChange 'change-to-type type 'change-to-id id)))
 
 (define (report-parse-error message)
   "Report @var{message} as an error of the running parse at the current
@@ -221,10 +228,10 @@ location."
 unknown type is reported and leaves @var{music} alone."
   (let ((name (assoc-ref repeat-music-types type)))
     (if name
-        (make-music name
-                    'element music
-                    'repeat-count count
-                    'elements alternatives)
+        (located! (make-music name
+                              'element music
+                              'repeat-count count
+                              'elements alternatives))
         (begin
           (report-parse-error
            (format #f "~a `~a': ~a" (vo:gettext "unknown repeat type") type

@@ -11,11 +11,13 @@
     (music-event rhythmic-event articulation-event text-script-event
                  fingering-event string-number-event tremolo-event
                  hyphen-event extender-event tempo-change-event tie-event
-                 span-event)
+                 span-event percent-event double-percent-event
+                 repeat-slash-event multi-measure-rest-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
-    (melodic-event note-event)
-    (span-event slur-event phrasing-slur-event beam-event span-dynamic-event)
+    (melodic-event note-event cluster-note-event)
+    (span-event slur-event phrasing-slur-event beam-event span-dynamic-event
+                tuplet-span-event)
     (span-dynamic-event crescendo-event decrescendo-event)))
 
 ;; Each class to itself and its ancestors up to StreamEvent.
@@ -35,6 +37,11 @@ unknown class gives the class alone."
   (or (hashq-ref event-class-ancestry class) (list class)))
 
 ;;; Scaling factors.
+(define (fraction? x)
+  "Is @var{x} a pair of positive exact integers (numerator . denominator)?"
+  (and (pair? x) (exact-integer? (car x)) (exact-integer? (cdr x))
+       (positive? (car x)) (positive? (cdr x))))
+
 (define (scale? x)
   "Is @var{x} a non-negative rational, fraction, or moment?"
   (cond ((and (rational? x) (exact? x)) (not (negative? x)))
@@ -76,6 +83,21 @@ unknown class gives the class alone."
    (change-to-type . ,symbol?)
    (context-id . ,string?)
    (context-type . ,symbol?)
+   (context-change-list . ,list?)
+   (create-new . ,boolean?)
+   (elements-callback . ,procedure?)
+   (grob-property . ,symbol?)
+   (iterator-ctor . ,procedure?)
+   (once . ,boolean?)
+   (pop-first . ,boolean?)
+   (procedure . ,procedure?)
+   (quoted-context-id . ,string?)
+   (quoted-context-type . ,symbol?)
+   (quoted-events . ,vector?)
+   (quoted-transposition . ,vo:pitch?)
+   (search-direction . ,integer?)
+   (slash-count . ,integer?)
+   (tweaks . ,list?)
    (denominator . ,integer?)
    (diminished . ,boolean?)
    (digit . ,integer?)
@@ -115,10 +137,30 @@ unknown class gives the class alone."
 
 (declare-property-types!
  'translation-type?
- `((finalizations . ,list?)
+ `((alternativeRestores . ,symbol-list?)
+   (associatedVoice . ,string?)
+   (associatedVoiceType . ,symbol?)
+   (barCheckLastFail . ,vo:moment?)
+   (beamMelismaBusy . ,boolean?)
+   (completionBusy . ,boolean?)
+   (barCheckSynchronize . ,boolean?)
+   (finalizations . ,list?)
+   (ignoreBarChecks . ,boolean?)
+   (ignoreMelismata . ,boolean?)
+   (includeGraceNotes . ,boolean?)
+   (instrumentTransposition . ,vo:pitch?)
    (internalBarNumber . ,integer?)
+   (partialBusy . ,boolean?)
+   (quotedCueEventTypes . ,symbol-list?)
+   (quotedEventTypes . ,symbol-list?)
+   (repeatCommands . ,list?)
+   (slurMelismaBusy . ,boolean?)
+   (tieMelismaBusy . ,boolean?)
+   (timing . ,boolean?)
+   (tupletSpannerDuration . ,vo:moment?)
    (measureLength . ,vo:moment?)
    (measurePosition . ,vo:moment?)
+   (melismaBusy . ,boolean?)
    (melismaBusyProperties . ,symbol-list?)
    (middleCClefPosition . ,number?)
    (middleCCuePosition . ,number?)
@@ -131,20 +173,81 @@ unknown class gives the class alone."
 (if (module-variable (current-module) 'vo:music-output?)
     (declare-property-types! 'translation-type?
                              `((output . ,vo:music-output?))))
+(if (module-variable (current-module) 'vo:context?)
+    (declare-property-types! 'translation-type?
+                             `((associatedVoiceContext . ,vo:context?))))
+;; markup? comes with the markup files, loaded later.
+(declare-property-types! 'translation-type?
+                         `((instrumentName . ,(lambda (x) (markup? x)))))
+
+;;; Repeats.
+(define (unfold-repeat-elements music)
+  "The elements of the unfolded repeat @var{music}: the body once per
+repetition, each followed by its alternative; the first alternative
+serves the repetitions that the others leave."
+  (let* ((body (vo:music-property music 'element))
+         (alts (filter vo:music? (let ((a (vo:music-property music 'elements)))
+                                   (if (list? a) a '()))))
+         (count (vo:repeat-count-within-limit music))
+         (n (length alts)))
+    (if (not (vo:music? body))
+        '()
+        (let loop ((i 0) (acc '()))
+          (if (>= i count)
+              (reverse acc)
+              (let* ((k (max 0 (- i (max 0 (- count n)))))
+                     (acc (cons body acc)))
+                (loop (1+ i) (if (< k n) (cons (list-ref alts k) acc) acc))))))))
+
+(define (music-duration-logs music)
+  "The duration logs of the rhythmic events in @var{music}, in order."
+  (let ((d (vo:music-property music 'duration))
+        (e (vo:music-property music 'element))
+        (es (vo:music-property music 'elements)))
+    (append (if (vo:duration? d) (list (vo:duration-log d)) '())
+            (if (vo:music? e) (music-duration-logs e) '())
+            (if (list? es)
+                (apply append (map music-duration-logs (filter vo:music? es)))
+                '()))))
+
+(define (calc-repeat-slash-count music)
+  "The number of slashes of a beat repeat of @var{music}: from its
+durations when they are all the same, else 0."
+  (let ((logs (music-duration-logs music)))
+    (if (and (pair? logs) (null? (filter (lambda (l) (not (= l (car logs)))) logs)))
+        (max 1 (- (car logs) 2))
+        0)))
+
+(define (tremolo::get-music-list music)
+  "The music that the tremolo @var{music} plays: its body once per
+repetition."
+  (let ((body (vo:music-property music 'element)))
+    (if (vo:music? body)
+        (make-list (max 0 (vo:repeat-count-within-limit music)) body)
+        '())))
+
+;; An iterator constructor, or #f in a program built without iterators.
+(define (iterator name)
+  (let ((v (module-variable (current-module) name)))
+    (and v (variable-ref v))))
 
 ;;; Music types: name, then the immutable properties of its music.
 (define music-descriptions
   `((ArticulationEvent
      (types . (post-event event articulation-event)))
     (BarCheck
+     (iterator-ctor . ,(iterator 'vo:bar-check-iterator::constructor))
      (types . (bar-check)))
     (BassFigureEvent
+     (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event rhythmic-event bass-figure-event)))
     (ContextChange
+     (iterator-ctor . ,(iterator 'vo:change-iterator::constructor))
      (types . (translator-change-instruction)))
     (BeamEvent
      (types . (post-event event beam-event span-event)))
     (ContextSpeccedMusic
+     (iterator-ctor . ,(iterator 'vo:context-specced-music-iterator::constructor))
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (types . (context-specification music-wrapper-music)))
@@ -153,6 +256,7 @@ unknown class gives the class alone."
     (DecrescendoEvent
      (types . (post-event event decrescendo-event span-dynamic-event span-event)))
     (EventChord
+     (iterator-ctor . ,(iterator 'vo:event-chord-iterator::constructor))
      (length-callback . ,vo:music-sequence::event-chord-length-callback)
      (start-callback . ,vo:music-sequence::minimum-start-callback)
      (to-relative-callback . ,vo:music-sequence::event-chord-relative-callback)
@@ -162,25 +266,66 @@ unknown class gives the class alone."
     (FingeringEvent
      (types . (post-event event fingering-event)))
     (GraceMusic
+     (iterator-ctor . ,(iterator 'vo:grace-iterator::constructor))
      (length . ,(vo:make-moment 0))
      (start-callback . ,vo:grace-music::start-callback)
      (types . (grace-music music-wrapper-music)))
     (HyphenEvent
      (types . (post-event event hyphen-event)))
     (LyricCombineMusic
+     (iterator-ctor . ,(iterator 'vo:lyric-combine-music-iterator::constructor))
      (length-callback . ,vo:lyric-combine-music::length-callback)
      (types . (lyric-combine-music)))
     (LyricEvent
+     (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event rhythmic-event lyric-event)))
     (MultiMeasureRestMusic
      (types . (multi-measure-rest)))
+    (ApplyContext
+     (iterator-ctor . ,(iterator 'vo:apply-context-iterator::constructor))
+     (types . (apply-context)))
+    (AutoChangeMusic
+     (iterator-ctor . ,(iterator 'vo:auto-change-iterator::constructor))
+     (length-callback . ,vo:music-wrapper::length-callback)
+     (start-callback . ,vo:music-wrapper::start-callback)
+     (types . (music-wrapper-music auto-change-instruction)))
+    (DoublePercentEvent
+     (types . (event double-percent-event)))
+    (PartCombineMusic
+     (iterator-ctor . ,(iterator 'vo:part-combine-iterator::constructor))
+     (length-callback . ,vo:music-sequence::maximum-length-callback)
+     (start-callback . ,vo:music-sequence::minimum-start-callback)
+     (types . (part-combine-music)))
+    (PartCombinePartMusic
+     (iterator-ctor . ,(iterator 'vo:part-combine-part-iterator::constructor))
+     (length-callback . ,vo:music-wrapper::length-callback)
+     (start-callback . ,vo:music-wrapper::start-callback)
+     (types . (music-wrapper-music part-combine-part-music)))
+    (PartialSet
+     (iterator-ctor . ,(iterator 'vo:partial-iterator::constructor))
+     (length . ,(vo:make-moment 0))
+     (types . (partial-set)))
+    (PercentEvent
+     (types . (event percent-event)))
+    (QuoteMusic
+     (iterator-ctor . ,(iterator 'vo:quote-iterator::constructor))
+     (length-callback . ,vo:music-wrapper::length-callback)
+     (start-callback . ,vo:music-wrapper::start-callback)
+     (types . (music-wrapper-music quote-music)))
+    (RepeatSlashEvent
+     (types . (event repeat-slash-event)))
+    (TupletSpanEvent
+     (types . (post-event event tuplet-span-event span-event)))
     (Music
      (types . ()))
     (NoteEvent
+     (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event note-event rhythmic-event melodic-event)))
     (OverrideProperty
+     (iterator-ctor . ,(iterator 'vo:push-property-iterator::constructor))
      (types . (layout-instruction-event override-property-event)))
     (PercentRepeatedMusic
+     (iterator-ctor . ,(iterator 'vo:percent-repeat-iterator::constructor))
      (length-callback . ,vo:repeated-music::unfolded-music-length)
      (start-callback . ,vo:repeated-music::first-start)
      (types . (repeated-music percent-repeated-music)))
@@ -189,31 +334,40 @@ unknown class gives the class alone."
     (PostEvents
      (types . (post-event post-event-wrapper)))
     (PropertySet
+     (iterator-ctor . ,(iterator 'vo:property-iterator::constructor))
      (types . (layout-instruction-event property-set-event)))
     (PropertyUnset
+     (iterator-ctor . ,(iterator 'vo:property-unset-iterator::constructor))
      (types . (layout-instruction-event property-unset-event)))
     (RelativeOctaveCheck
      (to-relative-callback . ,vo:relative-octave-check::relative-callback)
      (types . (relative-octave-check)))
     (RelativeOctaveMusic
+     (iterator-ctor . ,(iterator 'vo:music-wrapper-iterator::constructor))
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (to-relative-callback . ,vo:relative-octave-music::relative-callback)
      (types . (music-wrapper-music relative-octave-music)))
     (RestEvent
+     (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event rest-event rhythmic-event)))
     (RevertProperty
+     (iterator-ctor . ,(iterator 'vo:pop-property-iterator::constructor))
      (types . (layout-instruction-event revert-property-event)))
     (SequentialMusic
+     (iterator-ctor . ,(iterator 'vo:sequential-iterator::constructor))
+     (elements-callback . ,(lambda (m) (vo:music-property m 'elements)))
      (length-callback . ,vo:music-sequence::cumulative-length-callback)
      (start-callback . ,vo:music-sequence::first-start-callback)
      (types . (sequential-music)))
     (SimultaneousMusic
+     (iterator-ctor . ,(iterator 'vo:simultaneous-music-iterator::constructor))
      (length-callback . ,vo:music-sequence::maximum-length-callback)
      (start-callback . ,vo:music-sequence::minimum-start-callback)
      (to-relative-callback . ,vo:music-sequence::simultaneous-relative-callback)
      (types . (simultaneous-music)))
     (SkipEvent
+     (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event skip-event rhythmic-event)))
     (SlurEvent
      (types . (post-event event slur-event span-event)))
@@ -224,6 +378,7 @@ unknown class gives the class alone."
     (TextScriptEvent
      (types . (post-event event text-script-event)))
     (TimeScaledMusic
+     (iterator-ctor . ,(iterator 'vo:tuplet-iterator::constructor))
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (types . (time-scaled-music music-wrapper-music)))
@@ -232,19 +387,25 @@ unknown class gives the class alone."
     (TremoloEvent
      (types . (post-event event tremolo-event)))
     (TremoloRepeatedMusic
+     (iterator-ctor . ,(iterator 'vo:chord-tremolo-iterator::constructor))
      (length-callback . ,vo:repeated-music::unfolded-music-length)
      (start-callback . ,vo:repeated-music::first-start)
      (types . (repeated-music tremolo-repeated-music)))
     (UnfoldedRepeatedMusic
+     (iterator-ctor . ,(iterator 'vo:sequential-iterator::constructor))
+     (elements-callback . ,unfold-repeat-elements)
      (length-callback . ,vo:repeated-music::unfolded-music-length)
      (start-callback . ,vo:repeated-music::minimum-start)
      (types . (repeated-music unfolded-repeated-music)))
     (UnrelativableMusic
+     (iterator-ctor . ,(iterator 'vo:music-wrapper-iterator::constructor))
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (to-relative-callback . ,vo:relative-octave-music::no-relative-callback)
      (types . (music-wrapper-music unrelativable-music)))
     (VoltaRepeatedMusic
+     (iterator-ctor . ,(iterator 'vo:volta-repeat-iterator::constructor))
+     (elements-callback . ,(lambda (m) (vo:music-property m 'elements)))
      (length-callback . ,vo:repeated-music::volta-music-length)
      (start-callback . ,vo:repeated-music::minimum-start)
      (types . (repeated-music volta-repeated-music)))))

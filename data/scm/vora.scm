@@ -97,6 +97,24 @@ every key is a symbol or a string."
     vo:unpure-pure-container-unpure-part vo:unpure-pure-container-pure-part
     vo:pure-call vo:unpure-call
     make-music scale? scale->factor vo:make-event-class
+    ;; Music iterators.
+    vo:event-iterator::constructor vo:event-chord-iterator::constructor
+    vo:rhythmic-music-iterator::constructor
+    vo:apply-context-iterator::constructor vo:sequential-iterator::constructor
+    vo:simultaneous-music-iterator::constructor
+    vo:music-wrapper-iterator::constructor
+    vo:context-specced-music-iterator::constructor vo:grace-iterator::constructor
+    vo:tuplet-iterator::constructor vo:property-iterator::constructor
+    vo:property-unset-iterator::constructor
+    vo:push-property-iterator::constructor vo:pop-property-iterator::constructor
+    vo:bar-check-iterator::constructor vo:partial-iterator::constructor
+    vo:partial-iterator::finalization vo:change-iterator::constructor
+    vo:auto-change-iterator::constructor vo:part-combine-iterator::constructor
+    vo:part-combine-part-iterator::constructor
+    vo:volta-repeat-iterator::constructor vo:percent-repeat-iterator::constructor
+    vo:chord-tremolo-iterator::constructor vo:quote-iterator::constructor
+    vo:lyric-combine-music-iterator::constructor
+    vo:repeat-count-within-limit fraction? make-span-event
     define-music-function define-event-function define-scheme-function
     vo:make-prob vo:prob? vo:prob-type? vo:prob-property vo:prob-property?
     vo:prob-set-property! vo:prob-mutable-properties

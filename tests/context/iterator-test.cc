@@ -37,7 +37,7 @@ public:
 TEST_F (Iterator_test, factory_and_printing)
 {
   Log_capture log;
-  Music_iterator *i = iterator ("(make-music 'SequentialMusic 'length (mom 1/2))");
+  Music_iterator *i = iterator ("(make-music 'Music 'length (mom 1/2))");
   EXPECT_EQ (written (it), "#<Simple_music_iterator>");
   EXPECT_EQ (written (eval_string ("(list (vo:iterator? it) (vo:iterator? 1)"
                                    " (vo:music-iterator::constructor))")),

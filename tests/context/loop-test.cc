@@ -150,7 +150,7 @@ TEST_F (Loop_test, time_steps)
      "   vo:music-iterator::constructor) layout))",
      "#t", "Interpreting music...\nwarning: no music found in score\n"},
     // A plain music expression: processed at its start and at its end.
-    {"(run (make-music 'SequentialMusic 'length (mom 1/2)))",
+    {"(run (make-music 'Music 'length (mom 1/2)))",
      "(#t (0 step 1/2 step finish))"},
     {"(test-with-debug-log (lambda () (car (run (scripted 0 '(0))))))",
      "#t"},
