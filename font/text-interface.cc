@@ -105,7 +105,7 @@ rebuild_replacement_cache (SCM alist)
 size_t
 growth_bound (size_t length)
 {
-  return 64 * length + 65536;
+  return 8 * length + 1024;
 }
 
 void

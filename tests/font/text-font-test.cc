@@ -446,7 +446,7 @@ TEST (Markup, StringsReplacementsAndWhiteSpace)
   // A value holding its own key stops growing, with one warning.
   Evaluated grow = run ("(string-length (text-of \"a\" '((replacement-alist . ((\"a\" . \"aa\"))))))");
   EXPECT_EQ (count (grow.log, "replacing stops"), 1u) << grow.log;
-  EXPECT_LT (std::stol (grow.value), 200000) << grow.value;
+  EXPECT_LT (std::stol (grow.value), 2000) << grow.value;
 }
 
 TEST (Markup, Features)
