@@ -250,9 +250,12 @@ Paper_book::get_system_specs ()
         }
       else if (Book_scm::is_markup_list (entry))
         {
-          SCM lines
-            = scm_call_3 (Book_scm::vora_ref ("interpret-markup-list"),
-                          paper_->self_cell (), page_properties, entry);
+          // Markup commands are the user's: one that raises loses its
+          // lines, not the book.
+          SCM lines = vo_protected_call (
+            Book_scm::vora_ref ("interpret-markup-list"),
+            scm_list_3 (paper_->self_cell (), page_properties, entry), "",
+            SCM_EOL);
           Prob *first = nullptr;
           Prob *last = nullptr;
           for (SCM l = lines; scm_is_pair (l); l = scm_cdr (l))

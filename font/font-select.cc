@@ -6,6 +6,7 @@
 #include "modified-font-metric.hh"
 #include "output-def.hh"
 #include "pango-select.hh"
+#include "vora-guile.hh"
 #include "vora-imports.hh"
 #include "warn.hh"
 
@@ -20,9 +21,9 @@ Scm_variable lookup_font (module, "lookup-font");
 namespace
 {
 SCM
-chain_get (SCM chain, char const *key)
+chain_get (SCM chain, SCM key)
 {
-  return vo_chain_assoc_get (scm_from_utf8_symbol (key), chain, SCM_BOOL_F,
+  return vo_chain_assoc_get (key, chain, SCM_BOOL_F,
                              SCM_BOOL_F);
 }
 
@@ -114,7 +115,7 @@ get_font_by_mag_step (Output_def *paper, double step, SCM size_vector,
 Font_metric *
 select_pango_font (Output_def *paper, SCM chain)
 {
-  SCM size = paper->lookup_variable (scm_from_utf8_symbol ("text-font-size"));
+  SCM size = paper->lookup_variable (vo_symbol2scm ("text-font-size"));
   double const base = real_or (size, 11.0) * point_constant;
   PangoFontDescription *d = properties_to_pango_description (chain, base);
   char *text = pango_font_description_to_string (d);
@@ -127,10 +128,10 @@ select_pango_font (Output_def *paper, SCM chain)
 Font_metric *
 select_encoded_font (Output_def *paper, SCM chain)
 {
-  SCM name = chain_get (chain, "font-name");
+  SCM name = chain_get (chain, vo_symbol2scm ("font-name"));
   if (!scm_is_string (name))
     {
-      SCM fonts = paper->lookup_variable (scm_from_utf8_symbol ("fonts"));
+      SCM fonts = paper->lookup_variable (vo_symbol2scm ("fonts"));
       // An unbound tree reaches Scheme as #f.
       name = properties_to_font_size_family (SCM_UNBNDP (fonts) ? SCM_BOOL_F
                                                                 : fonts,
@@ -140,9 +141,10 @@ select_encoded_font (Output_def *paper, SCM chain)
     return select_pango_font (paper, chain);
   if (scm_is_false (scm_instance_p (name)))
     return nullptr;
-  SCM default_size = scm_slot_ref (name, scm_from_utf8_symbol ("default-size"));
-  SCM size_vector = scm_slot_ref (name, scm_from_utf8_symbol ("size-vector"));
-  double const step = real_or (chain_get (chain, "font-size"), 0.0);
+  SCM default_size = scm_slot_ref (name, vo_symbol2scm ("default-size"));
+  SCM size_vector = scm_slot_ref (name, vo_symbol2scm ("size-vector"));
+  double const step
+    = real_or (chain_get (chain, vo_symbol2scm ("font-size")), 0.0);
   return get_font_by_mag_step (paper, step, size_vector,
                                real_or (default_size, 1.0));
 }

@@ -90,8 +90,9 @@ backend_module (std::string const &name)
   auto found = modules.find (name);
   if (found != modules.end ())
     return found->second;
+  std::string const last = "output-" + name;
   SCM module_name = scm_list_2 (scm_from_utf8_symbol ("scm"),
-                                scm_from_utf8_symbol (("output-" + name).c_str ()));
+                                scm_from_utf8_symbol (last.c_str ()));
   SCM module = scm_maybe_resolve_module (module_name);
   if (scm_is_true (module))
     modules[name] = scm_permanent_object (module);
@@ -287,7 +288,8 @@ Pango_font::pango_item_string_stencil (PangoGlyphItem const *item) const
   int face_index = 0;
   FcPattern *pattern = pango_fc_font_get_pattern (PANGO_FC_FONT (font));
   FcChar8 *file = nullptr;
-  if (pattern && FcPatternGetString (pattern, FC_FILE, 0, &file) == FcResultMatch)
+  if (pattern
+      && FcPatternGetString (pattern, FC_FILE, 0, &file) == FcResultMatch)
     file_name = File_name (reinterpret_cast<char const *> (file)).to_string ();
   if (pattern)
     FcPatternGetInteger (pattern, FC_INDEX, 0, &face_index);
@@ -295,8 +297,8 @@ Pango_font::pango_item_string_stencil (PangoGlyphItem const *item) const
   bool const has_names = FT_HAS_GLYPH_NAMES (face);
   Index_to_charcode_map const *charcodes = nullptr;
   if (!has_names)
-    charcodes = &all_fonts_global->get_index_to_charcode_map (file_name,
-                                                               face_index, face);
+    charcodes = &all_fonts_global->get_index_to_charcode_map (
+      file_name, face_index, face);
   char const *format = FT_Get_Font_Format (face);
   bool const is_truetype = format && std::string (format) == "TrueType";
 
@@ -372,7 +374,8 @@ Pango_font::pango_item_string_stencil (PangoGlyphItem const *item) const
 
   if (ps_name.empty ())
     {
-      warning (_f ("no PostScript font name for font `%s'", file_name.c_str ()));
+      warning (
+        _f ("no PostScript font name for font `%s'", file_name.c_str ()));
       ps_name = name_from_file (file_name);
       if (ps_name.empty ())
         {
@@ -396,11 +399,13 @@ Pango_font::text_stencil (Output_def *, std::string const &text, bool music,
   if (!features.empty ())
     {
       PangoAttrList *attrs = pango_attr_list_new ();
-      pango_attr_list_insert (attrs, pango_attr_font_features_new (features.c_str ()));
+      pango_attr_list_insert (attrs,
+                              pango_attr_font_features_new (features.c_str ()));
       pango_layout_set_attributes (layout, attrs);
       pango_attr_list_unref (attrs);
     }
-  pango_layout_set_text (layout, text.c_str (), static_cast<int> (text.size ()));
+  pango_layout_set_text (layout, text.c_str (),
+                         static_cast<int> (text.size ()));
 
   Stencil combined;
   double x = 0.0;
@@ -409,8 +414,8 @@ Pango_font::text_stencil (Output_def *, std::string const &text, bool music,
       PangoLayoutLine *line = static_cast<PangoLayoutLine *> (l->data);
       for (GSList *r = line->runs; r; r = r->next)
         {
-          Stencil run
-            = pango_item_string_stencil (static_cast<PangoGlyphItem *> (r->data));
+          auto *item = static_cast<PangoGlyphItem *> (r->data);
+          Stencil run = pango_item_string_stencil (item);
           if (x != 0.0)
             run.translate_axis (x, X);
           if (!run.extent (X).is_empty ())

@@ -23,8 +23,8 @@ protected:
 class Pango_font : public Preinit_Pango_font, public Font_metric
 {
 public:
-  Pango_font (PangoFT2FontMap *font_map, PangoFontDescription const *description,
-              double output_scale);
+  Pango_font (PangoFT2FontMap *font_map,
+              PangoFontDescription const *description, double output_scale);
   ~Pango_font () override;
   Pango_font (Pango_font const &) = delete;
   Pango_font &operator= (Pango_font const &) = delete;

@@ -15,9 +15,9 @@ namespace
 constexpr double max_pango_size = 10000.0 * PANGO_SCALE;
 
 SCM
-chain_get (SCM chain, char const *key)
+chain_get (SCM chain, SCM key)
 {
-  return vo_chain_assoc_get (scm_from_utf8_symbol (key), chain, SCM_BOOL_F,
+  return vo_chain_assoc_get (key, chain, SCM_BOOL_F,
                              SCM_BOOL_F);
 }
 } // namespace
@@ -95,19 +95,19 @@ pango_size_in_range (double size)
 PangoFontDescription *
 properties_to_pango_description (SCM chain, double base_size)
 {
-  SCM name = chain_get (chain, "font-name");
+  SCM name = chain_get (chain, vo_symbol2scm ("font-name"));
   PangoFontDescription *d;
   if (scm_is_string (name))
     d = pango_font_description_from_string (vo_scm2string (name).c_str ());
   else
     {
-      SCM shape = chain_get (chain, "font-shape");
-      d = symbols_to_pango_font_description (chain_get (chain, "font-family"),
-                                             shape, shape,
-                                             chain_get (chain, "font-series"),
+      SCM shape = chain_get (chain, vo_symbol2scm ("font-shape"));
+      SCM family = chain_get (chain, vo_symbol2scm ("font-family"));
+      SCM series = chain_get (chain, vo_symbol2scm ("font-series"));
+      d = symbols_to_pango_font_description (family, shape, shape, series,
                                              SCM_BOOL_F);
     }
-  SCM step_scm = chain_get (chain, "font-size");
+  SCM step_scm = chain_get (chain, vo_symbol2scm ("font-size"));
   double const step = scm_is_real (step_scm) ? scm_to_double (step_scm) : 0.0;
   double const size
     = round_halfway_up (std::pow (2.0, step / 6.0) * base_size * PANGO_SCALE);

@@ -6,17 +6,19 @@
 #include "output-def.hh"
 #include "pango-font.hh"
 #include "vora-guile-macros.hh"
+#include "vora-guile.hh"
 
 #include <algorithm>
 #include <vector>
 
 namespace
 {
-// The fonts of every size alist in TABLE, if it is a hash table.
+// The fonts of every size alist in TABLE, if it is a hash table (not an
+// unbound variable).
 void
 collect_fonts (SCM table, std::vector<Font_metric *> *fonts)
 {
-  if (scm_is_false (scm_hash_table_p (table)))
+  if (SCM_UNBNDP (table) || scm_is_false (scm_hash_table_p (table)))
     return;
   for (SCM a = vo_hash2alist (table); scm_is_pair (a); a = scm_cdr (a))
     for (SCM s = scm_cdar (a); scm_is_pair (s); s = scm_cdr (s))
@@ -56,10 +58,9 @@ VO_DEFINE (vo_paper_fonts, "vo:paper-fonts", 1, 0, 0, (SCM def),
   Output_def *paper = vo_smob_arg<Output_def> (def, 1, __func__);
   std::vector<Font_metric *> scaled;
   std::vector<Font_metric *> text;
-  SCM scaled_table = paper->lookup_variable (scm_from_utf8_symbol ("scaled-fonts"));
-  SCM text_table = paper->lookup_variable (scm_from_utf8_symbol ("pango-fonts"));
-  collect_fonts (SCM_UNBNDP (scaled_table) ? SCM_BOOL_F : scaled_table, &scaled);
-  collect_fonts (SCM_UNBNDP (text_table) ? SCM_BOOL_F : text_table, &text);
+  collect_fonts (paper->lookup_variable (vo_symbol2scm ("scaled-fonts")),
+                 &scaled);
+  collect_fonts (paper->lookup_variable (vo_symbol2scm ("pango-fonts")), &text);
   sort_by_creation (&scaled);
   sort_by_creation (&text);
   SCM result = SCM_EOL;

@@ -66,10 +66,9 @@ reset_init ()
 Scm_init_func_adder const reset_adder (reset_init);
 
 SCM
-chain_get (SCM chain, char const *key, SCM fallback)
+chain_get (SCM chain, SCM key, SCM fallback)
 {
-  return vo_chain_assoc_get (scm_from_utf8_symbol (key), chain, fallback,
-                             SCM_BOOL_F);
+  return vo_chain_assoc_get (key, chain, fallback, SCM_BOOL_F);
 }
 
 SCM
@@ -105,7 +104,7 @@ rebuild_replacement_cache (SCM alist)
 size_t
 growth_bound (size_t length)
 {
-  return 64 * length + 65536;
+  return 8 * length + 1024;
 }
 
 void
@@ -143,8 +142,8 @@ features_string (SCM features)
   if (scm_is_false (features) || scm_is_null (features))
     return "";
   if (!scm_is_pair (features))
-    scm_misc_error ("interpret_string", "Expecting a list for font-features value",
-                    SCM_EOL);
+    scm_misc_error ("interpret_string",
+                    "Expecting a list for font-features value", SCM_EOL);
   std::string result;
   for (SCM s = features; scm_is_pair (s); s = scm_cdr (s))
     {
@@ -170,7 +169,7 @@ is_c_space (unsigned char c)
 unsigned long long
 markup_depth_limit ()
 {
-  SCM option = get_option (scm_from_utf8_symbol ("max-markup-depth"));
+  SCM option = get_option (vo_symbol2scm ("max-markup-depth"));
   long limit = 1024;
   if (scm_is_exact_integer (option) && scm_is_signed_integer (option, INT32_MIN,
                                                               INT32_MAX))
@@ -226,17 +225,20 @@ Text_interface::interpret_string (SCM layout_smob, SCM props, SCM markup)
     return empty_stencil ();
   // Everything that can raise comes before the text is copied.
   std::string const features
-    = features_string (chain_get (props, "font-features", SCM_BOOL_F));
+    = features_string (
+      chain_get (props, vo_symbol2scm ("font-features"), SCM_BOOL_F));
   Font_metric *font = select_encoded_font (layout, props);
   if (!font)
     {
       warning (_ ("no font for this text"));
       return empty_stencil ();
     }
-  SCM encoding = chain_get (props, "font-encoding", SCM_BOOL_F);
+  SCM encoding
+    = chain_get (props, vo_symbol2scm ("font-encoding"), SCM_BOOL_F);
   bool const music = scm_is_true (
     scm_memq (encoding, Vora::all_music_font_encodings));
-  SCM replacements = chain_get (props, "replacement-alist", SCM_EOL);
+  SCM replacements
+    = chain_get (props, vo_symbol2scm ("replacement-alist"), SCM_EOL);
   if (!scm_is_null (replacements)
       && !scm_is_eq (replacements, replacement_cache_alist_key))
     rebuild_replacement_cache (replacements);

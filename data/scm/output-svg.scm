@@ -361,7 +361,8 @@ written as _HEX_, so that it fits in an XML id."
 
 (define (glyph-path table file name)
   "The path data of glyph @var{name} in the outline @var{table} of
-@var{file}, or #f with a warning once per file."
+@var{file}, or #f with a warning once per file; #f too, silently, for a
+glyph without outline."
   (let ((d (and table (string? name) (hash-ref (cdr table) name))))
     (cond
      ((not table)
@@ -371,6 +372,7 @@ written as _HEX_, so that it fits in an XML id."
       (warn-glyph-once file (if (string? name) name (object->string name))
                        "no outline of glyph `~a' in ~a.paths")
       #f)
+     ((string-null? d) #f)
      (else d))))
 
 (define (glyph-use file name d k)

@@ -107,12 +107,35 @@ def build(ps, tables, cff=True, cff_name=None, clockwise=False,
     return out.getvalue()
 
 
-def text_font(family, glyph_count, cmap, fea, post_names=True, cff=False):
+def make_cid_keyed(font):
+    """The CFF table of FONT as a CID-keyed font: one font dict, glyphs by
+    CID, so that FreeType reports no glyph names."""
+    from fontTools.cffLib import FDArrayIndex, FDSelect, FontDict
+    top = font["CFF "].cff.topDictIndex[0]
+    top.ROS = ("Adobe", "Identity", 0)
+    fd = FontDict()
+    fd.Private = top.Private
+    fd.FontName = font["CFF "].cff.fontNames[0] + "-0"
+    fdarray = FDArrayIndex()
+    fdarray.append(fd)
+    top.FDArray = fdarray
+    select = FDSelect()
+    select.format = 3
+    select.gidArray = [0] * len(font.getGlyphOrder())
+    top.FDSelect = select
+    top.CIDCount = len(font.getGlyphOrder())
+    top.rawDict.pop("Private", None)
+    del top.Private
+
+
+def text_font(family, glyph_count, cmap, fea, post_names=True, cff=False,
+              cid=False):
     """A text face of FAMILY: glyph 0 .notdef, then g1 ... as small boxes,
     CMAP from code points to glyph indices, FEA the OpenType features."""
     from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
     fb = FontBuilder(1000, isTTF=not cff)
-    order = [".notdef"] + ["g%d" % i for i in range(1, glyph_count)]
+    name = "cid%05d" if cid else "g%d"
+    order = [".notdef"] + [name % i for i in range(1, glyph_count)]
     fb.setupGlyphOrder(order)
     fb.setupCharacterMap({c: order[i] for c, i in cmap.items()})
     metrics = {name: (500, 50) for name in order}
@@ -148,6 +171,8 @@ def text_font(family, glyph_count, cmap, fea, post_names=True, cff=False):
         addOpenTypeFeaturesFromString(fb.font, fea)
     if family == "Vorantel No PS Name":
         fb.font["name"].removeNames(nameID=6)
+    if cid:
+        make_cid_keyed(fb.font)
     out = io.BytesIO()
     fb.font.save(out)
     return out.getvalue()
@@ -205,6 +230,9 @@ def main(argv):
             "feature liga { sub g3 by g6699; } liga;", post_names=False),
         "my-font.otf": text_font("Vorantel No PS Name", 2, {0x61: 1}, "",
                                  cff=True),
+        # CID-keyed CFF: glyphs have no names.
+        "text-cid.otf": text_font("Vorantel CID", 3, {0x61: 1, 0x62: 2}, "",
+                                  cff=True, cid=True),
     }
     for name, data in text.items():
         with open(os.path.join(out, name), "wb") as f:

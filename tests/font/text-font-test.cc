@@ -446,7 +446,7 @@ TEST (Markup, StringsReplacementsAndWhiteSpace)
   // A value holding its own key stops growing, with one warning.
   Evaluated grow = run ("(string-length (text-of \"a\" '((replacement-alist . ((\"a\" . \"aa\"))))))");
   EXPECT_EQ (count (grow.log, "replacing stops"), 1u) << grow.log;
-  EXPECT_LT (std::stol (grow.value), 200000) << grow.value;
+  EXPECT_LT (std::stol (grow.value), 2000) << grow.value;
 }
 
 TEST (Markup, Features)
@@ -602,7 +602,8 @@ TEST (Text_font, GlyphNaming)
   if (!added)
     {
       added = true;
-      for (char const *file : {"text-names.ttf", "text-nonames.ttf", "my-font.otf"})
+      for (char const *file :
+           {"text-names.ttf", "text-nonames.ttf", "my-font.otf", "text-cid.otf"})
         {
           Evaluated e = run (std::string ("(vo:font-config-add-font \"")
                              + VO_FONT_FIXTURES + "/" + file + "\")");
@@ -623,6 +624,7 @@ TEST (Text_font, GlyphNaming)
      "(\"VorantelNoNames\" #f (\"uni00E9\" \"u1D11E\" \"glyphIndex1A2B\"))", ""},
     {"Vorantel No PS Name", "a", "(\"My-font\" #f (\"g1\"))",
      "no PostScript font name for font `"},
+    {"Vorantel CID", "ab", "(\"VorantelCID\" #t (1 2))", ""},
     // No face has this character: reported, not drawn.
     {"Vorantel Names", "a\U0010FFFD", "(\"VorantelNames\" #f (\"g1\"))",
      "warning: no glyph for character U+10FFFD in font `"},

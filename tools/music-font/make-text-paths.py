@@ -3,6 +3,7 @@
 binds to the generic families: OUT/fonts/svg/NAME.paths for each face,
 NAME being its lower-cased PostScript name.  Keys are the glyph names the
 engraver writes in glyph strings; a TrueType .notdef is glyphIndex0.
+Glyphs without an outline (spaces) have empty path data.
 
 Usage: make-text-paths.py OUT
        make-text-paths.py --check   (only that every face is installed)
@@ -49,8 +50,6 @@ def table(font):
         pen = SVGPathPen(glyphs)
         glyphs[name].draw(pen)
         commands = pen.getCommands()
-        if not commands:
-            continue
         key = name
         if truetype and name == ".notdef":
             key = "glyphIndex%X" % index
