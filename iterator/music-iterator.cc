@@ -64,6 +64,9 @@ Music_iterator::ok () const
 SCM
 Music_iterator::get_static_get_iterator (Music *m)
 {
+  // The whole subtree is built at once: each level's timing is computed
+  // once, not again from every level above it.
+  Music_timing_memo memo;
   Depth_guard guard (m);
   bool const event = is_music_type (m, "event");
   SCM iter = SCM_EOL;

@@ -51,12 +51,15 @@ user_call_body (void *data)
   return scm_apply_0 (c->proc, c->args);
 }
 
+void end_memo ();
+
 SCM
 user_call_handler (void *data, SCM key, SCM args)
 {
   if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
     {
       Depth_guard::abandon_all ();
+      end_memo ();
       scm_throw (key, args);
     }
   std::string const text = vo_error_message (key, args);
@@ -160,6 +163,59 @@ call_moment_callback (Music const *m, SCM callback)
 }
 } // namespace
 
+namespace
+{
+int memo_depth = 0;
+// Music cell -> (length . start), either #f until computed.
+SCM memo_table = SCM_BOOL_F;
+
+void
+end_memo ()
+{
+  if (scm_is_true (memo_table))
+    scm_gc_unprotect_object (memo_table);
+  memo_table = SCM_BOOL_F;
+  memo_depth = 0;
+}
+
+// The remembered moment of M (the length when LENGTH, else the start), or
+// COMPUTE's.
+template <class F>
+Moment
+memoized (Music const *m, bool length, F compute)
+{
+  if (scm_is_false (memo_table))
+    return compute ();
+  SCM entry = scm_hashq_ref (memo_table, m->self_cell (), SCM_BOOL_F);
+  if (scm_is_pair (entry))
+    if (Moment const *known = unsmob<Moment> (length ? SCM_CAR (entry) : SCM_CDR (entry)))
+      return *known;
+  Moment const value = compute ();
+  if (scm_is_false (memo_table))
+    return value;
+  entry = scm_hashq_ref (memo_table, m->self_cell (), SCM_BOOL_F);
+  if (!scm_is_pair (entry))
+    entry = scm_hashq_set_x (memo_table, m->self_cell (), scm_cons (SCM_BOOL_F, SCM_BOOL_F));
+  if (length)
+    SCM_SETCAR (entry, value.smobbed_copy ());
+  else
+    SCM_SETCDR (entry, value.smobbed_copy ());
+  return value;
+}
+} // namespace
+
+Music_timing_memo::Music_timing_memo ()
+{
+  if (!memo_depth++)
+    memo_table = scm_gc_protect_object (scm_c_make_hash_table (61));
+}
+
+Music_timing_memo::~Music_timing_memo ()
+{
+  if (memo_depth > 0 && !--memo_depth)
+    end_memo ();
+}
+
 Moment
 Music::get_length () const
 {
@@ -167,7 +223,8 @@ Music::get_length () const
     return *m;
   if (!scm_is_true (scm_procedure_p (length_callback_)))
     return Moment ();
-  return call_moment_callback (this, length_callback_);
+  return memoized (this, true,
+                   [this] { return call_moment_callback (this, length_callback_); });
 }
 
 Moment
@@ -175,7 +232,8 @@ Music::start_mom () const
 {
   if (!scm_is_true (scm_procedure_p (start_callback_)))
     return Moment ();
-  return call_moment_callback (this, start_callback_);
+  return memoized (this, false,
+                   [this] { return call_moment_callback (this, start_callback_); });
 }
 
 Pitch

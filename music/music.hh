@@ -52,6 +52,19 @@ public:
 
 #define is_music_type(m, t) ((m)->internal_is_music_type (vo_symbol2scm (t)))
 
+// While one is alive, lengths and start moments of music are computed
+// once each and remembered: walks that ask every level of deeply nested
+// music stay linear.  Only for code during which music does not change;
+// a throw through it ends the memo as well.
+class Music_timing_memo
+{
+public:
+  Music_timing_memo ();
+  ~Music_timing_memo ();
+  Music_timing_memo (Music_timing_memo const &) = delete;
+  Music_timing_memo &operator= (Music_timing_memo const &) = delete;
+};
+
 // A new protected music of the music type NAME; the caller releases it.
 Music *make_music_by_name (SCM name);
 

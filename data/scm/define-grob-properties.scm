@@ -9,7 +9,8 @@
   (and (exact-integer? x) (<= -1 x 1)))
 
 (define (color? x)
-  (or (string? x)
+  "A colour: a name (symbol or string), or three or four reals."
+  (or (string? x) (symbol? x)
       (and (list? x) (<= 3 (length x) 4) (and-map real? x))))
 
 (define (grob-cause? x)
