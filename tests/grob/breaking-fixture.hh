@@ -1,6 +1,7 @@
 #ifndef BREAKING_FIXTURE_HH
 #define BREAKING_FIXTURE_HH
 
+#include "column-x-positions.hh"
 #include "item.hh"
 #include "paper-column.hh"
 #include "paper-score.hh"

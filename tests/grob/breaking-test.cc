@@ -407,8 +407,9 @@ array_pieces (vsize n, bool ordered, bool drop_middle)
   f.root->break_into_pieces (lines);
   if (drop_middle)
     {
-      // Line 1's piece fails: its bound lies on no line.
-      f.columns[2]->find_prebroken_piece (RIGHT)->set_parent (nullptr, X);
+      // Line 1's piece fails: its right bound lies on no line.
+      static_cast<Paper_column *> (f.columns[4]->find_prebroken_piece (LEFT))
+        ->set_system (nullptr);
     }
   f.root->do_break_substitution_and_fixup_refpoints ();
   std::vector<std::string> out;
@@ -444,6 +445,20 @@ TEST (Substitution, fast_path_gives_the_same_sets)
       EXPECT_EQ (fast[i].find ("@" + std::to_string (1 + 2 * ((i + 1) % 3))),
                  std::string::npos)
         << fast[i];
+    }
+}
+
+TEST (Substitution, pieces_after_a_missing_one_keep_their_line)
+{
+  for (vsize n : {14, 15})
+    {
+      std::vector<std::string> pieces;
+      std::string log = logged_at_debug ([&] { pieces = array_pieces (n, false, true); });
+      EXPECT_NE (log.find ("bounds of spanner are invalid"), std::string::npos);
+      ASSERT_EQ (pieces.size (), 2u) << n;
+      EXPECT_NE (pieces[0].find ("@1"), std::string::npos) << pieces[0];
+      EXPECT_NE (pieces[1].find ("@5"), std::string::npos) << pieces[1];
+      EXPECT_EQ (pieces[1].find ("@3"), std::string::npos) << pieces[1];
     }
 }
 
