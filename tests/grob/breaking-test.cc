@@ -653,6 +653,8 @@ TEST (Columns, predicates_and_callbacks)
                           i, f.columns[1]);
   Spanner *t = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"),
                           i, f.columns[1]);
+  EXPECT_EQ (extract_item_array (f.columns[1], "elements"),
+             (std::vector<Item *> {i}));
   s->suicide ();
   Paper_column::before_line_breaking (f.columns[1]->self_cell ());
   EXPECT_EQ (extract_grob_array (f.columns[1], "bounded-by-me"),
@@ -703,4 +705,51 @@ TEST (Breaking_primitives, items_spanners_columns)
     {"(vector-ref begin-of-line-visible 2)", "#t"},
   };
   check_cases (cases);
+}
+
+TEST (System_passes, column_queries)
+{
+  // Columns 0 and 2 breakable, 3 and 4 used but not breakable.
+  Breaking_fixture f ({true, false, true, false, false});
+  for (int i = 0; i < 5; i++)
+    EXPECT_EQ (f.root->column (i)->get_rank (), i);
+  EXPECT_EQ (f.root->column (5), nullptr);
+  EXPECT_EQ (f.root->used_columns_in_range (0, 100).size (), 3u);
+  EXPECT_EQ (f.root->used_columns_in_range (1, 2).size (), 1u);
+  Breaking_fixture none ({false, false});
+  EXPECT_TRUE (none.root->used_columns_in_range (0, 100).empty ());
+  // Only breakable columns strictly between, and only without a line.
+  EXPECT_EQ (f.root->broken_col_range (f.columns[0], f.columns[4]),
+             (std::vector<Item *> {f.columns[2]}));
+  EXPECT_TRUE (f.root->broken_col_range (f.columns[0], f.columns[2]).empty ());
+  f.columns[2]->set_system (f.root);
+  EXPECT_TRUE (f.root->broken_col_range (f.columns[0], f.columns[4]).empty ());
+}
+
+TEST (Spanners, callbacks)
+{
+  Breaking_fixture f ({true, false, true});
+  Item *a = f.item (test_item_def (), f.columns[0]);
+  Item *b = f.item (test_item_def (), f.columns[1]);
+  f.columns[1]->translate_axis (3, X);
+  Spanner *s = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"), a, b);
+  EXPECT_EQ (vo_scm_write_string (Spanner::bounds_width (s->self_cell ())),
+             "(0.0 . 3.0)");
+  EXPECT_EQ (s->spanner_length (), 3.0);
+  // Unbroken: the whole.
+  EXPECT_EQ (vo_scm_write_string (
+               Spanner::calc_normalized_endpoints (s->self_cell ())),
+             "(0.0 . 1.0)");
+  // A piece starting a line in the moment it ends dies, grace or not.
+  f.process ();
+  Spanner *piece = static_cast<Spanner *> (s->clone ());
+  scm_permanent_object (piece->unprotect_self ());
+  piece->set_bound (LEFT, f.columns[2]->find_prebroken_piece (RIGHT));
+  piece->set_bound (RIGHT, f.columns[2]);
+  set_property (f.columns[2], "when", Moment (Rational (2), Rational (-1, 8)).smobbed_copy ());
+  Spanner::kill_zero_spanned_time (piece->self_cell ());
+  EXPECT_FALSE (piece->is_live ());
+  EXPECT_TRUE (s->is_live ());
+  Spanner::kill_zero_spanned_time (s->self_cell ());
+  EXPECT_TRUE (s->is_live ());
 }
