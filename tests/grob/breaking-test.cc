@@ -244,6 +244,47 @@ TEST (Spanners, piece_failures)
   EXPECT_EQ (t->broken_intos ().size (), 2u);
 }
 
+TEST (Spanners, bounds_off_the_lines)
+{
+  // Lines over columns 0 to 2 only: 3 and 4 lie on no line.
+  Breaking_fixture f ({true, false, true, false, true});
+  Item *off = f.item (test_item_def (), f.columns[3]);
+  Item *on = f.item (test_item_def (), f.columns[1]);
+  Spanner *same = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"),
+                             off, off);
+  Spanner *back = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"),
+                             off, on);
+  f.process ();
+  std::string log = logged_at_debug ([&] { f.break_at ({0, 1}); });
+  EXPECT_EQ (count (log, "no broken bound"), 2) << log;
+  EXPECT_EQ (count (log, "bounds of this piece aren't breakable."), 1) << log;
+  EXPECT_TRUE (same->broken_intos ().empty ());
+  EXPECT_TRUE (back->broken_intos ().empty ());
+}
+
+TEST (Spanners, rods_after_a_break)
+{
+  Breaking_fixture f ({true, false, true, false, true});
+  Item *a = f.item (test_item_def (), f.columns[1]);
+  Item *b = f.item (test_item_def (), f.columns[3]);
+  Spanner *s = f.spanner (
+    Breaking_fixture::definition ("TestSpanner", "Spanner",
+                                  "(minimum-length . 3)"
+                                  " (minimum-length-after-break . 5)"),
+    a, b);
+  f.process ();
+  Spanner::set_spacing_rods (s->self_cell ());
+  // To the end-of-line copy of the break column, from the beginning-of-line
+  // copy to the right bound, and over the whole.
+  auto rod = [] (Grob *from, Grob *to) {
+    SCM h = scm_assq (to->self_cell (), get_object (from, "minimum-distances"));
+    return scm_is_pair (h) ? vo_scm_write_string (scm_cdr (h)) : "none";
+  };
+  EXPECT_EQ (rod (f.columns[1], f.columns[2]->find_prebroken_piece (LEFT)), "3.0");
+  EXPECT_EQ (rod (f.columns[2]->find_prebroken_piece (RIGHT), f.columns[3]), "5.0");
+  EXPECT_EQ (rod (f.columns[1], f.columns[3]), "3.0");
+}
+
 TEST (Spanners, length_errors)
 {
   Breaking_fixture f ({true, false, true});
@@ -517,7 +558,9 @@ TEST (Paper_systems, svg_three_lines_of_two_boxes)
                           f.columns[c]),
                   "stencil", Breaking_fixture::box ());
   f.process ();
-  SCM ps = f.break_at ({0, 1, 2, 3});
+  SCM ps = SCM_BOOL_F;
+  std::string const log = logged_at_debug ([&] { ps = f.break_at ({0, 1, 2, 3}); });
+  EXPECT_NE (log.find ("[0][1][2]"), std::string::npos) << log;
   ASSERT_EQ (scm_c_vector_length (ps), 3u);
   for (vsize l = 0; l < 3; l++)
     {
