@@ -14,6 +14,7 @@ public:
   Paper_column (Paper_column const &src) : Item (src), rank_ (src.rank_) {}
   Grob *clone () const override { return new Paper_column (*this); }
   System *get_system () const override { return system_; }
+  void derived_mark () const override;
   bool internal_set_as_bound_of_spanner (Spanner *s, Direction d) override;
   Paper_column *get_column () const override
   {

@@ -19,6 +19,7 @@ System::init_elements ()
 {
   SCM const array = Grob_array::make_array ();
   all_elements_ = unsmob<Grob_array> (array);
+  all_elements_scm_ = array;
   all_elements_->set_ordered (false);
   set_object (this, "all-elements", array);
 }
@@ -26,6 +27,7 @@ System::init_elements ()
 void
 System::derived_mark () const
 {
+  scm_gc_mark (all_elements_scm_);
   if (all_elements_)
     {
       std::vector<Grob *> const &v = all_elements_->array ();

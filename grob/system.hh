@@ -87,6 +87,9 @@ private:
   // 32 bits: 16 would wrap and misorder lines past 32767.
   int rank_ = 0;
   Grob_array *all_elements_ = nullptr;
+  // Keeps the array alive when the object property is replaced or the
+  // system is killed.
+  SCM all_elements_scm_ = SCM_EOL;
   Paper_score *pscore_ = nullptr;
 };
 

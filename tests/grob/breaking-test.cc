@@ -750,6 +750,17 @@ TEST (Breaking_primitives, items_spanners_columns)
   check_cases (cases);
 }
 
+TEST (System_passes, elements_outlive_a_killed_system)
+{
+  Breaking_fixture f ({true, false});
+  f.item (test_item_def (), f.columns[1]);
+  f.root->suicide ();
+  set_object (f.root, "all-elements", SCM_EOL);
+  scm_gc ();
+  scm_gc ();
+  EXPECT_EQ (f.root->element_count (), 3u);
+}
+
 TEST (System_passes, column_queries)
 {
   // Columns 0 and 2 breakable, 3 and 4 used but not breakable.
