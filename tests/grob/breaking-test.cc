@@ -507,11 +507,13 @@ TEST (Paper_systems, layers_offsets_and_last_line)
 {
   Breaking_fixture f ({true, false, true, false, true});
   std::vector<Item *> its;
-  for (int layer : {2, 0, 1})
+  // Layers 2, 0, 1 and 1 again (a box at x 5): drawn 0, 1, 1, 2.
+  for (int layer : {2, 0, 1, 1})
     {
       Item *i = f.item (test_item_def ("(layer . " + std::to_string (layer) + ")"),
                         f.columns[1]);
-      set_property (i, "stencil", Breaking_fixture::box (layer, 0.5));
+      set_property (i, "stencil",
+                    Breaking_fixture::box (its.size () == 3 ? 5 : layer, 0.5));
       its.push_back (i);
     }
   // extra-offset on a staff of staff space 1.5.
@@ -538,8 +540,10 @@ TEST (Paper_systems, layers_offsets_and_last_line)
   size_t const p0 = e.find ("(round-filled-box -0.0 0.5");
   size_t const p1 = e.find ("(round-filled-box -1.0 1.5");
   size_t const p2 = e.find ("(round-filled-box -2.0 2.5");
+  size_t const p1b = e.find ("(round-filled-box -5.0 5.5");
   EXPECT_TRUE (p0 != std::string::npos && p1 != std::string::npos
-               && p2 != std::string::npos && p0 < p1 && p1 < p2)
+               && p1b != std::string::npos && p2 != std::string::npos
+               && p0 < p1 && p1 < p1b && p1b < p2)
     << e;
   // Column 3 at x 2 in the second line, moved by (1.5, 3).
   Stencil *st2 = unsmob<Stencil> (get_property (last, "stencil"));
