@@ -1,6 +1,7 @@
 #include "breaking-fixture.hh"
 #include "music-test.hh"
 
+#include "axis-group-interface.hh"
 #include "break-substitution.hh"
 #include "column-x-positions.hh"
 #include "grob-array.hh"
@@ -810,4 +811,37 @@ TEST (Spanners, callbacks)
   EXPECT_TRUE (s->is_live ());
   Spanner::kill_zero_spanned_time (s->self_cell ());
   EXPECT_TRUE (s->is_live ());
+}
+
+TEST (Axis_groups, membership_and_extent)
+{
+  Breaking_fixture f ({false});
+  Grob *bare = new Item (test_item_def ());
+  scm_permanent_object (bare->unprotect_self ());
+  Item *e = new Item (test_item_def ());
+  scm_permanent_object (e->unprotect_self ());
+  std::string log = logged_at_debug ([&] { Axis_group_interface::add_element (bare, e); });
+  EXPECT_NE (log.find ("axes should be nonempty"), std::string::npos);
+  EXPECT_EQ (e->get_parent (X), nullptr);
+  EXPECT_EQ (extract_grob_array (bare, "elements").size (), 1u);
+  // An element keeps its parent but points to the new group.
+  Axis_group_interface::add_element (f.columns[0], e);
+  EXPECT_EQ (e->get_parent (X), f.columns[0]);
+  Grob *other = f.columns[0]->clone ();
+  scm_permanent_object (other->unprotect_self ());
+  set_property (other, "axes", scm_list_1 (scm_from_int (X)));
+  Axis_group_interface::add_element (other, e);
+  EXPECT_EQ (e->get_parent (X), f.columns[0]);
+  EXPECT_EQ (unsmob<Grob> (get_object (e, "axis-group-parent-X")), other);
+  // The group's width is its elements' union; cross-staff ones count not.
+  set_property (e, "stencil", Breaking_fixture::box (1, 2));
+  Item *cross = new Item (test_item_def ("(cross-staff . #t)"));
+  scm_permanent_object (cross->unprotect_self ());
+  set_property (cross, "stencil", Breaking_fixture::box (10, 2));
+  Axis_group_interface::add_element (f.columns[0], cross);
+  EXPECT_EQ (vo_scm_write_string (
+               Axis_group_interface::width (f.columns[0]->self_cell ())),
+             "(1.0 . 3.0)");
+  EXPECT_TRUE (Axis_group_interface::has_axis (f.columns[0], X));
+  EXPECT_FALSE (Axis_group_interface::has_axis (f.columns[0], Y));
 }
