@@ -8,6 +8,7 @@
 class Grob;
 class Output_def;
 class System;
+struct Column_x_positions;
 
 // The result of rendering a score for paper: its systems, the columns
 // where lines may break and, once broken, its paper systems.
@@ -17,13 +18,22 @@ public:
   explicit Paper_score (Output_def *layout);
   char const *class_name () const override { return "Paper_score"; }
   void derived_mark () const override;
+  void process () override;
 
   Output_def *layout () const { return layout_; }
   System *root_system () const { return root_system_; }
 
-  // The score's paper systems (a vector), computed once.  Until lines are
-  // broken here, only preset systems exist; without them the vector is
-  // empty.
+  // The first system typeset becomes the root; the score keeps it and
+  // releases its protection.
+  void typeset_system (System *s);
+
+  std::vector<Grob *> const &get_columns () const;
+  std::vector<long> const &get_break_indices () const;
+  std::vector<long> const &get_break_ranks () const;
+  void find_break_indices () const;
+  std::vector<Column_x_positions> calc_breaking ();
+
+  // The score's paper systems (a vector), computed once.
   SCM get_paper_systems ();
   // Presets the paper systems, a vector of paper systems.
   void set_paper_systems (SCM systems) { paper_systems_ = systems; }
@@ -37,5 +47,9 @@ private:
   mutable std::vector<long> break_indices_;
   mutable std::vector<long> break_ranks_;
 };
+
+// The one placeholder paper system of a score that draws nothing yet: a
+// box as wide as LAYOUT's line width.
+SCM placeholder_paper_systems (Output_def *layout);
 
 #endif // PAPER_SCORE_HH

@@ -1,6 +1,7 @@
 // Offsets, extents, parents and common reference points of grobs.
 
 #include "grob.hh"
+#include "system.hh"
 
 #include "align-interface.hh"
 #include "axis-group-interface.hh"
@@ -333,8 +334,7 @@ Grob::get_system (Grob *me)
   Grob *root = me;
   while (root && root->get_parent (X))
     root = root->get_parent (X);
-  // A root system answers itself; nothing else is a root system.
-  return root ? root->get_system () : nullptr;
+  return dynamic_cast<System *> (root);
 }
 
 Grob *

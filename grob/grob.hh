@@ -55,8 +55,8 @@ public:
   virtual Grob *find_broken_piece (System *) const { return nullptr; }
   virtual void break_breakable_item (System *) {}
   virtual void derived_mark () const {}
-  virtual void handle_broken_dependencies () {}
-  virtual void handle_prebroken_dependencies () {}
+  virtual void handle_broken_dependencies ();
+  virtual void handle_prebroken_dependencies ();
   virtual bool internal_set_as_bound_of_spanner (Spanner *, Direction)
   {
     return false;
@@ -119,6 +119,11 @@ public:
   void flush_extent_cache (Axis a);
   Grob *common_refpoint (Grob const *other, Axis a) const;
   bool check_cross_staff (Grob *common_y);
+  // Moves the parents to their versions on this grob's line or side.
+  void fixup_refpoint ();
+  // Rebuilds the object alist from ALIST with every link replaced by its
+  // version for CRITERION.
+  void substitute_object_links (SCM criterion, SCM alist);
 
   static System *get_system (Grob *me);
   static Grob *get_root_vertical_alignment (Grob *g);

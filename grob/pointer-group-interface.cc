@@ -2,6 +2,7 @@
 
 #include "grob-array.hh"
 #include "grob.hh"
+#include "item.hh"
 #include "warn.hh"
 
 namespace
@@ -94,8 +95,8 @@ internal_extract_grob_array (Grob const *me, SCM sym)
 std::vector<Item *>
 internal_extract_item_array (Grob const *me, SCM sym)
 {
-  // No class derives Item yet, so no entry is one: the items make this
-  // a cast.
-  return std::vector<Item *> (internal_extract_grob_array (me, sym).size (),
-                              nullptr);
+  std::vector<Item *> items;
+  for (Grob *g : internal_extract_grob_array (me, sym))
+    items.push_back (dynamic_cast<Item *> (g));
+  return items;
 }

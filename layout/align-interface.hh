@@ -3,6 +3,8 @@
 
 #include "grob.hh"
 
+#include <vector>
+
 // Stacks grobs along an axis: staves in a vertical alignment.
 class Align_interface
 {
@@ -11,6 +13,12 @@ public:
   // START to END.
   static double get_pure_child_y_translation (Grob *alignment, Grob *child,
                                               vsize start, vsize end);
+  // The estimated translations of ELEMENTS along A for the columns START
+  // to END, one per element; empty when unknown.
+  static std::vector<double>
+  get_pure_minimum_translations (Grob *alignment,
+                                 std::vector<Grob *> const &elements, Axis a,
+                                 vsize start, vsize end);
 };
 
 #endif // ALIGN_INTERFACE_HH

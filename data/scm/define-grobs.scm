@@ -2,14 +2,53 @@
 ;;;; its meta entry (name, class, interfaces).  Loaded into (vora) by
 ;;;; vora.scm.
 
+(define (native-procedure name)
+  "The native procedure @var{name}, or #f in a binary without it."
+  (let ((var (module-variable (current-module) name)))
+    (and var (variable-ref var))))
+
+(define grob-description-properties
+  ;; name -> (properties . more meta entries), for the rows that need them.
+  (let ((p native-procedure))
+    (if (not (p 'vo:system::height))
+        '()
+        `((NonMusicalPaperColumn
+           ((axes . (0))
+            (X-extent . ,(p 'vo:axis-group-interface::width))
+            (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))
+            (non-musical . #t)))
+          (PaperColumn
+           ((axes . (0))
+            (X-extent . ,(p 'vo:axis-group-interface::width))
+            (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))))
+          (System
+           ((axes . (0 1))
+            (X-extent . ,(p 'vo:axis-group-interface::width))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:system::height)
+                          (p 'vo:system::calc-pure-height))))
+           (object-callbacks
+            . ((vertical-skyline-elements
+                . ,(p 'vo:system::vertical-skyline-elements))
+               (pure-relevant-grobs . ,(p 'vo:system::calc-pure-relevant-grobs))
+               (footnotes-before-line-breaking
+                . ,(p 'vo:system::footnotes-before-line-breaking))
+               (footnotes-after-line-breaking
+                . ,(p 'vo:system::footnotes-after-line-breaking)))))))))
+
 (define all-grob-descriptions
   (map
    (lambda (entry)
-     (let ((name (car entry)))
+     (let* ((name (car entry))
+            (extra (assq-ref grob-description-properties name))
+            (props (if extra (car extra) '()))
+            (more-meta (if extra (cdr extra) '())))
        `(,name
+         ,@props
          (meta . ((name . ,name)
                   (class . ,(cadr entry))
-                  (interfaces . ,(cddr entry)))))))
+                  (interfaces . ,(cddr entry))
+                  ,@more-meta)))))
    '((Accidental Item accidental-interface)
      (Beam Spanner beam-interface)
      (Clef Item clef-interface)
@@ -26,7 +65,12 @@
      (TextScript Item text-script-interface)
      (Tie Spanner tie-interface)
      (TimeSignature Item time-signature-interface)
-     (System System system-interface))))
+     (NonMusicalPaperColumn Paper_column grob-interface item-interface
+                            paper-column-interface axis-group-interface)
+     (PaperColumn Paper_column grob-interface item-interface
+                  paper-column-interface axis-group-interface)
+     (System System grob-interface spanner-interface system-interface
+             axis-group-interface))))
 
 ;; A path starting with a grob name has no context; the table holds the
 ;; names, whose object properties are weak-keyed.

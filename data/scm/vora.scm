@@ -235,7 +235,20 @@ every key is a symbol or a string."
     vo:staff-symbol-staff-space vo:staff-symbol-line-thickness
     vo:staff-symbol-staff-radius vo:grob-staff-position
     vo:position-on-line? vo:staff-symbol-referencer::callback
-    grob::compose-function grob::offset-function stencil-whiteout))
+    grob::compose-function grob::offset-function stencil-whiteout
+    ;; Items, spanners, systems, paper columns.
+    vo:item? vo:item-break-dir vo:item-get-column
+    vo:spanner? vo:spanner-broken-into vo:spanner-set-bound! vo:spanner-bound
+    vo:spanner::set-spacing-rods vo:spanner::kill-zero-spanned-time
+    vo:spanner::calc-normalized-endpoints vo:spanner::bounds-width
+    vo:paper-column::break-align-width vo:paper-column::before-line-breaking
+    vo:system::footnotes-before-line-breaking
+    vo:system::footnotes-after-line-breaking vo:system::height
+    vo:system::calc-pure-height vo:system::get-vertical-alignment
+    vo:system::vertical-skyline-elements vo:system::calc-pure-relevant-grobs
+    vo:system::get-staves vo:system::get-spaceable-staves
+    vo:system::get-nonspaceable-staves
+    vo:axis-group-interface::width vo:axis-group-interface::height))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -290,6 +303,7 @@ the safe primitives of (vora)."
 (load-data-file "page-breaking-stand-in")
 (load-data-file "define-grob-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "grob-support" 'vo:grob?)
+(load-data-file "grob-breaking" 'vo:item? 'declare-property-types!)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))

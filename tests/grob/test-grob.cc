@@ -3,20 +3,52 @@
 #include "test-grob.hh"
 
 #include "output-def.hh"
+#include "paper-column.hh"
+#include "system.hh"
 #include "vora-guile-macros.hh"
+
+namespace
+{
+// The class that the definition's meta entry names; a test grob for the
+// others.
+Grob *
+make_of_class (SCM props)
+{
+  // Definitions may be cyclic or improper.
+  SCM meta = robust_assq (scm_from_utf8_symbol ("meta"), props);
+  SCM klass = SCM_BOOL_F;
+  if (scm_is_pair (meta))
+    {
+      SCM entry = robust_assq (scm_from_utf8_symbol ("class"), scm_cdr (meta));
+      if (scm_is_pair (entry))
+        klass = scm_cdr (entry);
+    }
+  if (scm_is_eq (klass, scm_from_utf8_symbol ("Item")))
+    return new Item (props);
+  if (scm_is_eq (klass, scm_from_utf8_symbol ("Spanner")))
+    return new Spanner (props);
+  if (scm_is_eq (klass, scm_from_utf8_symbol ("Paper_column")))
+    return new Paper_column (props);
+  if (scm_is_eq (klass, scm_from_utf8_symbol ("System")))
+    return new System (props);
+  return new Test_grob (props);
+}
+} // namespace
 
 SCM
 make_test_grob (SCM props, Output_def *layout)
 {
-  Test_grob *g = new Test_grob (props);
+  Grob *g = make_of_class (props);
   g->set_layout (layout);
   return g->unprotect_self ();
 }
 
 VO_DEFINE (vo_make_test_grob, "vo:make-test-grob", 1, 1, 0,
            (SCM props, SCM layout),
-           "A new test grob of the properties @var{props}, laid out with"
-           " the output definition @var{layout} when it is given.")
+           "A new grob of the properties @var{props}, laid out with the"
+           " output definition @var{layout} when it is given: an item,"
+           " spanner, paper column or system when the meta entry names that"
+           " class, else a test grob.")
 {
   Output_def *od = nullptr;
   if (!SCM_UNBNDP (layout))

@@ -1,0 +1,401 @@
+// Break substitution: every link of a grob is replaced by the version of
+// the linked grob that lies on the same line (or side of a break).
+
+#include "break-substitution.hh"
+#include "grob-array.hh"
+#include "item.hh"
+#include "paper-column.hh"
+#include "spanner.hh"
+#include "system.hh"
+#include "warn.hh"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// Deeper values are kept as they are: score code can store anything.
+int const max_nesting = 1000;
+
+Interval_t<int>
+rank_point (System const *s)
+{
+  return Interval_t<int> (s->get_rank (), s->get_rank ());
+}
+} // namespace
+
+Interval_t<int>
+item_system_range (Item *it)
+{
+  if (System *s = it->get_system ())
+    return rank_point (s);
+  Interval_t<int> sr;
+  for (Direction d : {LEFT, RIGHT})
+    if (Item *bi = it->find_prebroken_piece (d))
+      if (System *s = bi->get_system ())
+        sr.add_point (s->get_rank ());
+  return sr;
+}
+
+Interval_t<int>
+spanner_system_range (Spanner *sp)
+{
+  if (System *s = sp->get_system ())
+    return rank_point (s);
+  Interval_t<int> rv;
+  std::vector<Spanner *> const &pieces = sp->broken_intos ();
+  if (!pieces.empty ())
+    {
+      System *f = pieces.front ()->get_system ();
+      System *l = pieces.back ()->get_system ();
+      if (f && l)
+        rv = Interval_t<int> (f->get_rank (), l->get_rank ());
+    }
+  return rv;
+}
+
+Interval_t<int>
+grob_system_range (Grob *g)
+{
+  if (Spanner *s = dynamic_cast<Spanner *> (g))
+    return spanner_system_range (s);
+  if (Item *i = dynamic_cast<Item *> (g))
+    return item_system_range (i);
+  return Interval_t<int> ();
+}
+
+Grob *
+substitute_grob (SCM criterion, Grob *g)
+{
+  if (scm_is_integer (criterion))
+    {
+      if (!g)
+        return nullptr;
+      if (!scm_is_eq (criterion, scm_from_int (-1))
+          && !scm_is_eq (criterion, scm_from_int (0))
+          && !scm_is_eq (criterion, scm_from_int (1)))
+        return g;
+      int const d = scm_to_int (criterion);
+      Item *it = dynamic_cast<Item *> (g);
+      if (!it || it->break_status_dir () == d || d == 0)
+        return g;
+      return it->find_prebroken_piece (static_cast<Direction> (d));
+    }
+  if (!g)
+    return nullptr;
+  if (Grob *cg = unsmob<Grob> (criterion))
+    {
+      System *line = dynamic_cast<System *> (cg);
+      if (g->get_system () != line)
+        {
+          g = g->find_broken_piece (line);
+          if (!g)
+            return nullptr;
+        }
+      if (!line)
+        return g;
+      if (g->common_refpoint (line, X) && g->common_refpoint (line, Y))
+        return g;
+      return nullptr;
+    }
+  if (!g->get_system ())
+    return g;
+  return g->find_broken_piece (nullptr);
+}
+
+namespace
+{
+SCM
+substitute_value (SCM criterion, SCM src, int depth)
+{
+  if (Grob *g = unsmob<Grob> (src))
+    {
+      Grob *s = substitute_grob (criterion, g);
+      return s ? s->self_cell () : SCM_UNDEFINED;
+    }
+  if (depth > max_nesting && (scm_is_vector (src) || scm_is_pair (src)))
+    {
+      programming_error ("link nested too deeply for break substitution,"
+                         " kept as it is");
+      return src;
+    }
+  if (scm_is_vector (src))
+    {
+      size_t const n = scm_c_vector_length (src);
+      SCM nv = scm_c_make_vector (n, SCM_EOL);
+      for (size_t i = 0; i < n; i++)
+        {
+          SCM v = substitute_value (criterion, scm_c_vector_ref (src, i),
+                                    depth + 1);
+          // A dropped grob leaves '(): no undefined value enters data.
+          scm_c_vector_set_x (nv, i, SCM_UNBNDP (v) ? SCM_EOL : v);
+        }
+      return nv;
+    }
+  if (!scm_is_pair (src))
+    return src;
+
+  // The tail is walked in a loop; a cycle ends the walk, its rest kept.
+  SCM head = SCM_EOL;
+  SCM *tail = &head;
+  SCM slow = src;
+  SCM s = src;
+  bool advance_slow = false;
+  while (scm_is_pair (s))
+    {
+      SCM v = substitute_value (criterion, scm_car (s), depth + 1);
+      if (!SCM_UNBNDP (v))
+        {
+          *tail = scm_cons (v, SCM_EOL);
+          tail = SCM_CDRLOC (*tail);
+        }
+      s = scm_cdr (s);
+      if (advance_slow)
+        slow = scm_cdr (slow);
+      advance_slow = !advance_slow;
+      if (scm_is_eq (s, slow))
+        break;
+    }
+  if (scm_is_pair (s))
+    *tail = s;
+  else
+    *tail = substitute_value (criterion, s, depth + 1);
+  if (SCM_UNBNDP (*tail))
+    *tail = SCM_EOL;
+  return head;
+}
+} // namespace
+
+SCM
+do_break_substitution (SCM criterion, SCM value)
+{
+  return substitute_value (criterion, value, 0);
+}
+
+void
+substitute_object_alist (SCM criterion, SCM alist, SCM *dest)
+{
+  SCM old = *dest;
+  *dest = SCM_EOL;
+  SCM result = SCM_EOL;
+  SCM *tail = &result;
+  vo_for_each (alist, [&] (SCM entry) {
+    if (!scm_is_pair (entry))
+      return;
+    SCM sym = scm_car (entry);
+    SCM val = scm_cdr (entry);
+    SCM nv;
+    if (Grob_array *ga = unsmob<Grob_array> (val))
+      {
+        SCM handle = scm_assq (sym, old);
+        SCM target = SCM_BOOL_F;
+        if (scm_is_pair (handle) && unsmob<Grob_array> (scm_cdr (handle)))
+          target = scm_cdr (handle);
+        else
+          target = Grob_array::make_array ();
+        Grob_array *tga = unsmob<Grob_array> (target);
+        tga->set_ordered (ga->ordered ());
+        tga->filter_map_assign2 (*ga, substitute_grob, criterion);
+        nv = target;
+      }
+    else
+      nv = do_break_substitution (criterion, val);
+    if (!SCM_UNBNDP (nv))
+      {
+        *tail = scm_cons (scm_cons (sym, nv), SCM_EOL);
+        tail = SCM_CDRLOC (*tail);
+      }
+  });
+  *dest = result;
+}
+
+void
+Grob::substitute_object_links (SCM criterion, SCM alist)
+{
+  substitute_object_alist (criterion, alist, &object_alist_);
+}
+
+void
+Grob::handle_prebroken_dependencies ()
+{
+  if (Grob *o = original ())
+    {
+      Item *it = dynamic_cast<Item *> (this);
+      int const d = it ? it->break_status_dir () : 0;
+      substitute_object_links (scm_from_int (d), o->object_alist ());
+    }
+}
+
+void
+Grob::handle_broken_dependencies ()
+{
+  Spanner *sp = dynamic_cast<Spanner *> (this);
+  if (sp && original ())
+    return;
+  if (sp)
+    {
+      // Entries are handed on one by one; the alist stays as it is.
+      SCM alist = object_alist_;
+      vo_for_each (alist, [&] (SCM entry) {
+        if (scm_is_pair (entry))
+          sp->substitute_one_mutable_property (scm_car (entry),
+                                               scm_cdr (entry));
+      });
+    }
+  System *system = get_system ();
+  if (system && is_live () && common_refpoint (system, X)
+      && common_refpoint (system, Y))
+    substitute_object_links (system->self_cell (), object_alist_);
+  else if (dynamic_cast<System *> (this))
+    substitute_object_links (SCM_UNDEFINED, object_alist_);
+  else
+    suicide ();
+}
+
+void
+Grob::fixup_refpoint ()
+{
+  for (Axis a : {X, Y})
+    {
+      Grob *p = get_parent (a);
+      if (!p)
+        continue;
+      Grob *np = p;
+      System *s = get_system ();
+      if (s && s != p->get_system ())
+        np = p->find_broken_piece (s);
+      Item *me_i = dynamic_cast<Item *> (this);
+      Item *p_i = dynamic_cast<Item *> (p);
+      if (me_i && p_i && me_i->break_status_dir () != p_i->break_status_dir ())
+        {
+          Direction d = me_i->break_status_dir ();
+          np = d ? p_i->find_prebroken_piece (d) : p;
+        }
+      dim_cache_[a].parent_ = np;
+    }
+}
+
+void
+Spanner::substitute_one_mutable_property (SCM sym, SCM val)
+{
+  Grob_array *ga = unsmob<Grob_array> (val);
+  if (ga && fast_substitute_grob_array (sym, ga))
+    return;
+  for (Spanner *piece : broken_intos_)
+    {
+      System *line = piece->get_system ();
+      SCM crit = line ? line->self_cell () : SCM_UNDEFINED;
+      if (ga)
+        {
+          SCM target = piece->internal_get_object (sym);
+          if (!unsmob<Grob_array> (target))
+            {
+              target = Grob_array::make_array ();
+              piece->internal_set_object (sym, target);
+            }
+          Grob_array *tga = unsmob<Grob_array> (target);
+          tga->set_ordered (ga->ordered ());
+          tga->filter_map_assign2 (*ga, substitute_grob, crit);
+        }
+      else
+        {
+          SCM nv = do_break_substitution (crit, val);
+          // An undefined result is not stored: the property reads '().
+          if (!SCM_UNBNDP (nv))
+            piece->internal_set_object (sym, nv);
+        }
+    }
+}
+
+namespace
+{
+struct Substitution_entry
+{
+  Grob *grob_;
+  int left_;
+  int right_;
+
+  void set (Grob *g, Interval_t<int> sr)
+  {
+    grob_ = g;
+    if (sr.is_empty ())
+      left_ = 1, right_ = -1;
+    else
+      left_ = sr[LEFT], right_ = sr[RIGHT];
+  }
+};
+
+// Reused between calls; holds pointers during one call only.
+std::vector<Substitution_entry> fast_buffer;
+} // namespace
+
+bool
+Spanner::fast_substitute_grob_array (SCM sym, Grob_array *grob_array)
+{
+  vsize const len = grob_array->size ();
+  if (grob_array->ordered () || len < 15)
+    return false;
+  if (fast_buffer.size () < len)
+    fast_buffer.resize (len);
+
+  Interval_t<int> const system_range = spanner_system_range (this);
+  vsize spanner_index = len;
+  vsize item_index = 0;
+  for (vsize i = 0; i < len; i++)
+    {
+      Grob *g = grob_array->grob (i);
+      if (!g)
+        continue;
+      Interval_t<int> sr = grob_system_range (g);
+      sr.intersect (system_range);
+      vsize idx = dynamic_cast<Spanner *> (g) ? --spanner_index : item_index++;
+      fast_buffer[idx].set (g, sr);
+    }
+  std::stable_sort (fast_buffer.begin (), fast_buffer.begin () + item_index,
+                    [] (Substitution_entry const &a,
+                        Substitution_entry const &b) {
+                      return a.left_ < b.left_;
+                    });
+
+  int const first = system_range.is_empty () ? 0 : system_range[LEFT];
+  vsize const slots
+    = system_range.is_empty () ? 1 : vsize (system_range.length ()) + 1;
+  std::vector<std::pair<long, long>> item_slots (slots,
+                                                 {long (len), 0});
+  for (vsize j = 0; j < item_index; j++)
+    for (int r = fast_buffer[j].left_; r <= fast_buffer[j].right_; r++)
+      {
+        long const k = long (r) - first;
+        if (k < 0 || vsize (k) >= slots)
+          continue;
+        item_slots[k].first = std::min (item_slots[k].first, long (j));
+        item_slots[k].second = std::max (item_slots[k].second, long (j));
+      }
+
+  for (Spanner *piece : broken_intos_)
+    {
+      System *line = piece->get_system ();
+      SCM crit = line ? line->self_cell () : SCM_UNDEFINED;
+      // Slots by the piece's line, so pieces after a missing one keep
+      // their own grobs.
+      long const k = line ? long (line->get_rank ()) - first : -1;
+      SCM target = piece->internal_get_object (sym);
+      if (!unsmob<Grob_array> (target))
+        {
+          target = Grob_array::make_array ();
+          piece->internal_set_object (sym, target);
+        }
+      Grob_array *tga = unsmob<Grob_array> (target);
+      tga->set_ordered (false);
+      std::vector<Grob *> &out = tga->array_reference ();
+      if (k >= 0 && vsize (k) < slots)
+        for (long j = item_slots[k].first; j <= item_slots[k].second; j++)
+          if (Grob *s = substitute_grob (crit, fast_buffer[j].grob_))
+            out.push_back (s);
+      for (vsize j = spanner_index; j < len; j++)
+        if (Grob *s = substitute_grob (crit, fast_buffer[j].grob_))
+          out.push_back (s);
+    }
+  return true;
+}

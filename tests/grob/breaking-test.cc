@@ -1,0 +1,847 @@
+#include "breaking-fixture.hh"
+#include "music-test.hh"
+
+#include "axis-group-interface.hh"
+#include "break-substitution.hh"
+#include "column-x-positions.hh"
+#include "grob-array.hh"
+#include "moment.hh"
+#include "pointer-group-interface.hh"
+#include "prob.hh"
+#include "stencil.hh"
+#include "svg-parse.hh"
+#include "warn.hh"
+
+#include <regex>
+
+namespace
+{
+std::string
+grob_names (SCM list)
+{
+  std::string s;
+  for (; scm_is_pair (list); list = scm_cdr (list))
+    if (Grob *g = unsmob<Grob> (scm_car (list)))
+      s += (s.empty () ? "" : " ") + g->name ();
+  return s;
+}
+
+int
+count (std::string const &text, std::string const &what)
+{
+  int n = 0;
+  for (size_t p = text.find (what); p != std::string::npos;
+       p = text.find (what, p + 1))
+    n++;
+  return n;
+}
+
+SCM
+test_item_def (std::string const &extra = "")
+{
+  return Breaking_fixture::definition ("TestItem", "Item", extra);
+}
+} // namespace
+
+TEST (Paper_score_breaks, break_indices)
+{
+  // Five used columns, 0, 2, 4 breakable: both pieces after processing.
+  Breaking_fixture f ({true, false, true, false, true});
+  f.process ();
+  std::vector<long> const want {0, 2, 4};
+  EXPECT_EQ (f.score->get_break_indices (), want);
+  EXPECT_EQ (f.score->get_break_ranks (), want);
+  EXPECT_EQ (f.score->get_columns ().size (), 5u);
+}
+
+TEST (Paper_score_breaks, missing_pieces_count_only_at_the_ends)
+{
+  // Musical columns made breakable have no pieces: inside the score they
+  // are no break points; a single column needs neither piece.
+  Breaking_fixture f ({true, false, false, false, true});
+  set_property (f.columns[2], "line-break-permission", vo_symbol2scm ("allow"));
+  f.process ();
+  std::vector<long> const ends {0, 4};
+  EXPECT_EQ (f.score->get_break_indices (), ends);
+  Breaking_fixture one ({false});
+  set_property (one.columns[0], "line-break-permission", vo_symbol2scm ("force"));
+  one.process ();
+  EXPECT_EQ (one.score->get_break_indices (), std::vector<long> {0});
+}
+
+TEST (Paper_score_breaks, paper_systems_once)
+{
+  Breaking_fixture f ({true, false, true});
+  set_property (f.item (test_item_def (), f.columns[1]), "stencil",
+                Breaking_fixture::box ());
+  std::string const first = logged_at_debug ([&] { f.process (); });
+  EXPECT_NE (first.find ("Element count 4 (spanners 0) "), std::string::npos)
+    << first;
+  EXPECT_NE (first.find ("Preprocessing graphical objects..."),
+             std::string::npos);
+  EXPECT_NE (first.find ("Grob count 8"), std::string::npos) << first;
+  SCM a = SCM_BOOL_F;
+  std::string const second
+    = logged_at_debug ([&] { a = f.score->get_paper_systems (); });
+  EXPECT_NE (second.find ("Drawing systems... "), std::string::npos) << second;
+  EXPECT_NE (second.find ("[0]"), std::string::npos) << second;
+  ASSERT_TRUE (scm_is_vector (a));
+  EXPECT_EQ (scm_c_vector_length (a), 1u);
+  SCM b = SCM_BOOL_F;
+  EXPECT_EQ (logged_at_debug ([&] { b = f.score->get_paper_systems (); }), "");
+  EXPECT_TRUE (scm_is_eq (a, b));
+  // The stand-in's one line spans the columns, each placed after the
+  // widths of the ones before.
+  System *line = f.line (0);
+  ASSERT_TRUE (line);
+  EXPECT_EQ (line->get_bound (LEFT)->get_column ()->get_rank (), 0);
+  EXPECT_EQ (line->get_bound (RIGHT)->get_column ()->get_rank (), 2);
+  EXPECT_EQ (f.columns[1]->relative_coordinate (line, X), 0.0);
+}
+
+TEST (Paper_score_breaks, road_box_without_stencils_or_break_points)
+{
+  for (bool breakable : {false, true})
+    {
+      Breaking_fixture f ({breakable, false});
+      f.item (test_item_def (), f.columns[1]);
+      f.process ();
+      SCM v = SCM_BOOL_F;
+      std::string log = logged_at_debug ([&] { v = f.score->get_paper_systems (); });
+      ASSERT_EQ (scm_c_vector_length (v), 1u);
+      EXPECT_EQ (log.find ("system with empty extent"), std::string::npos);
+      EXPECT_TRUE (f.root->broken_intos ().empty ());
+    }
+}
+
+TEST (Items, break_errors_and_copies)
+{
+  Breaking_fixture f ({true, false});
+  Item *clef = f.item (test_item_def (), f.columns[0]);
+  Item *loose = f.item (test_item_def (), nullptr);
+  EXPECT_EQ (loose->spanned_rank_interval ()[LEFT], 0);
+  EXPECT_EQ (loose->spanned_rank_interval ()[RIGHT], 0);
+  std::string log = logged_at_debug ([&] { f.process (); });
+  EXPECT_TRUE (clef->is_broken ());
+  Item *l = clef->find_prebroken_piece (LEFT);
+  Item *r = clef->find_prebroken_piece (RIGHT);
+  EXPECT_EQ (l->break_status_dir (), LEFT);
+  EXPECT_EQ (r->break_status_dir (), RIGHT);
+  EXPECT_EQ (clef->break_status_dir (), CENTER);
+  // The copies hang from the matching copies of the column.
+  EXPECT_EQ (l->get_parent (X), f.columns[0]->find_prebroken_piece (LEFT));
+  EXPECT_FALSE (loose->is_broken ());
+  log = logged_at_debug ([&] {
+    clef->break_breakable_item (f.root);
+    l->break_breakable_item (f.root);
+  });
+  EXPECT_EQ (count (log, "item is already broken"), 1) << log;
+  EXPECT_EQ (count (log, "item is a clone; refusing to break"), 1) << log;
+}
+
+TEST (Items, break_visibility_kills_versions)
+{
+  Breaking_fixture f ({true, false});
+  Item *it = f.item (test_item_def ("(break-visibility . #(#f #t #t))"),
+                     f.columns[0]);
+  f.process ();
+  EXPECT_FALSE (it->find_prebroken_piece (LEFT)->is_live ());
+  EXPECT_TRUE (it->find_prebroken_piece (RIGHT)->is_live ());
+  EXPECT_TRUE (it->is_live ());
+}
+
+TEST (Spanners, bound_errors)
+{
+  Breaking_fixture f ({true, false, true});
+  Item *head = f.item (Breaking_fixture::definition ("NoteHead", "Item"),
+                       f.columns[1]);
+  std::string log = logged_at_debug ([&] { f.root->set_bound (LEFT, head); });
+  EXPECT_NE (log.find ("cannot set NoteHead as bound of System"),
+             std::string::npos)
+    << log;
+  EXPECT_EQ (f.root->get_bound (LEFT), f.columns[0]);
+  log = logged_at_debug ([&] { f.root->set_bound (LEFT, nullptr); });
+  EXPECT_NE (log.find ("programming error"), std::string::npos);
+  EXPECT_EQ (f.root->get_bound (LEFT), f.columns[0]);
+}
+
+TEST (Spanners, pieces_over_three_lines)
+{
+  Breaking_fixture f ({true, false, true, false, true, false, true});
+  Item *a = f.item (test_item_def (), f.columns[1]);
+  Item *b = f.item (test_item_def (), f.columns[5]);
+  Spanner *s = f.spanner (
+    Breaking_fixture::definition ("TestSpanner", "Spanner",
+                                  "(minimum-length . 3)"
+                                  " (springs-and-rods"
+                                  "  . ,vo:spanner::set-spacing-rods)"),
+    a, b);
+  // Links of the spanner go to each piece's line.
+  Item *c = f.item (test_item_def (), f.columns[3]);
+  set_object (s, "note", scm_list_3 (a->self_cell (), c->self_cell (),
+                                     b->self_cell ()));
+  f.process ();
+  // Rods from minimum-length reach the columns.
+  SCM md = get_object (f.columns[1], "minimum-distances");
+  EXPECT_TRUE (scm_is_pair (md)) << vo_scm_write_string (md);
+  f.break_at ({0, 1, 2, 3});
+  std::vector<Spanner *> const &p = s->broken_intos ();
+  ASSERT_EQ (p.size (), 3u);
+  for (vsize i = 0; i < 3; i++)
+    {
+      EXPECT_EQ (p[i]->get_break_index (), i);
+      EXPECT_EQ (p[i]->get_system (), f.line (i));
+    }
+  EXPECT_EQ (p[0]->broken_neighbor (RIGHT), p[1]);
+  EXPECT_EQ (p[0]->broken_neighbor (LEFT), nullptr);
+  EXPECT_FALSE (s->is_live ());
+  EXPECT_EQ (grob_names (get_object (p[0], "note")), "TestItem");
+  EXPECT_TRUE (scm_is_eq (scm_car (get_object (p[1], "note")), c->self_cell ()));
+  EXPECT_TRUE (scm_is_eq (scm_car (get_object (p[2], "note")), b->self_cell ()));
+  // Lengths 2, 4, 2.
+  SCM ne = Spanner::calc_normalized_endpoints (p[1]->self_cell ());
+  EXPECT_EQ (vo_scm_write_string (ne), "(0.25 . 0.75)");
+  // Three pieces without length share the line equally.
+  for (Spanner *piece : p)
+    set_property (piece, "X-positions", scm_cons (scm_from_int (0), scm_from_int (0)));
+  ne = Spanner::calc_normalized_endpoints (p[1]->self_cell ());
+  EXPECT_EQ (vo_scm_write_string (ne),
+             "(0.3333333333333333 . 0.6666666666666666)");
+}
+
+TEST (Spanners, piece_failures)
+{
+  // The same musical item on both sides: no broken bound.
+  Breaking_fixture f ({true, false, true, false, true});
+  Item *m = f.item (test_item_def (), f.columns[1]);
+  Spanner *same = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"), m, m);
+  (void) same;
+  // A break column without pieces between the bounds.
+  Item *a = f.item (test_item_def (), f.columns[1]);
+  Item *b = f.item (test_item_def (), f.columns[3]);
+  Spanner *s = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"), a, b);
+  // A child spanner reaching outside its parent spanner.
+  Item *c = f.item (test_item_def (), f.columns[0]);
+  Spanner *child
+    = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"), c, b);
+  child->set_parent (s, Y);
+  f.process ();
+  std::string log = logged_at_debug ([&] { f.break_at ({0, 1, 2}); });
+  // The musical item lies on a line: the spanner stays whole.
+  EXPECT_EQ (count (log, "no broken bound"), 0) << log;
+  EXPECT_EQ (count (log, "Spanner `TestSpanner' is not fully contained in"
+                         " parent spanner.  Ignoring orphaned part"),
+             1)
+    << log;
+  EXPECT_EQ (s->broken_intos ().size (), 2u);
+
+  Breaking_fixture g ({true, false, true, false, true});
+  Item *clef = g.item (test_item_def (), g.columns[2]);
+  Spanner *t = g.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"), clef, clef);
+  g.process ();
+  // Lines 0-2 and 2-4: the end copy ends the first line, the start copy
+  // begins the second.
+  g.break_at ({0, 1, 2});
+  EXPECT_EQ (t->broken_intos ().size (), 2u);
+}
+
+TEST (Spanners, bounds_off_the_lines)
+{
+  // Lines over columns 0 to 2 only: 3 and 4 lie on no line.
+  Breaking_fixture f ({true, false, true, false, true});
+  Item *off = f.item (test_item_def (), f.columns[3]);
+  Item *on = f.item (test_item_def (), f.columns[1]);
+  Spanner *same = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"),
+                             off, off);
+  Spanner *back = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"),
+                             off, on);
+  f.process ();
+  std::string log = logged_at_debug ([&] { f.break_at ({0, 1}); });
+  EXPECT_EQ (count (log, "no broken bound"), 2) << log;
+  EXPECT_EQ (count (log, "bounds of this piece aren't breakable."), 1) << log;
+  EXPECT_TRUE (same->broken_intos ().empty ());
+  EXPECT_TRUE (back->broken_intos ().empty ());
+}
+
+TEST (Spanners, rods_after_a_break)
+{
+  Breaking_fixture f ({true, false, true, false, true});
+  Item *a = f.item (test_item_def (), f.columns[1]);
+  Item *b = f.item (test_item_def (), f.columns[3]);
+  Spanner *s = f.spanner (
+    Breaking_fixture::definition ("TestSpanner", "Spanner",
+                                  "(minimum-length . 3)"
+                                  " (minimum-length-after-break . 5)"),
+    a, b);
+  f.process ();
+  Spanner::set_spacing_rods (s->self_cell ());
+  // To the end-of-line copy of the break column, from the beginning-of-line
+  // copy to the right bound, and over the whole.
+  auto rod = [] (Grob *from, Grob *to) {
+    SCM h = scm_assq (to->self_cell (), get_object (from, "minimum-distances"));
+    return scm_is_pair (h) ? vo_scm_write_string (scm_cdr (h)) : "none";
+  };
+  EXPECT_EQ (rod (f.columns[1], f.columns[2]->find_prebroken_piece (LEFT)), "3.0");
+  EXPECT_EQ (rod (f.columns[2]->find_prebroken_piece (RIGHT), f.columns[3]), "5.0");
+  EXPECT_EQ (rod (f.columns[1], f.columns[3]), "3.0");
+}
+
+TEST (Spanners, length_errors)
+{
+  Breaking_fixture f ({true, false, true});
+  Item *a = f.item (test_item_def (), f.columns[0]);
+  Item *b = f.item (test_item_def (), f.columns[2]);
+  f.columns[0]->translate_axis (5, X);
+  Spanner *s = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"), a, b);
+  double len = -1;
+  std::string log = logged_at_debug ([&] { len = s->spanner_length (); });
+  EXPECT_EQ (len, 0.0);
+  EXPECT_NE (log.find ("spanner with negative length"), std::string::npos);
+}
+
+TEST (System_passes, typeset_twice_and_prebreak_only)
+{
+  Breaking_fixture f ({true, false, true});
+  Item *i = f.item (test_item_def (), f.columns[1]);
+  std::string log = logged_at_debug ([&] { f.root->typeset_grob (i); });
+  EXPECT_NE (log.find ("adding element twice"), std::string::npos);
+  std::vector<Grob *> const &all = f.root->all_elements ()->array ();
+  EXPECT_EQ (std::count (all.begin (), all.end (), i), 1);
+
+  vo_symbol2scm ("only-prebreak-interface");
+  Item *pb = f.item (Breaking_fixture::definition ("TestItem", "Item", "",
+                                                   "only-prebreak-interface"),
+                     f.columns[0]);
+  f.process ();
+  Item *l = pb->find_prebroken_piece (LEFT);
+  Item *r = pb->find_prebroken_piece (RIGHT);
+  log = logged_at_debug ([&] { f.break_at ({0, 1}); });
+  EXPECT_FALSE (pb->is_live ());
+  EXPECT_FALSE (l->is_live ());
+  EXPECT_FALSE (r->is_live ());
+  EXPECT_NE (log.find ("Element count "), std::string::npos) << log;
+}
+
+TEST (System_passes, line_without_columns_and_empty_extent)
+{
+  Breaking_fixture f ({true, false, true});
+  f.process ();
+  std::vector<Column_x_positions> lines (1);
+  std::string log
+    = logged_at_debug ([&] { f.root->break_into_pieces (lines); });
+  EXPECT_NE (log.find ("programming error"), std::string::npos);
+  EXPECT_TRUE (f.root->broken_intos ().empty ());
+  log = logged_at_debug ([&] { f.break_at ({0, 1}); });
+  // Nothing in the line has a height.
+  EXPECT_NE (log.find ("system with empty extent"), std::string::npos) << log;
+}
+
+TEST (Substitution, end_to_end_clefs)
+{
+  // A clef in every non-musical column over two lines leaves exactly two
+  // live copies, one starting each line.
+  Breaking_fixture f ({true, false, true, false, true});
+  std::vector<Item *> clefs;
+  for (vsize i : {0, 2, 4})
+    clefs.push_back (f.item (
+      Breaking_fixture::definition ("Clef", "Item",
+                                    "(break-visibility . #(#f #f #t))"),
+      f.columns[i]));
+  Item *note = f.item (test_item_def (), f.columns[1]);
+  set_object (note, "clef", clefs[0]->self_cell ());
+  f.process ();
+  f.break_at ({0, 1, 2});
+  std::vector<Item *> live;
+  for (Grob *g : f.root->all_elements ()->array ())
+    if (g->is_live () && g->name () == "Clef")
+      live.push_back (static_cast<Item *> (g));
+  for (vsize l = 0; l < 2; l++)
+    for (Grob *g : f.line (l)->all_elements ()->array ())
+      if (g->is_live () && g->name () == "Clef")
+        live.push_back (static_cast<Item *> (g));
+  std::sort (live.begin (), live.end ());
+  live.erase (std::unique (live.begin (), live.end ()), live.end ());
+  ASSERT_EQ (live.size (), 2u);
+  for (Item *c : live)
+    EXPECT_EQ (c->break_status_dir (), RIGHT);
+  EXPECT_EQ (unsmob<Grob> (get_object (note, "clef")),
+             clefs[0]->find_prebroken_piece (RIGHT));
+  EXPECT_EQ (note->get_system (), f.line (0));
+}
+
+TEST (Substitution, criteria_and_values)
+{
+  Breaking_fixture f ({true, false, true, false, true});
+  Item *clef = f.item (test_item_def (), f.columns[2]);
+  Item *plain = f.item (test_item_def (), f.columns[1]);
+  Item *late = f.item (test_item_def (), f.columns[3]);
+  f.process ();
+  SCM c = clef->self_cell ();
+  SCM p = plain->self_cell ();
+  SCM one = scm_from_int (1);
+  auto s_dummy = [&] { return plain->find_prebroken_piece (LEFT); };
+  // Directions.
+  EXPECT_EQ (substitute_grob (one, clef), clef->find_prebroken_piece (RIGHT));
+  // An item without copies has no version at a side.
+  EXPECT_EQ (substitute_grob (one, plain), nullptr);
+  EXPECT_EQ (substitute_grob (one, s_dummy ()), nullptr);
+  EXPECT_EQ (substitute_grob (scm_from_int (0), clef->find_prebroken_piece (LEFT)),
+             clef->find_prebroken_piece (LEFT));
+  EXPECT_EQ (substitute_grob (scm_from_int (7), clef), clef);
+  f.break_at ({0, 1, 2});
+  SCM line0 = f.line (0)->self_cell ();
+  // Lines: the copy on the line, items elsewhere dropped.
+  SCM v = do_break_substitution (
+    line0, scm_list_3 (c, late->self_cell (), p));
+  EXPECT_EQ (scm_ilength (v), 2);
+  SCM vec = scm_c_make_vector (3, SCM_EOL);
+  scm_c_vector_set_x (vec, 0, p);
+  scm_c_vector_set_x (vec, 1, late->self_cell ());
+  scm_c_vector_set_x (vec, 2, p);
+  SCM nv = do_break_substitution (line0, vec);
+  EXPECT_TRUE (scm_is_eq (scm_c_vector_ref (nv, 0), p));
+  EXPECT_TRUE (scm_is_null (scm_c_vector_ref (nv, 1)));
+  // Alists lose entries without version.
+  SCM dest = SCM_EOL;
+  substitute_object_alist (
+    line0,
+    scm_list_2 (scm_cons (vo_symbol2scm ("a"), p),
+                scm_cons (vo_symbol2scm ("b"), late->self_cell ())),
+    &dest);
+  EXPECT_EQ (scm_ilength (dest), 1);
+  // A circular list ends.
+  SCM circ = scm_list_3 (p, p, late->self_cell ());
+  scm_set_cdr_x (scm_cddr (circ), circ);
+  SCM sc = do_break_substitution (line0, circ);
+  EXPECT_TRUE (scm_is_pair (sc));
+  // Deep nesting is kept as it is, with a programming error.
+  SCM deep = p;
+  for (int i = 0; i < 1200; i++)
+    deep = scm_list_1 (deep);
+  std::string log = logged_at_debug ([&] { do_break_substitution (line0, deep); });
+  EXPECT_NE (log.find ("nested too deeply"), std::string::npos);
+}
+
+namespace
+{
+// Substitutes an array of N items over three lines through a spanner
+// crossing them; each piece's names.
+std::vector<std::string>
+array_pieces (vsize n, bool ordered, bool drop_middle)
+{
+  Breaking_fixture f ({true, false, true, false, true, false, true});
+  std::vector<Item *> items;
+  for (vsize i = 0; i < n; i++)
+    items.push_back (f.item (
+      Breaking_fixture::definition ("I" + std::to_string (i % 7), "Item"),
+      f.columns[1 + 2 * (i % 3)]));
+  Spanner *s = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"),
+                          items[0], items[2]);
+  SCM arr = Grob_array::make_array ();
+  Grob_array *ga = unsmob<Grob_array> (arr);
+  // Not in line order.
+  for (vsize i = n; i--;)
+    ga->add (items[i]);
+  ga->set_ordered (ordered);
+  set_object (s, "group", arr);
+  f.process ();
+  std::vector<Column_x_positions> lines = f.lines_at ({0, 1, 2, 3});
+  f.root->break_into_pieces (lines);
+  if (drop_middle)
+    {
+      // Line 1's piece fails: its right bound lies on no line.
+      static_cast<Paper_column *> (f.columns[4]->find_prebroken_piece (LEFT))
+        ->set_system (nullptr);
+    }
+  f.root->do_break_substitution_and_fixup_refpoints ();
+  std::vector<std::string> out;
+  for (Spanner *p : s->broken_intos ())
+    {
+      std::vector<std::string> names;
+      for (Grob *g : extract_grob_array (p, "group"))
+        names.push_back (g->name () + "@" + std::to_string (
+                           static_cast<Item *> (g)->get_column ()->get_rank ()));
+      std::sort (names.begin (), names.end ());
+      std::string joined;
+      for (std::string const &x : names)
+        joined += x + " ";
+      out.push_back (joined);
+    }
+  return out;
+}
+} // namespace
+
+TEST (Substitution, fast_path_gives_the_same_sets)
+{
+  std::vector<std::string> slow = array_pieces (14, false, false);
+  std::vector<std::string> fast = array_pieces (15, false, false);
+  std::vector<std::string> ordered = array_pieces (15, true, false);
+  ASSERT_EQ (slow.size (), 3u);
+  ASSERT_EQ (fast.size (), 3u);
+  EXPECT_EQ (fast, ordered);
+  for (vsize i = 0; i < 3; i++)
+    {
+      EXPECT_NE (slow[i].find ("@" + std::to_string (1 + 2 * i)),
+                 std::string::npos)
+        << slow[i];
+      EXPECT_EQ (fast[i].find ("@" + std::to_string (1 + 2 * ((i + 1) % 3))),
+                 std::string::npos)
+        << fast[i];
+    }
+}
+
+TEST (Substitution, pieces_after_a_missing_one_keep_their_line)
+{
+  for (vsize n : {14, 15})
+    {
+      std::vector<std::string> pieces;
+      std::string log = logged_at_debug ([&] { pieces = array_pieces (n, false, true); });
+      EXPECT_NE (log.find ("bounds of spanner are invalid"), std::string::npos);
+      ASSERT_EQ (pieces.size (), 2u) << n;
+      EXPECT_NE (pieces[0].find ("@1"), std::string::npos) << pieces[0];
+      EXPECT_NE (pieces[1].find ("@5"), std::string::npos) << pieces[1];
+      EXPECT_EQ (pieces[1].find ("@3"), std::string::npos) << pieces[1];
+    }
+}
+
+TEST (Paper_systems, layers_offsets_and_last_line)
+{
+  Breaking_fixture f ({true, false, true, false, true});
+  std::vector<Item *> its;
+  // Layers 2, 0, 1 and 1 again (a box at x 5): drawn 0, 1, 1, 2.
+  for (int layer : {2, 0, 1, 1})
+    {
+      Item *i = f.item (test_item_def ("(layer . " + std::to_string (layer) + ")"),
+                        f.columns[1]);
+      set_property (i, "stencil",
+                    Breaking_fixture::box (its.size () == 3 ? 5 : layer, 0.5));
+      its.push_back (i);
+    }
+  // extra-offset on a staff of staff space 1.5.
+  Grob *staff = f.item (Breaking_fixture::definition ("StaffSymbol", "Item",
+                                                      "(staff-space . 1.5)",
+                                                      "staff-symbol-interface"),
+                        f.columns[3]);
+  Item *off = f.item (test_item_def ("(extra-offset . (1 . 2))"), f.columns[3]);
+  set_object (off, "staff-symbol", staff->self_cell ());
+  set_property (off, "stencil", Breaking_fixture::box ());
+  f.process ();
+  SCM ps = SCM_BOOL_F;
+  std::string log = logged_at_debug ([&] { ps = f.break_at ({0, 1, 2}); });
+  EXPECT_NE (log.find ("[0][1]"), std::string::npos) << log;
+  ASSERT_EQ (scm_c_vector_length (ps), 2u);
+  Prob *first = unsmob<Prob> (scm_c_vector_ref (ps, 0));
+  Prob *last = unsmob<Prob> (scm_c_vector_ref (ps, 1));
+  EXPECT_FALSE (scm_is_eq (get_property (first, "last-in-score"), SCM_BOOL_T));
+  EXPECT_TRUE (scm_is_eq (get_property (last, "last-in-score"), SCM_BOOL_T));
+  Stencil *st = unsmob<Stencil> (get_property (first, "stencil"));
+  ASSERT_TRUE (st);
+  std::string const e = vo_scm_write_string (st->expr ());
+  // Drawn by layer: the boxes start at x 0, 1, 2 in their own frames.
+  size_t const p0 = e.find ("(round-filled-box -0.0 0.5");
+  size_t const p1 = e.find ("(round-filled-box -1.0 1.5");
+  size_t const p2 = e.find ("(round-filled-box -2.0 2.5");
+  size_t const p1b = e.find ("(round-filled-box -5.0 5.5");
+  EXPECT_TRUE (p0 != std::string::npos && p1 != std::string::npos
+               && p1b != std::string::npos && p2 != std::string::npos
+               && p0 < p1 && p1 < p1b && p1b < p2)
+    << e;
+  // Column 3 at x 2 in the second line, moved by (1.5, 3).
+  Stencil *st2 = unsmob<Stencil> (get_property (last, "stencil"));
+  std::string const e2 = vo_scm_write_string (st2->expr ());
+  EXPECT_NE (e2.find ("(translate-stencil (3.5 . 3.0)"), std::string::npos)
+    << e2;
+}
+
+TEST (Paper_systems, svg_three_lines_of_two_boxes)
+{
+  Breaking_fixture f ({true, false, true, false, true, false, true});
+  // Two boxes on each line: in the musical column and at the line's end.
+  for (vsize c : {1, 2, 3, 4, 5, 6})
+    set_property (f.item (test_item_def (c % 2 ? ""
+                                               : "(break-visibility . #(#t #f #f))"),
+                          f.columns[c]),
+                  "stencil", Breaking_fixture::box ());
+  f.process ();
+  SCM ps = SCM_BOOL_F;
+  std::string const log = logged_at_debug ([&] { ps = f.break_at ({0, 1, 2, 3}); });
+  EXPECT_NE (log.find ("[0][1][2]"), std::string::npos) << log;
+  ASSERT_EQ (scm_c_vector_length (ps), 3u);
+  for (vsize l = 0; l < 3; l++)
+    {
+      Stencil *st = unsmob<Stencil> (
+        get_property (unsmob<Prob> (scm_c_vector_ref (ps, l)), "stencil"));
+      ASSERT_TRUE (st);
+      std::string const parsed = parse_svg (render (*st));
+      if (parsed.empty ())
+        GTEST_SKIP () << "python3 with xml.etree is missing";
+      EXPECT_EQ (count (parsed, " rect "), 2) << parsed;
+      // Each line runs over three columns 2 apart: the musical one at 2,
+      // the end-of-line copy at 4.
+      EXPECT_NE (parsed.find ("transform=translate(2, 0)"), std::string::npos)
+        << parsed;
+      EXPECT_NE (parsed.find ("transform=translate(4, 0)"), std::string::npos)
+        << parsed;
+    }
+}
+
+TEST (Footnotes, listing_at_a_break_column)
+{
+  Breaking_fixture f ({true, false, true, false, true});
+  SCM def = Breaking_fixture::definition ("Footnote", "Item",
+                                          "(footnote . #t)",
+                                          "footnote-interface");
+  Item *at_break = f.item (def, f.columns[2]);
+  Item *inside = f.item (Breaking_fixture::definition (
+                           "Footnote", "Item", "", "footnote-interface"),
+                         f.columns[1]);
+  SCM before = System::footnotes_before_line_breaking (f.root->self_cell ());
+  set_object (f.root, "footnotes-before-line-breaking", before);
+  EXPECT_EQ (unsmob<Grob_array> (before)->size (), 2u);
+  f.process ();
+  Item *eol = at_break->find_prebroken_piece (LEFT);
+  Item *bol = at_break->find_prebroken_piece (RIGHT);
+  // Before line breaking: the end copy ends a line at 2, the start copy
+  // begins one there, the unbroken one only strictly inside.
+  std::vector<Grob *> const first = f.root->get_footnote_grobs_in_range (0, 2);
+  std::vector<Grob *> const second = f.root->get_footnote_grobs_in_range (2, 4);
+  std::vector<Grob *> const all = f.root->get_footnote_grobs_in_range (0, 4);
+  EXPECT_EQ (first, (std::vector<Grob *> {inside}));
+  EXPECT_EQ (second, std::vector<Grob *> {});
+  EXPECT_EQ (all, (std::vector<Grob *> {at_break, inside}));
+  // The copies are listed once they are in the array.
+  Grob_array *arr = unsmob<Grob_array> (before);
+  arr->add (eol);
+  arr->add (bol);
+  EXPECT_EQ (f.root->get_footnote_grobs_in_range (0, 2),
+             (std::vector<Grob *> {inside, eol}));
+  EXPECT_EQ (f.root->get_footnote_grobs_in_range (2, 4),
+             (std::vector<Grob *> {bol}));
+  // Foot and in-note heights split the grobs by footnote; no markup, no
+  // height.
+  EXPECT_TRUE (f.root->get_footnote_heights_in_range (0, 4).empty ());
+  EXPECT_TRUE (f.root->get_in_note_heights_in_range (0, 4).empty ());
+  f.break_at ({0, 1, 2});
+  SCM after = System::footnotes_after_line_breaking (f.line (0)->self_cell ());
+  EXPECT_TRUE (unsmob<Grob_array> (after));
+}
+
+TEST (Vertical_queries, alignment)
+{
+  Breaking_fixture f ({true, false, true});
+  SCM align_def = Breaking_fixture::definition ("VerticalAlignment", "Spanner",
+                                                "", "align-interface");
+  SCM staff_def = Breaking_fixture::definition ("Staff", "Spanner", "",
+                                                "axis-group-interface");
+  std::string log = logged_at_debug ([&] {
+    EXPECT_TRUE (scm_is_null (System::get_vertical_alignment (f.root->self_cell ())));
+  });
+  EXPECT_NE (log.find ("didn't find a vertical alignment in this system"),
+             std::string::npos);
+  Spanner *a1 = f.spanner (align_def, f.columns[0], f.columns[2]);
+  Spanner *a2 = f.spanner (align_def, f.columns[0], f.columns[2]);
+  Pointer_group_interface::add_grob (f.root, vo_symbol2scm ("elements"), a1);
+  Pointer_group_interface::add_grob (f.root, vo_symbol2scm ("elements"), a2);
+  SCM found = SCM_EOL;
+  log = logged_at_debug (
+    [&] { found = System::get_vertical_alignment (f.root->self_cell ()); });
+  EXPECT_NE (log.find ("found multiple vertical alignments in this system"),
+             std::string::npos);
+  EXPECT_TRUE (scm_is_eq (found, a2->self_cell ()));
+  // Staves: spaceable or not, dead ones left out.
+  set_object (f.root, "vertical-alignment", a1->self_cell ());
+  std::vector<Spanner *> staves;
+  for (int i = 0; i < 3; i++)
+    {
+      staves.push_back (f.spanner (staff_def, f.columns[0], f.columns[2]));
+      Pointer_group_interface::add_grob (a1, vo_symbol2scm ("elements"),
+                                         staves.back ());
+    }
+  set_property (staves[0], "staff-affinity", scm_from_int (1));
+  staves[2]->suicide ();
+  EXPECT_EQ (scm_ilength (System::get_staves (f.root->self_cell ())), 2);
+  EXPECT_EQ (scm_ilength (System::get_spaceable_staves (f.root->self_cell ())), 1);
+  EXPECT_EQ (scm_ilength (System::get_nonspaceable_staves (f.root->self_cell ())), 1);
+  EXPECT_EQ (f.root->get_neighboring_staff (UP, staves[0], Interval_t<int> (0, 2)),
+             nullptr);
+  EXPECT_EQ (f.root->get_neighboring_staff (UP, staves[1], Interval_t<int> (0, 2)),
+             staves[0]);
+  // Without translations the pure heights stay empty.
+  EXPECT_TRUE (f.root->begin_of_line_pure_height (0, 2).is_empty ());
+  EXPECT_TRUE (f.root->pure_refpoint_extent (0, 2).is_empty ());
+  EXPECT_EQ (vo_scm_write_string (System::calc_pure_relevant_grobs (
+               f.root->self_cell ())).substr (0, 12),
+             "#<Grob_array");
+}
+
+TEST (Columns, predicates_and_callbacks)
+{
+  Breaking_fixture f ({true, false});
+  Paper_column *musical = f.columns[1];
+  set_property (musical, "shortest-starter-duration", Moment (1).smobbed_copy ());
+  std::string log = logged_at_debug (
+    [&] { Paper_column::break_align_width (musical, vo_symbol2scm ("clef")); });
+  EXPECT_NE (log.find ("tried to get break-align-width of a musical column"),
+             std::string::npos);
+  Paper_column *c = new Paper_column (
+    scm_c_eval_string ("(assq-ref all-grob-descriptions 'PaperColumn)"));
+  scm_permanent_object (c->unprotect_self ());
+  EXPECT_EQ (c->get_rank (), -1);
+  EXPECT_FALSE (Paper_column::is_used (c));
+  set_property (c, "labels", scm_list_1 (vo_symbol2scm ("here")));
+  EXPECT_TRUE (Paper_column::is_used (c));
+  Grob *copy = f.columns[0]->clone ();
+  scm_permanent_object (copy->unprotect_self ());
+  EXPECT_EQ (static_cast<Paper_column *> (copy)->get_rank (), 0);
+  EXPECT_EQ (copy->get_system (), nullptr);
+  // before-line-breaking drops dead spanners (the root is bounded by the
+  // column too).
+  Item *i = f.item (test_item_def (), f.columns[1]);
+  Spanner *s = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"),
+                          i, f.columns[1]);
+  Spanner *t = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"),
+                          i, f.columns[1]);
+  EXPECT_EQ (extract_item_array (f.columns[1], "elements"),
+             (std::vector<Item *> {i}));
+  s->suicide ();
+  Paper_column::before_line_breaking (f.columns[1]->self_cell ());
+  EXPECT_EQ (extract_grob_array (f.columns[1], "bounded-by-me"),
+             (std::vector<Grob *> {f.root, t}));
+}
+
+TEST (Breaking_primitives, items_spanners_columns)
+{
+  eval_text ("(define (def name class . ifaces)"
+             "  (set-object-property! name 'is-grob? #t)"
+             "  `((meta . ((name . ,name) (class . ,class)"
+             "     (interfaces . (grob-interface ,@ifaces))))))");
+  eval_text ("(define it (vo:make-test-grob (def 'TestItem 'Item 'item-interface)))");
+  eval_text ("(define sp (vo:make-test-grob (def 'TestSpanner 'Spanner 'spanner-interface)))");
+  eval_text ("(define col (vo:make-test-grob (assq-ref all-grob-descriptions 'PaperColumn)))");
+  eval_text ("(define sys (vo:make-test-grob (assq-ref all-grob-descriptions 'System)))");
+  Scheme_case const cases[] = {
+    {"(map vo:item? (list it sp col sys 1))", "(#t #f #t #f #f)"},
+    {"(map vo:spanner? (list it sp col sys))", "(#f #t #f #t)"},
+    {"(vo:item-break-dir it)", "0"},
+    {"(vo:item-break-dir sp)",
+     "error wrong-type-arg vo:item-break-dir: Wrong type argument in position 1"
+     " (expecting Wrong kind of Grob): #<Grob TestSpanner >"},
+    {"(vo:item-get-column it)", "()"},
+    {"(vo:spanner-broken-into sp)", "()"},
+    {"(vo:spanner-broken-into it)",
+     "error wrong-type-arg vo:spanner-broken-into: Wrong type argument in"
+     " position 1 (expecting spanner): #<Grob TestItem >"},
+    {"(begin (vo:spanner-set-bound! sp 0 it) (eq? (vo:spanner-bound sp 0) it))",
+     "#t"},
+    {"(vo:spanner-bound sp 1)", "()"},
+    {"(vo:spanner-set-bound! sp 2 it)",
+     "error wrong-type-arg vo:spanner-set-bound!: Wrong type argument in"
+     " position 2 (expecting direction): 2"},
+    {"(vo:spanner-set-bound! sp 1 sp)",
+     "error wrong-type-arg vo:spanner-set-bound!: Wrong type argument in"
+     " position 3 (expecting Wrong kind of Grob): #<Grob TestSpanner >"},
+    {"(vo:spanner-set-bound! sys -1 it)", "#<unspecified>",
+     "programming error: cannot set TestItem as bound of System\n"
+     "continuing, cross fingers\n"},
+    {"(vo:paper-column::break-align-width col 'clef)", "(0.0 . 0.0)"},
+    {"(vo:paper-column::break-align-width col 3)",
+     "error wrong-type-arg vo:paper-column::break-align-width: Wrong type"
+     " argument in position 2 (expecting symbol or list): 3"},
+    {"(vo:paper-column::before-line-breaking it)",
+     "error wrong-type-arg vo:paper-column::before-line-breaking: Wrong type"
+     " argument in position 1 (expecting Wrong kind of Grob): #<Grob TestItem >"},
+    {"(vector-ref begin-of-line-visible 2)", "#t"},
+  };
+  check_cases (cases);
+}
+
+TEST (System_passes, elements_outlive_a_killed_system)
+{
+  Breaking_fixture f ({true, false});
+  f.item (test_item_def (), f.columns[1]);
+  f.root->suicide ();
+  set_object (f.root, "all-elements", SCM_EOL);
+  scm_gc ();
+  scm_gc ();
+  EXPECT_EQ (f.root->element_count (), 3u);
+}
+
+TEST (System_passes, column_queries)
+{
+  // Columns 0 and 2 breakable, 3 and 4 used but not breakable.
+  Breaking_fixture f ({true, false, true, false, false});
+  for (int i = 0; i < 5; i++)
+    EXPECT_EQ (f.root->column (i)->get_rank (), i);
+  EXPECT_EQ (f.root->column (5), nullptr);
+  EXPECT_EQ (f.root->used_columns_in_range (0, 100).size (), 3u);
+  EXPECT_EQ (f.root->used_columns_in_range (1, 2).size (), 1u);
+  Breaking_fixture none ({false, false});
+  EXPECT_TRUE (none.root->used_columns_in_range (0, 100).empty ());
+  // Only breakable columns strictly between, and only without a line.
+  EXPECT_EQ (f.root->broken_col_range (f.columns[0], f.columns[4]),
+             (std::vector<Item *> {f.columns[2]}));
+  EXPECT_TRUE (f.root->broken_col_range (f.columns[0], f.columns[2]).empty ());
+  f.columns[2]->set_system (f.root);
+  EXPECT_TRUE (f.root->broken_col_range (f.columns[0], f.columns[4]).empty ());
+}
+
+TEST (Spanners, callbacks)
+{
+  Breaking_fixture f ({true, false, true});
+  Item *a = f.item (test_item_def (), f.columns[0]);
+  Item *b = f.item (test_item_def (), f.columns[1]);
+  f.columns[1]->translate_axis (3, X);
+  Spanner *s = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"), a, b);
+  EXPECT_EQ (vo_scm_write_string (Spanner::bounds_width (s->self_cell ())),
+             "(0.0 . 3.0)");
+  EXPECT_EQ (s->spanner_length (), 3.0);
+  // Unbroken: the whole.
+  EXPECT_EQ (vo_scm_write_string (
+               Spanner::calc_normalized_endpoints (s->self_cell ())),
+             "(0.0 . 1.0)");
+  // A piece starting a line in the moment it ends dies, grace or not.
+  f.process ();
+  Spanner *piece = static_cast<Spanner *> (s->clone ());
+  scm_permanent_object (piece->unprotect_self ());
+  piece->set_bound (LEFT, f.columns[2]->find_prebroken_piece (RIGHT));
+  piece->set_bound (RIGHT, f.columns[2]);
+  set_property (f.columns[2], "when", Moment (Rational (2), Rational (-1, 8)).smobbed_copy ());
+  Spanner::kill_zero_spanned_time (piece->self_cell ());
+  EXPECT_FALSE (piece->is_live ());
+  EXPECT_TRUE (s->is_live ());
+  Spanner::kill_zero_spanned_time (s->self_cell ());
+  EXPECT_TRUE (s->is_live ());
+}
+
+TEST (Axis_groups, membership_and_extent)
+{
+  Breaking_fixture f ({false});
+  Grob *bare = new Item (test_item_def ());
+  scm_permanent_object (bare->unprotect_self ());
+  Item *e = new Item (test_item_def ());
+  scm_permanent_object (e->unprotect_self ());
+  std::string log = logged_at_debug ([&] { Axis_group_interface::add_element (bare, e); });
+  EXPECT_NE (log.find ("axes should be nonempty"), std::string::npos);
+  EXPECT_EQ (e->get_parent (X), nullptr);
+  EXPECT_EQ (extract_grob_array (bare, "elements").size (), 1u);
+  // An element keeps its parent but points to the new group.
+  Axis_group_interface::add_element (f.columns[0], e);
+  EXPECT_EQ (e->get_parent (X), f.columns[0]);
+  Grob *other = f.columns[0]->clone ();
+  scm_permanent_object (other->unprotect_self ());
+  set_property (other, "axes", scm_list_1 (scm_from_int (X)));
+  Axis_group_interface::add_element (other, e);
+  EXPECT_EQ (e->get_parent (X), f.columns[0]);
+  EXPECT_EQ (unsmob<Grob> (get_object (e, "axis-group-parent-X")), other);
+  // The group's width is its elements' union; cross-staff ones count not.
+  set_property (e, "stencil", Breaking_fixture::box (1, 2));
+  Item *cross = new Item (test_item_def ("(cross-staff . #t)"));
+  scm_permanent_object (cross->unprotect_self ());
+  set_property (cross, "stencil", Breaking_fixture::box (10, 2));
+  Axis_group_interface::add_element (f.columns[0], cross);
+  EXPECT_EQ (vo_scm_write_string (
+               Axis_group_interface::width (f.columns[0]->self_cell ())),
+             "(1.0 . 3.0)");
+  EXPECT_TRUE (Axis_group_interface::has_axis (f.columns[0], X));
+  EXPECT_FALSE (Axis_group_interface::has_axis (f.columns[0], Y));
+}
