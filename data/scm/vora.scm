@@ -172,6 +172,8 @@ every key is a symbol or a string."
     vo:font-index-to-charcode vo:font-glyph-name-to-charcode
     vo:font-file-name vo:font-name vo:font-magnification
     vo:font-design-size
+    vo:font-sub-fonts vo:otf-font-glyph-info vo:otf-font-table-data
+    vo:otf-font? vo:otf-glyph-count vo:otf-glyph-list
     ;; Contexts, their definitions, dispatchers and the time-step loop.
     vo:make-dispatcher vo:dispatcher? vo:listener? vo:connect-dispatchers
     vo:disconnect-dispatchers vo:add-listener vo:listened-event-types
