@@ -1142,3 +1142,61 @@ TEST (Font_file_primitives, FatalErrorsEndOnlyTheRequest)
   EXPECT_EQ (open_descriptors (), before);
   unlink (fifo.c_str ());
 }
+
+// Debug lines bracket each file a converter reads.
+TEST (Font_file_primitives, DebugLines)
+{
+  start_fonts ();
+  std::string const tt = fx ("fixture-t42-nonames.ttf");
+  std::string const pfa = temp_name ("debug.pfa");
+  write_file (pfa, "%!\n");
+  int const saved = loglevel;
+  set_loglevel (MASK_DEBUG);
+  struct
+  {
+    std::string expr, log;
+  } const cases[] = {
+    {"(vo:ttf-ps-name " + lit (tt) + ")", "\n[" + tt + "]"},
+    {"(vo:ttf->pfa " + lit (tt) + ")", "[" + tt + "]"},
+    {"(vo:type1->pfa " + lit (pfa) + ")", "[" + pfa + "]"},
+    {"(vo:otf->cff " + lit (fx ("fixture-full.otf")) + ")",
+     "[" + fx ("fixture-full.otf") + "]"},
+  };
+  for (auto const &c : cases)
+    {
+      Evaluated e = eval (c.expr);
+      EXPECT_EQ (e.log, c.log) << c.expr;
+    }
+  set_loglevel (saved);
+  unlink (pfa.c_str ());
+}
+
+// A table record running past the end of the file: FreeType leaves the
+// table out, and the program carries the others.
+TEST (Type42, TableRecordPastTheEnd)
+{
+  std::string font = read_file (fx ("fixture-t42-nonames.ttf"));
+  unsigned char *p = reinterpret_cast<unsigned char *> (font.data ());
+  uint16_t const n = get_be16 (p + 4);
+  bool patched = false;
+  for (uint16_t i = 0; i < n; i++)
+    if (!memcmp (p + 12 + 16 * i, "OS/2", 4))
+      {
+        put_be32 (p + 12 + 16 * i + 12, 0x7FFFFFF0);
+        patched = true;
+      }
+  ASSERT_TRUE (patched);
+  std::string const file = temp_name ("past.ttf");
+  write_file (file, font);
+  std::string log;
+  std::string const carried = sfnts_font (program_of (file, &log));
+  EXPECT_EQ (log, "");
+  unsigned char const *q
+    = reinterpret_cast<unsigned char const *> (carried.data ());
+  ASSERT_GE (carried.size (), 12u);
+  EXPECT_EQ (get_be16 (q + 4), n - 1);
+  EXPECT_EQ (sfnt_table_checksum (carried, false), 0xB1B0AFBAu);
+  for (uint16_t i = 0; i < n - 1; i++)
+    EXPECT_NE (memcmp (q + 12 + 16 * i, "OS/2", 4), 0);
+  unlink (file.c_str ());
+}
