@@ -5,6 +5,8 @@
 #define FONT_FILE_HH
 
 #include "freetype.hh"
+#include "vora-guile.hh"
+#include "warn.hh"
 
 #include <libguile.h>
 
@@ -43,6 +45,45 @@ int32_t probe_font_index (std::string const &file_name, int32_t index);
 // The face INDEX of FILE_NAME, released when the extent is left; a file
 // that is not regular or cannot be read is fatal.
 FT_Face open_font_file (std::string const &file_name, int32_t index);
+
+// How a converter marks the file it reads in the debug log.
+enum class Debug_bracket
+{
+  none,
+  // "[" and the name starting a fresh line.
+  fresh_line,
+  // A newline, "[" and the name.
+  newline_first,
+};
+
+// BODY (name, face) on the face IDX (resolved) of the font file
+// FONT_FILE_NAME, arguments 1 and 2 of FNAME, in a dynamic extent that
+// releases the face however it is left.
+template <class F>
+SCM
+with_font_face (SCM font_file_name, SCM idx, char const *fname,
+                Debug_bracket bracket, F body)
+{
+  if (!scm_is_string (font_file_name))
+    vo_wrong_type_pred (scm_is_string, font_file_name, 1, fname);
+  int32_t index = font_index_arg (idx, fname);
+  SCM result;
+  scm_dynwind_begin (scm_t_dynwind_flags (0));
+  {
+    std::string const *name
+      = dynwind_new<std::string> (vo_scm2string (font_file_name));
+    if (bracket == Debug_bracket::fresh_line)
+      debug_output ("[" + *name, true);
+    else if (bracket == Debug_bracket::newline_first)
+      debug_output ("\n[" + *name, false);
+    index = probe_font_index (*name, index);
+    result = body (*name, open_font_file (*name, index));
+    if (bracket != Debug_bracket::none)
+      debug_output ("]", false);
+  }
+  scm_dynwind_end ();
+  return result;
+}
 
 // Big-endian numbers.
 inline uint32_t

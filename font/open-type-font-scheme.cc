@@ -118,20 +118,12 @@ VO_DEFINE (vo_get_font_format, "vo:get-font-format", 1, 1, 0,
            "specifies the font index within the TTC/OTC. The default value "
            "of @var{idx} is@tie{}0.")
 {
-  VO_ASSERT_TYPE (scm_is_string, font_file_name, 1);
-  int32_t index = font_index_arg (idx, __func__);
-  SCM result;
-  scm_dynwind_begin (scm_t_dynwind_flags (0));
-  {
-    std::string const *name
-      = dynwind_new<std::string> (vo_scm2string (font_file_name));
-    index = probe_font_index (*name, index);
-    FT_Face face = open_font_file (*name, index);
-    char const *format = FT_Get_Font_Format (face);
-    result = format ? scm_from_utf8_symbol (format) : SCM_BOOL_F;
-  }
-  scm_dynwind_end ();
-  return result;
+  return with_font_face (
+    font_file_name, idx, __func__, Debug_bracket::none,
+    [] (std::string const &, FT_Face face) {
+      char const *format = FT_Get_Font_Format (face);
+      return format ? scm_from_utf8_symbol (format) : SCM_BOOL_F;
+    });
 }
 
 VO_DEFINE (vo_has_glyph_names_p, "vo:has-glyph-names?", 1, 1, 0,
@@ -142,19 +134,11 @@ VO_DEFINE (vo_has_glyph_names_p, "vo:has-glyph-names?", 1, 1, 0,
            "font index within the TTC/OTC.  The default value of @var{idx} "
            "is@tie{}0.")
 {
-  VO_ASSERT_TYPE (scm_is_string, font_file_name, 1);
-  int32_t index = font_index_arg (idx, __func__);
-  bool names;
-  scm_dynwind_begin (scm_t_dynwind_flags (0));
-  {
-    std::string const *name
-      = dynwind_new<std::string> (vo_scm2string (font_file_name));
-    index = probe_font_index (*name, index);
-    FT_Face face = open_font_file (*name, index);
-    names = face->face_flags & FT_FACE_FLAG_GLYPH_NAMES;
-  }
-  scm_dynwind_end ();
-  return scm_from_bool (names);
+  return with_font_face (font_file_name, idx, __func__, Debug_bracket::none,
+                         [] (std::string const &, FT_Face face) {
+                           return scm_from_bool (face->face_flags
+                                                 & FT_FACE_FLAG_GLYPH_NAMES);
+                         });
 }
 
 namespace

@@ -32,21 +32,11 @@ VO_DEFINE (vo_otf_2_cff, "vo:otf->cff", 1, 1, 0, (SCM otf_file_name, SCM idx),
            "OpenType/CFF collections (OTC) only; it specifies the font index "
            "within the OTC.  The default value of @var{idx} is@tie{}0.")
 {
-  VO_ASSERT_TYPE (scm_is_string, otf_file_name, 1);
-  int32_t index = font_index_arg (idx, __func__);
-  SCM result;
-  scm_dynwind_begin (scm_t_dynwind_flags (0));
-  {
-    std::string const *name
-      = dynwind_new<std::string> (vo_scm2string (otf_file_name));
-    debug_output ("[" + *name, true);
-    index = probe_font_index (*name, index);
-    FT_Face face = open_font_file (*name, index);
-    std::string const *cff
-      = dynwind_new<std::string> (get_otf_table (face, "CFF "));
-    result = scm_from_latin1_stringn (cff->data (), cff->size ());
-    debug_output ("]", false);
-  }
-  scm_dynwind_end ();
-  return result;
+  return with_font_face (
+    otf_file_name, idx, __func__, Debug_bracket::fresh_line,
+    [] (std::string const &, FT_Face face) {
+      std::string const *cff
+        = dynwind_new<std::string> (get_otf_table (face, "CFF "));
+      return scm_from_latin1_stringn (cff->data (), cff->size ());
+    });
 }

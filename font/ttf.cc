@@ -331,22 +331,12 @@ VO_DEFINE (vo_ttf_ps_name, "vo:ttf-ps-name", 1, 1, 0,
            "it specifies the font index within the TTC.  The default value "
            "of @var{idx} is@tie{}0.")
 {
-  VO_ASSERT_TYPE (scm_is_string, ttf_file_name, 1);
-  int32_t index = font_index_arg (idx, __func__);
-  SCM result;
-  scm_dynwind_begin (scm_t_dynwind_flags (0));
-  {
-    std::string const *name
-      = dynwind_new<std::string> (vo_scm2string (ttf_file_name));
-    debug_output ("\n[" + *name, false);
-    index = probe_font_index (*name, index);
-    FT_Face face = open_font_file (*name, index);
-    result = vo_string2scm (
-      *dynwind_new<std::string> (get_postscript_name (face)));
-    debug_output ("]", false);
-  }
-  scm_dynwind_end ();
-  return result;
+  return with_font_face (
+    ttf_file_name, idx, __func__, Debug_bracket::newline_first,
+    [] (std::string const &, FT_Face face) {
+      return vo_string2scm (
+        *dynwind_new<std::string> (get_postscript_name (face)));
+    });
 }
 
 VO_DEFINE (vo_ttf_2_pfa, "vo:ttf->pfa", 1, 1, 0, (SCM ttf_file_name, SCM idx),
@@ -356,21 +346,11 @@ VO_DEFINE (vo_ttf_2_pfa, "vo:ttf->pfa", 1, 1, 0, (SCM ttf_file_name, SCM idx),
            "it specifies the font index within the TTC.  The default value "
            "of @var{idx} is@tie{}0.")
 {
-  VO_ASSERT_TYPE (scm_is_string, ttf_file_name, 1);
-  int32_t index = font_index_arg (idx, __func__);
-  SCM result;
-  scm_dynwind_begin (scm_t_dynwind_flags (0));
-  {
-    std::string const *name
-      = dynwind_new<std::string> (vo_scm2string (ttf_file_name));
-    debug_output ("[" + *name, true);
-    index = probe_font_index (*name, index);
-    FT_Face face = open_font_file (*name, index);
-    std::string const *program
-      = dynwind_new<std::string> (t42_font_program (face, *name));
-    result = scm_from_latin1_stringn (program->data (), program->size ());
-    debug_output ("]", false);
-  }
-  scm_dynwind_end ();
-  return result;
+  return with_font_face (
+    ttf_file_name, idx, __func__, Debug_bracket::fresh_line,
+    [] (std::string const &name, FT_Face face) {
+      std::string const *program
+        = dynwind_new<std::string> (t42_font_program (face, name));
+      return scm_from_latin1_stringn (program->data (), program->size ());
+    });
 }

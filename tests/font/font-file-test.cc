@@ -57,13 +57,6 @@ read_file (std::string const &name)
   return s.str ();
 }
 
-void
-write_file (std::string const &name, std::string const &bytes)
-{
-  std::ofstream out (name, std::ios::binary);
-  out << bytes;
-}
-
 bool
 exists (std::string const &name)
 {
@@ -91,29 +84,6 @@ be16 (uint16_t v)
   std::string s (2, '\0');
   put_be16 (reinterpret_cast<unsigned char *> (s.data ()), v);
   return s;
-}
-
-struct Request
-{
-  int level;
-  std::string log;
-};
-
-Request
-engrave (std::string const &source)
-{
-  start_fonts ();
-  Request r;
-  VoraEx::EngraveOptions options;
-  options.log_callback = [&r] (std::string const &text) { r.log = text; };
-  r.level = VoraEx::engrave (source, options);
-  return r;
-}
-
-bool
-contains (std::string const &text, std::string const &part)
-{
-  return text.find (part) != std::string::npos;
 }
 
 // What fontTools reports as the offset of the CFF table of face INDEX.
