@@ -1170,3 +1170,17 @@ TEST (Type42, TableRecordPastTheEnd)
     EXPECT_NE (memcmp (q + 12 + 16 * i, "OS/2", 4), 0);
   unlink (file.c_str ());
 }
+
+// From a score: the offset fontTools reports and the music font's VORA.
+TEST (Font_file_primitives, InAScore)
+{
+  long const offset = fonttools_cff_offset (music_font_file (), 0);
+  ASSERT_GT (offset, 0);
+  Request r = engrave (
+    "#(vo:message (number->string (vo:get-cff-offset " + lit (music_font_file ())
+    + ")))\n#(vo:message (substring (vo:otf-font-table-data "
+      "(vo:system-font-load \"quenfeld-20\") \"VORA\") 0 12))");
+  EXPECT_EQ (r.level, 0) << r.log;
+  EXPECT_TRUE (contains (r.log, std::to_string (offset) + "\n")) << r.log;
+  EXPECT_TRUE (contains (r.log, "(design_size\n")) << r.log;
+}
