@@ -267,8 +267,8 @@ t42_font_program (FT_Face face, std::string const &file_name)
   uint32_t total = 0;
   for (Sfnt_table const &t : tables)
     {
-      std::string const bytes
-        = load_sfnt_table (face, t.tag, (size_t (t.length) + 3) & ~size_t (3));
+      // The checksum pads with zeros, not with the bytes that follow.
+      std::string const bytes = load_sfnt_table (face, t.tag, t.length);
       checksums.push_back (sfnt_table_checksum (bytes, t.tag == TTAG_head));
       total += checksums.back ();
     }

@@ -1018,7 +1018,7 @@ TEST (Type42, SfntsMakeTheFont)
 {
   for (std::string const name :
        {"fixture-t42-names.ttf", "fixture-t42-nonames.ttf",
-        "fixture-bigglyf.ttf", "fixture-ttc.ttc"})
+        "fixture-bigglyf.ttf", "fixture-ttc.ttc", "fixture-t42-unpadded.ttf"})
     {
       std::string const font = sfnts_font (program_of (fx (name)));
       ASSERT_GE (font.size (), 12u) << name;

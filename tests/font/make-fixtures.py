@@ -108,8 +108,9 @@ def build(ps, tables, cff=True, cff_name=None, clockwise=False,
     return out.getvalue()
 
 
-def sfnt(tables, version=b"\0\1\0\0"):
-    """A font file of the raw TABLES (tag -> bytes), in tag order."""
+def sfnt(tables, version=b"\0\1\0\0", pad_last=True):
+    """A font file of the raw TABLES (tag -> bytes), in tag order; without
+    PAD_LAST the file ends with the last table's last byte."""
     tags = sorted(tables)
     n = len(tags)
     power = 1
@@ -127,6 +128,8 @@ def sfnt(tables, version=b"\0\1\0\0"):
                            checksum & 0xFFFFFFFF, offset + len(body),
                            len(data))
         body += padded
+    if not pad_last:
+        body = body[:len(body) - (-len(tables[tags[-1]]) % 4)]
     return out + body
 
 
@@ -225,6 +228,10 @@ def file_fixtures():
         "fixture-t42-names.ttf": type42_font(True),
         "fixture-t42-nonames.ttf": type42_font(False),
         "fixture-bigglyf.ttf": big_glyf_font(),
+        # A last table of 5 bytes, the file ending right after it.
+        "fixture-t42-unpadded.ttf": sfnt(
+            dict(raw_tables(type42_font(False)), zzzz=b"\1\2\3\4\5"),
+            pad_last=False),
     }
 
 
