@@ -8,6 +8,7 @@
 #include FT_FONT_FORMATS_H
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
