@@ -193,6 +193,8 @@ every key is a symbol or a string."
     ;; Text fonts.
     vo:pango-font? vo:pango-font-physical-fonts
     vo:make-pango-description-string
+    vo:font-sub-fonts vo:otf-font-glyph-info vo:otf-font-table-data
+    vo:otf-font? vo:otf-glyph-count vo:otf-glyph-list
     ;; Contexts, their definitions, dispatchers and the time-step loop.
     vo:make-dispatcher vo:dispatcher? vo:listener? vo:connect-dispatchers
     vo:disconnect-dispatchers vo:add-listener vo:listened-event-types

@@ -53,6 +53,17 @@ written (SCM x)
   return vo_scm_write_string (x);
 }
 
+Request
+engrave (std::string const &source)
+{
+  start_fonts ();
+  Request r;
+  VoraEx::EngraveOptions options;
+  options.log_callback = [&r] (std::string const &text) { r.log = text; };
+  r.level = VoraEx::engrave (source, options);
+  return r;
+}
+
 Evaluated
 eval (std::string const &expr)
 {

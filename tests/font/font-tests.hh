@@ -3,6 +3,7 @@
 #ifndef FONT_TESTS_HH
 #define FONT_TESTS_HH
 
+#include "child.hh"
 #include "open-type-font.hh"
 
 #include <libguile.h>
@@ -26,5 +27,13 @@ Evaluated eval (std::string const &expr);
 Open_type_font *load_font (std::string const &path, std::string *log = nullptr);
 
 std::string written (SCM x);
+
+struct Request
+{
+  int level;
+  std::string log;
+};
+// SOURCE engraved as one request, its log and error level.
+Request engrave (std::string const &source);
 
 #endif

@@ -9,12 +9,13 @@ that the font cache finds it by name) and OUTDIR/fixture-full.paths.
 
 import io
 import os
+import struct
 import sys
 
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.t2CharStringPen import T2CharStringPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
-from fontTools.ttLib import newTable
+from fontTools.ttLib import TTCollection, TTFont, newTable
 
 # Name, outline box in font units (None: no outline), code points.
 GLYPHS = [
@@ -178,6 +179,133 @@ def text_font(family, glyph_count, cmap, fea, post_names=True, cff=False,
     return out.getvalue()
 
 
+def sfnt(tables, version=b"\0\1\0\0", pad_last=True):
+    """A font file of the raw TABLES (tag -> bytes), in tag order; without
+    PAD_LAST the file ends with the last table's last byte."""
+    tags = sorted(tables)
+    n = len(tags)
+    power = 1
+    while power * 2 <= n:
+        power *= 2
+    out = struct.pack(">4sHHHH", version, n, 16 * power,
+                      power.bit_length() - 1, 16 * n - 16 * power)
+    offset = 12 + 16 * n
+    body = b""
+    for tag in tags:
+        data = tables[tag]
+        padded = data + b"\0" * (-len(data) % 4)
+        checksum = sum(struct.unpack(">%dI" % (len(padded) // 4), padded))
+        out += struct.pack(">4sIII", tag.encode("latin-1"),
+                           checksum & 0xFFFFFFFF, offset + len(body),
+                           len(data))
+        body += padded
+    if not pad_last:
+        body = body[:len(body) - (-len(tables[tags[-1]]) % 4)]
+    return out + body
+
+
+def raw_tables(data):
+    font = TTFont(io.BytesIO(data))
+    return {tag: font.reader[tag] for tag in font.reader.keys()}
+
+
+def type42_font(names):
+    """TrueType fonts for the Type 42 converter: with glyph names (2048
+    units, glyph 0 named "first", glyph 5 named .notdef in post, a
+    maxMemType42), or without (1000 units, 33 glyphs, codes above
+    U+FFFF and two codes for one glyph)."""
+    if names:
+        upem = 2048
+        order = ["first", "a", "b", "c", "d", "dup", "g"]
+        boxes = {"a": (-1024, 0, 500, 700)}
+        cmap = {0x61: "a", 0x62: "b"}
+    else:
+        upem = 1000
+        order = [".notdef", "A", "clef", "B"] + ["g%d" % i
+                                                for i in range(4, 33)]
+        boxes = {"A": (0, -86, 400, 700)}
+        cmap = {0x41: "A", 0x61: "A", 0x1D11E: "clef", 0x42: "B"}
+    fb = FontBuilder(upem, isTTF=True)
+    fb.setupGlyphOrder(order)
+    fb.setupCharacterMap(cmap)
+    glyphs, metrics = {}, {}
+    for name in order:
+        pen = TTGlyphPen(None)
+        box = boxes.get(name, (0, 0, 100, 100))
+        rect(pen, box)
+        glyphs[name] = pen.glyph()
+        metrics[name] = (box[2], box[0])
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics(metrics)
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    ps = "TypeFortyTwoNames" if names else "TypeFortyTwoPlain"
+    fb.setupNameTable(dict(familyName=ps, styleName="Regular", psName=ps),
+                      mac=False)
+    fb.setupOS2()
+    fb.setupPost(keepGlyphNames=names)
+    post = fb.font["post"]
+    post.underlinePosition = -256 if names else -86
+    post.underlineThickness = 100 if names else 50
+    post.isFixedPitch = 1 if names else 0
+    post.maxMemType42 = 1 if names else 0
+    fb.setupHead(unitsPerEm=upem, created=0, modified=0, fontRevision=1.0)
+    fb.font.recalcTimestamp = False
+    out = io.BytesIO()
+    fb.font.save(out)
+    tables = raw_tables(out.getvalue())
+    if names:
+        # post format 2: glyph 5 takes the standard name .notdef.
+        p = bytearray(tables["post"])
+        struct.pack_into(">H", p, 34 + 2 * 5, 0)
+        tables["post"] = bytes(p)
+    return sfnt(tables)
+
+
+def big_glyf_font():
+    """Two glyphs of 40000 and 30000 bytes, long loca offsets."""
+    data = build("FixtureBigGlyf", {}, cff=False,
+                 glyphs=[(".notdef", None, []), ("big", (0, 0, 10, 10), [])])
+    tables = raw_tables(data)
+    tables["glyf"] = b"\0" * 70000
+    tables["loca"] = struct.pack(">3I", 0, 40000, 70000)
+    head = bytearray(tables["head"])
+    struct.pack_into(">h", head, 50, 1)
+    tables["head"] = bytes(head)
+    return sfnt(tables)
+
+
+def collection(fonts):
+    c = TTCollection()
+    c.fonts = [TTFont(io.BytesIO(f)) for f in fonts]
+    out = io.BytesIO()
+    c.save(out)
+    return out.getvalue()
+
+
+def file_fixtures():
+    """Font files by name for the font-file primitives."""
+    full = {"VORC": VORC, "VORA": VORA, "VORF": VORF}
+    ttc = collection([build("CollTTA", full, cff=False),
+                      build("CollTTB", {}, cff=False, glyphs=THIN_GLYPHS)])
+    otc = collection([build("CollCFFA", full),
+                      build("CollCFFB", {}, glyphs=THIN_GLYPHS)])
+    v3 = bytearray(ttc)
+    v3[4:8] = b"\0\3\0\0"
+    return {
+        "fixture-ttc.ttc": ttc,
+        "fixture-otc.otc": otc,
+        "fixture-ttc-v3.ttc": bytes(v3),
+        "fixture-ttcf-only.ttc": b"ttcf",
+        "fixture-t42-names.ttf": type42_font(True),
+        "fixture-t42-nonames.ttf": type42_font(False),
+        "fixture-bigglyf.ttf": big_glyf_font(),
+        # A last table of 5 bytes, the file ending right after it.
+        "fixture-t42-unpadded.ttf": sfnt(
+            dict(raw_tables(type42_font(False)), zzzz=b"\1\2\3\4\5"),
+            pad_last=False),
+    }
+
+
 def paths():
     lines = ["(units-per-em . 1000)\n"]
     for name, box, _ in GLYPHS:
@@ -235,6 +363,9 @@ def main(argv):
                                   cff=True, cid=True),
     }
     for name, data in text.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+    for name, data in file_fixtures().items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
     with open(os.path.join(out, "fixture-full.paths"), "w") as f:

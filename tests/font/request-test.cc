@@ -10,29 +10,6 @@
 
 namespace
 {
-struct Request
-{
-  int level;
-  std::string log;
-};
-
-Request
-engrave (std::string const &source)
-{
-  start_fonts ();
-  Request r;
-  VoraEx::EngraveOptions options;
-  options.log_callback = [&r] (std::string const &text) { r.log = text; };
-  r.level = VoraEx::engrave (source, options);
-  return r;
-}
-
-bool
-contains (std::string const &text, std::string const &part)
-{
-  return text.find (part) != std::string::npos;
-}
-
 TEST (Font_requests, AFatalFontErrorEndsOnlyItsRequest)
 {
   std::string const fifo = "/tmp/vo-font-fifo-" + std::to_string (getpid ());

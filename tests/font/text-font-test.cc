@@ -19,12 +19,6 @@
 
 namespace
 {
-bool
-contains (std::string const &s, std::string const &part)
-{
-  return s.find (part) != std::string::npos;
-}
-
 size_t
 count (std::string const &s, std::string const &part)
 {
