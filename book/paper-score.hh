@@ -25,6 +25,9 @@ public:
   // broken here, only preset systems exist; without them the vector is
   // empty.
   SCM get_paper_systems ();
+  // The first system typeset becomes the root; the score keeps it and
+  // releases its protection.
+  void typeset_system (System *s);
   // Presets the paper systems, a vector of paper systems.
   void set_paper_systems (SCM systems) { paper_systems_ = systems; }
 
@@ -37,5 +40,9 @@ private:
   mutable std::vector<long> break_indices_;
   mutable std::vector<long> break_ranks_;
 };
+
+// The one placeholder paper system of a score until lines are broken: a
+// box as wide as LAYOUT's line width.
+SCM placeholder_paper_systems (Output_def *layout);
 
 #endif // PAPER_SCORE_HH

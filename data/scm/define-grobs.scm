@@ -7,6 +7,7 @@
    (lambda (entry)
      (let ((name (car entry)))
        `(,name
+         ,@(if (eq? name 'System) '((axes . (0 1))) '())
          (meta . ((name . ,name)
                   (class . ,(cadr entry))
                   (interfaces . ,(cddr entry)))))))
