@@ -114,7 +114,8 @@ Engraver_group::acknowledge_grobs ()
   SCM const name_sym = vo_symbol2scm ("name");
   SCM const meta_sym = vo_symbol2scm ("meta");
   SCM const interfaces_sym = vo_symbol2scm ("interfaces");
-  for (size_t j = 0; j < announce_infos_.size (); j++)
+  size_t j = 0;
+  for (; j < announce_infos_.size () && long (j) < pass_budget_; j++)
     {
       Announce_grob_info const info = announce_infos_[j];
       SCM const meta = info.info_.grob ()->internal_get_property (meta_sym);
@@ -136,6 +137,7 @@ Engraver_group::acknowledge_grobs ()
       if (Engraver_dispatch_list *dl = unsmob<Engraver_dispatch_list> (acklist))
         dl->apply (info.info_);
     }
+  pass_taken_ = long (j);
 }
 
 bool
@@ -157,12 +159,12 @@ Engraver_group::pending_grobs () const
 void
 Engraver_group::do_announces ()
 {
-  int rounds = 0;
-  do_announces (rounds);
+  Round_count count;
+  do_announces (count);
 }
 
 void
-Engraver_group::do_announces (int &rounds)
+Engraver_group::do_announces (Round_count &count)
 {
   SCM const self = self_cell ();
   do
@@ -174,12 +176,12 @@ Engraver_group::do_announces (int &rounds)
             if (Context *c = unsmob<Context> (SCM_CAR (s)))
               if (Engraver_group *g
                   = unsmob<Engraver_group> (c->implementation ()))
-                g->do_announces (rounds);
+                g->do_announces (count);
           scm_remember_upto_here_1 (kids);
         }
       for (;;)
         {
-          if (rounds > max_rounds_)
+          if (count.over ())
             {
               announce_infos_.clear ();
               break;
@@ -187,20 +189,26 @@ Engraver_group::do_announces (int &rounds)
           precomputed_translator_foreach (PROCESS_ACKNOWLEDGED);
           if (announce_infos_.empty ())
             break;
-          if (++rounds > max_rounds_)
-            {
-              non_fatal_error (
-                _f ("grobs still announced after %d acknowledgement rounds;"
-                    " dropped",
-                    max_rounds_));
-              announce_infos_.clear ();
-              break;
-            }
-          acknowledge_grobs ();
+          count.rounds_++;
+          pass_budget_ = max_announcements_ - count.announcements_;
+          pass_taken_ = 0;
+          if (count.rounds_ <= max_rounds_)
+            acknowledge_grobs ();
+          pass_budget_ = max_announcements_;
+          count.announcements_ += pass_taken_;
+          if (long (announce_infos_.size ()) > pass_taken_)
+            count.announcements_ = max_announcements_ + 1;
           announce_infos_.clear ();
+          if (count.over () && !count.reported_)
+            {
+              count.reported_ = true;
+              non_fatal_error (
+                _ ("grobs still announced after the acknowledgement rounds"
+                   " of a time step; dropped"));
+            }
         }
     }
-  while (rounds <= max_rounds_ && pending_grobs ());
+  while (!count.over () && pending_grobs ());
   scm_remember_upto_here_1 (self);
 }
 

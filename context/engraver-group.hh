@@ -50,13 +50,29 @@ public:
   void override (SCM ev);
   void revert (SCM ev);
 
-  // Rounds of one do_announces past this are dropped with an error.
+  // Rounds of one do_announces, or announcements acknowledged in it, past
+  // these are dropped with an error.
   static constexpr int max_rounds_ = 1000;
+  static constexpr long max_announcements_ = 100000;
 
 protected:
-  void do_announces (int &rounds);
+  struct Round_count
+  {
+    int rounds_ = 0;
+    long announcements_ = 0;
+    bool reported_ = false;
+    bool over () const
+    {
+      return rounds_ > max_rounds_ || announcements_ > max_announcements_;
+    }
+  };
+  void do_announces (Round_count &count);
 
   std::vector<Announce_grob_info> announce_infos_;
+  // Announcements one pass may take, those it took: acknowledgers that
+  // answer with new grobs extend the pass they are in.
+  long pass_budget_ = max_announcements_;
+  long pass_taken_ = 0;
 };
 
 #endif // ENGRAVER_GROUP_HH

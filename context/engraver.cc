@@ -152,6 +152,16 @@ vo_is_grob_cause (SCM x)
   return unsmob<Grob> (x) || unsmob<Stream_event> (x) || scm_is_null (x);
 }
 
+namespace
+{
+void
+name_grob_cause ()
+{
+  vo_add_type_predicate (vo_is_grob_cause, "grob cause");
+}
+Scm_init_func_adder const grob_cause_adder (name_grob_cause);
+} // namespace
+
 Grob *
 trampoline_grob (SCM grob)
 {

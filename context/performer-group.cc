@@ -17,7 +17,8 @@ Performer_group::announce_element (Audio_element_info info)
 void
 Performer_group::acknowledge_audio_elements ()
 {
-  for (size_t j = 0; j < announce_infos_.size (); j++)
+  size_t j = 0;
+  for (; j < announce_infos_.size () && long (j) < pass_budget_; j++)
     {
       Audio_element_info const info = announce_infos_[j];
       for (SCM s = simple_trans_list_; scm_is_pair (s); s = SCM_CDR (s))
@@ -27,6 +28,7 @@ Performer_group::acknowledge_audio_elements ()
             p->acknowledge_audio_element (info);
         }
     }
+  pass_taken_ = long (j);
 }
 
 void
@@ -40,12 +42,12 @@ performer_each (SCM list, void (Performer::*f) ())
 void
 Performer_group::do_announces ()
 {
-  int rounds = 0;
-  do_announces (rounds);
+  Round_count count;
+  do_announces (count);
 }
 
 void
-Performer_group::do_announces (int &rounds)
+Performer_group::do_announces (Round_count &count)
 {
   SCM const self = self_cell ();
   if (context_)
@@ -54,12 +56,12 @@ Performer_group::do_announces (int &rounds)
       for (SCM s = kids; scm_is_pair (s); s = SCM_CDR (s))
         if (Context *c = unsmob<Context> (SCM_CAR (s)))
           if (Performer_group *g = unsmob<Performer_group> (c->implementation ()))
-            g->do_announces (rounds);
+            g->do_announces (count);
       scm_remember_upto_here_1 (kids);
     }
   for (;;)
     {
-      if (rounds > max_rounds_)
+      if (count.over ())
         {
           announce_infos_.clear ();
           break;
@@ -67,17 +69,23 @@ Performer_group::do_announces (int &rounds)
       performer_each (simple_trans_list_, &Performer::create_audio_elements);
       if (announce_infos_.empty ())
         break;
-      if (++rounds > max_rounds_)
-        {
-          non_fatal_error (
-            _f ("audio elements still announced after %d acknowledgement"
-                " rounds; dropped",
-                max_rounds_));
-          announce_infos_.clear ();
-          break;
-        }
-      acknowledge_audio_elements ();
+      count.rounds_++;
+      pass_budget_ = max_announcements_ - count.announcements_;
+      pass_taken_ = 0;
+      if (count.rounds_ <= max_rounds_)
+        acknowledge_audio_elements ();
+      pass_budget_ = max_announcements_;
+      count.announcements_ += pass_taken_;
+      if (long (announce_infos_.size ()) > pass_taken_)
+        count.announcements_ = max_announcements_ + 1;
       announce_infos_.clear ();
+      if (count.over () && !count.reported_)
+        {
+          count.reported_ = true;
+          non_fatal_error (_ ("audio elements still announced after the"
+                              " acknowledgement rounds of a time step;"
+                              " dropped"));
+        }
     }
   scm_remember_upto_here_1 (self);
 }

@@ -78,7 +78,8 @@ Score_performer::announce_element (Audio_element_info info)
 void
 Score_performer::acknowledge_audio_elements ()
 {
-  for (size_t i = 0; i < announce_infos_.size (); i++)
+  for (size_t i = 0;
+       i < announce_infos_.size () && long (i) < pass_budget_; i++)
     if (Audio_item *item = dynamic_cast<Audio_item *> (announce_infos_[i].elem_))
       if (audio_column_)
         audio_column_->add_audio_item (item);

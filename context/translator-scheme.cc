@@ -18,7 +18,7 @@ Translator_creator::call (SCM context)
 {
   Context *c = unsmob<Context> (context);
   if (!c)
-    vo_wrong_smob_arg (Context::is_smob, context, 1, "call");
+    vo_throw_wrong_type ("call", 1, context, vo_string2scm ("Context"), false);
   return alloc_ (c)->unprotect_self ();
 }
 

@@ -190,12 +190,6 @@ get_event_length (Stream_event *ev, Moment now)
   return len;
 }
 
-void
-wrong_trampoline_arg (bool (*pred) (SCM), SCM value, int pos)
-{
-  vo_wrong_smob_arg (pred, value, pos, "trampoline");
-}
-
 Stream_event *
 trampoline_event (SCM ev)
 {

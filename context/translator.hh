@@ -3,6 +3,7 @@
 
 #include "callback-wrapper.hh"
 #include "direction.hh"
+#include "listener.hh"
 #include "moment.hh"
 #include "protected-scm.hh"
 #include "scm-init.hh"
@@ -89,9 +90,6 @@ SCM alist_value (SCM key, SCM alist, SCM fallback);
 Moment get_event_length (Stream_event *ev);
 Moment get_event_length (Stream_event *ev, Moment now);
 
-// The wrong-type error of POS naming "trampoline".
-[[noreturn]] void wrong_trampoline_arg (bool (*pred) (SCM), SCM value,
-                                        int pos);
 
 // Method wrappers: one permanent wrapper per class and method.
 template <class T, auto Method>

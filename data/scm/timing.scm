@@ -60,7 +60,10 @@
          (base (base-length fraction settings))
          (set (lambda (sym value) (make-music 'PropertySet 'symbol sym
                                               'value value))))
-    (context-spec-music
+    (make-music
+     'ContextSpeccedMusic
+     'context-type 'Timing
+     'element
      (make-music 'SequentialMusic
                  'elements
                  (list (set 'timeSignatureFraction fraction)
@@ -69,8 +72,7 @@
                             (vo:make-moment (/ (car fraction) (cdr fraction))))
                        (set 'baseMoment (vo:make-moment base))
                        (set 'beatStructure
-                            (beat-structure base fraction settings))))
-     'Timing)))
+                            (beat-structure base fraction settings)))))))
 
 (declare-property-types!
  'translation-type?
