@@ -692,6 +692,12 @@ TEST_F (Translator_test, timing)
      "Interpreting music...\n"
      "programming error: moving backwards in time\n"
      "continuing, cross fingers\n"},
+    {"(begin (timing-run '(0))"
+     " (send! last-global 'Prepare 'moment (vo:make-moment +inf.0)) 'ok)",
+     "ok",
+     "Interpreting music...\n"
+     "programming error: moving infinitely to future\n"
+     "continuing, cross fingers\n"},
     // \time's music.
     {"(let ((m (time-signature-music '(3 . 4))))"
      " (list (vo:music-property m 'context-type)"
