@@ -119,7 +119,7 @@ Engraver_group::acknowledge_grobs ()
     {
       Announce_grob_info const info = announce_infos_[j];
       SCM const meta = info.info_.grob ()->internal_get_property (meta_sym);
-      SCM const name = alist_value (name_sym, meta, SCM_UNDEFINED);
+      SCM const name = robust_assq_ref (name_sym, meta, SCM_UNDEFINED);
       if (SCM_UNBNDP (name))
         continue;
       Scheme_hash_table *table = Scheme_hash_table::unsmob (
@@ -131,7 +131,7 @@ Engraver_group::acknowledge_grobs ()
         {
           acklist = Engraver_dispatch_list::create (
             get_simple_trans_list (),
-            alist_value (interfaces_sym, meta, SCM_EOL), info.start_end_);
+            robust_assq_ref (interfaces_sym, meta, SCM_EOL), info.start_end_);
           table->set (name, acklist);
         }
       if (Engraver_dispatch_list *dl = unsmob<Engraver_dispatch_list> (acklist))
@@ -159,12 +159,12 @@ Engraver_group::pending_grobs () const
 void
 Engraver_group::do_announces ()
 {
-  Round_count count;
+  Announce_rounds count;
   do_announces (count);
 }
 
 void
-Engraver_group::do_announces (Round_count &count)
+Engraver_group::do_announces (Announce_rounds &count)
 {
   SCM const self = self_cell ();
   do
@@ -189,23 +189,15 @@ Engraver_group::do_announces (Round_count &count)
           precomputed_translator_foreach (PROCESS_ACKNOWLEDGED);
           if (announce_infos_.empty ())
             break;
-          count.rounds_++;
-          pass_budget_ = max_announcements_ - count.announcements_;
+          pass_budget_ = count.start_pass ();
           pass_taken_ = 0;
-          if (count.rounds_ <= max_rounds_)
+          if (pass_budget_ > 0)
             acknowledge_grobs ();
-          pass_budget_ = max_announcements_;
-          count.announcements_ += pass_taken_;
-          if (long (announce_infos_.size ()) > pass_taken_)
-            count.announcements_ = max_announcements_ + 1;
+          pass_budget_ = Announce_rounds::max_announcements_;
+          count.end_pass (pass_taken_, announce_infos_.size (),
+                          "grobs still announced after the acknowledgement"
+                          " rounds of a time step; dropped");
           announce_infos_.clear ();
-          if (count.over () && !count.reported_)
-            {
-              count.reported_ = true;
-              non_fatal_error (
-                _ ("grobs still announced after the acknowledgement rounds"
-                   " of a time step; dropped"));
-            }
         }
     }
   while (!count.over () && pending_grobs ());

@@ -50,28 +50,12 @@ public:
   void override (SCM ev);
   void revert (SCM ev);
 
-  // Rounds of one do_announces, or announcements acknowledged in it, past
-  // these are dropped with an error.
-  static constexpr int max_rounds_ = 1000;
-  static constexpr long max_announcements_ = 100000;
-
 protected:
-  struct Round_count
-  {
-    int rounds_ = 0;
-    long announcements_ = 0;
-    bool reported_ = false;
-    bool over () const
-    {
-      return rounds_ > max_rounds_ || announcements_ > max_announcements_;
-    }
-  };
-  void do_announces (Round_count &count);
+  void do_announces (Announce_rounds &count);
 
   std::vector<Announce_grob_info> announce_infos_;
-  // Announcements one pass may take, those it took: acknowledgers that
-  // answer with new grobs extend the pass they are in.
-  long pass_budget_ = max_announcements_;
+  // Announcements the current pass may take, those it took.
+  long pass_budget_ = Announce_rounds::max_announcements_;
   long pass_taken_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engraver.hh"
 
 #include "context.hh"
+#include "grob.hh"
 #include "entry-internal.hh"
 #include "engraver-group.hh"
 #include "grob-properties.hh"
@@ -100,8 +101,8 @@ Engraver::internal_make_grob (SCM name, SCM cause, char const *, int,
       + "\u2019.");
   else
     {
-      SCM const meta = alist_value (vo_symbol2scm ("meta"), props, SCM_EOL);
-      SCM const klass = alist_value (vo_symbol2scm ("class"), meta, SCM_EOL);
+      SCM const meta = robust_assq_ref (vo_symbol2scm ("meta"), props, SCM_EOL);
+      SCM const klass = robust_assq_ref (vo_symbol2scm ("class"), meta, SCM_EOL);
       if (scm_is_eq (klass, vo_symbol2scm ("Item")))
         g = new Item (props);
       else if (scm_is_eq (klass, vo_symbol2scm ("Spanner")))
@@ -193,10 +194,7 @@ release_all_untypeset ()
   release_untypeset_grobs (0);
 }
 
-struct Reset_adder
-{
-  Reset_adder () { add_request_reset (release_all_untypeset); }
-} const reset_adder;
+Request_reset_adder const reset_adder (release_all_untypeset);
 } // namespace
 
 void

@@ -42,12 +42,12 @@ performer_each (SCM list, void (Performer::*f) ())
 void
 Performer_group::do_announces ()
 {
-  Round_count count;
+  Announce_rounds count;
   do_announces (count);
 }
 
 void
-Performer_group::do_announces (Round_count &count)
+Performer_group::do_announces (Announce_rounds &count)
 {
   SCM const self = self_cell ();
   if (context_)
@@ -69,23 +69,15 @@ Performer_group::do_announces (Round_count &count)
       performer_each (simple_trans_list_, &Performer::create_audio_elements);
       if (announce_infos_.empty ())
         break;
-      count.rounds_++;
-      pass_budget_ = max_announcements_ - count.announcements_;
+      pass_budget_ = count.start_pass ();
       pass_taken_ = 0;
-      if (count.rounds_ <= max_rounds_)
+      if (pass_budget_ > 0)
         acknowledge_audio_elements ();
-      pass_budget_ = max_announcements_;
-      count.announcements_ += pass_taken_;
-      if (long (announce_infos_.size ()) > pass_taken_)
-        count.announcements_ = max_announcements_ + 1;
+      pass_budget_ = Announce_rounds::max_announcements_;
+      count.end_pass (pass_taken_, announce_infos_.size (),
+                      "audio elements still announced after the"
+                      " acknowledgement rounds of a time step; dropped");
       announce_infos_.clear ();
-      if (count.over () && !count.reported_)
-        {
-          count.reported_ = true;
-          non_fatal_error (_ ("audio elements still announced after the"
-                              " acknowledgement rounds of a time step;"
-                              " dropped"));
-        }
     }
   scm_remember_upto_here_1 (self);
 }

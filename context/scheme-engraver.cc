@@ -1,6 +1,7 @@
 #include "scheme-engraver.hh"
 
 #include "context.hh"
+#include "grob.hh"
 #include "dispatcher.hh"
 #include "general-scheme.hh"
 #include "listener.hh"
@@ -13,7 +14,7 @@ namespace
 SCM
 procedure_or_undefined (SCM definition, char const *key)
 {
-  SCM const p = alist_value (scm_from_utf8_symbol (key), definition,
+  SCM const p = robust_assq_ref (scm_from_utf8_symbol (key), definition,
                              SCM_BOOL_F);
   return vo_is_procedure (p) ? p : SCM_UNDEFINED;
 }
@@ -51,7 +52,7 @@ Scheme_engraver::Scheme_engraver (SCM definition, Context *c) : Engraver (c)
 
   SCM listeners = SCM_EOL;
   SCM targets = SCM_EOL;
-  vo_for_each (alist_value (vo_symbol2scm ("listeners"), definition, SCM_EOL),
+  vo_for_each (robust_assq_ref (vo_symbol2scm ("listeners"), definition, SCM_EOL),
                [&] (SCM entry) {
                  if (scm_is_pair (entry) && scm_is_symbol (SCM_CAR (entry))
                      && vo_is_procedure (SCM_CDR (entry)))
@@ -64,12 +65,12 @@ Scheme_engraver::Scheme_engraver (SCM definition, Context *c) : Engraver (c)
   per_instance_listeners_ = listeners;
   listener_targets_ = targets;
   must_be_last_ = scm_is_eq (
-    alist_value (vo_symbol2scm ("must-be-last"), definition, SCM_BOOL_F),
+    robust_assq_ref (vo_symbol2scm ("must-be-last"), definition, SCM_BOOL_F),
     SCM_BOOL_T);
   interface_acknowledger_hash_[0] = init_acknowledgers (
-    alist_value (vo_symbol2scm ("acknowledgers"), definition, SCM_EOL));
+    robust_assq_ref (vo_symbol2scm ("acknowledgers"), definition, SCM_EOL));
   interface_acknowledger_hash_[1] = init_acknowledgers (
-    alist_value (vo_symbol2scm ("end-acknowledgers"), definition, SCM_EOL));
+    robust_assq_ref (vo_symbol2scm ("end-acknowledgers"), definition, SCM_EOL));
 }
 
 SCM
@@ -129,21 +130,16 @@ Scheme_engraver::derived_mark () const
 }
 
 void
-Scheme_engraver::connect_to_context (Context *c)
+Scheme_engraver::subscribe (Context *c, bool add)
 {
   SCM t = listener_targets_;
   for (SCM s = per_instance_listeners_; scm_is_pair (s) && scm_is_pair (t);
        s = SCM_CDR (s), t = SCM_CDR (t))
-    c->events_below ()->add_listener (
-      Listener (scheme_listener_callback (), SCM_CAR (t)), SCM_CAAR (s));
-}
-
-void
-Scheme_engraver::disconnect_from_context (Context *c)
-{
-  SCM t = listener_targets_;
-  for (SCM s = per_instance_listeners_; scm_is_pair (s) && scm_is_pair (t);
-       s = SCM_CDR (s), t = SCM_CDR (t))
-    c->events_below ()->remove_listener (
-      Listener (scheme_listener_callback (), SCM_CAR (t)), SCM_CAAR (s));
+    {
+      Listener const l (scheme_listener_callback (), SCM_CAR (t));
+      if (add)
+        c->events_below ()->add_listener (l, SCM_CAAR (s));
+      else
+        c->events_below ()->remove_listener (l, SCM_CAAR (s));
+    }
 }

@@ -32,10 +32,11 @@ public:
   SCM get_listener_list () const override { return per_instance_listeners_; }
   SCM get_acknowledger (SCM iface, Direction d) override;
   void derived_mark () const override;
-  void connect_to_context (Context *c) override;
-  void disconnect_from_context (Context *c) override;
+  void connect_to_context (Context *c) override { subscribe (c, true); }
+  void disconnect_from_context (Context *c) override { subscribe (c, false); }
 
 private:
+  void subscribe (Context *c, bool add);
   SCM init_acknowledgers (SCM alist);
 };
 

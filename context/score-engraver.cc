@@ -12,42 +12,18 @@
 #include "system.hh"
 #include "warn.hh"
 
-namespace
-{
-template <void (Score_engraver::*Method) (SCM)>
-Listener
-score_listener (Score_engraver const *g)
-{
-  return method_listener<Score_engraver, Method> (g);
-}
-} // namespace
-
 void
 Score_engraver::connect_to_context (Context *c)
 {
   Engraver_group::connect_to_context (c);
-  Dispatcher *d = find_top_context (c)->event_source ();
-  d->add_listener (score_listener<&Score_engraver::one_time_step> (this),
-                   vo_symbol2scm ("OneTimeStep"));
-  d->add_listener (score_listener<&Score_engraver::prepare> (this),
-                   vo_symbol2scm ("Prepare"));
-  d->add_listener (score_listener<&Score_engraver::finish> (this),
-                   vo_symbol2scm ("Finish"));
+  subscribe_score_steps (this, c, true);
 }
 
 void
 Score_engraver::disconnect_from_context ()
 {
   if (context_)
-    {
-      Dispatcher *d = find_top_context (context_)->event_source ();
-      d->remove_listener (score_listener<&Score_engraver::one_time_step> (this),
-                          vo_symbol2scm ("OneTimeStep"));
-      d->remove_listener (score_listener<&Score_engraver::prepare> (this),
-                          vo_symbol2scm ("Prepare"));
-      d->remove_listener (score_listener<&Score_engraver::finish> (this),
-                          vo_symbol2scm ("Finish"));
-    }
+    subscribe_score_steps (this, context_, false);
   Engraver_group::disconnect_from_context ();
 }
 

@@ -13,34 +13,14 @@ void
 Score_performer::connect_to_context (Context *c)
 {
   Performer_group::connect_to_context (c);
-  Dispatcher *d = find_top_context (c)->event_source ();
-  d->add_listener (
-    method_listener<Score_performer, &Score_performer::one_time_step> (this),
-    vo_symbol2scm ("OneTimeStep"));
-  d->add_listener (
-    method_listener<Score_performer, &Score_performer::prepare> (this),
-    vo_symbol2scm ("Prepare"));
-  d->add_listener (
-    method_listener<Score_performer, &Score_performer::finish> (this),
-    vo_symbol2scm ("Finish"));
+  subscribe_score_steps (this, c, true);
 }
 
 void
 Score_performer::disconnect_from_context ()
 {
   if (context_)
-    {
-      Dispatcher *d = find_top_context (context_)->event_source ();
-      d->remove_listener (
-        method_listener<Score_performer, &Score_performer::one_time_step> (this),
-        vo_symbol2scm ("OneTimeStep"));
-      d->remove_listener (
-        method_listener<Score_performer, &Score_performer::prepare> (this),
-        vo_symbol2scm ("Prepare"));
-      d->remove_listener (
-        method_listener<Score_performer, &Score_performer::finish> (this),
-        vo_symbol2scm ("Finish"));
-    }
+    subscribe_score_steps (this, context_, false);
   Performer_group::disconnect_from_context ();
 }
 

@@ -97,10 +97,7 @@ forget_warning ()
   warned_length_for = SCM_BOOL_F;
 }
 
-struct Reset_adder
-{
-  Reset_adder () { add_request_reset (forget_warning); }
-} const reset_adder;
+Request_reset_adder const reset_adder (forget_warning);
 } // namespace
 
 Timing_translator::Timing_translator (Context *c) : Translator (c) {}

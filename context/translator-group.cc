@@ -336,3 +336,22 @@ call_translator_method (SCM method, SCM instance)
   else
     call_user_procedure (nullptr, method, scm_list_1 (instance));
 }
+
+long
+Announce_rounds::start_pass ()
+{
+  return ++rounds_ > max_rounds_ ? 0 : max_announcements_ - announcements_;
+}
+
+void
+Announce_rounds::end_pass (long taken, size_t queued, char const *message)
+{
+  announcements_ += taken;
+  if (long (queued) > taken)
+    announcements_ = max_announcements_ + 1;
+  if (over () && !reported_)
+    {
+      reported_ = true;
+      non_fatal_error (_ (message));
+    }
+}

@@ -1,7 +1,10 @@
 #ifndef TRANSLATOR_GROUP_HH
 #define TRANSLATOR_GROUP_HH
 
+#include "context.hh"
 #include "direction.hh"
+#include "dispatcher.hh"
+#include "listener.hh"
 #include "smobs.hh"
 #include "translator.hh"
 
@@ -67,6 +70,31 @@ protected:
   Context *context_ = nullptr;
 };
 
+// The budget of the acknowledgement rounds of one time step, over a
+// whole tree: past it what is announced is dropped, with one error.
+// Acknowledgers that answer with new announcements extend the pass they
+// are in, so a pass too takes at most what is left.
+struct Announce_rounds
+{
+  static constexpr int max_rounds_ = 1000;
+  static constexpr long max_announcements_ = 100000;
+
+  bool over () const
+  {
+    return rounds_ > max_rounds_ || announcements_ > max_announcements_;
+  }
+  // Before a pass: how many announcements it may take (none past the
+  // rounds).
+  long start_pass ();
+  // After a pass that took TAKEN of the QUEUED: MESSAGE, once, when the
+  // budget is spent.
+  void end_pass (long taken, size_t queued, char const *message);
+
+  int rounds_ = 0;
+  long announcements_ = 0;
+  bool reported_ = false;
+};
+
 // A new group of TYPE, still protected; another name is fatal.
 Translator_group *get_translator_group (SCM type);
 void recurse_over_translators (Context *c, SCM proc, SCM group_proc,
@@ -78,6 +106,27 @@ void translator_each (SCM list, SCM proc);
 // The finalization of a context that leaves its tree: its translators
 // and groups, children first.
 void finalize_translators (Context *c);
+
+// Subscribes, or with ADD false removes, the step handlers of a score
+// group G on the event source of the top context of C.
+template <class G>
+void
+subscribe_score_steps (G *g, Context *c, bool add)
+{
+  Dispatcher *d = find_top_context (c)->event_source ();
+  Listener const listeners[] = {method_listener<G, &G::one_time_step> (g),
+                                method_listener<G, &G::prepare> (g),
+                                method_listener<G, &G::finish> (g)};
+  char const *const classes[] = {"OneTimeStep", "Prepare", "Finish"};
+  for (int i = 0; i < 3; i++)
+    {
+      SCM const cl = scm_from_utf8_symbol (classes[i]);
+      if (add)
+        d->add_listener (listeners[i], cl);
+      else
+        d->remove_listener (listeners[i], cl);
+    }
+}
 
 // Wrappers of Translator::initialize and Translator::finalize.
 SCM translator_initialize_method ();

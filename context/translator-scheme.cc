@@ -48,16 +48,7 @@ dict_rev_get (SCM creator, char const *fname)
   return entry;
 }
 
-void
-restore_registry ()
-{
-  restore_translator_registry ();
-}
-
-struct Reset_adder
-{
-  Reset_adder () { add_request_reset (restore_registry); }
-} const reset_adder;
+Request_reset_adder const reset_adder (restore_translator_registry);
 } // namespace
 
 void

@@ -155,21 +155,6 @@ generic_get_acknowledger (SCM iface, SCM table)
   return SCM_UNDEFINED;
 }
 
-SCM
-alist_value (SCM key, SCM alist, SCM fallback)
-{
-  SCM found = fallback;
-  vo_for_each (alist, [&] (SCM entry) {
-    if (scm_is_pair (entry) && scm_is_eq (SCM_CAR (entry), key))
-      {
-        found = SCM_CDR (entry);
-        return false;
-      }
-    return true;
-  });
-  return found;
-}
-
 Moment
 get_event_length (Stream_event *ev)
 {

@@ -83,10 +83,6 @@ private:
 void add_acknowledger (SCM method, char const *name, SCM &table);
 SCM generic_get_acknowledger (SCM iface, SCM table);
 
-// The value of KEY in ALIST, which may be improper or cyclic; FALLBACK
-// when there is none.
-SCM alist_value (SCM key, SCM alist, SCM fallback);
-
 Moment get_event_length (Stream_event *ev);
 Moment get_event_length (Stream_event *ev, Moment now);
 

@@ -27,12 +27,6 @@ namespace Vora
 Scm_variable stencil_whiteout (module, "stencil-whiteout", SCM_BOOL_F);
 } // namespace Vora
 
-namespace
-{
-unsigned long grob_count = 0;
-
-// The value under KEY of a list of entries that may be improper or
-// cyclic; FALLBACK when there is none.
 SCM
 robust_assq_ref (SCM key, SCM alist, SCM fallback)
 {
@@ -47,6 +41,10 @@ robust_assq_ref (SCM key, SCM alist, SCM fallback)
   });
   return found;
 }
+
+namespace
+{
+unsigned long grob_count = 0;
 
 // The symbols of LIST up to a cycle or an improper tail, as a new list.
 SCM

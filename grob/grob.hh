@@ -197,6 +197,10 @@ void uniquify (std::vector<Grob *> &grobs);
 // variables: 0.0 and 1.0 when missing, not a number or without layout.
 double grob_layout_dimension (Grob const *g, SCM sym, double fallback);
 
+// The value under KEY of a list of entries that may be improper or
+// cyclic; FALLBACK when there is none.
+SCM robust_assq_ref (SCM key, SCM alist, SCM fallback);
+
 // The marker that a property holds while its callback runs.
 SCM calculation_in_progress_marker ();
 
