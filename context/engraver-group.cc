@@ -145,15 +145,11 @@ Engraver_group::pending_grobs () const
 {
   if (!announce_infos_.empty ())
     return true;
-  if (!context_)
-    return false;
-  for (SCM s = context_->children_contexts (); scm_is_pair (s);
-       s = SCM_CDR (s))
-    if (Context *c = unsmob<Context> (SCM_CAR (s)))
-      if (Engraver_group *g = unsmob<Engraver_group> (c->implementation ()))
-        if (g->pending_grobs ())
-          return true;
-  return false;
+  bool pending = false;
+  for_each_child_group<Engraver_group> (context_, [&] (Engraver_group *g) {
+    pending = pending || g->pending_grobs ();
+  });
+  return pending;
 }
 
 void
@@ -169,16 +165,8 @@ Engraver_group::do_announces (Announce_rounds &count)
   SCM const self = self_cell ();
   do
     {
-      if (context_)
-        {
-          SCM const kids = context_->children_contexts ();
-          for (SCM s = kids; scm_is_pair (s); s = SCM_CDR (s))
-            if (Context *c = unsmob<Context> (SCM_CAR (s)))
-              if (Engraver_group *g
-                  = unsmob<Engraver_group> (c->implementation ()))
-                g->do_announces (count);
-          scm_remember_upto_here_1 (kids);
-        }
+      for_each_child_group<Engraver_group> (
+        context_, [&] (Engraver_group *g) { g->do_announces (count); });
       for (;;)
         {
           if (count.over ())

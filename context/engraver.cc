@@ -163,24 +163,6 @@ name_grob_cause ()
 Scm_init_func_adder const grob_cause_adder (name_grob_cause);
 } // namespace
 
-Grob *
-trampoline_grob (SCM grob)
-{
-  Grob *g = unsmob<Grob> (grob);
-  if (!g)
-    wrong_trampoline_arg (Grob::is_smob, grob, 2);
-  return g;
-}
-
-Engraver *
-trampoline_source (SCM source)
-{
-  Engraver *e = unsmob<Engraver> (source);
-  if (!e)
-    wrong_trampoline_arg (Translator::is_smob, source, 3);
-  return e;
-}
-
 // Grobs protected by their construction and not yet in a system, in the
 // order they were made.
 namespace

@@ -1,6 +1,7 @@
 #ifndef ENGRAVER_HH
 #define ENGRAVER_HH
 
+#include "grob.hh"
 #include "translator.hh"
 
 class Context;
@@ -68,18 +69,13 @@ void note_typeset_grob (Grob *g);
 size_t untypeset_grobs_mark ();
 void release_untypeset_grobs (size_t mark);
 
-Grob *trampoline_grob (SCM grob);
-Engraver *trampoline_source (SCM source);
-
 template <class T, auto Method>
 SCM
 acknowledger_trampoline (SCM target, SCM grob, SCM source)
 {
-  T *t = unsmob<T> (target);
-  if (!t)
-    wrong_trampoline_arg (T::is_smob, target, 1);
-  Grob *g = trampoline_grob (grob);
-  Engraver *e = trampoline_source (source);
+  T *t = trampoline_arg<T> (target, 1);
+  Grob *g = trampoline_arg<Grob> (grob, 2);
+  Engraver *e = trampoline_arg<Engraver> (source, 3);
   (t->*Method) (Grob_info (e, g));
   return SCM_UNSPECIFIED;
 }

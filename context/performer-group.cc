@@ -50,15 +50,8 @@ void
 Performer_group::do_announces (Announce_rounds &count)
 {
   SCM const self = self_cell ();
-  if (context_)
-    {
-      SCM const kids = context_->children_contexts ();
-      for (SCM s = kids; scm_is_pair (s); s = SCM_CDR (s))
-        if (Context *c = unsmob<Context> (SCM_CAR (s)))
-          if (Performer_group *g = unsmob<Performer_group> (c->implementation ()))
-            g->do_announces (count);
-      scm_remember_upto_here_1 (kids);
-    }
+  for_each_child_group<Performer_group> (
+    context_, [&] (Performer_group *g) { g->do_announces (count); });
   for (;;)
     {
       if (count.over ())

@@ -212,10 +212,7 @@ template <auto Method>
 SCM
 group_trampoline (SCM target)
 {
-  Translator_group *g = unsmob<Translator_group> (target);
-  if (!g)
-    wrong_trampoline_arg (Translator_group::is_smob, target, 1);
-  (g->*Method) ();
+  (trampoline_arg<Translator_group> (target, 1)->*Method) ();
   return SCM_UNSPECIFIED;
 }
 
@@ -223,10 +220,7 @@ template <auto Method>
 SCM
 translator_trampoline (SCM target)
 {
-  Translator *t = unsmob<Translator> (target);
-  if (!t)
-    wrong_trampoline_arg (Translator::is_smob, target, 1);
-  (t->*Method) ();
+  (trampoline_arg<Translator> (target, 1)->*Method) ();
   return SCM_UNSPECIFIED;
 }
 } // namespace

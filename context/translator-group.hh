@@ -107,6 +107,22 @@ void translator_each (SCM list, SCM proc);
 // and groups, children first.
 void finalize_translators (Context *c);
 
+// Calls F with the group of each child context of C that is a G, in
+// children order.
+template <class G, class F>
+void
+for_each_child_group (Context *c, F f)
+{
+  if (!c)
+    return;
+  SCM const kids = c->children_contexts ();
+  for (SCM s = kids; scm_is_pair (s); s = SCM_CDR (s))
+    if (Context *k = unsmob<Context> (SCM_CAR (s)))
+      if (G *g = unsmob<G> (k->implementation ()))
+        f (g);
+  scm_remember_upto_here_1 (kids);
+}
+
 // Subscribes, or with ADD false removes, the step handlers of a score
 // group G on the event source of the top context of C.
 template <class G>

@@ -174,12 +174,3 @@ get_event_length (Stream_event *ev, Moment now)
     }
   return len;
 }
-
-Stream_event *
-trampoline_event (SCM ev)
-{
-  Stream_event *e = unsmob<Stream_event> (ev);
-  if (!e)
-    wrong_trampoline_arg (Stream_event::is_smob, ev, 2);
-  return e;
-}

@@ -87,15 +87,23 @@ Moment get_event_length (Stream_event *ev);
 Moment get_event_length (Stream_event *ev, Moment now);
 
 
+// The T of argument POS of a method wrapper, else the wrong-type error.
+template <class T>
+T *
+trampoline_arg (SCM x, int pos)
+{
+  T *t = unsmob<T> (x);
+  if (!t)
+    wrong_trampoline_arg (T::is_smob, x, pos);
+  return t;
+}
+
 // Method wrappers: one permanent wrapper per class and method.
 template <class T, auto Method>
 SCM
 step_trampoline (SCM target)
 {
-  T *t = unsmob<T> (target);
-  if (!t)
-    wrong_trampoline_arg (T::is_smob, target, 1);
-  (t->*Method) ();
+  (trampoline_arg<T> (target, 1)->*Method) ();
   return SCM_UNSPECIFIED;
 }
 
@@ -106,8 +114,6 @@ step_method ()
   return Callback0_wrapper::make_smob<step_trampoline<T, Method>> ();
 }
 
-Stream_event *trampoline_event (SCM ev);
-
 // Calls a per-step METHOD for INSTANCE: a native wrapper directly, a
 // Scheme procedure through the protected call.
 void call_translator_method (SCM method, SCM instance);
@@ -116,10 +122,8 @@ template <class T, auto Method>
 SCM
 translator_listener_trampoline (SCM target, SCM ev)
 {
-  T *t = unsmob<T> (target);
-  if (!t)
-    wrong_trampoline_arg (T::is_smob, target, 1);
-  Stream_event *e = trampoline_event (ev);
+  T *t = trampoline_arg<T> (target, 1);
+  Stream_event *e = trampoline_arg<Stream_event> (ev, 2);
   t->protect_event (ev);
   (t->*Method) (e);
   return SCM_UNSPECIFIED;
