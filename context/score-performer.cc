@@ -44,12 +44,12 @@ Score_performer::derived_mark () const
 void
 Score_performer::announce_element (Audio_element_info info)
 {
-  announce_infos_.push_back (info);
   if (!performance_)
     {
       delete info.elem_;
       return;
     }
+  announce_infos_.push_back (info);
   if (Audio_staff *s = dynamic_cast<Audio_staff *> (info.elem_))
     performance_->audio_staffs_.push_back (s);
   performance_->add_element (info.elem_);

@@ -212,6 +212,19 @@ make_grob (SCM engraver, SCM name, SCM cause)
     ->self_cell ();
 }
 
+// (test-origin-contexts PERFORMER ASKER): the names of the origin
+// contexts of an element announced by PERFORMER, asked by ASKER.
+SCM
+origin_contexts (SCM performer, SCM asker)
+{
+  Audio_element_info info;
+  info.origin_translator_ = unsmob<Translator> (performer);
+  SCM r = SCM_EOL;
+  for (Context *c : info.origin_contexts (unsmob<Translator> (asker)))
+    r = scm_cons (c->context_name_symbol (), r);
+  return scm_reverse_x (r, SCM_EOL);
+}
+
 // (test-translators CONTEXT): the group's translator list.
 SCM
 translators (SCM context)
@@ -326,6 +339,7 @@ define_recording_primitives ()
   define ("test-group", 1, (void *) group);
   define ("test-bindings", 2, (void *) bindings);
   define ("test-make-grob", 3, (void *) make_grob);
+  define ("test-origin-contexts", 2, (void *) origin_contexts);
   define ("test-translators", 1, (void *) translators);
   define ("test-recurse", 4, (void *) recurse);
   define ("test-audio-columns", 1, (void *) audio_columns);

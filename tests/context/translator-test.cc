@@ -593,6 +593,14 @@ TEST_F (Translator_test, score_performer)
      "  'Performer_group) '(0))"
      " (test-performance (vo:format-output last-global)))",
      "(#f 0 0)"},
+    {"(begin (define tr '())"
+     " (script! 'P 'initialize (lambda (p) (set! tr (cons p tr))))"
+     " (script! 'Q 'initialize (lambda (p) (set! tr (cons p tr))))"
+     " (run (make-layout #:score-type 'Score_performer #:group 'Performer_group"
+     "                   #:staff '(Q) #:voice '(P)) '(0))"
+     " (let ((q (cadr tr)) (p (car tr)))"
+     "  (list (test-origin-contexts p q) (test-origin-contexts p p))))",
+     "((Voice) (Voice Staff Score Global))"},
     // Never its own elements; the performers above see them.
     {"(begin (set! watch '(acknowledge-audio))"
      " (script! 'P 'process-music (lambda (p) (test-announce-audio p 'item)))"
@@ -754,6 +762,10 @@ TEST_F (Translator_test, busy_grobs)
     {"(busy-run '(0 1/4) '((0 1/2 1/4)))", "(() (1/4 1/2))"},
     {"(busy-run '(0 1/4 1/2) '((0 1/2) (1/4 1/4)))", "(() (1/2) (1/2 1/2))"},
     {"(busy-run '(0 1/4) '((0 #f 0)))", "(() ())"},
+    // Grobs of a score context that typesets nothing are released.
+    {"(begin (script! 'V 'process-music (lambda (e) (make-grob! e 'NoteHead)))"
+     " (run (make-layout #:score-type 'Engraver_group #:voice '(V)) '(0 1))"
+     " (vo:format-output last-global))", "()"},
     {"(busy-run '(0 1/4 1/2) '((0 1/4)) )", "(() (1/4) ())"},
     {"(list (vo:grob-pq<? (cons (mom 1) 'a) (cons (mom 1) 'b))"
      "      (vo:grob-pq<? (cons (mom 1) 'b) (cons (mom 1) 'a))"
