@@ -104,6 +104,9 @@ protected:
              (apply test-def 'Staff '(default-child Voice)
                     `(translator-type ,staff-group) (consists staff))
              (apply test-def 'Voice `(translator-type ,group) (consists voice))))
+          ;; A moment of the scripts: a rational, or (main . grace).
+          (define (main-of m) (if (pair? m) (car m) m))
+          (define (moment-of m) (if (pair? m) (mom (car m) (cdr m)) (mom m)))
           (define (iterator-step m c) #f)
           (define voice #f)
           (define last-global #f)
@@ -115,10 +118,11 @@ protected:
             (set! trace '())
             (let ((g (vo:run-translator
                       (make-music 'SequentialMusic
-                                  'length (mom (apply max moments))
+                                  'length (mom (apply max (map main-of moments)))
                                   'iterator-ctor
                                   (lambda ()
-                                    (test-scripted-iterator (map mom moments))))
+                                    (test-scripted-iterator
+                                     (map moment-of moments))))
                       layout)))
               (set! last-global g)
               ;; Each run starts from the plain recorders.
@@ -762,6 +766,18 @@ TEST_F (Translator_test, busy_grobs)
     {"(busy-run '(0 1/4) '((0 1/2 1/4)))", "(() (1/4 1/2))"},
     {"(busy-run '(0 1/4 1/2) '((0 1/2) (1/4 1/4)))", "(() (1/2) (1/2 1/2))"},
     {"(busy-run '(0 1/4) '((0 #f 0)))", "(() ())"},
+    // A grace note ends at its main moment with a later grace part.
+    {"(begin (define ends #f)"
+     " (script! 'V 'process-music (lambda (e)"
+     "  (if (negative? (vo:moment-grace (vo:context-now"
+     "                                   (vo:translator-context e))))"
+     "      (make-grob! e 'NoteHead (note 1/16)))))"
+     " (script! 'V 'stop (lambda (e) (if (not ends) (set! ends"
+     "  (vo:context-property (vo:translator-context e) 'busyGrobs)))))"
+     " (run (make-layout #:voice '(Grob_pq_engraver V)) '((0 . -1/8) 0))"
+     " (map (lambda (e) (list (vo:moment-main (car e)) (vo:moment-grace (car e))))"
+     "      ends))",
+     "((0 -1/16))"},
     // Grobs of a score context that typesets nothing are released.
     {"(begin (script! 'V 'process-music (lambda (e) (make-grob! e 'NoteHead)))"
      " (run (make-layout #:score-type 'Engraver_group #:voice '(V)) '(0 1))"
