@@ -130,6 +130,13 @@ Grob_pq_engraver::start_translation_timestep ()
 {
   Moment const now = now_mom ();
   SCM const busy = get_property (context (), "busyGrobs");
+  if (!vo_is_list (busy))
+    {
+      programming_error ("busyGrobs should be a list: "
+                         + vo_scm_write_string (busy));
+      set_property (context (), "busyGrobs", SCM_EOL);
+      return;
+    }
   SCM s = busy;
   for (; scm_is_pair (s); s = SCM_CDR (s))
     {

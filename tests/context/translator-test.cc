@@ -778,6 +778,14 @@ TEST_F (Translator_test, busy_grobs)
      " (map (lambda (e) (list (vo:moment-main (car e)) (vo:moment-grace (car e))))"
      "      ends))",
      "((0 -1/16))"},
+    {"(begin (set! watch '())"
+     " (run (make-layout #:voice '(Grob_pq_engraver V)) '(0 1)"
+     " #:step (lambda (m c) (if (zero? m)"
+     "  (vo:context-set-property! c 'busyGrobs 5)) #f)))",
+     "()",
+     "Interpreting music...\n"
+     "warning: type check for `busyGrobs' failed; value `5' must be of type"
+     " `list'\n"},
     // Grobs of a score context that typesets nothing are released.
     {"(begin (script! 'V 'process-music (lambda (e) (make-grob! e 'NoteHead)))"
      " (run (make-layout #:score-type 'Engraver_group #:voice '(V)) '(0 1))"
