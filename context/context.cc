@@ -1,4 +1,5 @@
 #include "context.hh"
+#include "translator-group.hh"
 
 #include "context-def.hh"
 #include "dispatcher.hh"
@@ -326,7 +327,8 @@ Context::create_context_from_event (SCM sev)
 void
 Context::remove_context (SCM)
 {
-  // The translator group disconnects itself once groups exist.
+  if (Translator_group *g = unsmob<Translator_group> (implementation_))
+    g->disconnect_from_context ();
   disconnect_from_parent ();
 }
 
@@ -426,8 +428,11 @@ Context::check_removal ()
         continue;
       child->check_removal ();
       if (child->is_removable ())
-        child->internal_send_stream_event (vo_symbol2scm ("RemoveContext"),
-                                           nullptr);
+        {
+          finalize_translators (child);
+          child->internal_send_stream_event (vo_symbol2scm ("RemoveContext"),
+                                             nullptr);
+        }
     }
 }
 

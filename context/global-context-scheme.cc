@@ -6,6 +6,8 @@
 #include "music-output.hh"
 #include "music.hh"
 #include "output-def.hh"
+#include "engraver.hh"
+#include "translator-group.hh"
 #include "warn.hh"
 
 namespace
@@ -77,6 +79,18 @@ VO_DEFINE (vo_interpret_music_expression, "vo:interpret-music-expression", 2,
   return result;
 }
 
+VO_DEFINE (vo_make_global_translator, "vo:make-global-translator", 1, 0, 0,
+           (SCM global),
+           "Create a translator group and connect it to the global context"
+           " @var{global}.  The translator group is returned.")
+{
+  Global_context *g = global_arg (global, 1, __func__);
+  Translator_group *tg = new Translator_group;
+  tg->connect_to_context (g);
+  g->set_implementation (tg->self_cell ());
+  return tg->unprotect_self ();
+}
+
 VO_DEFINE (vo_run_translator, "vo:run-translator", 2, 1, 0,
            (SCM mus, SCM output_def, SCM key),
            "Process @var{mus} according to @var{output-def}.  An"
@@ -89,7 +103,12 @@ VO_DEFINE (vo_run_translator, "vo:run-translator", 2, 1, 0,
   vo_smob_arg<Music> (mus, 1, __func__);
   vo_smob_arg<Output_def> (output_def, 2, __func__);
   SCM const g = vo_make_global_context (output_def);
-  if (scm_is_false (vo_interpret_music_expression (mus, g)))
+  vo_make_global_translator (g);
+  // Grobs that no score engraver took are released with the run.
+  size_t const mark = untypeset_grobs_mark ();
+  SCM const found = vo_interpret_music_expression (mus, g);
+  release_untypeset_grobs (mark);
+  if (scm_is_false (found))
     warning (_ ("no music found in score"));
   return g;
 }
@@ -104,4 +123,12 @@ VO_DEFINE (vo_format_output, "vo:format-output", 1, 0, 0, (SCM context),
   if (Music_output *output = unsmob<Music_output> (out))
     output->process ();
   return out;
+}
+
+SCM
+translator_score_run (SCM music, SCM def)
+{
+  SCM const g = vo_run_translator (music, def, SCM_UNDEFINED);
+  SCM const out = vo_format_output (g);
+  return unsmob<Music_output> (out) ? out : SCM_BOOL_F;
 }

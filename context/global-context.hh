@@ -54,4 +54,8 @@ private:
 // and, after a programming error, for a tree without one.
 Global_context *find_global_context (Context *c);
 
+// The translator run of a score (a Score_run): MUSIC interpreted under
+// DEF, the processed output or #f.
+SCM translator_score_run (SCM music, SCM def);
+
 #endif // GLOBAL_CONTEXT_HH

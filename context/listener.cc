@@ -25,12 +25,18 @@ Listener::listen (SCM event)
 }
 
 void
-wrong_trampoline_target (bool (*pred) (SCM), SCM target)
+wrong_trampoline_arg (bool (*pred) (SCM), SCM value, int pos)
 {
   SCM type;
   {
     std::string name = predicate_to_typename (pred);
-    type = vo_string2scm (pred (target) ? wrong_kind_of (name) : name);
+    type = vo_string2scm (pred (value) ? wrong_kind_of (name) : name);
   }
-  vo_throw_wrong_type ("trampoline", 1, target, type, false);
+  vo_throw_wrong_type ("trampoline", pos, value, type, false);
+}
+
+void
+wrong_trampoline_target (bool (*pred) (SCM), SCM target)
+{
+  wrong_trampoline_arg (pred, target, 1);
 }

@@ -34,6 +34,9 @@ private:
 // Calls METHOD of the T that TARGET holds with the event; a TARGET of
 // another kind is the wrong-type error of argument 1 naming "trampoline".
 [[noreturn]] void wrong_trampoline_target (bool (*pred) (SCM), SCM target);
+// The same for argument POS.
+[[noreturn]] void wrong_trampoline_arg (bool (*pred) (SCM), SCM value,
+                                        int pos);
 
 template <class T, void (T::*Method) (SCM)>
 SCM

@@ -32,6 +32,11 @@ Init_parse set_init_parse (Init_parse parse);
 // Queues RESET to run at the start of every request, after the entry's
 // own state is back to its start-up form (channel numbering and the like).
 void add_request_reset (void (*reset) ());
+// Queues RESET from a static initialiser.
+struct Request_reset_adder
+{
+  explicit Request_reset_adder (void (*reset) ()) { add_request_reset (reset); }
+};
 
 // "data:" and the hexadecimal hash of a request's text.
 std::string output_base_name (const std::string &source);

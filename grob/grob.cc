@@ -27,18 +27,16 @@ namespace Vora
 Scm_variable stencil_whiteout (module, "stencil-whiteout", SCM_BOOL_F);
 } // namespace Vora
 
-namespace
-{
-unsigned long grob_count = 0;
-
-// The value under KEY of a list of entries that may be improper or
-// cyclic; FALLBACK when there is none.
 SCM
 robust_assq_ref (SCM key, SCM alist, SCM fallback)
 {
   SCM entry = robust_assq (key, alist);
   return scm_is_pair (entry) ? SCM_CDR (entry) : fallback;
 }
+
+namespace
+{
+unsigned long grob_count = 0;
 
 // The symbols of LIST up to a cycle or an improper tail, each once, as a
 // new list.

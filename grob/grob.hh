@@ -226,6 +226,9 @@ double grob_layout_dimension (Grob const *g, SCM sym, double fallback);
 SCM robust_assq (SCM sym, SCM alist);
 // (left . right) as reals.
 SCM interval_to_scm (Interval const &i);
+// The value under KEY of a list of entries that may be improper or
+// cyclic; FALLBACK when there is none.
+SCM robust_assq_ref (SCM key, SCM alist, SCM fallback);
 
 // The marker that a property holds while its callback runs.
 SCM calculation_in_progress_marker ();

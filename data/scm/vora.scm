@@ -212,6 +212,11 @@ every key is a symbol or a string."
     vo:make-global-context vo:interpret-music-expression vo:run-translator
     vo:format-output vo:iterator? vo:music-iterator::constructor
     vo:simple-music-iterator::constructor
+    ;; Translators.
+    vo:make-global-translator vo:translator? vo:translator-group?
+    vo:register-translator vo:translator-name vo:translator-description
+    vo:get-all-translators vo:translator-context vo:engraver-make-grob
+    vo:engraver-announce-end-grob vo:grob-pq<?
     ;; Grobs, grob arrays, pointer groups, staff positions.
     vo:grob? vo:grob-property vo:grob-property-data vo:grob-set-property!
     vo:grob-set-nested-property! vo:grob-pure-property vo:grob-pure-height
@@ -292,6 +297,7 @@ the safe primitives of (vora)."
 (load-data-file "parser-handlers" 'vo:make-pitch)
 (load-data-file "music-types" 'vo:make-music 'vo:music-list?)
 (load-data-file "define-grobs" 'vo:make-pitch)
+(load-data-file "timing" 'vo:make-global-translator 'vo:grob?)
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")
 (load-data-file "markup")

@@ -1,0 +1,19 @@
+#ifndef TIMING_TRANSLATOR_HH
+#define TIMING_TRANSLATOR_HH
+
+#include "translator.hh"
+
+// Keeps musical time in measures in the context it makes the Timing
+// context, and asks for a time step at every bar line.
+class Timing_translator : public Translator
+{
+  VO_TRANSLATOR_DECLARATIONS (Timing_translator);
+
+public:
+  void initialize () override;
+  void start_translation_timestep ();
+  void stop_translation_timestep ();
+  Rational measure_length () const;
+};
+
+#endif // TIMING_TRANSLATOR_HH

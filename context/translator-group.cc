@@ -1,0 +1,351 @@
+#include "translator-group.hh"
+
+#include "context-def.hh"
+#include "context.hh"
+#include "dispatcher.hh"
+#include "engraver-group.hh"
+#include "engraver.hh"
+#include "international.hh"
+#include "listener.hh"
+#include "music.hh"
+#include "performer-group.hh"
+#include "performer.hh"
+#include "scheme-engraver.hh"
+#include "score-engraver.hh"
+#include "score-performer.hh"
+#include "stream-event.hh"
+#include "translator-creator.hh"
+#include "warn.hh"
+
+char const *const Translator_group::type_p_name_ = "vo:translator-group?";
+
+Translator_group::Translator_group () { smobify_self (); }
+
+SCM
+Translator_group::mark_smob () const
+{
+  derived_mark ();
+  scm_gc_mark (protected_events_);
+  // Scheme can keep a group past its tree.
+  if (context_)
+    scm_gc_mark (context_->self_cell ());
+  return simple_trans_list_;
+}
+
+int
+Translator_group::print_smob (SCM port, scm_print_state *) const
+{
+  scm_puts ("#<Translator_group ", port);
+  scm_puts (class_name (), port);
+  scm_display (simple_trans_list_, port);
+  scm_puts (" >", port);
+  return 1;
+}
+
+void
+Translator_group::connect_to_context (Context *c)
+{
+  if (context_)
+    programming_error ("translator group is already connected to context "
+                       + context_->context_name ());
+  context_ = c;
+  c->event_source ()->add_listener (
+    method_listener<Translator_group,
+                    &Translator_group::create_child_translator> (this),
+    vo_symbol2scm ("AnnounceNewContext"));
+  for (SCM s = simple_trans_list_; scm_is_pair (s); s = SCM_CDR (s))
+    if (Translator *t = unsmob<Translator> (SCM_CAR (s)))
+      t->connect_to_context (c);
+}
+
+void
+Translator_group::disconnect_from_context ()
+{
+  if (!context_)
+    return;
+  for (SCM s = simple_trans_list_; scm_is_pair (s); s = SCM_CDR (s))
+    if (Translator *t = unsmob<Translator> (SCM_CAR (s)))
+      t->disconnect_from_context (context_);
+  context_->event_source ()->remove_listener (
+    method_listener<Translator_group,
+                    &Translator_group::create_child_translator> (this),
+    vo_symbol2scm ("AnnounceNewContext"));
+  context_ = nullptr;
+  protected_events_ = SCM_EOL;
+}
+
+Translator_group *
+get_translator_group (SCM type)
+{
+  if (scm_is_eq (type, vo_symbol2scm ("Engraver_group")))
+    return new Engraver_group;
+  if (scm_is_eq (type, vo_symbol2scm ("Performer_group")))
+    return new Performer_group;
+  if (scm_is_eq (type, vo_symbol2scm ("Score_engraver")))
+    return new Score_engraver;
+  if (scm_is_eq (type, vo_symbol2scm ("Score_performer")))
+    return new Score_performer;
+  error (_f ("fatal error.  Couldn't find type: %s",
+             scm_is_symbol (type) ? vo_symbol2string (type).c_str ()
+                                  : vo_scm_write_string (type).c_str ()));
+}
+
+namespace
+{
+// One translator entry turned into a translator's value, or the value
+// left when it gives none.
+SCM
+make_translator (SCM entry, Context *c, Stream_event *ev)
+{
+  if (scm_is_symbol (entry))
+    entry = get_translator_creator (entry);
+  if (Translator_creator *tc = unsmob<Translator_creator> (entry))
+    entry = tc->call (c->self_cell ());
+  else if (vo_is_procedure (entry))
+    {
+      entry = call_user_procedure (ev, entry, scm_list_1 (c->self_cell ()));
+      if (SCM_UNBNDP (entry))
+        entry = SCM_BOOL_F;
+    }
+  if (scm_is_pair (entry) || scm_is_null (entry))
+    entry = (new Scheme_engraver (entry, c))->unprotect_self ();
+  return entry;
+}
+} // namespace
+
+void
+Translator_group::create_child_translator (SCM sev)
+{
+  Stream_event *ev = unsmob<Stream_event> (sev);
+  Context *c = ev ? unsmob<Context> (get_property (ev, "context")) : nullptr;
+  Context_def *def = c ? unsmob<Context_def> (c->get_definition ()) : nullptr;
+  if (!c || !def || !scm_is_null (c->implementation ())
+      || c->get_parent_context () != context_)
+    {
+      programming_error ("AnnounceNewContext event without a new child"
+                         " context; ignored");
+      return;
+    }
+  SCM const cs = c->self_cell ();
+  Translator_group *g = get_translator_group (def->get_translator_group_type ());
+  SCM const gs = g->self_cell ();
+
+  SCM list = SCM_EOL;
+  SCM last = SCM_EOL;
+  SCM const names = def->get_translator_names (c->get_definition_mods ());
+  for (SCM s = names; scm_is_pair (s); s = SCM_CDR (s))
+    {
+      SCM const t = make_translator (SCM_CAR (s), c, ev);
+      Translator *tr = unsmob<Translator> (t);
+      if (!tr)
+        {
+          warning (_f ("cannot find: `%s'", vo_scm_write_string (t).c_str ()));
+          continue;
+        }
+      if (tr->must_be_last () || scm_is_null (list))
+        {
+          SCM const cell = scm_list_1 (t);
+          if (scm_is_null (list))
+            list = cell;
+          else
+            scm_set_cdr_x (last, cell);
+          last = cell;
+        }
+      else
+        list = scm_cons (t, list);
+    }
+
+  bool const engraving = dynamic_cast<Engraver_group *> (g);
+  bool const performing = dynamic_cast<Performer_group *> (g);
+  SCM kept = SCM_EOL;
+  for (SCM s = list; scm_is_pair (s); s = SCM_CDR (s))
+    {
+      Translator *t = unsmob<Translator> (SCM_CAR (s));
+      if (engraving && dynamic_cast<Performer *> (t))
+        continue;
+      if (performing && dynamic_cast<Engraver *> (t))
+        continue;
+      kept = scm_cons (SCM_CAR (s), kept);
+    }
+  g->simple_trans_list_ = scm_reverse_x (kept, SCM_EOL);
+  c->set_implementation (gs);
+  g->connect_to_context (c);
+  g->unprotect_self ();
+  recurse_over_translators (c, translator_initialize_method (),
+                            Translator_group::initialize_method (), DOWN);
+  scm_remember_upto_here_2 (cs, gs);
+}
+
+void
+Translator_group::precompute_method_bindings ()
+{
+  for (auto &v : precomputed_method_bindings_)
+    v.clear ();
+  for (SCM s = simple_trans_list_; scm_is_pair (s); s = SCM_CDR (s))
+    {
+      Translator *t = unsmob<Translator> (SCM_CAR (s));
+      if (!t)
+        continue;
+      SCM methods[TRANSLATOR_METHOD_PRECOMPUTE_COUNT];
+      t->fetch_precomputable_methods (methods);
+      for (int i = 0; i < TRANSLATOR_METHOD_PRECOMPUTE_COUNT; i++)
+        if (!SCM_UNBNDP (methods[i]))
+          precomputed_method_bindings_[i].push_back (
+            Method_instance{methods[i], SCM_CAR (s)});
+    }
+}
+
+void
+Translator_group::precomputed_translator_foreach (Translator_precompute_index i)
+{
+  // A copy: a method may end the group's context.
+  std::vector<Method_instance> const bindings = precomputed_method_bindings_[i];
+  SCM const self = self_cell ();
+  for (Method_instance const &m : bindings)
+    call_translator_method (m.method_, m.instance_);
+  scm_remember_upto_here_1 (self);
+}
+
+namespace
+{
+template <auto Method>
+SCM
+group_trampoline (SCM target)
+{
+  (trampoline_arg<Translator_group> (target, 1)->*Method) ();
+  return SCM_UNSPECIFIED;
+}
+
+template <auto Method>
+SCM
+translator_trampoline (SCM target)
+{
+  (trampoline_arg<Translator> (target, 1)->*Method) ();
+  return SCM_UNSPECIFIED;
+}
+} // namespace
+
+SCM
+Translator_group::initialize_method ()
+{
+  return Callback0_wrapper::make_smob<
+    group_trampoline<&Translator_group::initialize>> ();
+}
+
+SCM
+Translator_group::finalize_method ()
+{
+  return Callback0_wrapper::make_smob<
+    group_trampoline<&Translator_group::finalize>> ();
+}
+
+SCM
+translator_initialize_method ()
+{
+  return Callback0_wrapper::make_smob<
+    translator_trampoline<&Translator::initialize>> ();
+}
+
+SCM
+translator_finalize_method ()
+{
+  return Callback0_wrapper::make_smob<
+    translator_trampoline<&Translator::finalize>> ();
+}
+
+void
+translator_each (SCM list, SCM proc)
+{
+  for (SCM s = list; scm_is_pair (s); s = SCM_CDR (s))
+    call_translator_method (proc, SCM_CAR (s));
+}
+
+namespace
+{
+void
+walk_children (Context *c, auto const &walk)
+{
+  SCM const kids = c->children_contexts ();
+  for (SCM s = kids; scm_is_pair (s); s = SCM_CDR (s))
+    if (Context *k = unsmob<Context> (SCM_CAR (s)))
+      walk (k);
+  scm_remember_upto_here_1 (kids);
+}
+} // namespace
+
+void
+recurse_over_translators (Context *c, SCM proc, SCM group_proc, Direction d)
+{
+  Translator_group *g = unsmob<Translator_group> (c->implementation ());
+  SCM const gs = c->implementation ();
+  auto const walk = [&] (Context *k) {
+    recurse_over_translators (k, proc, group_proc, d);
+  };
+  if (g && d == DOWN)
+    {
+      call_translator_method (group_proc, gs);
+      translator_each (g->get_simple_trans_list (), proc);
+      walk_children (c, walk);
+    }
+  else if (g && d == UP)
+    {
+      walk_children (c, walk);
+      translator_each (g->get_simple_trans_list (), proc);
+      call_translator_method (group_proc, gs);
+    }
+  else
+    walk_children (c, walk);
+  scm_remember_upto_here_1 (gs);
+}
+
+void
+precomputed_recurse_over_translators (Context *c,
+                                      Translator_precompute_index i,
+                                      Direction d)
+{
+  SCM const gs = c->implementation ();
+  Translator_group *g = unsmob<Translator_group> (gs);
+  if (g && d == DOWN)
+    g->precomputed_translator_foreach (i);
+  walk_children (c, [&] (Context *k) {
+    precomputed_recurse_over_translators (k, i, d);
+  });
+  if (g && d == UP)
+    g->precomputed_translator_foreach (i);
+  scm_remember_upto_here_1 (gs);
+}
+
+void
+finalize_translators (Context *c)
+{
+  recurse_over_translators (c, translator_finalize_method (),
+                            Translator_group::finalize_method (), UP);
+}
+
+void
+call_translator_method (SCM method, SCM instance)
+{
+  if (Callback0_wrapper::is_smob (method))
+    scm_call_1 (method, instance);
+  else
+    call_user_procedure (nullptr, method, scm_list_1 (instance));
+}
+
+long
+Announce_rounds::start_pass ()
+{
+  return ++rounds_ > max_rounds_ ? 0 : max_announcements_ - announcements_;
+}
+
+void
+Announce_rounds::end_pass (long taken, size_t queued, char const *message)
+{
+  announcements_ += taken;
+  if (long (queued) > taken)
+    announcements_ = max_announcements_ + 1;
+  if (over () && !reported_)
+    {
+      reported_ = true;
+      non_fatal_error (_ (message));
+    }
+}
