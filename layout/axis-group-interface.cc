@@ -1,6 +1,7 @@
 #include "axis-group-interface.hh"
 
 #include "grob-array.hh"
+#include "grob-interface.hh"
 #include "warn.hh"
 #include "pointer-group-interface.hh"
 #include "vora-guile-macros.hh"
@@ -75,3 +76,13 @@ Axis_group_interface::height (SCM smob)
   Grob *me = unsmob<Grob> (smob);
   return me ? generic_group_extent (me, Y) : interval_to_scm (Interval ());
 }
+
+ADD_INTERFACE (Axis_group_interface,
+               "An object that groups other layout objects.",
+               "adjacent-pure-heights axes bound-alignment-interfaces "
+               "default-staff-staff-spacing elements no-alignment "
+               "nonstaff-nonstaff-spacing nonstaff-relatedstaff-spacing "
+               "nonstaff-unrelatedstaff-spacing pure-relevant-grobs "
+               "pure-relevant-items pure-relevant-spanners pure-Y-common "
+               "staff-affinity staff-grouper staff-staff-spacing "
+               "system-Y-offset X-common Y-common ");

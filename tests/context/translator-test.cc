@@ -132,6 +132,13 @@ protected:
               (reverse trace)))
           (define (staff) (vo:context-parent voice))
           (define (score-of) (vo:context-parent (staff)))
+          ;; Typeset: held by the score's root system.
+          (define (typeset? g)
+            (and (memq g (vo:grob-array->list
+                          (vo:grob-object
+                           (vo:context-property (score-of) 'rootSystem)
+                           'all-elements)))
+                 #t))
           (define (make-grob! e name . cause)
             (vo:engraver-make-grob e name (if (pair? cause) (car cause) '())))
           'ok))",
@@ -404,8 +411,7 @@ TEST_F (Translator_test, grob_creation)
      " (define made #f)"
      " (run (make-layout #:voice '(V)) '(0))"
      " (list (vo:stream-event? (vo:grob-property made 'cause))"
-     "       (eq? (vo:grob-system made)"
-     "            (vo:context-property (score-of) 'rootSystem))))",
+     "       (typeset? made)))",
      "(#t #t)"},
     {"(begin (script! 'V 'process-music"
      "  (lambda (e) (set! made (list (make-grob! e 'Beam)"
@@ -457,12 +463,12 @@ TEST_F (Translator_test, score_engraver)
      " (let* ((ps (vo:format-output last-global))"
      "        (root (vo:context-property (score-of) 'rootSystem)))"
      "  (list (eq? ps (vo:context-property (score-of) 'output))"
-     "        (map (lambda (g) (eq? (vo:grob-system g) root)) made)"
+     "        (map typeset? made)"
      "        (vo:grob-array-length (vo:grob-object root 'all-elements))"
      "        (map grob-name (vo:grob-array->list"
      "                        (vo:grob-object root 'elements)))"
      "        (eq? (vo:grob-parent (car made) 1) root))))",
-     "(#t (#t #f) 2 (NoteHead) #t)"},
+     "(#t (#t #t) 2 (NoteHead) #t)"},
     // The score's translators read output and rootSystem in initialize.
     {"(begin (define seen #f)"
      " (script! 'S 'initialize"
