@@ -57,6 +57,8 @@ public:
   // A grammar run gave up on input nested deeper than its stacks grow:
   // the parse ends there.
   bool exhausted_ = false;
+  // Tokens the grammar has read (for the collection-during-parse switch).
+  long tokens_read_ = 0;
   // The lexer's mode and scope depths when the running parse began.
   int toplevel_states_ = 0;
   long toplevel_scopes_ = 0;

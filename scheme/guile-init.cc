@@ -112,8 +112,10 @@ vo_boot_guile (std::string const &datadir, std::string const &compiled_dir,
 {
   // The collector starts with a small heap and grows it a collection at a
   // time: booting and loading the data files alone would take a dozen.
-  // A value set by the user stays.
-  setenv ("GC_INITIAL_HEAP_SIZE", "33554432", 0);
+  // 8 MB holds them; a larger start only fills with garbage before the
+  // first collection (a host's resident size would grow over its first
+  // hundred requests).  A value set by the user stays.
+  setenv ("GC_INITIAL_HEAP_SIZE", "8388608", 0);
   scm_init_guile ();
   scm_set_automatic_finalization_enabled (0);
   scm_variable_set_x (scm_c_lookup ("%load-should-auto-compile"), SCM_BOOL_F);

@@ -124,7 +124,7 @@ TEST (Stencil_interpret, DeepAndCyclicExpressionsAreRefused)
       [&] { interpret_stencil_expression (deep, &sink, Offset ()); });
   EXPECT_EQ (err,
              "misc-error interpret-stencil-expression: Stencil expression "
-             "nested too deeply or cyclic (more than 1000 levels).");
+             "nested too deeply or cyclic (more than 5000 levels).");
 
   SCM const loop = scm_c_eval_string ("(let ((e (list 'translate-stencil '(1 "
                                       ". 0) #f))) (set-car! (cddr e) e) e)");
@@ -164,7 +164,7 @@ TEST (Stencil_expression, NumberList)
       scm_text (get_number_list (scm_of ("(polygon (a (b)) (0.5 1) 2)"))),
       "(0.5 1)");
 }
-// The deepest walk allowed fits in the stack of a small host thread.
+// The deepest walk allowed runs on the stack of a small host thread.
 struct Small_stack_walk
 {
   SCM expr;
@@ -196,7 +196,7 @@ small_thread (void *data)
 
 TEST (Stencil_interpret, DeepestWalkFitsASmallStack)
 {
-  for (int depth : {998, 1200})
+  for (int depth : {4998, 5200})
     {
       Small_stack_walk w;
       w.expr = scm_of ("(draw-line 1 0 0 1 1)");
@@ -211,13 +211,13 @@ TEST (Stencil_interpret, DeepestWalkFitsASmallStack)
       pthread_join (thread, nullptr);
       pthread_attr_destroy (&attr);
       scm_gc_unprotect_object (w.expr);
-      if (depth < 1000)
+      if (depth < 5000)
         {
           EXPECT_EQ (w.error, "");
           EXPECT_GT (w.outputs, 0u);
         }
       else
-        EXPECT_NE (w.error.find ("more than 1000 levels"), std::string::npos)
+        EXPECT_NE (w.error.find ("more than 5000 levels"), std::string::npos)
           << w.error;
     }
 }

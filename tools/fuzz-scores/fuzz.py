@@ -145,7 +145,18 @@ def normalise(line):
     return line[:120]
 
 
+# The end of the campaign (seconds since the epoch), set in each worker:
+# host runs, checks and reductions stop there.
+DEADLINE = float('inf')
+
+
+def left(timeout):
+    """TIMEOUT, shortened to what the campaign has left (at least 1 s)."""
+    return max(1.0, min(timeout, DEADLINE - time.time()))
+
+
 def run_host(host, files, timeout, workdir):
+    timeout = left(timeout)
     outdir = os.path.join(workdir, 'out')
     os.makedirs(outdir, exist_ok=True)
     for _ in range(30):  # the host may be relinked meanwhile
@@ -203,7 +214,7 @@ def classify(host, text, timeout, workdir):
 def reduce(host, text, finding, timeout, workdir, budget=90):
     """Greedy delta reduction over tokens, then characters, keeping FINDING, for BUDGET seconds."""
     kind, detail = finding
-    stop = time.time() + budget
+    stop = min(time.time() + budget, DEADLINE)
     if kind == 'timeout':
         timeout = min(timeout, 5)
 
@@ -258,7 +269,9 @@ def save(out, name, text):
 
 
 def worker(args):
+    global DEADLINE
     host, seed_no, deadline, batch, timeout, out = args
+    DEADLINE = deadline
     rng = random.Random(seed_no)
     seeds = load_seeds()
     found = []
@@ -277,6 +290,10 @@ def worker(args):
                 text = texts[k]
                 name = '%s-%s' % (kind, hashlib.sha1(detail.encode()).hexdigest()[:8])
                 save(out, name + '.orig.vo', text)
+                if time.time() >= deadline:
+                    # No time to check or reduce: the text is kept as found.
+                    found.append((kind, detail, text, text))
+                    continue
                 if (kind, detail) not in classify(host, text, timeout, workdir) \
                         and kind not in ('signal', 'timeout'):
                     # Needs an earlier file of the batch.
