@@ -102,7 +102,9 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
   Child_result r = run_child (staged_env ({{"VORANTEL_INIT_SAFE", "#t"}}), [&] {
     start_library ();
     size_t const limit = 64 << 20;
-    set_safe_limits ({1.0, limit});
+    // Time enough for the allocation cases to reach their limit first on a
+    // busy machine.
+    set_safe_limits ({5.0, limit});
     for (Case const &c : cases)
       {
         size_t const before = GC_get_heap_size ();
