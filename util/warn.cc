@@ -71,7 +71,10 @@ print_message (int level, std::string const &location, std::string s,
   if (!is_loglevel (level))
     return;
   if (newline_first && !message_newline)
-    Log_sink::write ("\n");
+    {
+      Log_sink::write ("\n");
+      message_newline = true;
+    }
   // A lone newline only completes a pending line.
   if (s == "\n")
     return;

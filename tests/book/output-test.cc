@@ -184,34 +184,6 @@ TEST_F (Output_test, pdf_strings)
     << log;
 }
 
-TEST_F (Output_test, translator_run_stand_in)
-{
-  // The run installed before the test's recording one.
-  Score_run stand_in = previous_run_;
-  Output_def *layout = make_def ("layout");
-  set (layout, "is-layout", SCM_BOOL_T);
-  set (layout, "line-width", scm_from_double (80));
-  Output_def *midi = make_def ("midi");
-  set (midi, "is-midi", SCM_BOOL_T);
-  Output_def *other = make_def ("other");
-  SCM music = define ("music", scm_c_eval_string ("(vo:make-music '())"));
-
-  SCM score = stand_in (music, layout->self_cell ());
-  define ("score", score);
-  EXPECT_EQ (eval_text ("(let ((v (vo:paper-score-paper-systems score)))"
-                        "  (list (vector-length v) (vo:paper-system? (vector-ref v 0))"
-                        "        (vo:stencil-expr (vo:prob-property (vector-ref v 0) 'stencil))"
-                        "        (vo:stencil-extent (vo:prob-property (vector-ref v 0) 'stencil) 0)))"),
-             "(1 #t (round-filled-box -0.0 80.0 2.0 2.0 0.1) (0.0 . 80.0))");
-  Performance *p = unsmob<Performance> (stand_in (music, midi->self_cell ()));
-  ASSERT_TRUE (p);
-  EXPECT_EQ (p->start_moment_, Moment (0));
-  EXPECT_TRUE (scm_is_false (stand_in (music, other->self_cell ())));
-  define ("run", scm_c_make_gsubr ("run", 2, 0, 0, reinterpret_cast<scm_t_subr> (stand_in)));
-  EXPECT_TRUE (eval_text ("(run 1 layout)").starts_with ("error wrong-type-arg vo:run-translator"));
-  EXPECT_TRUE (eval_text ("(run music 2)").starts_with ("error wrong-type-arg vo:run-translator"));
-}
-
 TEST_F (Output_test, performances_written_under_their_title)
 {
   std::vector<std::pair<std::string, std::string> > files;

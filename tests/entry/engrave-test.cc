@@ -2,7 +2,11 @@
 #include "child.hh"
 #include "entry-internal.hh"
 #include "global-vars.hh"
+#include "output-def.hh"
+#include "paper-score.hh"
+#include "performance.hh"
 #include "program-option.hh"
+#include "score.hh"
 #include "vora-guile.hh"
 #include "warn.hh"
 
@@ -208,10 +212,30 @@ char const melody[]
       "  (vo:book-process (vo:make-book paper #f score) paper layout"
       "                   request-base))";
 
+// The road alone: the score's definitions are bare, so a layout gives a
+// paper score that draws the road's box and a MIDI block a performance
+// that starts at 0, as the interpretation of empty music would.
+SCM
+road_run (SCM, SCM def)
+{
+  Output_def *od = unsmob<Output_def> (def);
+  if (is_true (od->c_variable ("is-layout")))
+    {
+      Paper_score *score = new Paper_score (od);
+      score->set_paper_systems (placeholder_paper_systems (od));
+      return score->unprotect_self ();
+    }
+  Performance *performance = new Performance;
+  performance->midi_ = od;
+  performance->start_moment_ = Moment (0);
+  return performance->unprotect_self ();
+}
+
 TEST (Engrave, MelodyRoad)
 {
   Child_result r = run_child (staged_env (), [] {
     start ();
+    set_score_run (road_run);
     std::string files;
     VoraEx::EngraveOptions options;
     options.output_callback = [&files] (const std::string &name,

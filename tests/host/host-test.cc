@@ -208,10 +208,12 @@ TEST (Host, FilesInTurn)
   EXPECT_EQ (r.status, 2);
   // Each message once, though the library logs to standard error too;
   // each file's text starts on a line of its own.
-  EXPECT_EQ (r.err, "Processing `song.vo'\nParsing...\n"
-                    "vorantel: cannot read missing.vo: No such file or "
-                    "directory\n"
-                    "Processing `other.vo'\nParsing...\n");
+  std::string const run = "Parsing...\nInterpreting music...\n"
+                          "Preprocessing graphical objects...\n";
+  EXPECT_EQ (r.err, "Processing `song.vo'\n" + run
+                    + "vorantel: cannot read missing.vo: No such file or "
+                      "directory\n"
+                      "Processing `other.vo'\n" + run);
   EXPECT_EQ (listing (dir), (std::set<std::string>{"other.svg", "other.vo",
                                                    "song.svg", "song.vo"}));
 
@@ -221,7 +223,7 @@ TEST (Host, FilesInTurn)
 
   Host_run ok = host ({"song.vo"}, dir);
   EXPECT_EQ (ok.status, 0) << ok.err;
-  EXPECT_EQ (ok.err, "Processing `song.vo'\nParsing...\n");
+  EXPECT_EQ (ok.err, "Processing `song.vo'\n" + run);
 }
 
 TEST (LogNames, Table)
@@ -342,7 +344,7 @@ TEST (Host, RequestNameInMessageTextStays)
   EXPECT_EQ (r.status, 0) << r.err;
   EXPECT_TRUE (contains (r.err, "\n<stdin>:2:2: warning: in " + data_name + "\n"))
       << r.err;
-  EXPECT_TRUE (r.err.ends_with ("\n" + data_name + "\n")) << r.err;
+  EXPECT_TRUE (contains (r.err, "\n" + data_name + "\nInterpreting music...\n")) << r.err;
 }
 
 TEST (Host, ExitStatus)

@@ -2,6 +2,7 @@
 
 #include "output-def.hh"
 #include "parser.hh"
+#include "score.hh"
 #include "source-file.hh"
 #include "vora-guile.hh"
 #include "vora-imports.hh"
@@ -157,8 +158,17 @@ TEST (ParserDriver, NestedParseRestoresParser)
 
 namespace
 {
+// Parsing alone: the scores the init file hands to book processing are
+// not interpreted.
+SCM
+no_score_run (SCM, SCM)
+{
+  return SCM_BOOL_F;
+}
+
 TEST (ParserDriver, DataInitFile)
 {
+  Score_run const previous = set_score_run (no_score_run);
   Grammar_run run (false);
   reset_notes ();
   run.add_source ("data:main.vo",
@@ -170,5 +180,6 @@ TEST (ParserDriver, DataInitFile)
   EXPECT_EQ (run.log (), "Parsing...");
   EXPECT_EQ (show (notes ()),
              "(((SequentialMusic (NoteEvent c 4) (NoteEvent d 4) (NoteEvent e 4))))");
+  set_score_run (previous);
 }
 } // namespace

@@ -106,7 +106,7 @@ TEST_F (Log_test, messages_through_capture)
        message ("\n", true, "");
        basic_progress ("b", "");
      },
-     "[1]\n\nb\n"},
+     "[1]\nb\n"},
     {"continued line", MASK_INFO,
      [] {
        progress_indication ("[1]", false, "");
