@@ -12,6 +12,7 @@
 
 #include <pango/pangofc-font.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
 
@@ -70,6 +71,9 @@ on_face (PangoFont *font, R fallback, F use)
   g_object_unref (font);
   return result;
 }
+
+// What a glyph's entry in a glyph string is made of, in Pango units.
+using Entry_key = std::array<long long, 7>;
 
 // Pango's rectangles as a box: X logical, Y ink, turned upward.
 Box
@@ -304,6 +308,8 @@ Pango_font::pango_item_string_stencil (PangoGlyphItem const *item) const
 
   bool cid_keyed = false;
   SCM entries = SCM_EOL;
+  // The shared entries stay reachable through ENTRIES, on the stack.
+  std::map<Entry_key, SCM> shared_entries;
   for (int i = 0; i < glyphs->num_glyphs; i++)
     {
       PangoGlyphInfo const &info = glyphs->glyphs[i];
@@ -343,27 +349,38 @@ Pango_font::pango_item_string_stencil (PangoGlyphItem const *item) const
       if (is_truetype && (!*name || std::string (name) == ".notdef"))
         get_glyph_index_name (name, sizeof name, g);
 
-      SCM glyph;
-      if (*name)
-        glyph = scm_from_utf8_string (name);
-      else
-        {
-          glyph = scm_from_uint32 (g);
-          cid_keyed = true;
-        }
+      if (!*name)
+        cid_keyed = true;
 
       PangoRectangle gink;
       PangoRectangle glogical;
       pango_glyph_string_extents_range (glyphs, i, i + 1, font, &gink,
                                         &glogical);
-      Box const b = pango_box (gink, glogical, scale_);
-      entries = scm_cons (
-        scm_list_5 (scm_from_double (b[X].length ()),
-                    scm_cons (scm_from_double (b[Y][DOWN]),
-                              scm_from_double (b[Y][UP])),
-                    scm_from_double (info.geometry.x_offset * scale_),
-                    scm_from_double (-info.geometry.y_offset * scale_), glyph),
-        entries);
+      // Equal glyphs share one entry, so a long run of few glyphs holds
+      // little besides its list.
+      Entry_key const key{g,
+                          glogical.x,
+                          glogical.width,
+                          gink.y,
+                          gink.height,
+                          info.geometry.x_offset,
+                          info.geometry.y_offset};
+      auto found = shared_entries.find (key);
+      SCM entry;
+      if (found != shared_entries.end ())
+        entry = found->second;
+      else
+        {
+          SCM glyph = *name ? scm_from_utf8_string (name) : scm_from_uint32 (g);
+          Box const b = pango_box (gink, glogical, scale_);
+          entry = scm_list_5 (
+            scm_from_double (b[X].length ()),
+            scm_cons (scm_from_double (b[Y][DOWN]), scm_from_double (b[Y][UP])),
+            scm_from_double (info.geometry.x_offset * scale_),
+            scm_from_double (-info.geometry.y_offset * scale_), glyph);
+          shared_entries.emplace (key, entry);
+        }
+      entries = scm_cons (entry, entries);
     }
   entries = scm_reverse_x (entries, SCM_EOL);
 

@@ -35,23 +35,33 @@
 
 ;;; Text
 
+(define (ten-thousandths x)
+  "@var{x} times 10000, rounded to an integer as exact arithmetic rounds
+it.  A double far from a tie rounds the same in floating point, which
+saves the exact product."
+  (let* ((p (* x 10000.0))
+         (r (round p)))
+    (if (and (inexact? x) (< (abs p) 1e12)
+             (> (abs (- (abs (- p r)) 0.5)) 1e-3))
+        (inexact->exact r)
+        (round (* (inexact->exact x) 10000)))))
+
 (define (svg-number x)
   "@var{x} as SVG number text: at most four decimals, no exponent, no
 locale; a value that is not a finite real writes as 0."
-  (if (not (and (real? x) (finite? x)))
+  (if (not (and (real? x) (finite? x) (not (zero? x))))
       "0"
-      (let* ((n (round (* (inexact->exact x) 10000)))
-             (digits (number->string (abs n)))
-             (short (- 5 (string-length digits)))
-             (digits (if (> short 0)
-                         (string-append (make-string short #\0) digits)
-                         digits))
-             (point (- (string-length digits) 4))
-             (fraction (string-trim-right (substring digits point) #\0)))
+      (let* ((n (ten-thousandths x))
+             (whole (quotient (abs n) 10000))
+             (part (remainder (abs n) 10000)))
         (string-append (if (negative? n) "-" "")
-                       (substring digits 0 point)
-                       (if (string-null? fraction) "" ".")
-                       fraction))))
+                       (number->string whole)
+                       (if (zero? part)
+                           ""
+                           (let ((digits (number->string (+ part 10000))))
+                             (string-append
+                              "." (string-trim-right (substring digits 1)
+                                                     #\0))))))))
 
 (define (svg-escape text)
   "@var{text} with the characters that XML reserves written as entities;
@@ -375,11 +385,17 @@ glyph without outline."
      ((string-null? d) #f)
      (else d))))
 
+(define (glyph-id file name)
+  (string-append "glyph-" (id-escape file) "-" (id-escape name)))
+
+(define (glyph-use-element id k-text)
+  (element "use" `(href . ,(string-append "#" id))
+           `(transform . ,(string-append "scale(" k-text ", -" k-text ")"))))
+
 (define (glyph-use file name d k)
   "The definition of glyph @var{name} of table @var{file} at its first use
 in the file, then its use scaled by @var{k}."
-  (let* ((k-text (number->string k))
-         (id (string-append "glyph-" (id-escape file) "-" (id-escape name)))
+  (let* ((id (glyph-id file name))
          (defined? (hash-ref page-glyphs id)))
     (hash-set! page-glyphs id #t)
     (string-append
@@ -390,9 +406,7 @@ in the file, then its use scaled by @var{k}."
           (element "path" `(id . ,id) `(data-glyph . ,name)
                    `(d . ,d) '(fill . "currentColor"))
           "</defs>\n"))
-     (element "use" `(href . ,(string-append "#" id))
-              `(transform . ,(string-append "scale(" k-text ", -"
-                                            k-text ")"))))))
+     (glyph-use-element id (number->string k)))))
 
 (define (glyph-string font ps-name size cid-keyed glyphs)
   "The glyphs of a run of text, drawn from the outline table of the face
@@ -401,26 +415,49 @@ width."
   (let* ((file (string-downcase (if (string? ps-name) ps-name "")))
          (table (glyph-table file))
          (k (and table (real? size)
-                 (exact->inexact (/ size page-output-scale (car table))))))
-    (string-append
-     (open-group `((data-font . ,(if (string? ps-name) ps-name ""))))
-     (let loop ((glyphs (if (list? glyphs) glyphs '())) (pen 0) (out '()))
-       (if (null? glyphs)
-           (apply string-append (reverse out))
-           (let* ((g (car glyphs))
-                  (ok (and (list? g) (= (length g) 5) (real? (car g))
-                           (real? (caddr g)) (real? (cadddr g))))
-                  (width (if ok (car g) 0))
-                  (name (and ok (list-ref g 4)))
-                  (d (and ok (glyph-path table file name)))
-                  (text (if d
-                            (string-append
-                             (settranslation (+ pen (caddr g)) (cadddr g))
-                             (glyph-use file name d k)
-                             (close-group))
-                            "")))
-             (loop (cdr glyphs) (+ pen width) (cons text out)))))
-     (close-group))))
+                 (exact->inexact (/ size page-output-scale (car table)))))
+         ;; Name -> the text of its later uses in this run, or #f when it
+         ;; has no outline; a run repeats few names over many glyphs.
+         (uses (make-hash-table)))
+    ;; The text after a glyph's pen position, from its first use on.
+    (define (tail use)
+      (string-append ")\">\n" use (close-group)))
+    (define (first-use name)
+      (let ((d (glyph-path table file name)))
+        (hash-set! uses name
+                   (and d (tail (glyph-use-element (glyph-id file name)
+                                                   (number->string k)))))
+        (and d (tail (glyph-use file name d k)))))
+    ;; Pieces are joined in chunks: writing each to a port, or keeping
+    ;; them all until the end, costs far more on long runs.
+    (let loop ((glyphs (if (list? glyphs) glyphs '())) (pen 0)
+               (pieces '()) (count 0)
+               (chunks (list (open-group
+                              `((data-font . ,(if (string? ps-name)
+                                                  ps-name
+                                                  "")))))))
+      (cond
+       ((or (= count 4096) (and (null? glyphs) (pair? pieces)))
+        (loop glyphs pen '() 0
+              (cons (string-concatenate-reverse pieces) chunks)))
+       ((null? glyphs)
+        (string-concatenate-reverse (cons (close-group) chunks)))
+       (else
+        (let* ((g (car glyphs))
+               (ok (and (list? g) (= (length g) 5) (real? (car g))
+                        (real? (caddr g)) (real? (cadddr g))))
+               (name (and ok (list-ref g 4)))
+               (rest (and ok
+                          (let ((h (hash-get-handle uses name)))
+                            (if h (cdr h) (first-use name)))))
+               (pen* (+ pen (if ok (car g) 0))))
+          (if rest
+              (loop (cdr glyphs) pen*
+                    (cons* rest (svg-number (- (cadddr g))) ", "
+                           (svg-number (+ pen (caddr g)))
+                           "<g transform=\"translate(" pieces)
+                    (1+ count) chunks)
+              (loop (cdr glyphs) pen* pieces count chunks))))))))
 
 (define (named-glyph font name)
   "The glyph @var{name} of @var{font} as its outline: a path in font units

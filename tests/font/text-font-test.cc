@@ -695,3 +695,18 @@ TEST (Text_font, SvgGlyphStrings)
       EXPECT_EQ (e.log, c.log) << c.ps << " " << c.glyphs;
     }
 }
+
+// Near a tie, the double's exact value decides: 0.00005 lies just above
+// half a ten-thousandth, though its product with 10000.0 is 0.5.
+TEST (Text_font, SvgNumbersRoundTheExactValue)
+{
+  Evaluated e = run (
+    "(map (@@ (scm output-svg) svg-number)"
+    " (list 0.00005 -0.00005 0.00015 2.00025 1/4000 3/20000 1/3 -2/3 -0.0"
+    " 1.195 -12.5 1e20 123456789.98765 +inf.0 +nan.0 'x))");
+  EXPECT_EQ (e.value,
+             "(\"0.0001\" \"-0.0001\" \"0.0001\" \"2.0002\" \"0.0002\" \"0.0002\""
+             " \"0.3333\" \"-0.6667\" \"0\" \"1.195\" \"-12.5\""
+             " \"100000000000000000000\" \"123456789.9877\" \"0\" \"0\" \"0\")")
+    << e.log;
+}
