@@ -8,6 +8,7 @@
 #include "international.hh"
 #include "parse-scm.hh"
 #include "profile.hh"
+#include "prob.hh"
 #include "program-option.hh"
 #include "relocate.hh"
 #include "scm-init.hh"
@@ -247,6 +248,7 @@ restore_start_state ()
     *table = SCM_UNDEFINED;
   for (void (*reset) () : request_resets ())
     reset ();
+  Depth_guard::abandon_all ();
 }
 
 // A fatal error inside a request ends the request, not the host: the

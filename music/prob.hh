@@ -86,11 +86,14 @@ class Depth_guard
 {
 public:
   explicit Depth_guard (class Diagnostics const *where);
-  ~Depth_guard () { depth_--; if (!depth_) reported_ = false; }
+  // Reported once a request: every later walk of the same music would
+  // report it again.
+  ~Depth_guard () { depth_--; }
   Depth_guard (Depth_guard const &) = delete;
   Depth_guard &operator= (Depth_guard const &) = delete;
   bool ok () const { return ok_; }
-  // For a throw that leaves every walk: the guards it skips never end.
+  // At the end of a request, and for a throw that leaves every walk (the
+  // guards it skips never end).
   static void abandon_all () { depth_ = 0, reported_ = false; }
 
   static constexpr int limit_ = 400;
