@@ -5,6 +5,7 @@
 
 #include "grob-array.hh"
 #include "item.hh"
+#include "lookup.hh"
 #include "output-def.hh"
 #include "page-layout-problem.hh"
 #include "paper-column.hh"
@@ -12,6 +13,8 @@
 #include "paper-system.hh"
 #include "pointer-group-interface.hh"
 #include "prob.hh"
+#include "program-option.hh"
+#include "skyline-pair.hh"
 #include "staff-symbol-referencer.hh"
 #include "stencil.hh"
 #include "vora-imports.hh"
@@ -90,6 +93,18 @@ System::get_paper_system ()
 
   Stencil sys_stencil (Box (extent (this, X), extent (this, Y)),
                        scm_cons (vo_symbol2scm ("combine-stencil"), exprs));
+  if (debug_skylines)
+    if (Skyline_pair const *sky
+        = unsmob<Skyline_pair> (get_property (this, "vertical-skylines")))
+      {
+        // Upper outline red, lower green.
+        Stencil const up
+          = Lookup::points_to_line_stencil (0.1, (*sky)[UP].to_points (X));
+        Stencil const down
+          = Lookup::points_to_line_stencil (0.1, (*sky)[DOWN].to_points (X));
+        sys_stencil.add_stencil (up.in_color (1, 0, 0));
+        sys_stencil.add_stencil (down.in_color (0, 1, 0));
+      }
   Grob *left = get_bound (LEFT);
   SCM details = left ? get_property (left, "line-break-system-details") : SCM_EOL;
   // Score overrides reach the details: only a list makes properties.

@@ -8,11 +8,17 @@
 #include "moment.hh"
 #include "pointer-group-interface.hh"
 #include "prob.hh"
+#include "program-option.hh"
+#include "skyline-pair.hh"
 #include "stencil.hh"
 #include "svg-parse.hh"
 #include "warn.hh"
 
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
+#include <sstream>
+#include <unistd.h>
 
 namespace
 {
@@ -844,4 +850,88 @@ TEST (Axis_groups, membership_and_extent)
              "(1.0 . 3.0)");
   EXPECT_TRUE (Axis_group_interface::has_axis (f.columns[0], X));
   EXPECT_FALSE (Axis_group_interface::has_axis (f.columns[0], Y));
+}
+
+// The red and green pixels of SVG rendered by rsvg-convert: per colour
+// "COUNT LEFT TOP RIGHT BOTTOM" in pixels.
+std::string
+rendered_colours (std::string const &svg)
+{
+  char name[] = "/tmp/vo-colours-XXXXXX";
+  int const fd = mkstemp (name);
+  if (fd < 0)
+    return "no temporary file";
+  FILE *f = fdopen (fd, "w");
+  fputs (svg.c_str (), f);
+  fclose (f);
+  char const *src = getenv ("VORANTEL_TEST_SOURCE_DIR");
+  std::string const cmd = "python3 " + std::string (src ? src : ".")
+                          + "/tests/grob/check-colours.py " + name + " 2>&1";
+  std::string out;
+  if (FILE *p = popen (cmd.c_str (), "r"))
+    {
+      char buf[4096];
+      size_t n;
+      while ((n = fread (buf, 1, sizeof buf, p)) > 0)
+        out.append (buf, n);
+      pclose (p);
+    }
+  unlink (name);
+  return out;
+}
+
+TEST (Paper_systems, debug_skylines_in_colour)
+{
+  Breaking_fixture f ({true, false, true});
+  set_property (f.item (test_item_def (), f.columns[1]), "stencil",
+                Breaking_fixture::box ());
+  f.process ();
+  f.break_at ({0, 1});
+  System *line = f.line (0);
+  // Above, a step: up to 1 over [0, 2], up to 3 over [2, 4]; below,
+  // down to -1 throughout.
+  Skyline_pair const sky ({Box (Interval (0, 2), Interval (-1, 1)),
+                           Box (Interval (2, 4), Interval (-1, 3))},
+                          X);
+  set_property (line, "vertical-skylines", sky.smobbed_copy ());
+  std::string colours[2];
+  for (bool on : {false, true})
+    {
+      debug_skylines = on;
+      SCM ps = line->get_paper_system ();
+      debug_skylines = false;
+      Stencil *st
+        = unsmob<Stencil> (get_property (unsmob<Prob> (ps), "stencil"));
+      ASSERT_TRUE (st);
+      // 20 pixels a unit, x from -1, y from -5 (downward) in the page.
+      std::string svg = render (*st);
+      svg.replace (0, svg.find ('>'),
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\""
+                   " width=\"120\" height=\"140\" viewBox=\"-1 -5 6 7\"");
+      colours[on] = rendered_colours (svg);
+    }
+  EXPECT_EQ (colours[false], "red 0 - - - -\ngreen 0 - - - -\n");
+  // The outlines as polylines 0.1 (2 pixels) thick: the upper red from
+  // row 80 (height 1) up to row 40 (height 3) over x 0 to 4 (columns 20
+  // to 100), the lower green on row 120 (height -1).
+  std::istringstream in (colours[true]);
+  struct Ink
+  {
+    std::string name;
+    int count, left, top, right, bottom;
+  } red, green;
+  in >> red.name >> red.count >> red.left >> red.top >> red.right
+    >> red.bottom >> green.name >> green.count >> green.left >> green.top
+    >> green.right >> green.bottom;
+  ASSERT_TRUE (in && red.name == "red" && green.name == "green")
+    << colours[true];
+  EXPECT_NEAR (red.left, 20, 2) << colours[true];
+  EXPECT_NEAR (red.right, 100, 2) << colours[true];
+  EXPECT_NEAR (red.top, 40, 2) << colours[true];
+  EXPECT_NEAR (red.bottom, 80, 2) << colours[true];
+  EXPECT_NEAR (green.left, 20, 2) << colours[true];
+  EXPECT_NEAR (green.right, 100, 2) << colours[true];
+  EXPECT_NEAR (green.top, 120, 2) << colours[true];
+  EXPECT_NEAR (green.bottom, 120, 2) << colours[true];
+  EXPECT_LE (green.bottom - green.top, 3) << colours[true];
 }
