@@ -17,6 +17,7 @@
 #include "skyline-pair.hh"
 #include "staff-symbol-referencer.hh"
 #include "stencil.hh"
+#include "text-interface.hh"
 #include "vora-imports.hh"
 #include "music.hh"
 #include "warn.hh"
@@ -30,8 +31,6 @@ namespace Vora
 Scm_variable layout_extract_page_properties (module,
                                              "layout-extract-page-properties",
                                              SCM_BOOL_F);
-Scm_variable interpret_markup (module, "interpret-markup", SCM_BOOL_F);
-Scm_variable markup_p (module, "markup?", SCM_BOOL_F);
 } // namespace Vora
 
 namespace
@@ -227,20 +226,17 @@ System::internal_get_note_heights_in_range (vsize start, vsize end, bool foot)
       grobs.erase (grobs.begin () + i);
   std::vector<double> out;
   SCM extract = Vora::layout_extract_page_properties;
-  SCM interpret = Vora::interpret_markup;
-  SCM is_markup = Vora::markup_p;
   Output_def *layout = pscore_ ? pscore_->layout () : this->layout ();
-  if (!layout || !vo_is_procedure (extract) || !vo_is_procedure (interpret)
-      || !vo_is_procedure (is_markup))
+  if (!layout || !vo_is_procedure (extract))
     return out;
   for (Grob *g : grobs)
     {
       SCM text = get_property (g, "footnote-text");
-      if (scm_is_false (scm_call_1 (is_markup, text)))
+      if (!Text_interface::is_markup (text))
         continue;
       SCM props = call_user_procedure (this, extract,
                                        scm_list_1 (layout->self_cell ()));
-      SCM st = call_user_procedure (this, interpret,
+      SCM st = call_user_procedure (this, Text_interface::interpret_markup_proc,
                                     scm_list_3 (layout->self_cell (), props, text));
       if (Stencil *s = unsmob<Stencil> (st))
         out.push_back (s->extent (Y).length ());

@@ -594,12 +594,20 @@ TEST (Paper_systems, svg_three_lines_of_two_boxes)
 TEST (Footnotes, listing_at_a_break_column)
 {
   Breaking_fixture f ({true, false, true, false, true});
+  // A markup of no text H high.
+  scm_c_eval_string (
+    "(define (tall-markup h) (list (make-markup-command (lambda (layout props"
+    " h) (vo:make-stencil '() '(0 . 1) (cons -1 (- h 1)))) (list number?) #f)"
+    " h))");
   SCM def = Breaking_fixture::definition ("Footnote", "Item",
-                                          "(footnote . #t)",
+                                          "(footnote . #t)"
+                                          " (footnote-text . ,(tall-markup 2))",
                                           "footnote-interface");
   Item *at_break = f.item (def, f.columns[2]);
   Item *inside = f.item (Breaking_fixture::definition (
-                           "Footnote", "Item", "", "footnote-interface"),
+                           "Footnote", "Item",
+                           "(footnote-text . ,(tall-markup 3))",
+                           "footnote-interface"),
                          f.columns[1]);
   SCM before = System::footnotes_before_line_breaking (f.root->self_cell ());
   set_object (f.root, "footnotes-before-line-breaking", before);
@@ -623,10 +631,16 @@ TEST (Footnotes, listing_at_a_break_column)
              (std::vector<Grob *> {inside, eol}));
   EXPECT_EQ (f.root->get_footnote_grobs_in_range (2, 4),
              (std::vector<Grob *> {bol}));
-  // Foot and in-note heights split the grobs by footnote; no markup, no
-  // height.
-  EXPECT_TRUE (f.root->get_footnote_heights_in_range (0, 4).empty ());
-  EXPECT_TRUE (f.root->get_in_note_heights_in_range (0, 4).empty ());
+  // Foot and in-note heights split the grobs by footnote, each the
+  // height of its text; a text that is no markup adds nothing.
+  set_property (bol, "footnote-text", scm_from_int (42));
+  using Heights = std::vector<double>;
+  EXPECT_EQ (f.root->get_footnote_heights_in_range (0, 4), Heights {2});
+  EXPECT_EQ (f.root->get_in_note_heights_in_range (0, 4), Heights {3});
+  EXPECT_EQ (f.root->get_footnote_heights_in_range (0, 2), Heights {2});
+  EXPECT_EQ (f.root->get_in_note_heights_in_range (0, 2), Heights {3});
+  EXPECT_EQ (f.root->get_footnote_heights_in_range (2, 4), Heights {});
+  EXPECT_EQ (f.root->get_in_note_heights_in_range (2, 4), Heights {});
   f.break_at ({0, 1, 2});
   SCM after = System::footnotes_after_line_breaking (f.line (0)->self_cell ());
   EXPECT_TRUE (unsmob<Grob_array> (after));
