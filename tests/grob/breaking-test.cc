@@ -14,11 +14,9 @@
 #include "svg-parse.hh"
 #include "warn.hh"
 
-#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -871,27 +869,12 @@ TEST (Axis_groups, membership_and_extent)
 std::string
 rendered_colours (std::string const &svg)
 {
-  char name[] = "/tmp/vo-colours-XXXXXX";
-  int const fd = mkstemp (name);
-  if (fd < 0)
-    return "no temporary file";
-  FILE *f = fdopen (fd, "w");
-  fputs (svg.c_str (), f);
-  fclose (f);
   char const *src = getenv ("VORANTEL_TEST_SOURCE_DIR");
-  std::string const cmd = "python3 " + std::string (src ? src : ".")
-                          + "/tests/grob/check-colours.py " + name + " 2>&1";
-  std::string out;
-  if (FILE *p = popen (cmd.c_str (), "r"))
-    {
-      char buf[4096];
-      size_t n;
-      while ((n = fread (buf, 1, sizeof buf, p)) > 0)
-        out.append (buf, n);
-      pclose (p);
-    }
-  unlink (name);
-  return out;
+  bool ok = false;
+  return run_on_document (svg,
+                          "python3 " + std::string (src ? src : ".")
+                            + "/tests/grob/check-colours.py",
+                          &ok);
 }
 
 TEST (Paper_systems, debug_skylines_in_colour)
