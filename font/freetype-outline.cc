@@ -3,11 +3,13 @@
 #include "bezier.hh"
 #include "modified-font-metric.hh"
 #include "open-type-font.hh"
+#include "pango-font.hh"
 #include "stencil-integral.hh"
 
 #include FT_FONT_FORMATS_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -141,8 +143,8 @@ vo_FT_add_outline_to_skyline (Lazy_skyline_pair *acc, Transform const &tr,
   FT_Outline_Decompose (&face->glyph->outline, &funcs, &interpreter);
 }
 
-// The outlines of named glyphs of the music font, for the skylines of
-// stencils.
+// The outlines of named glyphs of the music font and of the glyphs of
+// text glyph strings, for the skylines of stencils.
 namespace
 {
 Open_type_font *
@@ -187,6 +189,52 @@ add_named_glyph_outline (Lazy_skyline_pair *acc, Transform const &tr,
   base->add_outline_to_skyline (acc, scaled, index);
 }
 
+Pango_font *
+text_font_of (SCM font)
+{
+  return dynamic_cast<Pango_font *> (unsmob<Font_metric> (font));
+}
+
+bool
+is_text_font (SCM font)
+{
+  return text_font_of (font);
+}
+
+// Glyph NAME of a glyph string, its outline fitted to Pango's ink box of
+// the glyph and placed where the string's BOX puts it.
+void
+add_text_glyph_outline (Lazy_skyline_pair *acc, Transform const &tr,
+                        SCM font, std::string const &name, Box const &box)
+{
+  Pango_font const *f = text_font_of (font);
+  size_t const index = f->name_to_index (name);
+  // A glyph given by its index, or one the font lacks: FreeType would
+  // measure whatever glyph the slot holds.
+  if (index == glyph_not_found)
+    {
+      acc->add_box (tr, box);
+      return;
+    }
+  Box const scaled = f->get_scaled_indexed_char_dimensions (index);
+  Box const unscaled = f->get_unscaled_indexed_char_dimensions (index);
+  double const xs = scaled[X].length () / unscaled[X].length ();
+  double const ys = scaled[Y].length () / unscaled[Y].length ();
+  // No extent to scale by (a space): the string's box of the glyph.
+  if (!std::isfinite (xs) || !std::isfinite (ys))
+    {
+      acc->add_box (tr, box);
+      return;
+    }
+  double const s = std::max (xs, ys);
+  Transform placed (tr);
+  placed.translate (Offset (box[X][LEFT], box[Y][DOWN] - scaled[Y][DOWN]));
+  placed.translate (Offset (scaled[X][LEFT], scaled[Y][DOWN]));
+  placed.scale (s, s);
+  placed.translate (Offset (-unscaled[X][LEFT], -unscaled[Y][DOWN]));
+  f->add_outline_to_skyline (acc, placed, index);
+}
+
 struct Install
 {
   Install ()
@@ -194,6 +242,8 @@ struct Install
     Glyph_outliners o;
     o.is_music_font = is_music_font;
     o.named_glyph = add_named_glyph_outline;
+    o.is_text_font = is_text_font;
+    o.text_glyph = add_text_glyph_outline;
     set_glyph_outliners (o);
   }
 } const install;

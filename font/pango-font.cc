@@ -2,6 +2,7 @@
 
 #include "all-font-metrics.hh"
 #include "file-name.hh"
+#include "freetype-outline.hh"
 #include "freetype.hh"
 #include "international.hh"
 #include "open-type-font.hh"
@@ -251,6 +252,17 @@ Pango_font::get_glyph_outline_bbox (size_t index) const
 {
   return on_face (load_font (), Box (), [index] (FT_Face face) {
     return vo_FT_get_glyph_outline_bbox (face, index);
+  });
+}
+
+void
+Pango_font::add_outline_to_skyline (Lazy_skyline_pair *pair,
+                                    Transform const &transform,
+                                    size_t index) const
+{
+  on_face (load_font (), false, [&] (FT_Face face) {
+    vo_FT_add_outline_to_skyline (pair, transform, face, index);
+    return true;
   });
 }
 

@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <string>
 
+class Lazy_skyline_pair;
+class Transform;
+
 // Holds the physical-font table before the Font_metric base makes the
 // cell, so that a collection during construction marks a valid value.
 class Preinit_Pango_font
@@ -50,6 +53,9 @@ public:
   Box get_unscaled_indexed_char_dimensions (size_t index) const;
   Box get_glyph_outline_bbox (size_t index) const;
   Box get_scaled_indexed_char_dimensions (size_t index) const;
+  // The glyph's outline, mapped from font units by TRANSFORM.
+  void add_outline_to_skyline (Lazy_skyline_pair *pair,
+                               Transform const &transform, size_t index) const;
 
   static void get_unicode_name (char *buffer, size_t size,
                                 unsigned long code);

@@ -1,12 +1,20 @@
 #include "paper-column.hh"
 
 #include "bar-line.hh"
+#include "font-interface.hh"
+#include "font-metric.hh"
 #include "grob-array.hh"
 #include "grob-interface.hh"
+#include "line-interface.hh"
+#include "lookup.hh"
 #include "moment.hh"
+#include "output-def.hh"
 #include "pointer-group-interface.hh"
 #include "spanner.hh"
 #include "system.hh"
+#include "text-interface.hh"
+
+#include <cstdio>
 
 void
 Paper_column::derived_mark () const
@@ -159,6 +167,116 @@ Paper_column::before_line_breaking (SCM grob)
     ga->filter ([] (Grob const *g) { return g && g->is_live (); });
   return SCM_UNSPECIFIED;
 }
+
+namespace
+{
+// TEXT as markup in the column's text fonts; empty without a layout.
+Stencil
+column_text (Grob *me, std::string const &text)
+{
+  Output_def *layout = me->layout ();
+  if (!layout)
+    return Stencil ();
+  SCM const s = Text_interface::interpret_markup (
+    layout->self_cell (), Font_interface::text_font_alist_chain (me),
+    scm_from_utf8_string (text.c_str ()));
+  Stencil const *st = unsmob<Stencil> (s);
+  return st ? *st : Stencil ();
+}
+} // namespace
+
+SCM Paper_column::print_proc;
+
+SCM
+Paper_column::print (SCM grob)
+{
+  Paper_column *me = unsmob<Paper_column> (grob);
+  if (!me)
+    vo_wrong_smob_arg (Grob::is_smob, grob, 1, "Paper_column::print");
+
+  // Every text and the head first: markup may raise, and nothing built
+  // may be left behind.
+  char buf[64];
+  std::snprintf (buf, sizeof buf, "%d", me->get_rank ());
+  Stencil rank = column_text (me, buf);
+  Moment const *when = unsmob<Moment> (get_property (me, "when"));
+  Stencil const moment = column_text (me, when ? when->to_string () : "?/?");
+  struct Arrow
+  {
+    double distance;
+    Stencil text;
+  };
+  std::vector<Arrow> minimum;
+  for (SCM s = get_object (me, "minimum-distances"); scm_is_pair (s);
+       s = scm_cdr (s))
+    {
+      SCM const entry = scm_car (s);
+      if (!scm_is_pair (entry) || !scm_is_real (scm_cdr (entry)))
+        continue;
+      Grob *other = unsmob<Grob> (scm_car (entry));
+      if (!other || other->get_system () != me->get_system ())
+        continue;
+      double const d = scm_to_double (scm_cdr (entry));
+      std::snprintf (buf, sizeof buf, "%5.2lf", d);
+      minimum.push_back ({d, column_text (me, buf)});
+    }
+  Stencil head;
+  if (!minimum.empty ())
+    if (Font_metric *f = Font_interface::get_default_font (me))
+      head = f->find_by_name ("arrowheads.open.01");
+
+  rank.scale (1.2, 1.4);
+  rank.add_at_edge (Y, DOWN, moment, 0.1);
+  Stencil label = rank;
+  label.align_to (X, LEFT);
+  label.translate_axis (-0.1, X);
+  label.align_to (Y, DOWN);
+
+  Stencil line = Lookup::filled_box (Box (Interval (0, 0.02), Interval (-8, -1)));
+  // Springs (ideal distances, blue) come with the spacing engine; the
+  // counter is the one both kinds of arrow share.
+  int j = 0;
+  for (Arrow &a : minimum)
+    {
+      j++;
+      Stencil arrow_head = head;
+      arrow_head.scale (1, 1.66);
+      double const hw = arrow_head.extent (X).length ();
+      a.text.scale (1, 1.1);
+      double const th = a.text.extent (Y).length ();
+      double const tw = a.text.extent (X).length ();
+      a.text.align_to (Y, UP);
+      double const y = -3 - (th + 0.15 + 0.35) * j;
+      Stencil arrow = Line_interface::make_line (0.1, Offset (0, y),
+                                                 Offset (a.distance, y));
+      arrow.add_stencil (arrow_head.translated (Offset (a.distance, y)));
+      arrow.add_stencil (
+        a.text.translated (Offset ((a.distance - tw - hw) * 0.5, y - 0.15)));
+      line.add_stencil (arrow.in_color (1, 0.25, 0.25));
+    }
+  label.add_stencil (line);
+  return label.smobbed_copy ();
+}
+
+namespace
+{
+void
+print_init ()
+{
+  std::string const name = mangle_cxx_identifier ("Paper_column::print");
+  Paper_column::print_proc = scm_c_define_gsubr (
+    name.c_str (), 1, 0, 0, reinterpret_cast<scm_t_subr> (Paper_column::print));
+  vo_add_function_documentation (
+    Paper_column::print_proc, name, "",
+    "Optional stencil for @code{PaperColumn} or@code{NonMusicalPaperColumn}.\n"
+    "Draws the @code{rank number} of each column, its moment in time, a blue"
+    " arrow showing the ideal distance, and a red arrow showing the minimum"
+    " distance between columns.");
+  scm_c_export (name.c_str (), nullptr);
+}
+
+Scm_init_func_adder const print_adder (print_init);
+} // namespace
 
 ADD_INTERFACE (Paper_column,
                "@code{Paper_column} objects form the top-most X@tie{}parents"

@@ -34,6 +34,7 @@ public:
   static Interval break_align_width (Grob *me, SCM align_syms);
 
   VO_DECLARE_SCHEME_CALLBACK (before_line_breaking, (SCM));
+  VO_DECLARE_SCHEME_CALLBACK (print, (SCM));
 
 private:
   int rank_ = -1;

@@ -5,6 +5,7 @@
 
 #include "grob-array.hh"
 #include "item.hh"
+#include "lookup.hh"
 #include "output-def.hh"
 #include "page-layout-problem.hh"
 #include "paper-column.hh"
@@ -12,8 +13,11 @@
 #include "paper-system.hh"
 #include "pointer-group-interface.hh"
 #include "prob.hh"
+#include "program-option.hh"
+#include "skyline-pair.hh"
 #include "staff-symbol-referencer.hh"
 #include "stencil.hh"
+#include "text-interface.hh"
 #include "vora-imports.hh"
 #include "music.hh"
 #include "warn.hh"
@@ -27,8 +31,6 @@ namespace Vora
 Scm_variable layout_extract_page_properties (module,
                                              "layout-extract-page-properties",
                                              SCM_BOOL_F);
-Scm_variable interpret_markup (module, "interpret-markup", SCM_BOOL_F);
-Scm_variable markup_p (module, "markup?", SCM_BOOL_F);
 } // namespace Vora
 
 namespace
@@ -90,6 +92,18 @@ System::get_paper_system ()
 
   Stencil sys_stencil (Box (extent (this, X), extent (this, Y)),
                        scm_cons (vo_symbol2scm ("combine-stencil"), exprs));
+  if (debug_skylines)
+    if (Skyline_pair const *sky
+        = unsmob<Skyline_pair> (get_property (this, "vertical-skylines")))
+      {
+        // Upper outline red, lower green.
+        Stencil const up
+          = Lookup::points_to_line_stencil (0.1, (*sky)[UP].to_points (X));
+        Stencil const down
+          = Lookup::points_to_line_stencil (0.1, (*sky)[DOWN].to_points (X));
+        sys_stencil.add_stencil (up.in_color (1, 0, 0));
+        sys_stencil.add_stencil (down.in_color (0, 1, 0));
+      }
   Grob *left = get_bound (LEFT);
   SCM details = left ? get_property (left, "line-break-system-details") : SCM_EOL;
   // Score overrides reach the details: only a list makes properties.
@@ -212,20 +226,17 @@ System::internal_get_note_heights_in_range (vsize start, vsize end, bool foot)
       grobs.erase (grobs.begin () + i);
   std::vector<double> out;
   SCM extract = Vora::layout_extract_page_properties;
-  SCM interpret = Vora::interpret_markup;
-  SCM is_markup = Vora::markup_p;
   Output_def *layout = pscore_ ? pscore_->layout () : this->layout ();
-  if (!layout || !vo_is_procedure (extract) || !vo_is_procedure (interpret)
-      || !vo_is_procedure (is_markup))
+  if (!layout || !vo_is_procedure (extract))
     return out;
   for (Grob *g : grobs)
     {
       SCM text = get_property (g, "footnote-text");
-      if (scm_is_false (scm_call_1 (is_markup, text)))
+      if (!Text_interface::is_markup (text))
         continue;
       SCM props = call_user_procedure (this, extract,
                                        scm_list_1 (layout->self_cell ()));
-      SCM st = call_user_procedure (this, interpret,
+      SCM st = call_user_procedure (this, Text_interface::interpret_markup_proc,
                                     scm_list_3 (layout->self_cell (), props, text));
       if (Stencil *s = unsmob<Stencil> (st))
         out.push_back (s->extent (Y).length ());

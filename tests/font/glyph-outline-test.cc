@@ -1,5 +1,6 @@
 // Glyph outlines in skylines: the contour reader, the fixtures' squares,
-// named glyphs of the music font, and trill lines drawn for grobs.
+// named glyphs of the music font, text glyphs, and trill lines drawn for
+// grobs.
 
 #include "all-font-metrics.hh"
 #include "font-tests.hh"
@@ -8,6 +9,7 @@
 #include "guile-init.hh"
 #include "line-interface.hh"
 #include "modified-font-metric.hh"
+#include "pango-font.hh"
 #include "stencil-integral.hh"
 #include "warn.hh"
 
@@ -404,4 +406,118 @@ TEST_F (Glyph_outline, TrillLinesOfTheGrobsFont)
       scm_remember_upto_here_1 (cell);
     }
 }
+// TEXT set in the roman text font of a paper at output scale 1.
+SCM
+text_stencil (std::string const &text)
+{
+  Evaluated e = eval (R"((define outline-paper
+  (let ((p (vo:make-output-def)))
+    (for-each (lambda (kv) (vo:output-def-set-variable! p (car kv) (cdr kv)))
+              '((output-scale . 1) (text-font-size . 11)))
+    p)))");
+  EXPECT_EQ (e.log, "");
+  std::string const call = "(interpret-markup outline-paper"
+                           " '(((font-family . roman))) \""
+                           + text + "\")";
+  return scm_c_eval_string (call.c_str ());
+}
+
+TEST_F (Glyph_outline, TextGlyphsWithinPangosBox)
+{
+  Log_capture capture;
+  // Pango's box: X logical, Y ink, both to a device pixel of 1/1200 in,
+  // which the outline's scale may overshoot.
+  double const pixel = 72.0 / 1200;
+  for (char const *text : {"Hello", "gy", "x y"})
+    {
+      SCM const s = text_stencil (text);
+      Box const b = unsmob<Stencil> (s)->extent_box ();
+      Skyline_pair p;
+      ASSERT_EQ (skyline_error (s, &p), "") << text;
+      std::string const what = std::string ("\"") + text + "\"";
+      EXPECT_LE (p[UP].max_height (), b[Y][UP] + pixel) << what;
+      EXPECT_GE (p[UP].max_height (), b[Y][UP] - pixel) << what;
+      EXPECT_GE (p[DOWN].max_height (), b[Y][DOWN] - pixel) << what;
+      EXPECT_LE (p[DOWN].max_height (), b[Y][DOWN] + pixel) << what;
+      EXPECT_GE (p.left (), b[X][LEFT] - pixel) << what;
+      EXPECT_LE (p.right (), b[X][RIGHT] + pixel) << what;
+      Skyline_pair const side = skylines_from_stencil (s, SCM_EOL, Y);
+      EXPECT_LE (side[UP].max_height (), b[X][RIGHT] + pixel) << what;
+      EXPECT_GE (side[DOWN].max_height (), b[X][LEFT] - pixel) << what;
+    }
+
+  // An A reaches left of its origin as far as Pango's ink of it, and is
+  // an outline, not a box: its apex stands above its feet.
+  SCM const a = text_stencil ("A");
+  Box const ab = unsmob<Stencil> (a)->extent_box ();
+  SCM const font = scm_cadr (unsmob<Stencil> (a)->expr ());
+  Pango_font const *pf = dynamic_cast<Pango_font *> (unsmob<Font_metric> (font));
+  ASSERT_NE (pf, nullptr);
+  Box const ink
+    = pf->get_scaled_indexed_char_dimensions (pf->name_to_index ("A"));
+  Skyline_pair p;
+  ASSERT_EQ (skyline_error (a, &p), "");
+  EXPECT_NEAR (p.left (), ink[X][LEFT], pixel);
+  EXPECT_NEAR (p.right (), ink[X][RIGHT], pixel);
+  EXPECT_NEAR (p[UP].max_height (), ab[Y][UP], pixel);
+  double const near_left = p.left () + 0.1 * (p.right () - p.left ());
+  EXPECT_LT (p[UP].height (near_left), ab[Y][UP] - 0.3 * ab[Y].length ());
+
+  // A space has no ink: it adds its box, as wide as its advance.
+  SCM const space = text_stencil (" ");
+  ASSERT_EQ (skyline_error (space, &p), "");
+  EXPECT_FALSE (p.is_empty ());
+  EXPECT_NEAR (p.right () - p.left (),
+               unsmob<Stencil> (space)->extent (X).length (), 1e-9);
+
+  // A glyph given by its index, or named but missing from the font,
+  // adds the box the string gives it.
+  SCM const boxes
+    = Stencil (Box (),
+               scm_list_n (scm_from_utf8_symbol ("glyph-string"), font,
+                           scm_from_utf8_string ("X"), scm_from_double (3.8),
+                           SCM_BOOL_T,
+                           scm_c_eval_string ("'((1 (0 . 1) 0 0 7)"
+                                              " (1 (0 . 2) 0 0 \"no.such\"))"),
+                           SCM_UNDEFINED))
+        .smobbed_copy ();
+  ASSERT_EQ (skyline_error (boxes, &p), "");
+  EXPECT_DOUBLE_EQ (p[UP].height (0.5), 1);
+  EXPECT_DOUBLE_EQ (p[UP].height (1.5), 2);
+  EXPECT_DOUBLE_EQ (p.right (), 2);
+
+  // Only a text font draws glyph strings, only a music font named glyphs.
+  Font_metric *music = view (all_fonts_global->find_font ("quenfeld-20"), 1);
+  struct Wrong
+  {
+    char const *head;
+    SCM font;
+    char const *procedure;
+    char const *type;
+  } const wrong[] = {
+    {"glyph-string", music->self_cell (), "add_glyph_string_segments",
+     "Pango font"},
+    {"glyph-string", scm_from_int (3), "add_glyph_string_segments",
+     "Pango font"},
+    {"named-glyph", font, "add_named_glyph_segments", "OpenType font"},
+  };
+  for (Wrong const &w : wrong)
+    {
+      SCM const args
+        = std::string (w.head) == "named-glyph"
+            ? scm_list_1 (scm_from_utf8_string ("a"))
+            : scm_list_4 (scm_from_utf8_string ("X"), scm_from_int (1),
+                          SCM_BOOL_F, SCM_EOL);
+      SCM const bad = Stencil (Box (), scm_cons2 (scm_from_utf8_symbol (w.head),
+                                                  w.font, args))
+                        .smobbed_copy ();
+      std::string const e = skyline_error (bad, &p);
+      EXPECT_NE (e.find (w.procedure), std::string::npos) << e;
+      EXPECT_NE (e.find (std::string ("position 1 (expecting ") + w.type + ")"),
+                 std::string::npos)
+        << e;
+    }
+  EXPECT_EQ (capture.text (), "");
+}
+
 } // namespace

@@ -46,15 +46,34 @@ render (Stencil const &s)
 }
 
 std::string
-parse_svg (std::string const &doc)
+run_on_document (std::string const &doc, std::string const &command,
+                 bool *succeeded)
 {
-  char svg_name[] = "/tmp/vo-svg-XXXXXX";
-  int const fd = mkstemp (svg_name);
+  *succeeded = false;
+  char name[] = "/tmp/vo-svg-XXXXXX";
+  int const fd = mkstemp (name);
   if (fd < 0)
     return "no temporary file";
   FILE *f = fdopen (fd, "w");
   fputs (doc.c_str (), f);
   fclose (f);
+  std::string const cmd = command + " " + name + " 2>&1";
+  std::string out;
+  if (FILE *p = popen (cmd.c_str (), "r"))
+    {
+      char buf[4096];
+      size_t n;
+      while ((n = fread (buf, 1, sizeof buf, p)) > 0)
+        out.append (buf, n);
+      *succeeded = pclose (p) == 0;
+    }
+  unlink (name);
+  return out;
+}
+
+std::string
+parse_svg (std::string const &doc)
+{
   std::string const script = "import sys, xml.etree.ElementTree as ET\n"
                              "try:\n"
                              "    root = ET.parse(sys.argv[1]).getroot()\n"
@@ -67,20 +86,9 @@ parse_svg (std::string const &doc)
                              "    print(depth, tag, attrs)\n"
                              "    for c in e: show(c, depth + 1)\n"
                              "show(root, 0)\n";
-  std::string const cmd
-      = "python3 -c \"$VO_SVG_SCRIPT\" " + std::string (svg_name) + " 2>&1";
   setenv ("VO_SVG_SCRIPT", script.c_str (), 1);
-  std::string out;
-  if (FILE *p = popen (cmd.c_str (), "r"))
-    {
-      char buf[4096];
-      size_t n;
-      while ((n = fread (buf, 1, sizeof buf, p)) > 0)
-        out.append (buf, n);
-      if (pclose (p) != 0)
-        out.clear ();
-    }
-  unlink (svg_name);
-  return out;
+  bool ok = false;
+  std::string const out
+    = run_on_document (doc, "python3 -c \"$VO_SVG_SCRIPT\"", &ok);
+  return ok ? out : std::string ();
 }
-

@@ -14,4 +14,9 @@ std::string render (Stencil const &s);
 // is missing, "PARSE ERROR ..." when the document is not well-formed.
 std::string parse_svg (std::string const &doc);
 
+// The output of COMMAND run on a temporary file holding DOC, with whether
+// it exited with status 0.
+std::string run_on_document (std::string const &doc,
+                             std::string const &command, bool *succeeded);
+
 #endif // SVG_PARSE_HH

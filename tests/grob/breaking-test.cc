@@ -8,11 +8,15 @@
 #include "moment.hh"
 #include "pointer-group-interface.hh"
 #include "prob.hh"
+#include "program-option.hh"
+#include "skyline-pair.hh"
 #include "stencil.hh"
 #include "svg-parse.hh"
 #include "warn.hh"
 
+#include <cstdlib>
 #include <regex>
+#include <sstream>
 
 namespace
 {
@@ -588,12 +592,20 @@ TEST (Paper_systems, svg_three_lines_of_two_boxes)
 TEST (Footnotes, listing_at_a_break_column)
 {
   Breaking_fixture f ({true, false, true, false, true});
+  // A markup of no text H high.
+  scm_c_eval_string (
+    "(define (tall-markup h) (list (make-markup-command (lambda (layout props"
+    " h) (vo:make-stencil '() '(0 . 1) (cons -1 (- h 1)))) (list number?) #f)"
+    " h))");
   SCM def = Breaking_fixture::definition ("Footnote", "Item",
-                                          "(footnote . #t)",
+                                          "(footnote . #t)"
+                                          " (footnote-text . ,(tall-markup 2))",
                                           "footnote-interface");
   Item *at_break = f.item (def, f.columns[2]);
   Item *inside = f.item (Breaking_fixture::definition (
-                           "Footnote", "Item", "", "footnote-interface"),
+                           "Footnote", "Item",
+                           "(footnote-text . ,(tall-markup 3))",
+                           "footnote-interface"),
                          f.columns[1]);
   SCM before = System::footnotes_before_line_breaking (f.root->self_cell ());
   set_object (f.root, "footnotes-before-line-breaking", before);
@@ -617,10 +629,16 @@ TEST (Footnotes, listing_at_a_break_column)
              (std::vector<Grob *> {inside, eol}));
   EXPECT_EQ (f.root->get_footnote_grobs_in_range (2, 4),
              (std::vector<Grob *> {bol}));
-  // Foot and in-note heights split the grobs by footnote; no markup, no
-  // height.
-  EXPECT_TRUE (f.root->get_footnote_heights_in_range (0, 4).empty ());
-  EXPECT_TRUE (f.root->get_in_note_heights_in_range (0, 4).empty ());
+  // Foot and in-note heights split the grobs by footnote, each the
+  // height of its text; a text that is no markup adds nothing.
+  set_property (bol, "footnote-text", scm_from_int (42));
+  using Heights = std::vector<double>;
+  EXPECT_EQ (f.root->get_footnote_heights_in_range (0, 4), Heights {2});
+  EXPECT_EQ (f.root->get_in_note_heights_in_range (0, 4), Heights {3});
+  EXPECT_EQ (f.root->get_footnote_heights_in_range (0, 2), Heights {2});
+  EXPECT_EQ (f.root->get_in_note_heights_in_range (0, 2), Heights {3});
+  EXPECT_EQ (f.root->get_footnote_heights_in_range (2, 4), Heights {});
+  EXPECT_EQ (f.root->get_in_note_heights_in_range (2, 4), Heights {});
   f.break_at ({0, 1, 2});
   SCM after = System::footnotes_after_line_breaking (f.line (0)->self_cell ());
   EXPECT_TRUE (unsmob<Grob_array> (after));
@@ -844,4 +862,73 @@ TEST (Axis_groups, membership_and_extent)
              "(1.0 . 3.0)");
   EXPECT_TRUE (Axis_group_interface::has_axis (f.columns[0], X));
   EXPECT_FALSE (Axis_group_interface::has_axis (f.columns[0], Y));
+}
+
+// The red and green pixels of SVG rendered by rsvg-convert: per colour
+// "COUNT LEFT TOP RIGHT BOTTOM" in pixels.
+std::string
+rendered_colours (std::string const &svg)
+{
+  char const *src = getenv ("VORANTEL_TEST_SOURCE_DIR");
+  bool ok = false;
+  return run_on_document (svg,
+                          "python3 " + std::string (src ? src : ".")
+                            + "/tests/grob/check-colours.py",
+                          &ok);
+}
+
+TEST (Paper_systems, debug_skylines_in_colour)
+{
+  Breaking_fixture f ({true, false, true});
+  set_property (f.item (test_item_def (), f.columns[1]), "stencil",
+                Breaking_fixture::box ());
+  f.process ();
+  f.break_at ({0, 1});
+  System *line = f.line (0);
+  // Above, a step: up to 1 over [0, 2], up to 3 over [2, 4]; below,
+  // down to -1 throughout.
+  Skyline_pair const sky ({Box (Interval (0, 2), Interval (-1, 1)),
+                           Box (Interval (2, 4), Interval (-1, 3))},
+                          X);
+  set_property (line, "vertical-skylines", sky.smobbed_copy ());
+  std::string colours[2];
+  for (bool on : {false, true})
+    {
+      debug_skylines = on;
+      SCM ps = line->get_paper_system ();
+      debug_skylines = false;
+      Stencil *st
+        = unsmob<Stencil> (get_property (unsmob<Prob> (ps), "stencil"));
+      ASSERT_TRUE (st);
+      // 20 pixels a unit, x from -1, y from -5 (downward) in the page.
+      std::string svg = render (*st);
+      svg.replace (0, svg.find ('>'),
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\""
+                   " width=\"120\" height=\"140\" viewBox=\"-1 -5 6 7\"");
+      colours[on] = rendered_colours (svg);
+    }
+  EXPECT_EQ (colours[false], "red 0 - - - -\ngreen 0 - - - -\n");
+  // The outlines as polylines 0.1 (2 pixels) thick: the upper red from
+  // row 80 (height 1) up to row 40 (height 3) over x 0 to 4 (columns 20
+  // to 100), the lower green on row 120 (height -1).
+  std::istringstream in (colours[true]);
+  struct Ink
+  {
+    std::string name;
+    int count, left, top, right, bottom;
+  } red, green;
+  in >> red.name >> red.count >> red.left >> red.top >> red.right
+    >> red.bottom >> green.name >> green.count >> green.left >> green.top
+    >> green.right >> green.bottom;
+  ASSERT_TRUE (in && red.name == "red" && green.name == "green")
+    << colours[true];
+  EXPECT_NEAR (red.left, 20, 2) << colours[true];
+  EXPECT_NEAR (red.right, 100, 2) << colours[true];
+  EXPECT_NEAR (red.top, 40, 2) << colours[true];
+  EXPECT_NEAR (red.bottom, 80, 2) << colours[true];
+  EXPECT_NEAR (green.left, 20, 2) << colours[true];
+  EXPECT_NEAR (green.right, 100, 2) << colours[true];
+  EXPECT_NEAR (green.top, 120, 2) << colours[true];
+  EXPECT_NEAR (green.bottom, 120, 2) << colours[true];
+  EXPECT_LE (green.bottom - green.top, 3) << colours[true];
 }
