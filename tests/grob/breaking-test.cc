@@ -869,11 +869,8 @@ TEST (Axis_groups, membership_and_extent)
 std::string
 rendered_colours (std::string const &svg)
 {
-  char const *src = getenv ("VORANTEL_TEST_SOURCE_DIR");
   bool ok = false;
-  return run_on_document (svg,
-                          "python3 " + std::string (src ? src : ".")
-                            + "/tests/grob/check-colours.py",
+  return run_on_document (svg, "python3 " VO_GROB_TEST_SOURCE "/check-colours.py",
                           &ok);
 }
 
