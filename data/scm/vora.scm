@@ -172,6 +172,9 @@ every key is a symbol or a string."
     vo:grob::pure-vertical-skylines-from-element-stencils
     vo:grob::pure-horizontal-skylines-from-element-stencils
     vo:line-interface::line
+    ;; Springs and the simple spacer.
+    vo:make-spring vo:spring-set-inverse-stretch-strength!
+    vo:spring-set-inverse-compress-strength! vo:solve-spring-rod-problem
     ;; Output definitions, books, scores, page markers (processing a
     ;; book writes files).
     vo:make-output-def vo:output-def? vo:output-def-clone

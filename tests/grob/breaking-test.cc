@@ -8,6 +8,7 @@
 #include "moment.hh"
 #include "pointer-group-interface.hh"
 #include "prob.hh"
+#include "rod.hh"
 #include "program-option.hh"
 #include "skyline-pair.hh"
 #include "stencil.hh"
@@ -928,4 +929,38 @@ TEST (Paper_systems, debug_skylines_in_colour)
   EXPECT_NEAR (green.top, 120, 2) << colours[true];
   EXPECT_NEAR (green.bottom, 120, 2) << colours[true];
   EXPECT_LE (green.bottom - green.top, 3) << colours[true];
+}
+
+TEST (Rods, onto_columns)
+{
+  Breaking_fixture f ({true, false, true});
+  Item *a = f.item (test_item_def (), f.columns[1]);
+  Item *b = f.item (test_item_def (), f.columns[1]);
+  Item *c = f.item (test_item_def (), f.columns[2]);
+  set_property (a, "stencil", Breaking_fixture::box (0, 1.5));
+  set_property (c, "stencil", Breaking_fixture::box (-0.5, 2));
+
+  Rod r;
+  r.item_drul_ = Drul_array<Item *> (a, c);
+  EXPECT_DOUBLE_EQ (r.bounds_protrusion (), 2);
+  r.item_drul_[RIGHT] = nullptr;
+  EXPECT_DOUBLE_EQ (r.bounds_protrusion (), 1.5);
+
+  // Within one column, or with an item missing: nothing recorded.
+  Rod same;
+  same.item_drul_ = Drul_array<Item *> (a, b);
+  same.distance_ = 3;
+  same.add_to_cols ();
+  r.add_to_cols ();
+  EXPECT_TRUE (scm_is_null (get_object (f.columns[1], "minimum-distances")));
+
+  Rod over;
+  over.item_drul_ = Drul_array<Item *> (b, c);
+  over.distance_ = 2.5;
+  over.add_to_cols ();
+  EXPECT_EQ (over.item_drul_[LEFT], f.columns[1]);
+  SCM md = get_object (f.columns[1], "minimum-distances");
+  ASSERT_TRUE (scm_is_pair (md));
+  EXPECT_TRUE (scm_is_eq (scm_caar (md), f.columns[2]->self_cell ()));
+  EXPECT_DOUBLE_EQ (scm_to_double (scm_cdar (md)), 2.5);
 }

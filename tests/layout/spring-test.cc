@@ -1,0 +1,275 @@
+#include "spring.hh"
+
+#include "simple-spacer.hh"
+#include "warn.hh"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace
+{
+constexpr double inf = std::numeric_limits<double>::infinity ();
+
+std::string
+pe (char const *text)
+{
+  return std::string ("programming error: ") + text
+         + "\ncontinuing, cross fingers\n";
+}
+
+void
+expect_spring (Spring const &s, double d, double m, double stretch,
+               double compress, double block)
+{
+  EXPECT_DOUBLE_EQ (s.distance (), d);
+  EXPECT_DOUBLE_EQ (s.min_distance (), m);
+  EXPECT_DOUBLE_EQ (s.inverse_stretch_strength (), stretch);
+  EXPECT_DOUBLE_EQ (s.inverse_compress_strength (), compress);
+  EXPECT_DOUBLE_EQ (s.blocking_force (), block);
+}
+} // namespace
+
+TEST (Spring, StrengthsBlockingAndLength)
+{
+  expect_spring (Spring (), 1, 1, 1, 1, 0);
+
+  Spring const a (3, 1);
+  expect_spring (a, 3, 1, 3, 2, -1);
+  EXPECT_DOUBLE_EQ (a.length (-5), 1);
+  EXPECT_DOUBLE_EQ (a.length (0), 3);
+  EXPECT_DOUBLE_EQ (a.length (1), 6);
+
+  // Minimum above the ideal length: it must be stretched to 2.
+  Spring const b (1, 2);
+  expect_spring (b, 1, 2, 1, 0, 1);
+  EXPECT_DOUBLE_EQ (b.length (0), 2);
+
+  // A relevant strength of 0 blocks at force 0.
+  Spring c (2, 1);
+  c.set_inverse_compress_strength (0);
+  EXPECT_EQ (c.blocking_force (), 0);
+  EXPECT_DOUBLE_EQ (c.length (-3), 2);
+
+  Spring d (3, 1);
+  d.set_blocking_force (-0.5);
+  EXPECT_DOUBLE_EQ (d.min_distance (), 2);
+  EXPECT_DOUBLE_EQ (d.blocking_force (), -0.5);
+  EXPECT_DOUBLE_EQ (d.length (-0.7), 2);
+  EXPECT_DOUBLE_EQ (d.length (-0.5), 2);
+
+  Spring e (3, 1);
+  e.ensure_min_distance (0.5);
+  EXPECT_DOUBLE_EQ (e.min_distance (), 1);
+  e.ensure_min_distance (2);
+  expect_spring (e, 3, 2, 3, 2, -0.5);
+}
+
+TEST (Spring, InsaneValuesAreRefused)
+{
+  double const nan = std::nan ("");
+  struct Case
+  {
+    void (*change) (Spring &, double);
+    double value;
+    char const *message;
+  } const cases[] = {
+    {[] (Spring &s, double v) { s.set_distance (v); }, -1,
+     "insane spring distance requested, ignoring it"},
+    {[] (Spring &s, double v) { s.set_distance (v); }, inf,
+     "insane spring distance requested, ignoring it"},
+    {[] (Spring &s, double v) { s.set_min_distance (v); }, nan,
+     "insane spring min_distance requested, ignoring it"},
+    {[] (Spring &s, double v) { s.set_inverse_stretch_strength (v); }, -2,
+     "insane spring constant"},
+    {[] (Spring &s, double v) { s.set_inverse_compress_strength (v); }, inf,
+     "insane spring constant"},
+    {[] (Spring &s, double v) { s.set_blocking_force (v); }, -inf,
+     "insane blocking force"},
+    {[] (Spring &s, double v) { s.set_blocking_force (v); }, nan,
+     "insane blocking force"},
+  };
+  for (Case const &c : cases)
+    {
+      SCOPED_TRACE (c.message);
+      Spring s (3, 1);
+      Log_capture capture;
+      c.change (s, c.value);
+      EXPECT_EQ (capture.text (), pe (c.message));
+      expect_spring (s, 3, 1, 3, 2, -1);
+    }
+
+  Spring s (3, 1);
+  Log_capture capture;
+  EXPECT_DOUBLE_EQ (s.length (inf), 3);
+  EXPECT_EQ (capture.text (), pe ("cruelty to springs"));
+}
+
+TEST (Spring, ScalingAndMerging)
+{
+  Spring a (3, 1);
+  a *= 0.2;
+  expect_spring (a, 1, 1, 0.6, 0, 0);
+
+  Spring b (3, 1);
+  b *= 2;
+  expect_spring (b, 6, 1, 6, 5, -1);
+
+  Spring const m = merge_springs ({Spring (2, 1), Spring (4, 1.5)});
+  EXPECT_DOUBLE_EQ (m.min_distance (), 1.5);
+  EXPECT_DOUBLE_EQ (m.distance (), 3);
+  EXPECT_DOUBLE_EQ (m.inverse_stretch_strength (), 3);
+  // Harmonic mean of 1 and 2.5.
+  EXPECT_DOUBLE_EQ (m.inverse_compress_strength (), 2 / (1 + 1 / 2.5));
+
+  // Close distances give way to the minimum plus 0.3.
+  Spring const n = merge_springs ({Spring (1, 1), Spring (1, 1)});
+  EXPECT_DOUBLE_EQ (n.distance (), 1.3);
+  EXPECT_DOUBLE_EQ (n.inverse_compress_strength (), 0);
+}
+
+namespace
+{
+Spring
+half_spring ()
+{
+  // Inverse stretch 1, inverse compress 0.5, blocking force -1.
+  return Spring (1, 0.5);
+}
+} // namespace
+
+TEST (Simple_spacer, Solving)
+{
+  struct Case
+  {
+    double length;
+    bool ragged;
+    double force;
+    bool fits;
+    double middle, end;
+  } const cases[] = {
+    {3, false, 0.5, true, 1.5, 3},
+    {1.5, false, -0.5, true, 0.75, 1.5},
+    // The exact hit of the minimum counts as blocked.
+    {1, false, -1, false, 0.5, 1},
+    {0.5, false, -1, false, 0.5, 1},
+    {2, false, 0, true, 1, 2},
+    // Ragged: stretched lines are set at their natural width.
+    {3, true, 0.5, true, 1, 2},
+    {1.5, true, -0.5, false, 0.75, 1.5},
+  };
+  for (Case const &c : cases)
+    {
+      SCOPED_TRACE (c.length);
+      SCOPED_TRACE (c.ragged);
+      Simple_spacer sp;
+      sp.add_spring (half_spring ());
+      sp.add_spring (half_spring ());
+      Log_capture capture;
+      sp.solve (c.length, c.ragged);
+      EXPECT_EQ (capture.text (), "");
+      EXPECT_DOUBLE_EQ (sp.force (), c.force);
+      EXPECT_EQ (sp.fits (), c.fits);
+      std::vector<double> const p = sp.spring_positions ();
+      ASSERT_EQ (p.size (), 3u);
+      EXPECT_EQ (p[0], 0);
+      EXPECT_DOUBLE_EQ (p[1], c.middle);
+      EXPECT_DOUBLE_EQ (p[2], c.end);
+    }
+}
+
+TEST (Simple_spacer, PenaltiesAndRanges)
+{
+  Simple_spacer sp;
+  sp.add_spring (half_spring ());
+  sp.add_spring (half_spring ());
+  EXPECT_EQ (sp.range_stiffness (1, 1, true), inf);
+  EXPECT_DOUBLE_EQ (sp.range_stiffness (0, 2, false), 1);
+  EXPECT_DOUBLE_EQ (sp.range_ideal_len (0, 2), 2);
+  EXPECT_EQ (sp.range_ideal_len (1, 1), 0);
+  sp.set_force (-1);
+  EXPECT_DOUBLE_EQ (sp.force_penalty (false), -3);
+  sp.set_force (0.5);
+  EXPECT_DOUBLE_EQ (sp.force_penalty (false), 0.5);
+  sp.solve (1.5, true);
+  EXPECT_EQ (sp.force_penalty (true), 0);
+  sp.solve (2.5, true);
+  EXPECT_DOUBLE_EQ (sp.force_penalty (true), 0.5);
+}
+
+TEST (Simple_spacer, NoSprings)
+{
+  Simple_spacer wide;
+  wide.solve (1, false);
+  EXPECT_TRUE (wide.fits ());
+  EXPECT_DOUBLE_EQ (wide.force (), 1e6);
+  Simple_spacer narrow;
+  narrow.set_force (1);
+  narrow.solve (-1, false);
+  EXPECT_FALSE (narrow.fits ());
+  EXPECT_EQ (narrow.spring_positions (), std::vector<double> {0});
+}
+
+TEST (Simple_spacer, Rods)
+{
+  // A rod raises the blocking force of the springs it spans.
+  Simple_spacer sp;
+  sp.add_spring (half_spring ());
+  sp.add_spring (half_spring ());
+  sp.add_rod (0, 2, 2.5);
+  EXPECT_NEAR (sp.force (), 0.25, 1e-6);
+  sp.solve (1, false);
+  EXPECT_FALSE (sp.fits ());
+  EXPECT_GE (sp.spring_positions ()[2], 2.5 - 1e-6);
+
+  // Springs held at their minimum: the search walks the force down
+  // and keeps the range long enough.
+  Simple_spacer held;
+  Spring soft = half_spring ();
+  soft.set_inverse_compress_strength (0.25);
+  Spring weak = half_spring ();
+  weak.set_inverse_compress_strength (1);
+  held.add_spring (soft);
+  held.add_spring (weak);
+  held.add_rod (0, 2, 1.2);
+  EXPECT_EQ (held.force (), 0);
+  double const len = held.range_len (0, 2, -10);
+  EXPECT_GE (len, 1.2 - 1e-6);
+  EXPECT_LE (len, 1.2 + 1e-5);
+
+  // Springs that cannot stretch get longer ideal distances instead,
+  // in proportion, or in equal shares when they are all 0.
+  struct Case
+  {
+    double d1, d2, first, second;
+  } const cases[] = {{1, 3, 1.5, 4.5}, {0, 0, 3, 3}};
+  for (Case const &c : cases)
+    {
+      Simple_spacer rigid;
+      for (double d : {c.d1, c.d2})
+        {
+          Spring s (d, 0);
+          s.set_inverse_stretch_strength (0);
+          rigid.add_spring (s);
+        }
+      rigid.add_rod (0, 2, 6);
+      EXPECT_EQ (rigid.force (), 0);
+      EXPECT_DOUBLE_EQ (rigid.range_ideal_len (0, 1), c.first);
+      EXPECT_DOUBLE_EQ (rigid.range_ideal_len (1, 2), c.second);
+    }
+
+  // Empty ranges and weird distances change nothing.
+  Simple_spacer same;
+  same.add_spring (half_spring ());
+  same.add_rod (1, 1, 2);
+  same.add_rod (1, 0, 2);
+  Log_capture capture;
+  same.add_rod (0, 1, inf);
+  same.add_rod (0, 1, std::nan (""));
+  EXPECT_EQ (capture.text (), pe ("ignoring weird minimum distance")
+                                + pe ("ignoring weird minimum distance"));
+  EXPECT_EQ (same.force (), 0);
+  EXPECT_DOUBLE_EQ (same.range_ideal_len (0, 1), 1);
+}
