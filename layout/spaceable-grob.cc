@@ -3,6 +3,7 @@
 #include "paper-column.hh"
 
 #include <cmath>
+#include <string>
 
 void
 Spaceable_grob::add_rod (Paper_column *me, Paper_column *p, double d)
@@ -27,4 +28,37 @@ Spaceable_grob::add_rod (Paper_column *me, Paper_column *p, double d)
     me->programming_error ("Adding reverse rod");
   set_object (me, "minimum-distances",
               scm_cons (scm_cons (p->self_cell (), dist), mins));
+}
+
+void
+Spaceable_grob::add_spring (Grob *me, Grob *other, Spring const &sp)
+{
+  SCM const ideal = get_object (me, "ideal-distances");
+  set_object (me, "ideal-distances",
+              scm_cons (scm_cons (sp.smobbed_copy (), other->self_cell ()),
+                        ideal));
+}
+
+Spring
+Spaceable_grob::get_spring (Paper_column *me, Grob *next)
+{
+  for (SCM s = get_object (me, "ideal-distances"); scm_is_pair (s);
+       s = scm_cdr (s))
+    {
+      SCM const entry = scm_car (s);
+      if (!scm_is_pair (entry) || !scm_is_eq (scm_cdr (entry), next->self_cell ()))
+        continue;
+      if (Spring const *sp = unsmob<Spring> (scm_car (entry)))
+        return *sp;
+    }
+  me->programming_error ("No spring between column "
+                         + std::to_string (me->get_rank ())
+                         + " and next one");
+  return Spring ();
+}
+
+SCM
+Spaceable_grob::get_minimum_distances (Grob *me)
+{
+  return get_object (me, "minimum-distances");
 }

@@ -9,6 +9,7 @@
 #include "pointer-group-interface.hh"
 #include "prob.hh"
 #include "rod.hh"
+#include "spaceable-grob.hh"
 #include "program-option.hh"
 #include "skyline-pair.hh"
 #include "stencil.hh"
@@ -963,4 +964,41 @@ TEST (Rods, onto_columns)
   ASSERT_TRUE (scm_is_pair (md));
   EXPECT_TRUE (scm_is_eq (scm_caar (md), f.columns[2]->self_cell ()));
   EXPECT_DOUBLE_EQ (scm_to_double (scm_cdar (md)), 2.5);
+}
+
+TEST (Spaceable_grob, rods_and_springs)
+{
+  Breaking_fixture f ({true, false, true});
+  Paper_column *a = f.columns[0];
+  Paper_column *b = f.columns[1];
+  Paper_column *c = f.columns[2];
+
+  Spaceable_grob::add_rod (a, b, 2.0);
+  Spaceable_grob::add_rod (a, b, 1.5);
+  Spaceable_grob::add_rod (a, c, -1);
+  EXPECT_EQ (vo_scm_write_string (scm_cdar (Spaceable_grob::get_minimum_distances (a))),
+             "2.0");
+  EXPECT_EQ (scm_ilength (Spaceable_grob::get_minimum_distances (a)), 1);
+
+  Spaceable_grob::add_spring (a, b, Spring (3, 1));
+  Spaceable_grob::add_spring (a, c, Spring (5, 1));
+  Spaceable_grob::add_spring (a, b, Spring (2, 1));
+  // Entries that are not springs are passed over.
+  set_object (a, "ideal-distances",
+              scm_cons (scm_cons (scm_from_int (7), b->self_cell ()),
+                        get_object (a, "ideal-distances")));
+  EXPECT_EQ (Spaceable_grob::get_spring (a, b).distance (), 2);
+  EXPECT_EQ (Spaceable_grob::get_spring (a, c).distance (), 5);
+
+  Log_capture capture;
+  Spring const none = Spaceable_grob::get_spring (b, c);
+  EXPECT_NE (capture.text ().find ("programming error: No spring between column "
+                                   + std::to_string (b->get_rank ())
+                                   + " and next one"),
+             std::string::npos)
+    << capture.text ();
+  EXPECT_EQ (none.distance (), 1);
+  EXPECT_EQ (none.min_distance (), 1);
+  EXPECT_EQ (none.inverse_stretch_strength (), 1);
+  EXPECT_EQ (none.inverse_compress_strength (), 1);
 }
