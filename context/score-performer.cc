@@ -7,6 +7,7 @@
 #include "dispatcher.hh"
 #include "listener.hh"
 #include "performance.hh"
+#include "staff-performer.hh"
 #include "stream-event.hh"
 
 void
@@ -27,6 +28,9 @@ Score_performer::disconnect_from_context ()
 void
 Score_performer::initialize ()
 {
+  // Decisions of the performers issue: every performance numbers its
+  // channels afresh.
+  reset_staff_performer_channels ();
   performance_ = new Performance (false);
   performance_->unprotect_self ();
   set_property (context_, "output", performance_->self_cell ());

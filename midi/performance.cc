@@ -14,19 +14,6 @@
 
 #include <algorithm>
 
-namespace
-{
-Empty_performance_start empty_start = nullptr;
-} // namespace
-
-Empty_performance_start
-set_empty_performance_start (Empty_performance_start start)
-{
-  Empty_performance_start previous = empty_start;
-  empty_start = start;
-  return previous;
-}
-
 Performance::Performance (bool ports)
   : start_moment_ (Rational (1, 0)), ports_ (ports)
 {
@@ -55,16 +42,10 @@ Performance::add_element (Audio_element *element)
 void
 Performance::process ()
 {
-  bool placed = false;
   for (Audio_element *e : audio_elements_)
     if (auto *item = dynamic_cast<Audio_item *> (e))
       if (Audio_column *column = item->get_column ())
-        {
-          start_moment_ = std::min (start_moment_, column->when ());
-          placed = true;
-        }
-  if (!placed && empty_start)
-    start_moment_ = empty_start ();
+        start_moment_ = std::min (start_moment_, column->when ());
 }
 
 void

@@ -46,11 +46,4 @@ private:
   SCM headers_ = SCM_EOL;
 };
 
-// The start that process () gives when no item is placed in time: the
-// infinite moment unless a stand-in installs another.  Returns the
-// previous setting (null: infinite).
-using Empty_performance_start = Moment (*) ();
-Empty_performance_start
-set_empty_performance_start (Empty_performance_start start);
-
 #endif // PERFORMANCE_HH

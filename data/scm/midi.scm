@@ -40,9 +40,16 @@
       (when (pair? names)
         (hashq-set! table (string->symbol (car names)) n)
         (loop (cdr names) (1+ n))))
+    ;; The one percussion instrument; its track plays on channel 9.
+    (hashq-set! table 'percussion 0)
     table))
 
 (define (midi-program instrument)
   "The General MIDI program number of @var{instrument}, a symbol of the
 lower-case instrument name; #f for any other value."
   (hashq-ref general-midi-programs instrument #f))
+
+(define (percussion? instrument)
+  "Whether @var{instrument}, a symbol of the lower-case instrument name,
+plays on the percussion channel."
+  (eq? instrument 'percussion))

@@ -198,11 +198,13 @@ a markup as a text script, post-event music as it is."
                       context))
 
 (define (property-set context property value)
-  (context-spec-music (make-music 'PropertySet 'symbol property 'value value)
-                      context))
+  (context-spec-music
+   (located! (make-music 'PropertySet 'symbol property 'value value))
+   context))
 
 (define (property-unset context property)
-  (context-spec-music (make-music 'PropertyUnset 'symbol property) context))
+  (context-spec-music (located! (make-music 'PropertyUnset 'symbol property))
+                      context))
 
 (define (context-change type id)
   "Move the current voice to the context of @var{type} named @var{id}."

@@ -8,7 +8,8 @@
                  CreateContext AnnounceNewContext RemoveContext ChangeParent
                  SetProperty UnsetProperty Override Revert Prepare OneTimeStep
                  Finish GraceChange)
-    (music-event rhythmic-event articulation-event text-script-event
+    (music-event rhythmic-event articulation-event breathing-event
+                 text-script-event
                  fingering-event string-number-event tremolo-event
                  hyphen-event extender-event tempo-change-event tie-event
                  span-event percent-event double-percent-event
@@ -112,6 +113,8 @@ unknown class gives the class alone."
    (length . ,vo:moment?)
    (length-callback . ,procedure?)
    (metronome-count . ,(lambda (x) (or (number? x) (pair? x))))
+   (midi-extra-velocity . ,integer?)
+   (midi-length . ,procedure?)
    (music-cause . ,vo:music?)
    (name . ,symbol?)
    (no-continuation . ,boolean?)
@@ -149,6 +152,13 @@ unknown class gives the class alone."
    (ignoreMelismata . ,boolean?)
    (includeGraceNotes . ,boolean?)
    (instrumentTransposition . ,vo:pitch?)
+   (midiBalance . ,real?)
+   (midiChorusLevel . ,real?)
+   (midiExpression . ,real?)
+   (midiInstrument . ,string?)
+   (midiMergeUnisons . ,boolean?)
+   (midiPanPosition . ,real?)
+   (midiReverbLevel . ,real?)
    (internalBarNumber . ,integer?)
    (partialBusy . ,boolean?)
    (quotedCueEventTypes . ,symbol-list?)
@@ -241,6 +251,8 @@ repetition."
     (BassFigureEvent
      (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event rhythmic-event bass-figure-event)))
+    (BreathingEvent
+     (types . (event breathing-event)))
     (ContextChange
      (iterator-ctor . ,(iterator 'vo:change-iterator::constructor))
      (types . (translator-change-instruction)))

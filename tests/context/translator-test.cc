@@ -598,11 +598,11 @@ TEST_F (Translator_test, score_performer)
      "  #:step (lambda (m c) (vo:context-set-property! (vo:context-parent"
      "   (vo:context-parent c)) 'midiChannelMapping 'voice) #f))"
      " (test-performance (vo:format-output last-global)))",
-     "(#t 2 0)"},
+     "(#t 2 infinite)"},
     {"(begin (run (make-layout #:score-type 'Score_performer #:group"
      "  'Performer_group) '(0))"
      " (test-performance (vo:format-output last-global)))",
-     "(#f 0 0)"},
+     "(#f 0 infinite)"},
     {"(begin (define tr '())"
      " (script! 'P 'initialize (lambda (p) (set! tr (cons p tr))))"
      " (script! 'Q 'initialize (lambda (p) (set! tr (cons p tr))))"
@@ -835,7 +835,7 @@ TEST_F (Translator_test, score_run_and_registry)
      "  'length (mom 1) 'iterator-ctor (lambda () (test-scripted-iterator"
      "                                  (list (mom 0) (mom 1)))))"
      " (make-layout #:score-type 'Score_performer #:group 'Performer_group)))",
-     "(#f 0 0)"},
+     "(#f 0 infinite)"},
     {"(test-score-run 1 (make-layout))",
      "error wrong-type-arg vo:run-translator: Wrong type argument in"
      " position 1 (expecting Prob): 1"},

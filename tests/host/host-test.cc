@@ -420,8 +420,16 @@ TEST (Host, MelodyGivesPageAndMidi)
   EXPECT_TRUE (contains (svg, "<rect ")) << svg;
   EXPECT_EQ (svg.find ('\0'), std::string::npos);
   std::string const midi = slurp (dir + "/melody.midi");
-  // A performance without tracks: the header alone.
-  EXPECT_EQ (midi, std::string ("MThd\0\0\0\6\0\1\0\0\1\x80", 14));
+  // The control track, then the notes' track.
+  EXPECT_EQ (midi.substr (0, 14),
+             std::string ("MThd\0\0\0\6\0\1\0\2\1\x80", 14));
+  std::string const notes ("MTrk\0\0\0\x34"
+                           "\0\xC0\0\0\xC0\0\0\xFF\x04\x14"
+                           "acoustic grand piano"
+                           "\0\x90<Z\x83\0\x90<\0\0\x90>Z\x83\0\x90>\0\0\xFF/\0",
+                           60);
+  ASSERT_GE (midi.size (), notes.size ());
+  EXPECT_EQ (midi.substr (midi.size () - notes.size ()), notes);
 
   // The same file again gives the same bytes.
   Host_run again = host ({"melody.vo"}, dir);

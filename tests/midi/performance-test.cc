@@ -98,10 +98,10 @@ TEST_F (Performance_test, start_moment)
   ASSERT_EQ (files_.size (), 2u);
   EXPECT_EQ (hex (files_[1].second.substr (22)), "83 00 FF 01 01 78 00 FF 2F 00");
 
-  // Until performers place items, a performance with none starts at 0.
+  // With nothing placed the start stays infinite (no MIDI file is made).
   Performance *r = make ("empty");
   r->process ();
-  EXPECT_EQ (r->start_moment_, Moment ());
+  EXPECT_TRUE (r->start_moment_.main_part_.is_infinity ());
 }
 
 TEST_F (Performance_test, files_handed_to_the_host)
