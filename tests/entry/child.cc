@@ -138,3 +138,18 @@ contains (const std::string &text, const std::string &part)
 {
   return text.find (part) != std::string::npos;
 }
+
+Engraved
+engrave_request (const std::string &text)
+{
+  Engraved r;
+  VoraEx::EngraveOptions options;
+  options.log_callback = [&r] (const std::string &t) { r.log = t; };
+  options.output_callback = [&r] (const std::string &name,
+                                  const Buffer<unsigned char> &b) {
+    r.files += name + "\n" + std::string (b.bytes->begin (), b.bytes->end ());
+  };
+  options.midi_callback = options.output_callback;
+  r.level = VoraEx::engrave (text, options);
+  return r;
+}

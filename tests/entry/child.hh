@@ -41,4 +41,14 @@ void write_file (const std::string &path, const std::string &text);
 
 bool contains (const std::string &text, const std::string &part);
 
+struct Engraved
+{
+  int level;
+  std::string log;
+  std::string files; // each file's name, a newline, its bytes
+};
+// TEXT engraved as one request, with what reached the output and MIDI
+// callbacks.
+Engraved engrave_request (const std::string &text);
+
 #endif

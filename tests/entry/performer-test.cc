@@ -14,28 +14,6 @@
 
 namespace
 {
-struct Result
-{
-  int level;
-  std::string log;
-  std::string files;
-};
-
-Result
-engrave (const std::string &text)
-{
-  Result r;
-  VoraEx::EngraveOptions options;
-  options.log_callback = [&r] (const std::string &t) { r.log = t; };
-  options.output_callback = [&r] (const std::string &name,
-                                  const Buffer<unsigned char> &b) {
-    r.files += name + "\n" + std::string (b.bytes->begin (), b.bytes->end ());
-  };
-  options.midi_callback = options.output_callback;
-  r.level = VoraEx::engrave (text, options);
-  return r;
-}
-
 std::string
 slurp (const std::string &path)
 {
@@ -62,9 +40,9 @@ TEST (Performers, SameMidiUnderForcedCollection)
     start_library ();
     for (std::string const &text : texts)
       {
-        Result const plain = engrave (text);
+        Engraved const plain = engrave_request (text);
         gc_torture_global = true;
-        Result const forced = engrave (text);
+        Engraved const forced = engrave_request (text);
         gc_torture_global = false;
         printf ("%d %d %d %d\n", plain.level == forced.level,
                 plain.log == forced.log, plain.files == forced.files,

@@ -12,28 +12,6 @@
 
 namespace
 {
-struct Result
-{
-  int level;
-  std::string log;
-  std::string files;
-};
-
-Result
-engrave (const std::string &text)
-{
-  Result r;
-  VoraEx::EngraveOptions options;
-  options.log_callback = [&r] (const std::string &t) { r.log = t; };
-  options.output_callback = [&r] (const std::string &name,
-                                  const Buffer<unsigned char> &b) {
-    r.files += name + "\n" + std::string (b.bytes->begin (), b.bytes->end ());
-  };
-  options.midi_callback = options.output_callback;
-  r.level = VoraEx::engrave (text, options);
-  return r;
-}
-
 char const score[]
   = "\\header { title = \"T\" }\n"
     "fun = #(define-music-function (m) (vo:music?) #{ \\relative { $m } #})\n"
@@ -46,12 +24,12 @@ TEST (RequestState, RepeatedRequestsListNoModules)
 {
   Child_result r = run_child (staged_env (), [] {
     start_library ();
-    engrave (score);
+    engrave_request (score);
     size_t const modules = vo_root_module_count ();
     size_t const sources = VoraEx::sources_.size ();
     int failed = 0;
     for (int i = 0; i < 100; i++)
-      failed += engrave (score).level;
+      failed += engrave_request (score).level;
     printf ("%d %zu %zu\n", failed, vo_root_module_count () - modules,
             VoraEx::sources_.size () - sources);
   });
@@ -75,8 +53,8 @@ TEST (RequestState, SameTextTwiceSameResult)
     start_library ();
     for (char const *text : texts)
       {
-        Result const a = engrave (text);
-        Result const b = engrave (text);
+        Engraved const a = engrave_request (text);
+        Engraved const b = engrave_request (text);
         printf ("%d %d %d %d\n", a.level, b.level, a.log == b.log,
                 a.files == b.files);
         fprintf (stderr, "%s\n---\n%s\n", a.log.c_str (), b.log.c_str ());
@@ -108,9 +86,9 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
     for (Case const &c : cases)
       {
         size_t const before = GC_get_heap_size ();
-        Result const bad = engrave (c.text);
+        Engraved const bad = engrave_request (c.text);
         size_t const growth = GC_get_heap_size () - before;
-        Result const next = engrave ("{ c'4 }");
+        Engraved const next = engrave_request ("{ c'4 }");
         printf ("%d %d %d %d|", bad.level,
                 !*c.message || bad.log.find (c.message) != std::string::npos,
                 growth < 2 * limit, next.level);
