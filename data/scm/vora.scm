@@ -175,6 +175,9 @@ every key is a symbol or a string."
     ;; Springs and the simple spacer.
     vo:make-spring vo:spring-set-inverse-stretch-strength!
     vo:spring-set-inverse-compress-strength! vo:solve-spring-rod-problem
+    ;; Axis groups and spacing specs.
+    vo:axis-group-interface::add-element vo:generic-bound-extent
+    vo:relative-group-extent vo:get-spacing-spec
     ;; Output definitions, books, scores, page markers (processing a
     ;; book writes files).
     vo:make-output-def vo:output-def? vo:output-def-clone

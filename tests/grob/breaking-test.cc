@@ -686,9 +686,10 @@ TEST (Vertical_queries, alignment)
              nullptr);
   EXPECT_EQ (f.root->get_neighboring_staff (UP, staves[1], Interval_t<int> (0, 2)),
              staves[0]);
-  // Without translations the pure heights stay empty.
-  EXPECT_TRUE (f.root->begin_of_line_pure_height (0, 2).is_empty ());
-  EXPECT_TRUE (f.root->pure_refpoint_extent (0, 2).is_empty ());
+  // Staves without outlines all stand at 0, and nothing has a height:
+  // the estimates are the point 0.
+  EXPECT_EQ (f.root->begin_of_line_pure_height (0, 2).to_string (), "[0,0]");
+  EXPECT_EQ (f.root->pure_refpoint_extent (0, 2).to_string (), "[0,0]");
   EXPECT_EQ (vo_scm_write_string (System::calc_pure_relevant_grobs (
                f.root->self_cell ())).substr (0, 12),
              "#<Grob_array");
