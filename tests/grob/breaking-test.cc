@@ -688,8 +688,8 @@ TEST (Vertical_queries, alignment)
              staves[0]);
   // Staves without outlines all stand at 0, and nothing has a height:
   // the estimates are the point 0.
-  EXPECT_EQ (f.root->begin_of_line_pure_height (0, 2).to_string (), "[0,0]");
-  EXPECT_EQ (f.root->pure_refpoint_extent (0, 2).to_string (), "[0,0]");
+  EXPECT_EQ (f.root->begin_of_line_pure_height (0, 2).to_string (), "[0.000000,0.000000]");
+  EXPECT_EQ (f.root->pure_refpoint_extent (0, 2).to_string (), "[0.000000,0.000000]");
   EXPECT_EQ (vo_scm_write_string (System::calc_pure_relevant_grobs (
                f.root->self_cell ())).substr (0, 12),
              "#<Grob_array");
