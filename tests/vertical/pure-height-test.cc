@@ -33,9 +33,10 @@ TEST (Pure_heights, table_per_gap)
   for (int c : {1, 3})
     f.box_item (s, f.columns[c], box (0, 1, -2, 2));
   // Clefs visible except at a line's end, at ranks 0 and 2.
+  std::vector<Item *> clefs;
   for (int c : {0, 2})
-    f.box_item (s, f.columns[c], box (0, 1, -3, 3),
-                "(break-visibility . #(#f #t #t))");
+    clefs.push_back (f.box_item (s, f.columns[c], box (0, 1, -3, 3),
+                                 "(break-visibility . #(#f #t #t))"));
   // A spanner over the break at rank 2, low.
   Spanner *low = new Spanner (Breaking_fixture::definition ("Low", "Spanner"));
   low->set_bound (LEFT, f.columns[1]);
@@ -52,6 +53,10 @@ TEST (Pure_heights, table_per_gap)
               " (outside-staff-padding . 1)");
   f.box_item (s, f.columns[1], box (0, 1, 0, 100), "(cross-staff . #t)");
   f.process ();
+  // The piece that begins a line is taller than the clef inside one.
+  Item *starting = clefs[1]->find_prebroken_piece (RIGHT);
+  ASSERT_TRUE (starting);
+  set_property (starting, "Y-extent", interval_to_scm (Interval (-6, 3)));
 
   SCM table = get_property (s, "adjacent-pure-heights");
   ASSERT_TRUE (scm_is_pair (table));
@@ -60,7 +65,7 @@ TEST (Pure_heights, table_per_gap)
   // Line starts: the clef's piece that begins the line; from rank 2 the
   // spanner too.
   EXPECT_IV (entry (table, true, 0), -3, 3);
-  EXPECT_IV (entry (table, true, 1), -5, 3);
+  EXPECT_IV (entry (table, true, 1), -6, 3);
   // Along the line: the unbroken clef at rank 2, the spanner before its
   // end, the outside grobs moved clear of the staff by their padding.
   // Above: bottom 0.46 over the staff's top of 3; below: top 1 under the
@@ -72,20 +77,21 @@ TEST (Pure_heights, table_per_gap)
   // that is no break rank begins at the next break, so a line beginning
   // there has no beginning of its own.
   EXPECT_TRUE (Axis_group_interface::begin_of_line_pure_height (s, 1).is_empty ());
-  EXPECT_IV (Axis_group_interface::begin_of_line_pure_height (s, 2), -5, 3);
+  EXPECT_IV (Axis_group_interface::begin_of_line_pure_height (s, 2), -6, 3);
   EXPECT_IV (Axis_group_interface::rest_of_line_pure_height (s, 1, 4), -7, 2);
   EXPECT_IV (Axis_group_interface::rest_of_line_pure_height (s, 0, 4), -7, 4.46);
   EXPECT_IV (Axis_group_interface::rest_of_line_pure_height (s, 2, 4), -7, 2);
   EXPECT_IV (Axis_group_interface::sum_partial_pure_heights (s, 2, 4), -7, 3);
   // In an alignment the group's pure height is the sum of both parts.
   EXPECT_IV (Axis_group_interface::pure_group_height (s, 2, 4), -7, 3);
+  EXPECT_IV (Axis_group_interface::pure_group_height (s, 0, 2), -5, 4.46);
 
   // A second query for a range reads no table.
   SCM other = scm_cons (scm_c_make_vector (2, interval_to_scm (Interval (7, 8))),
                         scm_c_make_vector (2, interval_to_scm (Interval (7, 8))));
   set_property (s, "adjacent-pure-heights", other);
   EXPECT_IV (Axis_group_interface::rest_of_line_pure_height (s, 2, 4), -7, 2);
-  EXPECT_IV (Axis_group_interface::rest_of_line_pure_height (s, 0, 2), 7, 8);
+  EXPECT_IV (Axis_group_interface::rest_of_line_pure_height (s, 0, 3), 7, 8);
 
   // Only spanners have these heights.
   EXPECT_IV (Axis_group_interface::part_of_line_pure_height (f.columns[1], true,
