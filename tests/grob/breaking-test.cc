@@ -32,15 +32,6 @@ grob_names (SCM list)
   return s;
 }
 
-int
-count (std::string const &text, std::string const &what)
-{
-  int n = 0;
-  for (size_t p = text.find (what); p != std::string::npos;
-       p = text.find (what, p + 1))
-    n++;
-  return n;
-}
 
 SCM
 test_item_def (std::string const &extra = "")
@@ -141,8 +132,8 @@ TEST (Items, break_errors_and_copies)
     clef->break_breakable_item (f.root);
     l->break_breakable_item (f.root);
   });
-  EXPECT_EQ (count (log, "item is already broken"), 1) << log;
-  EXPECT_EQ (count (log, "item is a clone; refusing to break"), 1) << log;
+  EXPECT_EQ (count_in (log, "item is already broken"), 1) << log;
+  EXPECT_EQ (count_in (log, "item is a clone; refusing to break"), 1) << log;
 }
 
 TEST (Items, break_visibility_kills_versions)
@@ -234,8 +225,8 @@ TEST (Spanners, piece_failures)
   f.process ();
   std::string log = logged_at_debug ([&] { f.break_at ({0, 1, 2}); });
   // The musical item lies on a line: the spanner stays whole.
-  EXPECT_EQ (count (log, "no broken bound"), 0) << log;
-  EXPECT_EQ (count (log, "Spanner `TestSpanner' is not fully contained in"
+  EXPECT_EQ (count_in (log, "no broken bound"), 0) << log;
+  EXPECT_EQ (count_in (log, "Spanner `TestSpanner' is not fully contained in"
                          " parent spanner.  Ignoring orphaned part"),
              1)
     << log;
@@ -263,8 +254,8 @@ TEST (Spanners, bounds_off_the_lines)
                              off, on);
   f.process ();
   std::string log = logged_at_debug ([&] { f.break_at ({0, 1}); });
-  EXPECT_EQ (count (log, "no broken bound"), 2) << log;
-  EXPECT_EQ (count (log, "bounds of this piece aren't breakable."), 1) << log;
+  EXPECT_EQ (count_in (log, "no broken bound"), 2) << log;
+  EXPECT_EQ (count_in (log, "bounds of this piece aren't breakable."), 1) << log;
   EXPECT_TRUE (same->broken_intos ().empty ());
   EXPECT_TRUE (back->broken_intos ().empty ());
 }
@@ -581,7 +572,7 @@ TEST (Paper_systems, svg_three_lines_of_two_boxes)
       std::string const parsed = parse_svg (render (*st));
       if (parsed.empty ())
         GTEST_SKIP () << "python3 with xml.etree is missing";
-      EXPECT_EQ (count (parsed, " rect "), 2) << parsed;
+      EXPECT_EQ (count_in (parsed, " rect "), 2) << parsed;
       // Each line runs over three columns 2 apart: the musical one at 2,
       // the end-of-line copy at 4.
       EXPECT_NE (parsed.find ("transform=translate(2, 0)"), std::string::npos)

@@ -22,11 +22,18 @@ Vertical_fixture::grob_def (char const *name)
 }
 
 Spanner *
-Vertical_fixture::staff (Spanner *align)
+Vertical_fixture::spanning (char const *name)
 {
-  Spanner *s = new Spanner (grob_def ("VerticalAxisGroup"));
+  Spanner *s = new Spanner (grob_def (name));
   s->set_bound (LEFT, columns.front ());
   s->set_bound (RIGHT, columns.back ());
+  return s;
+}
+
+Spanner *
+Vertical_fixture::staff (Spanner *align)
+{
+  Spanner *s = spanning ("VerticalAxisGroup");
   if (align)
     Align_interface::add_element (align, s);
   Axis_group_interface::add_element (root, s);
@@ -37,9 +44,7 @@ Vertical_fixture::staff (Spanner *align)
 Spanner *
 Vertical_fixture::alignment ()
 {
-  Spanner *a = new Spanner (grob_def ("VerticalAlignment"));
-  a->set_bound (LEFT, columns.front ());
-  a->set_bound (RIGHT, columns.back ());
+  Spanner *a = spanning ("VerticalAlignment");
   Axis_group_interface::add_element (root, a);
   set_object (root, "vertical-alignment", a->self_cell ());
   root->typeset_grob (a);
@@ -73,16 +78,6 @@ Box
 box (double x0, double x1, double y0, double y1)
 {
   return Box (Interval (x0, x1), Interval (y0, y1));
-}
-
-int
-count_in (std::string const &log, std::string const &text)
-{
-  int n = 0;
-  for (size_t p = log.find (text); p != std::string::npos;
-       p = log.find (text, p + 1))
-    n++;
-  return n;
 }
 
 std::string

@@ -17,6 +17,8 @@ struct Vertical_fixture : Breaking_fixture
 
   // A grob of the definition NAME in all-grob-descriptions.
   static SCM grob_def (char const *name);
+  // A spanner of the definition NAME over all columns, not typeset.
+  Spanner *spanning (char const *name);
   // A VerticalAxisGroup; in the alignment when ALIGN is given.
   Spanner *staff (Spanner *align = nullptr);
   // The root's VerticalAlignment.
@@ -32,8 +34,6 @@ struct Vertical_fixture : Breaking_fixture
 };
 
 Box box (double x0, double x1, double y0, double y1);
-// The count of TEXT in LOG.
-int count_in (std::string const &log, std::string const &text);
 
 
 // An interval as "[l, r]" with both ends to 1e-9, "empty" for an empty one.
