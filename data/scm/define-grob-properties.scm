@@ -93,7 +93,7 @@
    (pure-relevant-items . ,vo:grob-array?)
    (pure-relevant-spanners . ,vo:grob-array?)
    (pure-Y-common . ,vo:grob?)
-   (staff-affinity . ,number?)
+   (staff-affinity . ,(lambda (x) (or (not x) (number? x))))
    (staff-grouper . ,vo:grob?)
    (staff-staff-spacing . ,list?)
    (system-Y-offset . ,number?)
