@@ -63,12 +63,10 @@ pure_outline (Grob *g, Axis a, vsize start, vsize end)
   };
   if (has_interface<Axis_group_interface> (g))
     {
-      Interval const rest
-        = Axis_group_interface::rest_of_line_pure_height (g, start, end);
-      add (Interval (0, infinity), rest);
-      if (!rest.is_empty ())
-        add (Interval (-infinity, -1),
-             Axis_group_interface::begin_of_line_pure_height (g, start));
+      add (Interval (0, infinity),
+           Axis_group_interface::rest_of_line_pure_height (g, start, end));
+      add (Interval (-infinity, -1),
+           Axis_group_interface::begin_of_line_pure_height (g, start));
     }
   else
     add (Interval (0, infinity), g->maybe_pure_extent (g, Y, true, start, end));

@@ -240,3 +240,38 @@ TEST (System_vertical_queries, estimates_from_the_alignment)
                u.f.root->self_cell (), scm_from_int (2), scm_from_double (4.0))),
              "(-15.5 . 0.0)");
 }
+
+TEST (Vertical_alignment, line_beginnings_meet_only_line_beginnings)
+{
+  // A clef at the break of rank 2, taller than the notes: it starts the
+  // line from 2 to 4.
+  struct Row
+  {
+    bool clef_above, notes_below, clef_below;
+    char const *want;
+  };
+  std::vector<Row> const rows {
+    {true, true, false, "-3 -10"},  // notes below the clef: 7 apart
+    {true, true, true, "-3 -13"},   // clef below clef: 9 plus padding
+    {true, false, true, "-3 -13"},  // a staff with a clef alone
+    {false, true, false, "-2 -9"},
+  };
+  for (Row const &r : rows)
+    {
+      Vertical_fixture f ({true, false, true, false, true});
+      Spanner *align = f.alignment ();
+      Spanner *above = f.staff (align);
+      Spanner *below = f.staff (align);
+      f.box_item (above, f.columns[3], box (0, 1, -2, 2));
+      if (r.notes_below)
+        f.box_item (below, f.columns[3], box (0, 1, -2, 2));
+      for (Spanner *s : {above, below})
+        if (s == above ? r.clef_above : r.clef_below)
+          f.box_item (s, f.columns[2], box (0, 1, -6, 3),
+                      "(break-visibility . #(#f #t #t))");
+      f.process ();
+      EXPECT_EQ (numbers (Align_interface::get_pure_minimum_translations (
+                   align, extract_grob_array (align, "elements"), Y, 2, 4)),
+                 r.want);
+    }
+}
