@@ -173,7 +173,7 @@ Paper_column_engraver::handle_manual_breaks (bool only_do_permissions)
       SCM const cur_pen = command_column_->internal_get_property (pen_sym);
       SCM const pen = get_property (ev, "break-penalty");
       SCM const perm = get_property (ev, "break-permission");
-      if (only_do_permissions || !scm_is_number (pen))
+      if (only_do_permissions || !scm_is_real (pen))
         command_column_->internal_set_property (perm_sym, perm);
       else
         {

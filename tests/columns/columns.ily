@@ -2,7 +2,8 @@
 %% layout (or LAYOUT), then the root system's columns read back.
 %%
 %% Until the note engravers land, Test_head_engraver makes a TestHead
-%% (a rhythmic head) for every note and rest, and Test_spanner_engraver
+%% (a rhythmic head) for every note and rest and a TestSyllable (a lyric
+%% syllable) for every skip, and Test_spanner_engraver
 %% runs a TestSpanner from each "start" probe to its "stop" probe.
 #(begin
   (define probe-log '())
@@ -20,7 +21,7 @@
                 (vo:add-listener (lambda (ev) (gc))
                                  (vo:context-event-source global) 'Prepare)))
            music)))
-  (define test-grob-names '(TestHead TestSpanner TestBreakableSpanner))
+  (define test-grob-names '(TestHead TestSyllable TestSpanner TestBreakableSpanner))
   (for-each (lambda (n) (set-object-property! n 'translation-type? vo:grob-properties?))
             test-grob-names)
   (define (test-grob name class breakable . interfaces)
@@ -33,6 +34,8 @@
     (vo:make-context-mod
      (list (test-grob 'TestHead 'Item #f 'item-interface 'rhythmic-head-interface
                       'rhythmic-grob-interface)
+           (test-grob 'TestSyllable 'Item #f 'item-interface 'lyric-syllable-interface
+                      'rhythmic-grob-interface)
            (test-grob 'TestSpanner 'Spanner #f 'spanner-interface
                       'unbreakable-spanner-interface)
            (test-grob 'TestBreakableSpanner 'Spanner #t 'spanner-interface
@@ -44,8 +47,10 @@
         (process-music
          . ,(lambda (e)
               (for-each (lambda (event)
-                          (if (not (memq 'skip-event (vo:event-property event 'class)))
-                              (vo:engraver-make-grob e 'TestHead event)))
+                          (vo:engraver-make-grob
+                           e (if (memq 'skip-event (vo:event-property event 'class))
+                                 'TestSyllable 'TestHead)
+                           event))
                         (reverse events))
               (set! events '())))
         (stop-translation-timestep . ,(lambda (e) (set! events '()))))))
