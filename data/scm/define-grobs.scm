@@ -16,7 +16,9 @@
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
             (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))
-            (non-musical . #t)))
+            (line-break-permission . allow)
+            (non-musical . #t)
+            (page-break-permission . allow)))
           (PaperColumn
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
@@ -80,6 +82,23 @@
                (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
                (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))))))
 
+(define (with-class-interfaces class interfaces)
+  "@var{interfaces} after those that every grob of @var{class} has, each
+once."
+  (let loop ((l (append (cons 'grob-interface
+                              (case class
+                                ((Item) '(item-interface))
+                                ((Spanner) '(spanner-interface))
+                                ((Paper_column)
+                                 '(item-interface paper-column-interface))
+                                ((System) '(spanner-interface system-interface))
+                                (else '())))
+                        interfaces))
+             (acc '()))
+    (cond ((null? l) (reverse acc))
+          ((memq (car l) acc) (loop (cdr l) acc))
+          (else (loop (cdr l) (cons (car l) acc))))))
+
 (define all-grob-descriptions
   (map
    (lambda (entry)
@@ -91,7 +110,8 @@
          ,@props
          (meta . ((name . ,name)
                   (class . ,(cadr entry))
-                  (interfaces . ,(cddr entry))
+                  (interfaces . ,(with-class-interfaces (cadr entry)
+                                                        (cddr entry)))
                   ,@more-meta)))))
    '((Accidental Item accidental-interface)
      (Beam Spanner beam-interface)
@@ -105,6 +125,7 @@
      (Rest Item rest-interface rhythmic-head-interface)
      (Script Item script-interface)
      (Slur Spanner slur-interface)
+     (SpacingSpanner Spanner spacing-spanner-interface)
      (Stem Item stem-interface)
      (TextScript Item text-script-interface)
      (Tie Spanner tie-interface)
