@@ -282,4 +282,29 @@ TEST_F (Bars_grob, non_empty_barline)
     }
   EXPECT_FALSE (Bar_line::non_empty_barline (nullptr));
 }
+
+// What \clef sets: glyph, position, transposition and middle C.
+TEST_F (Bars_grob, clef_settings)
+{
+  eval ("(define (settings name) (map cdr (clef-settings name)))");
+  Case const cases[] = {
+    {"(settings \"treble\")", "(\"clefs.G\" -2 0 -6 -6)"},
+    {"(settings \"french\")", "(\"clefs.G\" -4 0 -8 -8)"},
+    {"(settings \"bass\")", "(\"clefs.F\" 2 0 6 6)"},
+    {"(settings \"alto\")", "(\"clefs.C\" 0 0 0 0)"},
+    {"(settings \"tenor\")", "(\"clefs.C\" 2 0 2 2)"},
+    {"(settings \"percussion\")", "(\"clefs.percussion\" 0 0 0 0)"},
+    {"(settings \"treble_8\")", "(\"clefs.G\" -2 -7 1 1)"},
+    {"(settings \"bass^15\")", "(\"clefs.F\" 2 14 -8 -8)"},
+    {"(settings \"alto_1\")", "(\"clefs.C\" 0 0 0 0)"},
+    {"(map car (clef-settings \"bass\"))",
+     "(clefGlyph clefPosition clefTransposition middleCClefPosition"
+     " middleCPosition)"},
+    // Unknown names and suffixes.
+    {"(map clef-settings '(\"tuba\" \"treble_0\" \"treble_\" \"treble_x\""
+     " \"bass^-8\" \"_8\"))",
+     "(#f #f #f #f #f #f)"},
+  };
+  check (cases);
+}
 } // namespace
