@@ -433,4 +433,47 @@ TEST_F (Bars_engraver, spanners_end_at_bar_lines)
   EXPECT_NE (s.steps.find ("NOTE (BarLine BarLine #f #f)"), std::string::npos)
     << s.steps;
 }
+
+TEST_F (Bars_engraver, break_alignment_of_other_items)
+{
+  // In mid-measure a staff engraver makes a left edge of its own, one
+  // that already has an X parent, and an alignable text.
+  Steps s = run (only ("BreakAlignment") + R"(
+#(define made '())
+#(define (maker context)
+   (let ((step 0))
+     `((process-music
+        . ,(lambda (e)
+             (set! step (1+ step))
+             (if (= step 2)
+                 (let ((edge (vo:engraver-make-grob e 'LeftEdge '()))
+                       (placed (vo:engraver-make-grob e 'LeftEdge '()))
+                       (text (vo:engraver-make-grob e 'TextScript '())))
+                   (vo:grob-set-parent! placed 0 edge)
+                   (set! made (list edge placed text)))))))))
+\layout {
+  \context {
+    \Staff
+    \consists #maker
+    \override TextScript.meta = #'((name . TextScript) (class . Item)
+                                   (interfaces . (grob-interface item-interface
+                                                  break-alignable-interface)))
+    \override TextScript.non-musical = ##t
+  }
+}
+#(vo:run-translator #{ \new Staff { s2 s2 } #} $defaultlayout)
+#(vo:message "NOTE ~s"
+   (map (lambda (g) (grob-name (vo:grob-parent g 0))) made))
+)");
+  EXPECT_EQ (s.rest, "");
+  // The staff's left edge joins the alignment's own in one group; the
+  // placed one stays; the text hangs on the alignment.
+  EXPECT_NE (s.steps.find ("1/2 ((BreakAlignment (left-edge LeftEdge LeftEdge)))"
+                           " #t\n"),
+             std::string::npos)
+    << s.steps;
+  EXPECT_NE (s.steps.find ("NOTE (BreakAlignGroup LeftEdge BreakAlignment)"),
+             std::string::npos)
+    << s.steps;
+}
 } // namespace
