@@ -155,6 +155,13 @@ TEST_F (Bars_grob, clef_modifier_alignment)
     // A name not in the table, no glyph: 0.
     {"(modifier \"clefs.tab\" -1)", "0"},
     {"(modifier 7 -1)", "0"},
+    // Names are UTF-8 text.
+    {"(let ((clef (grob 'Clef '(glyph . \"clefs.\u00e9\")))"
+     "      (m (grob 'ClefModifier '(direction . 1)"
+     "               '(clef-alignments . ((\u00e9 . (0.5 . 0.7)))))))"
+     "  (vo:grob-set-parent! m 0 clef)"
+     "  (vo:grob-property m 'parent-alignment-X))",
+     "0.7"},
     // A direction that is no -1, 0 or 1: the first member.
     {"(modifier \"clefs.G\" 2)", "-0.2"},
     {"(modifier \"clefs.G\" 1.0)", "-0.2"},
