@@ -12,7 +12,52 @@
   (let ((p native-procedure))
     (if (not (p 'vo:system::height))
         '()
-        `((NonMusicalPaperColumn
+        `((BarLine
+           ,(present-properties
+             `((break-align-anchor
+                . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
+               (break-align-symbol . staff-bar)
+               (break-visibility . #(#t #t #t))
+               (glyph . "|")
+               (glyph-name . ,bar-line::calc-glyph-name)
+               (hair-thickness . 1.6)
+               (kern . 3.0)
+               (non-musical . #t)
+               (space-alist . ,prefatory-space-alist)
+               (stencil . ,bar-line::print)
+               (thick-thickness . 5.0)
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(p 'vo:grob::stencil-height)))))
+          (Clef
+           ,(present-properties
+             `((break-align-anchor
+                . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
+               (break-align-symbol . clef)
+               (break-visibility . #(#f #f #t))
+               (glyph-name . ,(p 'vo:clef::calc-glyph-name))
+               (non-musical . #t)
+               (space-alist . ,prefatory-space-alist)
+               (stencil . ,(p 'vo:clef::print))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(p 'vo:grob::stencil-height))
+               (Y-offset . ,(p 'vo:staff-symbol-referencer::callback)))))
+          (ClefModifier
+           ,(present-properties
+             `((break-visibility . ,clef-modifier::calc-break-visibility)
+               (clef-alignments . ((G . (-0.2 . 0.1))
+                                   (F . (-0.3 . -0.2))
+                                   (C . (0 . 0))
+                                   (percussion . (0 . 0))))
+               (font-size . -4)
+               (non-musical . #t)
+               (padding . 0.2)
+               (parent-alignment-X . ,(p 'vo:clef-modifier::calc-parent-alignment))
+               (self-alignment-X . 0)
+               (side-axis . 1)
+               (stencil . ,(p 'vo:text-interface::print))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(p 'vo:grob::stencil-height)))))
+          (NonMusicalPaperColumn
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
             (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))
@@ -46,6 +91,18 @@
                 . ,(p 'vo:system::footnotes-before-line-breaking))
                (footnotes-after-line-breaking
                 . ,(p 'vo:system::footnotes-after-line-breaking)))))
+          (TimeSignature
+           ,(present-properties
+             `((break-align-anchor
+                . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
+               (break-align-symbol . time-signature)
+               (break-visibility . #(#t #t #t))
+               (non-musical . #t)
+               (space-alist . ,prefatory-space-alist)
+               (stencil . ,time-signature::print)
+               (style . numbered)
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(p 'vo:grob::stencil-height)))))
           (VerticalAlignment
            ((axes . (1))
             (positioning-done
@@ -115,7 +172,14 @@ once."
                   ,@more-meta)))))
    '((Accidental Item accidental-interface)
      (Beam Spanner beam-interface)
-     (Clef Item clef-interface)
+     (BarLine Item grob-interface item-interface bar-line-interface
+              break-aligned-interface)
+     (Clef Item grob-interface item-interface clef-interface
+           staff-symbol-referencer-interface break-aligned-interface
+           font-interface)
+     (ClefModifier Item grob-interface item-interface clef-modifier-interface
+                   side-position-interface self-alignment-interface
+                   font-interface text-interface)
      (DynamicText Item dynamic-text-interface)
      (Fingering Item finger-interface)
      (Flag Item flag-interface)
@@ -129,7 +193,9 @@ once."
      (Stem Item stem-interface)
      (TextScript Item text-script-interface)
      (Tie Spanner tie-interface)
-     (TimeSignature Item time-signature-interface)
+     (TimeSignature Item grob-interface item-interface
+                    time-signature-interface break-aligned-interface
+                    font-interface)
      (NonMusicalPaperColumn Paper_column grob-interface item-interface
                             paper-column-interface axis-group-interface)
      (PaperColumn Paper_column grob-interface item-interface

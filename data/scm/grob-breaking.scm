@@ -23,7 +23,7 @@
                     spanner-placement))
 (vo:add-interface 'bar-line-interface
                   "Print a special bar symbol."
-                  '())
+                  '(glyph glyph-name hair-thickness kern thick-thickness))
 
 (define (moment-or-false? x) (or (not x) (vo:moment? x)))
 (define (number-or-false? x) (or (not x) (number? x)))

@@ -10,6 +10,7 @@
                  Finish GraceChange)
     (music-event rhythmic-event articulation-event breathing-event
                  text-script-event
+                 time-signature-event
                  fingering-event string-number-event tremolo-event
                  hyphen-event extender-event tempo-change-event tie-event
                  span-event percent-event double-percent-event
@@ -416,6 +417,8 @@ repetition."
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (types . (time-scaled-music music-wrapper-music)))
+    (TimeSignatureEvent
+     (types . (event time-signature-event)))
     (TieEvent
      (types . (post-event event tie-event)))
     (TremoloEvent

@@ -1,0 +1,290 @@
+;;;; Bar lines, clefs and time signatures: their drawing, the clef table
+;;;; of \clef, the procedures the engravers call and the types of their
+;;;; properties.  Loaded into (vora) by vora.scm, before the grob
+;;;; definitions that name these procedures.
+
+;;; Bar lines.
+
+;; Glyph -> what is drawn at the end of a line, unbroken and at the start
+;; of a line.
+(define bar-glyph-break-table
+  '(("|" "|" "|" "")
+    ("" "" "" "")
+    (".|:" "|" ".|:" ".|:")
+    (":|." ":|." ":|." "")
+    (":..:" ":|." ":..:" ".|:")))
+
+(define (bar-line::calc-glyph-name grob)
+  "The glyph that bar line @var{grob} draws where line breaking put it."
+  (let ((glyph (vo:grob-property grob 'glyph))
+        (dir (vo:item-break-dir grob)))
+    (if (not (string? glyph))
+        '()
+        (let ((entry (assoc glyph bar-glyph-break-table)))
+          (cond (entry (list-ref (cdr entry) (+ dir 1)))
+                ((= dir 1) "")
+                (else glyph))))))
+
+(define (number-property grob name fallback)
+  (let ((value (vo:grob-property grob name)))
+    (if (and (real? value) (finite? value)) value fallback)))
+
+(define (staff-line-span grob)
+  "The staff positions (lowest . highest) of the lines of the staff of
+@var{grob}: a five-line staff without one."
+  (let* ((staff (vo:grob-object grob 'staff-symbol))
+         (lines (and (vo:grob? staff) (vo:grob-property staff 'line-positions)))
+         (count (and (vo:grob? staff) (vo:grob-property staff 'line-count))))
+    (cond ((and (list? lines) (pair? lines) (and-map real? lines))
+           (cons (apply min lines) (apply max lines)))
+          ((and (exact-integer? count) (<= 1 count 10000))
+           (cons (- 1 count) (- count 1)))
+          (else '(-4 . 4)))))
+
+(define (bar-line::print grob)
+  "The stencil of bar line @var{grob}: an element per character of its
+glyph name, left to right, @code{kern} apart."
+  (let ((name (vo:grob-property grob 'glyph-name)))
+    (if (not (string? name))
+        '()
+        (let ((chars (string->list name)))
+          (if (not (and-map (lambda (c) (memv c '(#\| #\. #\:))) chars))
+              (begin
+                (vo:warning (vo:gettext "unknown bar type `~a'") name)
+                (vo:stencil-add))
+              (bar-line-stencil grob chars))))))
+
+(define (bar-line-stencil grob chars)
+  (let* ((line (vo:staff-symbol-line-thickness grob))
+         (space (vo:staff-symbol-staff-space grob))
+         (span (staff-line-span grob))
+         (y (cons (* (car span) space 1/2) (* (cdr span) space 1/2)))
+         (hair (* line (number-property grob 'hair-thickness 1.6)))
+         (thick (* line (number-property grob 'thick-thickness 5.0)))
+         (kern (* line (number-property grob 'kern 3.0)))
+         (dot (vo:font-get-glyph (vo:grob-default-font grob) "dots.dot")))
+    (define (bar width) (vo:round-filled-box (cons 0 width) y 0))
+    (define (dots)
+      (let ((left (car (vo:stencil-extent dot 0))))
+        (vo:stencil-add
+         (vo:stencil-translate dot (cons (- left) (* space 1/2)))
+         (vo:stencil-translate dot (cons (- left) (* space -1/2))))))
+    (let loop ((chars chars) (x 0) (parts '()))
+      (if (null? chars)
+          (apply vo:stencil-add (reverse parts))
+          (let* ((element (case (car chars)
+                            ((#\|) (bar hair))
+                            ((#\.) (bar thick))
+                            (else (dots))))
+                 (width (let ((e (vo:stencil-extent element 0)))
+                          (if (< (car e) (cdr e)) (- (cdr e) (car e)) 0))))
+            (loop (cdr chars) (+ x width kern)
+                  (cons (vo:stencil-translate-axis element x 0) parts)))))))
+
+;;; Time signatures.
+
+(define (glyph-row font names)
+  "The glyphs @var{names} of @var{font} side by side, the first with its
+left edge at 0; its width."
+  (let loop ((names names) (x 0) (parts '()))
+    (if (null? names)
+        (values (apply vo:stencil-add (reverse parts)) x)
+        (let* ((glyph (vo:font-get-glyph font (car names)))
+               (e (vo:stencil-extent glyph 0))
+               (width (if (< (car e) (cdr e)) (- (cdr e) (car e)) 0)))
+          (loop (cdr names) (+ x width)
+                (if (zero? width)
+                    parts
+                    (cons (vo:stencil-translate-axis glyph (- x (car e)) 0)
+                          parts)))))))
+
+(define (digit-glyphs n)
+  (map (lambda (c) (string-append "timesig." (string c)))
+       (filter char-numeric? (string->list (if (number? n)
+                                                (number->string n)
+                                                "")))))
+
+(define (time-signature::print grob)
+  "The stencil of time signature @var{grob}: its @code{fraction} as two
+rows of digits, or for @code{style} @code{C} the common and cut signs."
+  (let ((fraction (vo:grob-property grob 'fraction))
+        (style (vo:grob-property grob 'style)))
+    (if (not (pair? fraction))
+        '()
+        (let ((font (vo:grob-default-font grob))
+              (space (vo:staff-symbol-staff-space grob)))
+          (cond ((and (eq? style 'C) (equal? fraction '(4 . 4)))
+                 (vo:font-get-glyph font "timesig.common"))
+                ((and (eq? style 'C) (equal? fraction '(2 . 2)))
+                 (vo:font-get-glyph font "timesig.cut"))
+                (else
+                 (call-with-values
+                     (lambda () (glyph-row font (digit-glyphs (car fraction))))
+                   (lambda (upper upper-width)
+                     (call-with-values
+                         (lambda () (glyph-row font (digit-glyphs (cdr fraction))))
+                       (lambda (lower lower-width)
+                         (let ((wide (max upper-width lower-width)))
+                           (vo:stencil-add
+                            (vo:stencil-translate
+                             upper (cons (/ (- wide upper-width) 2) space))
+                            (vo:stencil-translate
+                             lower (cons (/ (- wide lower-width) 2)
+                                         (- space)))))))))))))))
+
+;;; Clefs.
+
+(define (invalidate-alterations context)
+  "Forgets the alterations of @var{context} where its own table keeps
+them."
+  (if (eq? (vo:context-property-where-defined context 'localAlterations)
+           context)
+      (vo:context-set-property! context 'localAlterations '())))
+
+(define (clef-transposition-markup numeral style)
+  "The markup of a clef's transposition @var{numeral}."
+  numeral)
+
+(define (clef-modifier::calc-break-visibility grob)
+  "The break visibility of the clef that @var{grob} belongs to."
+  (let ((clef (vo:grob-parent grob 0)))
+    (if (vo:grob? clef)
+        (vo:grob-property clef 'break-visibility)
+        all-visible)))
+
+;; Name -> (glyph position offset of middle C from the clef's position).
+(define supported-clefs
+  '(("treble" "clefs.G" -2 -4)
+    ("french" "clefs.G" -4 -4)
+    ("bass" "clefs.F" 2 4)
+    ("alto" "clefs.C" 0 0)
+    ("tenor" "clefs.C" 2 0)
+    ("soprano" "clefs.C" -4 0)
+    ("mezzosoprano" "clefs.C" -2 0)
+    ("baritone" "clefs.C" 4 0)
+    ("percussion" "clefs.percussion" 0 0)))
+
+(define (clef-settings name)
+  "The Staff settings of clef @var{name} as (property . value) pairs, or
+#f for an unknown clef.  A suffix _N or ^N transposes by N - 1 steps down
+or up."
+  (let* ((cut (string-rindex name (char-set #\_ #\^)))
+         (base (if cut (substring name 0 cut) name))
+         (suffix (and cut (substring name (1+ cut))))
+         (n (and suffix (not (string-null? suffix))
+                 (string-every char-numeric? suffix)
+                 (string->number suffix)))
+         (entry (assoc base supported-clefs)))
+    (and entry
+         (or (not cut) (and n (>= n 1)))
+         (let* ((transposition
+                 (cond ((not cut) 0)
+                       ((char=? (string-ref name cut) #\_) (- 1 n))
+                       (else (- n 1))))
+                (position (list-ref entry 2))
+                (middle-c (- (+ position (list-ref entry 3)) transposition)))
+           `((clefGlyph . ,(list-ref entry 1))
+             (clefPosition . ,position)
+             (clefTransposition . ,transposition)
+             (middleCClefPosition . ,middle-c)
+             (middleCPosition . ,middle-c))))))
+
+(define (clef-music name)
+  "Music setting the Staff's clef properties for clef @var{name}; void
+music with a warning for an unknown name."
+  (let ((settings (clef-settings name)))
+    (if (not settings)
+        (let ((location (fluid-ref %location)))
+          (if (vo:input-location? location)
+              (vo:input-warning location (vo:gettext "unknown clef type `~a'") name)
+              (vo:warning (vo:gettext "unknown clef type `~a'") name))
+          (make-music 'SequentialMusic 'void #t))
+        (make-music
+         'ContextSpeccedMusic
+         'context-type 'Staff
+         'element
+         (make-music 'SequentialMusic
+                     'elements
+                     (map (lambda (entry)
+                            (make-music 'PropertySet
+                                        'symbol (car entry)
+                                        'value (cdr entry)))
+                          settings))))))
+
+(define (bar-music type)
+  "Music setting the bar type of this time step."
+  (make-music 'ContextSpeccedMusic
+              'context-type 'Timing
+              'element (make-music 'PropertySet 'symbol 'whichBar
+                                   'value type)))
+
+;;; Types.
+
+(if (module-variable (current-module) 'vo:add-interface)
+    (vo:add-interface 'time-signature-interface
+                      "A time signature."
+                      '(fraction style)))
+
+(define (vector-of-3? x) (and (vector? x) (= (vector-length x) 3)))
+
+(if (module-variable (current-module) 'declare-property-types!)
+    (begin
+      (declare-property-types!
+       'translation-type?
+       `((automaticBars . ,boolean?)
+         (barAlways . ,boolean?)
+         (clefGlyph . ,string?)
+         (clefPosition . ,number?)
+         (clefTransposition . ,integer?)
+         (clefTranspositionFormatter . ,procedure?)
+         (clefTranspositionStyle . ,symbol?)
+         (defaultBarType . ,string?)
+         (explicitClefVisibility . ,vector?)
+         (firstClef . ,boolean?)
+         (forbidBreak . ,boolean?)
+         (forceClef . ,boolean?)
+         (initialTimeSignatureVisibility . ,vector?)
+         (localAlterations . ,list?)
+         (whichBar . ,string?)))
+      (declare-property-types!
+       'backend-type?
+       `((break-align-anchor . ,number?)
+         (clef-alignments . ,list?)
+         (fraction . ,pair?)
+         (full-size-change . ,boolean?)
+         (glyph . ,string?)
+         (glyph-name . ,string?)
+         (hair-thickness . ,number?)
+         (kern . ,number?)
+         (non-default . ,boolean?)
+         (parent-alignment-X . ,number?)
+         (self-alignment-X . ,number?)
+         (side-axis . ,number?)
+         (side-support-elements . ,(lambda (x) (vo:grob-array? x)))
+         (space-alist . ,list?)
+         (thick-thickness . ,number?)))))
+
+;;; Grob definitions.
+
+(define (present-properties alist)
+  "ALIST without the entries whose value is #f: the native procedures that
+a binary lacks."
+  (filter cdr alist))
+
+;; The space from a bar line, clef or time signature to what may follow
+;; it in a breakable column.
+(define prefatory-space-alist
+  '((ambitus . (extra-space . 1.0))
+    (breathing-sign . (extra-space . 1.0))
+    (clef . (extra-space . 1.0))
+    (cue-clef . (extra-space . 1.0))
+    (cue-end-clef . (extra-space . 1.0))
+    (custos . (extra-space . 1.0))
+    (key-cancellation . (extra-space . 1.0))
+    (key-signature . (extra-space . 1.0))
+    (signum-congruentiae . (extra-space . 1.0))
+    (staff-bar . (extra-space . 1.0))
+    (time-signature . (extra-space . 1.0))
+    (right-edge . (extra-space . 0.0))
+    (first-note . (fixed-space . 1.5))
+    (next-note . (fixed-space . 1.5))))
