@@ -13,7 +13,8 @@ namespace
 // The recorder, and a layout with it.  At the end of each step (after
 // every staff's engravers, which stop first) it logs
 //   STEP moment (grobs...) forbidden
-// and removes forbidBreak, as the score's column engraver would.
+// and removes forbidBreak, as the score's column engraver would (that
+// engraver is removed: it would clear the flag first).
 char const *const prelude = R"(
 #(define (grob-name g)
    (let ((m (vo:grob-property g 'meta))) (and (pair? m) (assq-ref m 'name))))
@@ -62,7 +63,7 @@ char const *const prelude = R"(
                            (eq? #t (vo:context-property c 'forbidBreak)))
                (vo:context-unset-property c 'forbidBreak)
                (set! seen '())))))))
-\layout { \context { \Score \consists #score-recorder } }
+\layout { \context { \Score \remove "Paper_column_engraver" \consists #score-recorder } }
 )";
 
 // The STEP lines of a request's log (and NOTE lines that scores print),

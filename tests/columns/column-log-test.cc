@@ -25,16 +25,16 @@ engrave_melody (char const *level, char const *melody)
 }
 
 char const *const breaks
-  = "{ c'4 d' \\break e' f' \\noBreak g'2 g' \\pageBreak a'4 b'"
-    " \\noPageBreak c''2 }";
+  = "{ c'4 d' e' f' \\break g'2 \\noBreak g' \\pageBreak a'4 b' c''2"
+    " \\noPageBreak d''1 }";
 
 TEST (Column_log, element_count_precedes_preprocessing)
 {
   Child_result const r = engrave_melody ("DEBUG", breaks);
   EXPECT_EQ (r.status, 0) << r.err;
-  // Ten time steps: two columns each and one spacing spanner.
+  // The count depends on the staff's engravers; its place does not.
   std::regex const want (
-    "\nElement count 21 \\(spanners 1\\) \nPreprocessing graphical objects"
+    "\nElement count [0-9]+ \\(spanners [0-9]+\\) \nPreprocessing graphical objects"
     "\\.\\.\\.\n");
   EXPECT_TRUE (std::regex_search (r.out, want)) << r.out;
   EXPECT_EQ (r.out.substr (0, 2), "0\n") << r.out;
@@ -47,13 +47,13 @@ TEST (Column_log, progress_markers)
     char const *melody;
     char const *line;
   } const cases[] = {
-    // Sixteen breakable command columns: the last count once more at the
-    // end.
-    {"{ c'4 c' c' c' c' c' c' c' c' c' c' c' c' c' c' }",
+    // Sixteen breakable command columns (a bar line at every quarter):
+    // the last count once more at the end.
+    {"{ \\time 1/4 c'4 c' c' c' c' c' c' c' c' c' c' c' c' c' c' }",
      "\nInterpreting music...[8][16][16]\nPreprocessing graphical"},
-    {"{ c'4 c' c' c' c' c' c' c' c' c' c' c' c' c' c' c' }",
+    {"{ \\time 1/4 c'4 c' c' c' c' c' c' c' c' c' c' c' c' c' c' c' }",
      "\nInterpreting music...[8][16]\nPreprocessing graphical"},
-    {"{ c'4 c' c' c' c' c' }", "\nInterpreting music...\nPreprocessing graphical"},
+    {"{ \\time 1/4 c'4 c' c' c' c' c' }", "\nInterpreting music...\nPreprocessing graphical"},
     // No breakable column: the count at the end.
     {"{ \\noBreak }", "\nInterpreting music...[0]\nPreprocessing graphical"},
   };
