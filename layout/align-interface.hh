@@ -9,6 +9,9 @@
 class Align_interface
 {
 public:
+  // Makes ELEMENT one of ALIGNMENT's, placed when the alignment places
+  // its elements.
+  static void add_element (Grob *alignment, Grob *element);
   // The estimated Y translation of CHILD within ALIGNMENT for the columns
   // START to END.
   static double get_pure_child_y_translation (Grob *alignment, Grob *child,

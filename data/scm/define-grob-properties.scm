@@ -99,6 +99,12 @@
    (system-Y-offset . ,number?)
    (X-common . ,vo:grob?)
    (Y-common . ,vo:grob?)
+   ;; Break alignment.
+   (break-align-anchor . ,number?)
+   (break-align-anchor-alignment . ,number?)
+   (break-align-orders . ,vector?)
+   (non-break-align-symbols . ,list?)
+   (space-alist . ,list?)
    ;; Lines.
    (arrow-length . ,number?)
    (arrow-width . ,number?)

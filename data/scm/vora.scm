@@ -258,6 +258,13 @@ every key is a symbol or a string."
     vo:system::vertical-skyline-elements vo:system::calc-pure-relevant-grobs
     vo:system::get-staves vo:system::get-spaceable-staves
     vo:system::get-nonspaceable-staves
+    vo:break-alignment-interface::calc-positioning-done
+    vo:break-alignable-interface::find-parent
+    vo:break-alignable-interface::self-align-callback
+    vo:break-aligned-interface::calc-average-anchor
+    vo:break-aligned-interface::calc-joint-anchor-alignment
+    vo:break-aligned-interface::calc-extent-aligned-anchor
+    vo:break-aligned-interface::calc-break-visibility
     vo:axis-group-interface::width vo:axis-group-interface::height))
 
 (define (make-safe-vorantel-module)
