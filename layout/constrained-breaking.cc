@@ -377,6 +377,21 @@ Constrained_breaking::prepare_solution (vsize start, vsize end, vsize n)
   return starting_breakpoints_[end] - b0;
 }
 
+// Counted from the score's first breakpoint, first line first.
+std::vector<std::pair<vsize, vsize>>
+Constrained_breaking::absolute (vsize start,
+                                std::vector<std::pair<vsize, vsize>> lines) const
+{
+  std::reverse (lines.begin (), lines.end ());
+  vsize const b0 = starting_breakpoints_[start];
+  for (auto &l : lines)
+    {
+      l.first += b0;
+      l.second += b0;
+    }
+  return lines;
+}
+
 std::vector<std::pair<vsize, vsize>>
 Constrained_breaking::trace (vsize start, vsize end, vsize n, vsize *fresh)
 {
@@ -402,8 +417,7 @@ Constrained_breaking::trace (vsize start, vsize end, vsize n, vsize *fresh)
       if (!std::isinf (node (start, s, e).force_))
         {
           back (s, e);
-          std::reverse (ret.begin (), ret.end ());
-          return ret;
+          return absolute (start, ret);
         }
       for (vsize j = e; j-- > 0;)
         {
@@ -413,14 +427,13 @@ Constrained_breaking::trace (vsize start, vsize end, vsize n, vsize *fresh)
           ret.emplace_back (nd.prev_, e);
           if (s)
             back (s - 1, nd.prev_);
-          std::reverse (ret.begin (), ret.end ());
           *fresh = ret.size () - 1;
-          return ret;
+          return absolute (start, ret);
         }
     }
   ret.emplace_back (0, e);
   *fresh = 0;
-  return ret;
+  return absolute (start, ret);
 }
 
 std::vector<Column_x_positions>
@@ -432,9 +445,8 @@ Constrained_breaking::solve (vsize start, vsize end, vsize n)
   if (fresh != no_end)
     warning (_ ("cannot find line breaking that satisfies constraints"));
   std::vector<Column_x_positions> ret;
-  vsize const b0 = lines.empty () ? 0 : starting_breakpoints_[start];
   for (auto const &l : lines)
-    ret.push_back (space_line (b0 + l.first, b0 + l.second));
+    ret.push_back (space_line (l.first, l.second));
   return ret;
 }
 
@@ -445,11 +457,10 @@ Constrained_breaking::line_details (vsize start, vsize end, vsize n)
   std::vector<std::pair<vsize, vsize>> const lines
     = trace (start, end, n, &fresh);
   std::vector<Line_details> ret;
-  vsize const b0 = lines.empty () ? 0 : starting_breakpoints_[start];
   for (vsize k = 0; k < lines.size (); k++)
     {
-      vsize const i = b0 + lines[k].first;
-      vsize const j = b0 + lines[k].second;
+      vsize const i = lines[k].first;
+      vsize const j = lines[k].second;
       if (k == fresh)
         {
           Line_details details;

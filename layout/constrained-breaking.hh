@@ -143,9 +143,11 @@ private:
   vsize rows () const;
   // The lines solve takes: each line's two breakpoints, first line
   // first; *FRESH the index of the line made up where no breaking
-  // exists (no_end when none), *WARN whether that was needed.
+  // exists (no_end when none).
   std::vector<std::pair<vsize, vsize>> trace (vsize start, vsize end,
                                               vsize n, vsize *fresh);
+  std::vector<std::pair<vsize, vsize>>
+  absolute (vsize start, std::vector<std::pair<vsize, vsize>> lines) const;
 };
 
 #endif // CONSTRAINED_BREAKING_HH

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include <sys/resource.h>
+
 namespace
 {
 constexpr vsize no_end = Constrained_breaking::no_end;
@@ -275,4 +277,24 @@ TEST (Paper_score_breaking, system_count)
       EXPECT_EQ (logged ([&] { again = f.score->get_paper_systems (); }), "");
       EXPECT_TRUE (scm_is_eq (systems, again));
     }
+}
+
+TEST (Constrained_breaking, thousands_of_break_points)
+{
+  // A full table of lines would take gigabytes here; the breaker keeps
+  // only the lines that fit.
+  vsize const n = 4000;
+  Breaking_fixture f (std::vector<bool> (n, true));
+  set_layout (f, "line-width", scm_from_double (100));
+  f.process ();
+  add_springs (f, std::vector<Spring> (n - 1, Spring (10, 9)));
+  Constrained_breaking b (f.score);
+  EXPECT_EQ (b.min_system_count (0, no_end), 364);
+  std::vector<Column_x_positions> const lines = b.best_solution (0, no_end);
+  EXPECT_GE (lines.size (), 364u);
+  EXPECT_LE (lines.size (), 400u);
+  EXPECT_EQ (lines.back ().cols_.back ()->get_rank (), int (n) - 1);
+  rusage usage;
+  getrusage (RUSAGE_SELF, &usage);
+  EXPECT_LT (usage.ru_maxrss, 1024 * 1024);
 }
