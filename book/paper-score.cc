@@ -1,6 +1,7 @@
 #include "paper-score.hh"
 
 #include "column-x-positions.hh"
+#include "constrained-breaking.hh"
 #include "grob-array.hh"
 #include "international.hh"
 #include "output-def.hh"
@@ -91,6 +92,21 @@ Paper_score::get_break_ranks () const
   if (break_ranks_.empty ())
     find_break_indices ();
   return break_ranks_;
+}
+
+std::vector<Column_x_positions>
+Paper_score::calc_breaking ()
+{
+  Constrained_breaking breaker (this);
+  message (_ ("Calculating line breaks...") + " ");
+  SCM const count = layout_->c_variable ("system-count");
+  // A count that is no positive 32-bit integer leaves the number free.
+  if (scm_is_exact_integer (count)
+      && scm_is_true (scm_positive_p (count))
+      && scm_is_signed_integer (count, 1, std::numeric_limits<int32_t>::max ()))
+    return breaker.solve (0, Constrained_breaking::no_end,
+                          vsize (scm_to_int32 (count)));
+  return breaker.best_solution (0, Constrained_breaking::no_end);
 }
 
 namespace

@@ -113,6 +113,12 @@
    (remove-layer . ,(lambda (x) (or (symbol? x) (exact-integer? x))))
    (staffgroup-staff-spacing . ,list?)
    (vertical-skyline-elements . ,vo:grob-array?)
+   ;; Break alignment.
+   (break-align-anchor . ,number?)
+   (break-align-anchor-alignment . ,number?)
+   (break-align-orders . ,vector?)
+   (non-break-align-symbols . ,list?)
+   (space-alist . ,list?)
    ;; Lines.
    (arrow-length . ,number?)
    (arrow-width . ,number?)

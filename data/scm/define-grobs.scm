@@ -7,6 +7,16 @@
   (let ((var (module-variable (current-module) name)))
     (and var (variable-ref var))))
 
+;; The order of the break-aligned groups of a column, by break direction
+;; + 1: end of line, unbroken, beginning of line.
+(define break-align-orders
+  #((left-edge ambitus breathing-sign clef cue-end-clef staff-bar
+     key-cancellation key-signature time-signature cue-clef custos)
+    (left-edge ambitus breathing-sign clef cue-end-clef staff-bar
+     key-cancellation key-signature time-signature cue-clef custos)
+    (left-edge ambitus breathing-sign clef key-cancellation key-signature
+     time-signature staff-bar cue-clef custos)))
+
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
   (let ((p native-procedure))
@@ -57,6 +67,41 @@
                (stencil . ,(p 'vo:text-interface::print))
                (X-extent . ,(p 'vo:grob::stencil-width))
                (Y-extent . ,(p 'vo:grob::stencil-height)))))
+          (BreakAlignGroup
+           ((axes . (0))
+            (break-align-anchor
+             . ,(p 'vo:break-aligned-interface::calc-average-anchor))
+            (break-align-anchor-alignment
+             . ,(p 'vo:break-aligned-interface::calc-joint-anchor-alignment))
+            (break-visibility
+             . ,(p 'vo:break-aligned-interface::calc-break-visibility))
+            (X-extent . ,(p 'vo:axis-group-interface::width))))
+          (BreakAlignment
+           ((axes . (0))
+            (break-align-orders . ,break-align-orders)
+            (non-musical . #t)
+            (positioning-done
+             . ,(p 'vo:break-alignment-interface::calc-positioning-done))
+            (stacking-dir . 1)
+            (X-extent . ,(p 'vo:axis-group-interface::width))))
+          (LeftEdge
+           ((break-align-anchor
+             . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
+            (break-align-symbol . left-edge)
+            (break-visibility . #(#t #f #t))
+            (non-musical . #t)
+            (space-alist . ((ambitus extra-space . 2.0)
+                            (breathing-sign minimum-space . 0.0)
+                            (clef extra-space . 0.8)
+                            (cue-clef extra-space . 0.8)
+                            (cue-end-clef extra-space . 0.8)
+                            (custos extra-space . 0.0)
+                            (key-cancellation extra-space . 0.0)
+                            (key-signature extra-space . 0.8)
+                            (staff-bar extra-space . 0.0)
+                            (time-signature extra-space . 1.0)
+                            (right-edge extra-space . 0.0)))
+            (X-extent . (0 . 0))))
           (NonMusicalPaperColumn
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
@@ -180,10 +225,15 @@ once."
      (ClefModifier Item grob-interface item-interface clef-modifier-interface
                    side-position-interface self-alignment-interface
                    font-interface text-interface)
+     (BreakAlignGroup Item grob-interface item-interface axis-group-interface
+                      break-aligned-interface)
+     (BreakAlignment Item grob-interface item-interface axis-group-interface
+                     break-alignment-interface)
      (DynamicText Item dynamic-text-interface)
      (Fingering Item finger-interface)
      (Flag Item flag-interface)
      (KeySignature Item key-signature-interface)
+     (LeftEdge Item grob-interface item-interface break-aligned-interface)
      (LyricText Item lyric-syllable-interface)
      (NoteHead Item note-head-interface rhythmic-head-interface)
      (Rest Item rest-interface rhythmic-head-interface)

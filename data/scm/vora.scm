@@ -261,9 +261,16 @@ every key is a symbol or a string."
     vo:system::vertical-skyline-elements vo:system::calc-pure-relevant-grobs
     vo:system::get-staves vo:system::get-spaceable-staves
     vo:system::get-nonspaceable-staves
-    vo:axis-group-interface::width vo:axis-group-interface::height
     vo:clef::calc-glyph-name vo:clef::print
-    vo:clef-modifier::calc-parent-alignment))
+    vo:clef-modifier::calc-parent-alignment
+    vo:break-alignment-interface::calc-positioning-done
+    vo:break-alignable-interface::find-parent
+    vo:break-alignable-interface::self-align-callback
+    vo:break-aligned-interface::calc-average-anchor
+    vo:break-aligned-interface::calc-joint-anchor-alignment
+    vo:break-aligned-interface::calc-extent-aligned-anchor
+    vo:break-aligned-interface::calc-break-visibility
+    vo:axis-group-interface::width vo:axis-group-interface::height))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -306,7 +313,6 @@ the safe primitives of (vora)."
 (load-data-file "music-types" 'vo:make-music 'vo:music-list?)
 (load-data-file "bar-lines")
 (load-data-file "define-grobs" 'vo:make-pitch)
-(load-data-file "break-align-stand-in" 'vo:make-pitch)
 (load-data-file "timing" 'vo:make-global-translator 'vo:grob?)
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")

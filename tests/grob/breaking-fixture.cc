@@ -12,6 +12,12 @@ Breaking_fixture::Breaking_fixture (std::vector<bool> const &breakable)
 {
   SCM l = scm_c_eval_string ("(vo:make-output-def)");
   layout = unsmob<Output_def> (l);
+  // The lengths a normalized layout has, for the line breaker.
+  layout->set_variable (scm_from_utf8_symbol ("line-width"),
+                        scm_from_double (100));
+  layout->set_variable (scm_from_utf8_symbol ("indent"), scm_from_double (0));
+  layout->set_variable (scm_from_utf8_symbol ("short-indent"),
+                        scm_from_double (0));
   score = new Paper_score (layout);
   // The fixture keeps the score for the test's whole run.
   scm_permanent_object (score->unprotect_self ());

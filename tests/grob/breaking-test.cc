@@ -87,13 +87,13 @@ TEST (Paper_score_breaks, paper_systems_once)
   SCM b = SCM_BOOL_F;
   EXPECT_EQ (logged_at_debug ([&] { b = f.score->get_paper_systems (); }), "");
   EXPECT_TRUE (scm_is_eq (a, b));
-  // The stand-in's one line spans the columns, each placed after the
-  // widths of the ones before.
+  // One line over the columns, at natural width: without springs the
+  // columns stand the default spring's length apart.
   System *line = f.line (0);
   ASSERT_TRUE (line);
   EXPECT_EQ (line->get_bound (LEFT)->get_column ()->get_rank (), 0);
   EXPECT_EQ (line->get_bound (RIGHT)->get_column ()->get_rank (), 2);
-  EXPECT_EQ (f.columns[1]->relative_coordinate (line, X), 0.0);
+  EXPECT_EQ (f.columns[1]->relative_coordinate (line, X), 1.0);
 }
 
 TEST (Paper_score_breaks, road_box_without_stencils_or_break_points)
