@@ -177,6 +177,9 @@ unknown class gives the class alone."
    (middleCOffset . ,number?)
    (middleCPosition . ,number?)
    (repeatCountVisibility . ,procedure?)
+   (shapeNoteStyles . ,vector?)
+   (squashedPosition . ,number?)
+   (staffLineLayoutFunction . ,procedure?)
    (tempoWholesPerMinute . ,vo:moment?)))
 
 ;; What the score-level translators leave for the book.
