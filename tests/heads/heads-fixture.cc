@@ -6,6 +6,7 @@
 #include "item.hh"
 #include "output-def.hh"
 #include "paper-column.hh"
+#include "pointer-group-interface.hh"
 #include "spanner.hh"
 #include "vora-guile.hh"
 
@@ -53,6 +54,14 @@ make_column (SCM rank)
   c->set_rank (scm_to_int (rank));
   return keep (c);
 }
+SCM
+link_grobs (SCM g, SCM sym, SCM list)
+{
+  Grob *me = unsmob<Grob> (g);
+  for (SCM s = list; scm_is_pair (s); s = scm_cdr (s))
+    Pointer_group_interface::add_grob (me, sym, unsmob<Grob> (scm_car (s)));
+  return SCM_UNSPECIFIED;
+}
 } // namespace
 
 void
@@ -78,6 +87,8 @@ start_heads ()
   scm_c_define_gsubr ("item", 2, 0, 0, reinterpret_cast<scm_t_subr> (make_item));
   scm_c_define_gsubr ("spanner", 2, 0, 0,
                       reinterpret_cast<scm_t_subr> (make_spanner));
+  scm_c_define_gsubr ("link", 3, 0, 0,
+                      reinterpret_cast<scm_t_subr> (link_grobs));
   scm_c_define_gsubr ("column", 1, 0, 0,
                       reinterpret_cast<scm_t_subr> (make_column));
   scm_c_eval_string (R"((begin
