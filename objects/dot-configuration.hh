@@ -12,7 +12,6 @@ class Grob;
 struct Dot_position
 {
   int pos_ = 0;
-  Direction extremal_head_ = CENTER;
   Direction dir_ = CENTER;
   Grob *dot_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "heads-fixture.hh"
 
 #include "apis.hh"
+#include "dot-column.hh"
 #include "global-vars.hh"
 #include "guile-init.hh"
 #include "item.hh"
@@ -62,6 +63,12 @@ link_grobs (SCM g, SCM sym, SCM list)
     Pointer_group_interface::add_grob (me, sym, unsmob<Grob> (scm_car (s)));
   return SCM_UNSPECIFIED;
 }
+SCM
+dot_column_add_head (SCM dc, SCM head)
+{
+  Dot_column::add_head (unsmob<Grob> (dc), unsmob<Grob> (head));
+  return SCM_UNSPECIFIED;
+}
 } // namespace
 
 void
@@ -89,6 +96,8 @@ start_heads ()
                       reinterpret_cast<scm_t_subr> (make_spanner));
   scm_c_define_gsubr ("link", 3, 0, 0,
                       reinterpret_cast<scm_t_subr> (link_grobs));
+  scm_c_define_gsubr ("dot-column-add-head!", 2, 0, 0,
+                      reinterpret_cast<scm_t_subr> (dot_column_add_head));
   scm_c_define_gsubr ("column", 1, 0, 0,
                       reinterpret_cast<scm_t_subr> (make_column));
   scm_c_eval_string (R"((begin

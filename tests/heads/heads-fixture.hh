@@ -6,7 +6,8 @@
 //   (staff '(...)) a five-line staff symbol (an item) with Y-extent (-2 . 2),
 //   (on staff grob) puts GROB on STAFF (its staff symbol and Y parent),
 //   (in column grob) makes COLUMN the X parent of GROB,
-//   (link grob sym grobs) appends GROBS to the grob array SYM of GROB.
+//   (link grob sym grobs) appends GROBS to the grob array SYM of GROB,
+//   (dot-column-add-head! column head) files a dotted head.
 #ifndef HEADS_FIXTURE_HH
 #define HEADS_FIXTURE_HH
 
