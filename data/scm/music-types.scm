@@ -180,6 +180,7 @@ unknown class gives the class alone."
    (shapeNoteStyles . ,vector?)
    (squashedPosition . ,number?)
    (staffLineLayoutFunction . ,procedure?)
+   (tonic . ,vo:pitch?)
    (tempoWholesPerMinute . ,vo:moment?)))
 
 ;; What the score-level translators leave for the book.
