@@ -165,7 +165,8 @@ Ledger_line_spanner::print (SCM smob)
   Grob *common_x = common_refpoint_of_array (heads, me, X);
   for (Grob *h : heads)
     if (Grob *g = unsmob<Grob> (get_object (h, "accidental-grob")))
-      common_x = common_x->common_refpoint (g, X);
+      if (common_x)
+        common_x = common_x->common_refpoint (g, X);
 
   Ledger_requests reqs;
   for (auto it = heads.rbegin (); it != heads.rend (); ++it)

@@ -43,9 +43,11 @@ define_dot_helpers ()
                  (and (live? d)
                       (inexact->exact (round (* 2 (vo:grob-relative-coordinate d five 1)))))))
              heads)))
-    (define (notes pos-list . props)
+    (define (notes col pos-list . props)
+      (map (lambda (p) (apply dotted col 'NoteHead p props)) pos-list))
+    (define (placed-notes pos-list . props)
       (let ((col (column 0)))
-        (map (lambda (p) (apply dotted col 'NoteHead p props)) pos-list)))))");
+        (placed col (apply notes col pos-list props))))))");
 }
 } // namespace
 
@@ -121,15 +123,21 @@ TEST (Dots, placement)
   check_heads ({
     // A dot in a space stays; on a line it goes up, or down when it
     // prefers down.
-    {"(placed (column 0) (notes '(1)))", "(1)"},
-    {"(placed (column 0) (notes '(0)))", "(1)"},
-    {"(placed (column 0) (notes '(0) '(direction . -1)))", "(-1)"},
-    {"(placed (column 0) (notes '(0) '(direction . 1)))", "(1)"},
+    {"(placed-notes '(1))", "(1)"},
+    {"(placed-notes '(0))", "(1)"},
+    {"(placed-notes '(0) '(direction . -1))", "(-1)"},
+    {"(placed-notes '(0) '(direction . 1))", "(1)"},
     // Two dots asking for one space: the first goes a space up.
-    {"(placed (column 0) (notes '(1 1)))", "(3 1)"},
-    {"(placed (column 0) (notes '(2 1)))", "(3 1)"},
+    {"(placed-notes '(1 1))", "(3 1)"},
+    {"(placed-notes '(2 1))", "(3 1)"},
     // A kievan dot stays on its line.
-    {"(placed (column 0) (notes '(0) '(style . kievan)))", "(0)"},
+    {"(placed-notes '(0) '(style . kievan))", "(0)"},
+    // The column stands at the right edge of the head.
+    {"(let* ((col (column 0)) (hs (notes col '(1))))"
+     "  (placed col hs)"
+     "  (round3 (vo:grob-relative-coordinate"
+     "           (vo:grob-parent (vo:grob-object (car hs) 'dot) 0) col 0)))",
+     "1.18"},
     // A dot on a rest has no preference.
     {"(let ((col (column 0)))"
      " (placed col (list (dotted col 'Rest 0 '(direction . -1)))))",
@@ -163,10 +171,9 @@ TEST (Dots, chord_limit)
 TEST (Dots, null_support)
 {
   define_dot_helpers ();
-  SCM heads = scm_c_eval_string ("(notes '(1))");
-  SCM dc = scm_c_eval_string ("(define dc (in (column 0) (item 'DotColumn '()))) dc");
-  eval_text ("(dot-column-add-head! dc (car (notes '(1))))");
-  (void) heads;
+  SCM dc = scm_c_eval_string ("(define c0 (column 0))"
+                               "(define dc (in c0 (item 'DotColumn '()))) dc");
+  eval_text ("(dot-column-add-head! dc (car (notes c0 '(1))))");
   Grob *col = unsmob<Grob> (dc);
   Pointer_group_interface::get_grob_array (col, vo_symbol2scm ("side-support-elements"))
     ->array_reference ()

@@ -5,7 +5,7 @@
 // the column engravers will: a PaperColumn of its own each step.
 #include "heads-fixture.hh"
 
-#include "apis.hh"
+#include "font-tests.hh"
 
 #include <sstream>
 
@@ -75,12 +75,11 @@ std::string
 recorded (std::string const &shown, std::string const &source)
 {
   start_heads ();
-  std::string log;
-  VoraEx::EngraveOptions options;
-  options.log_callback = [&log] (std::string const &text) { log = text; };
   std::string const text = std::string (recorder) + "#(define shown '(" + shown
                            + "))\n" + source + "\n";
-  int const level = VoraEx::engrave (text, options);
+  Request const r = engrave (text);
+  std::string const &log = r.log;
+  int const level = r.level;
   std::istringstream in (log);
   std::string line, out;
   while (std::getline (in, line))
@@ -264,11 +263,12 @@ TEST (Rhythmic_column_engraver, columns_and_dots)
      "0 LedgerLineSpanner - Staff\n"
      "0 Script - Voice\n"
      "0 NoteColumn NoteHead Voice note-heads=(NoteHead)\n"},
-    {"(Dots X-parent) (DotColumn dots)", "\\new Voice << c'4. e'4 >>",
-     "0 NoteHead note-event Voice\n"
-     "0 NoteHead note-event Voice\n"
+    {"(Dots X-parent dot-count) (DotColumn dots) (NoteHead duration-log)",
+     "\\new Voice << c'4. e'4 >>",
+     "0 NoteHead note-event Voice duration-log=2\n"
+     "0 NoteHead note-event Voice duration-log=2\n"
      "0 LedgerLineSpanner - Staff\n"
-     "0 Dots NoteHead Voice X-parent=DotColumn\n"
+     "0 Dots NoteHead Voice X-parent=DotColumn dot-count=1\n"
      "0 NoteColumn NoteHead Voice\n"
      "0 DotColumn - Staff dots=(Dots)\n"},
     {"(DotColumn dots)",

@@ -1,8 +1,7 @@
 #include "heads-fixture.hh"
 
-#include "apis.hh"
 #include "dot-column.hh"
-#include "global-vars.hh"
+#include "font-tests.hh"
 #include "guile-init.hh"
 #include "item.hh"
 #include "output-def.hh"
@@ -10,8 +9,6 @@
 #include "pointer-group-interface.hh"
 #include "spanner.hh"
 #include "vora-guile.hh"
-
-#include <cstdlib>
 
 namespace
 {
@@ -78,11 +75,7 @@ start_heads ()
   if (started)
     return;
   started = true;
-  setenv ("VORANTEL_DATADIR", VO_TEST_DATADIR, 1);
-  setenv ("LANG", "C.UTF-8", 1);
-  unsetenv ("VORANTEL_LOGLEVEL");
-  gc_torture_global = getenv ("VORANTEL_GC_TORTURE") != nullptr;
-  VoraEx::initialize ("/no/such/dir/bin/vorantel");
+  start_fonts ();
   SCM l = scm_c_eval_string (R"((let ((l (vo:make-output-def)))
     (for-each (lambda (kv) (vo:output-def-set-variable! l (car kv) (cdr kv)))
               `((output-scale . ,(/ 7.029196070291961 4)) (fonts . ,default-font-tree)
