@@ -111,6 +111,9 @@ Note_head::include_ledger_line_height (SCM smob)
     }
   double const my_pos = Staff_symbol_referencer::get_position (me) * ss / 2;
   Interval my_ext = me->extent (me, Y);
+  // No lines or no glyph: nothing to reach towards.
+  if (lines.is_empty () || my_ext.is_empty ())
+    return scm_cons (scm_from_double (0), scm_from_double (0));
   my_ext.translate (my_pos);
   return scm_cons (
     scm_from_double (std::min (0.0, lines[UP] - my_ext[DOWN] + 1.0)),

@@ -117,6 +117,13 @@ TEST (Note_head, ledger_line_height)
      "(-1.0 . 0.0)"},
     {"(vo:note-head::include-ledger-line-height (staffed-head -10))",
      "(0.0 . 1.5)"},
+    // A staff without lines, or a head that draws nothing: nothing.
+    {"(vo:note-head::include-ledger-line-height"
+     " (on (staff '((line-count . 0))) (head '(staff-position . 9))))",
+     "(0.0 . 0.0)"},
+    {"(vo:note-head::include-ledger-line-height"
+     " (on five (head '(staff-position . 9) '(Y-extent . (1 . -1)))))",
+     "(0.0 . 0.0)"},
     // A head that already reaches 1.0 beyond the line gets nothing.
     {"(vo:note-head::include-ledger-line-height (staffed-head 6))",
      "(0.0 . 0.0)"},
