@@ -2,11 +2,14 @@
 // records every grob announced, with the step, the grob's name, its cause
 // and the context that announced it, and writes them at the end with the
 // properties the case asks for.  It also keeps currentCommandColumn, as
-// the column engravers will: a PaperColumn of its own each step.
+// the column engravers will: a PaperColumn of its own each step, with
+// Paper_column_engraver removed.  Only the grobs of these engravers are
+// written, and middle C is at 0 whatever clef the staff has.
 #include "heads-fixture.hh"
 
 #include "font-tests.hh"
 
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -52,7 +55,8 @@ char const *const recorder = R"(
      (vo:context-set-property! (vo:translator-context e)
                                'currentCommandColumn col)))
 #(define (record engraver grob source)
-   (if (not (eq? (name-of grob) 'PaperColumn))
+   (if (memq (name-of grob) '(NoteHead Rest NoteColumn Dots DotColumn
+                              LedgerLineSpanner Stem Flag Script Slur))
        (set! recorded
              (cons (list (now engraver) grob
                          (vo:context-name (vo:translator-context source)))
@@ -66,7 +70,8 @@ char const *const recorder = R"(
       . ,(lambda (e)
            (new-column e (vo:context-current-moment (vo:translator-context e)))))
      (finalize . ,(lambda (engraver) (for-each show-grob (reverse recorded))))))
-\layout { \context { \Score \consists #recorder } }
+\layout { \context { \Score \remove "Paper_column_engraver" \consists #recorder }
+          \context { \Voice middleCPosition = #0 } }
 )";
 
 // The recorded lines and the messages of SOURCE, after the recorder and
@@ -77,6 +82,8 @@ recorded (std::string const &shown, std::string const &source)
   start_heads ();
   std::string const text = std::string (recorder) + "#(define shown '(" + shown
                            + "))\n" + source + "\n";
+  int const preamble_lines = static_cast<int> (
+    std::count (text.begin (), text.end () - source.size () - 1, '\n'));
   Request const r = engrave (text);
   std::string const &log = r.log;
   int const level = r.level;
@@ -89,10 +96,16 @@ recorded (std::string const &shown, std::string const &source)
       else if (line.find ("warning") != std::string::npos
                || line.find ("error") != std::string::npos)
         {
-          // The request's own name carries a hash of its text.
+          // The request's own name carries a hash of its text; lines
+          // are counted from the case's source.
           std::size_t const v = line.find (".vo:");
           if (line.rfind ("data:", 0) == 0 && v != std::string::npos)
-            line = "score:" + line.substr (v + 4);
+            {
+              std::size_t end = 0;
+              int const l = std::stoi (line.substr (v + 4), &end);
+              line = "source:" + std::to_string (l - preamble_lines)
+                     + line.substr (v + 4 + end);
+            }
           out += line + "\n";
         }
     }
@@ -187,21 +200,21 @@ TEST (Note_heads_engraver, heads_and_rests)
      "1/4 NoteColumn NoteHead Voice\n"},
     {"(NoteHead staff-position)",
      "{ \\set staffLineLayoutFunction = #(lambda (p) \"high\") d'4 }",
-     "score:58:55: warning: staffLineLayoutFunction should give a number, not \"high\"; using the pitch\n"
+     "source:1:55: warning: staffLineLayoutFunction should give a number, not \"high\"; using the pitch\n"
      "0 NoteHead note-event Voice staff-position=1\n"
      "0 LedgerLineSpanner - Staff\n"
      "0 NoteColumn NoteHead Voice\n"},
     {"(NoteHead staff-position)",
      "{ \\set staffLineLayoutFunction = #(lambda (p) (car p)) e'4 }",
-     "score:58:56: error: Wrong type argument in position 1 (expecting pair): #<Pitch e' >\n"
+     "source:1:56: error: Wrong type argument in position 1 (expecting pair): #<Pitch e' >\n"
      "0 NoteHead note-event Voice staff-position=2\n"
      "0 LedgerLineSpanner - Staff\n"
      "0 NoteColumn NoteHead Voice\n"
      "level 1\n"},
     // Two different rests in one step: one rest and the two messages.
     {"(Rest staff-position)", "\\new Voice { << r4 r8 >> }",
-     "score:58:17: warning: conflict with event: `rest-event'\n"
-     "score:58:20: warning: discarding event: `rest-event'\n"
+     "source:1:17: warning: conflict with event: `rest-event'\n"
+     "source:1:20: warning: discarding event: `rest-event'\n"
      "0 Rest rest-event Voice staff-position=-\n"
      "0 LedgerLineSpanner - Staff\n"
      "0 NoteColumn Rest Voice\n"},
