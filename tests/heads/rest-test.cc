@@ -2,6 +2,7 @@
 
 #include "grob.hh"
 #include "rest.hh"
+#include "staff-symbol-referencer.hh"
 #include "vora-guile.hh"
 
 namespace
@@ -79,6 +80,15 @@ TEST (Rest, positions)
      "#t"},
   });
   EXPECT_EQ (Rest::staff_position_internal (nullptr, 0, 1), 0.0);
+
+  // The rest collision moves rests by half spaces, but not a rest with
+  // an explicit position.
+  Grob *moved = grob ("(rest-on five '(duration-log . 2))");
+  Grob *fixed = grob ("(rest-on five '(duration-log . 2) '(staff-position . 1))");
+  Rest::translate (moved, 3);
+  Rest::translate (fixed, 3);
+  EXPECT_EQ (Staff_symbol_referencer::get_position (moved), 3.0);
+  EXPECT_EQ (Staff_symbol_referencer::get_position (fixed), 1.0);
 }
 
 TEST (Rest, glyph_names)
