@@ -211,6 +211,17 @@ TEST (Note_heads_engraver, heads_and_rests)
      "0 LedgerLineSpanner - Staff\n"
      "0 NoteColumn NoteHead Voice\n"
      "level 1\n"},
+    // The long note values of the init file; the heads' duration-log
+    // comes from their events.
+    {"(NoteHead duration-log staff-position) (Rest duration-log)",
+     "{ b\\breve r\\longa r\\maxima }",
+     "0 NoteHead note-event Voice duration-log=-1 staff-position=-1\n"
+     "0 LedgerLineSpanner - Staff\n"
+     "0 NoteColumn NoteHead Voice\n"
+     "2 Rest rest-event Voice duration-log=-2\n"
+     "2 NoteColumn Rest Voice\n"
+     "6 Rest rest-event Voice duration-log=-3\n"
+     "6 NoteColumn Rest Voice\n"},
     // Two different rests in one step: one rest and the two messages.
     {"(Rest staff-position)", "\\new Voice { << r4 r8 >> }",
      "source:1:17: warning: conflict with event: `rest-event'\n"
