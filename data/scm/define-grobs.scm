@@ -35,7 +35,6 @@
         `((DotColumn
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
-            (Y-extent . ,(p 'vo:axis-group-interface::height))
             (positioning-done . ,(p 'vo:dot-column::calc-positioning-done))
             (direction . 1)))
           (Dots
