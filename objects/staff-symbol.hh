@@ -14,6 +14,7 @@ class Staff_symbol
 public:
   static double staff_space (Grob *me);
   static double get_line_thickness (Grob *me);
+  static double get_ledger_line_thickness (Grob *me);
   static int internal_line_count (Grob *me);
   static std::vector<double> line_positions (Grob *me);
   static Interval line_span (Grob *me);

@@ -17,6 +17,26 @@
     (left-edge ambitus breathing-sign clef key-cancellation key-signature
      time-signature staff-bar cue-clef custos)))
 
+;; Rhythmic heads and dots take their duration from the event that made
+;; them.
+(define (grob-event-duration grob)
+  (let ((cause (vo:grob-property grob 'cause)))
+    (and (vo:stream-event? cause)
+         (let ((d (vo:event-property cause 'duration)))
+           (and (vo:duration? d) d)))))
+
+(define (rhythmic-head::calc-duration-log grob)
+  "The duration log of the event that made @var{grob}, 2 without one."
+  (let ((d (grob-event-duration grob)))
+    (if d (vo:duration-log d) 2)))
+
+(define (dots::calc-dot-count grob)
+  "The dot count of the duration of the event that made the head of
+@var{grob}, its Y parent."
+  (let* ((head (vo:grob-parent grob 1))
+         (d (and head (grob-event-duration head))))
+    (if d (vo:duration-dot-count d) 0)))
+
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
   (let ((p native-procedure))
@@ -102,6 +122,23 @@
                             (time-signature extra-space . 1.0)
                             (right-edge extra-space . 0.0)))
             (X-extent . (0 . 0))))
+          (DotColumn
+           ((axes . (0))
+            (X-extent . ,(p 'vo:axis-group-interface::width))
+            (positioning-done . ,(p 'vo:dot-column::calc-positioning-done))
+            (direction . 1)))
+          (Dots
+           ((stencil . ,(p 'vo:dots::print))
+            (X-extent . ,(p 'vo:grob::stencil-width))
+            (Y-extent . ,(p 'vo:grob::stencil-height))
+            (dot-count . ,dots::calc-dot-count)))
+          (LedgerLineSpanner
+           ((stencil . ,(p 'vo:ledger-line-spanner::print))
+            (springs-and-rods . ,(p 'vo:ledger-line-spanner::set-spacing-rods))
+            (length-fraction . 0.25)
+            (minimum-length-fraction . 0.15)
+            (gap . 0.1)
+            (layer . 0)))
           (NonMusicalPaperColumn
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
@@ -109,10 +146,40 @@
             (line-break-permission . allow)
             (non-musical . #t)
             (page-break-permission . allow)))
+          (NoteColumn
+           ((axes . (0 1))
+            (X-extent . ,(p 'vo:axis-group-interface::width))
+            (Y-extent . ,(p 'vo:axis-group-interface::height))
+            (ignore-collision . #f)))
+          (NoteHead
+           ((stencil . ,(p 'vo:note-head::print))
+            (stem-attachment . ,(p 'vo:note-head::calc-stem-attachment))
+            (X-offset . ,(p 'vo:note-head::stem-x-shift))
+            (Y-offset . ,(p 'vo:staff-symbol-referencer::callback))
+            (X-extent . ,(p 'vo:grob::stencil-width))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:grob::stencil-height)
+                          (p 'vo:grob::pure-stencil-height)))
+            (extra-spacing-height
+             . ,(p 'vo:note-head::include-ledger-line-height))
+            (style . default)
+            (duration-log . ,rhythmic-head::calc-duration-log)))
           (PaperColumn
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
             (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))))
+          (Rest
+           ((stencil . ,(p 'vo:rest::print))
+            (X-extent . ,(p 'vo:rest::width))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:rest::height)
+                          (p 'vo:rest::pure-height)))
+            (Y-offset . ,(p 'vo:rest::y-offset-callback))
+            (cross-staff . ,(p 'vo:rest::calc-cross-staff))
+            (duration-log . ,rhythmic-head::calc-duration-log)
+            (voiced-position . 4)
+            (minimum-distance . 0.25)
+            (style . default)))
           (StaffGrouper
            ((staff-staff-spacing
              . ((basic-distance . 9) (minimum-distance . 7) (padding . 1)
@@ -229,14 +296,25 @@ once."
                       break-aligned-interface)
      (BreakAlignment Item grob-interface item-interface axis-group-interface
                      break-alignment-interface)
+     (DotColumn Item grob-interface item-interface axis-group-interface
+                dot-column-interface side-position-interface)
+     (Dots Item grob-interface item-interface dots-interface
+           staff-symbol-referencer-interface font-interface)
      (DynamicText Item dynamic-text-interface)
      (Fingering Item finger-interface)
      (Flag Item flag-interface)
      (KeySignature Item key-signature-interface)
      (LeftEdge Item grob-interface item-interface break-aligned-interface)
+     (LedgerLineSpanner Spanner grob-interface spanner-interface
+                        ledger-line-spanner-interface)
      (LyricText Item lyric-syllable-interface)
-     (NoteHead Item note-head-interface rhythmic-head-interface)
-     (Rest Item rest-interface rhythmic-head-interface)
+     (NoteColumn Item grob-interface item-interface axis-group-interface
+                 note-column-interface)
+     (NoteHead Item grob-interface item-interface rhythmic-head-interface
+               note-head-interface ledgered-interface
+               staff-symbol-referencer-interface font-interface)
+     (Rest Item grob-interface item-interface rhythmic-head-interface
+           rest-interface staff-symbol-referencer-interface font-interface)
      (Script Item script-interface)
      (Slur Spanner slur-interface)
      (SpacingSpanner Spanner spacing-spanner-interface)

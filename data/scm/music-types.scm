@@ -185,6 +185,10 @@ unknown class gives the class alone."
    (middleCOffset . ,number?)
    (middleCPosition . ,number?)
    (repeatCountVisibility . ,procedure?)
+   (shapeNoteStyles . ,vector?)
+   (squashedPosition . ,number?)
+   (staffLineLayoutFunction . ,procedure?)
+   (tonic . ,vo:pitch?)
    (tempoWholesPerMinute . ,vo:moment?)))
 
 ;; What the score-level translators leave for the book.

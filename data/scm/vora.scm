@@ -270,7 +270,15 @@ every key is a symbol or a string."
     vo:break-aligned-interface::calc-joint-anchor-alignment
     vo:break-aligned-interface::calc-extent-aligned-anchor
     vo:break-aligned-interface::calc-break-visibility
-    vo:axis-group-interface::width vo:axis-group-interface::height))
+    vo:axis-group-interface::width vo:axis-group-interface::height
+    ;; Rhythmic heads, dots and ledger lines.
+    vo:note-head::stem-attachment vo:note-column-accidentals
+    vo:note-column-dot-column vo:note-head::print
+    vo:note-head::include-ledger-line-height vo:note-head::stem-x-shift
+    vo:note-head::calc-stem-attachment vo:rest::y-offset-callback
+    vo:rest::calc-cross-staff vo:rest::print vo:rest::width vo:rest::height
+    vo:rest::pure-height vo:dots::print vo:dot-column::calc-positioning-done
+    vo:ledger-line-spanner::print vo:ledger-line-spanner::set-spacing-rods))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
