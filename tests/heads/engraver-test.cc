@@ -62,9 +62,7 @@ char const *const recorder = R"(
                          (vo:context-name (vo:translator-context source)))
                    recorded))))
 #(define recorder
-   `((acknowledgers
-      . ,(map (lambda (i) (cons i record))
-              '(grob-interface stem-interface flag-interface script-interface)))
+   `((acknowledgers . ((grob-interface . ,record)))
      (initialize . ,(lambda (e) (new-column e (vo:make-moment 0))))
      (start-translation-timestep
       . ,(lambda (e)
