@@ -9,6 +9,10 @@
 class Align_interface
 {
 public:
+  // ELEMENT joins ALIGNMENT, which positions it on its axis.
+  static void add_element (Grob *alignment, Grob *element);
+  // Marks the elements array of ALIGNMENT as ordered.
+  static void set_ordered (Grob *alignment);
   // The estimated Y translation of CHILD within ALIGNMENT for the columns
   // START to END.
   static double get_pure_child_y_translation (Grob *alignment, Grob *child,

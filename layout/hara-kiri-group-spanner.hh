@@ -8,6 +8,8 @@ class Hara_kiri_group_spanner
 {
 public:
   static void consider_suicide (Grob *me);
+  // ITEM keeps the group alive in the lines that hold it.
+  static void add_interesting_item (Grob *me, Grob *item);
 };
 
 #endif // HARA_KIRI_GROUP_SPANNER_HH

@@ -2,6 +2,7 @@
 #define STAFF_SYMBOL_HH
 
 #include "interval.hh"
+#include "vora-guile-macros.hh"
 
 #include <vector>
 
@@ -14,6 +15,7 @@ class Staff_symbol
 public:
   static double staff_space (Grob *me);
   static double get_line_thickness (Grob *me);
+  static double get_ledger_line_thickness (Grob *me);
   static int internal_line_count (Grob *me);
   static std::vector<double> line_positions (Grob *me);
   static Interval line_span (Grob *me);
@@ -22,6 +24,9 @@ public:
   static std::vector<double> ledger_positions (Grob *me, int pos,
                                                Grob const *head = nullptr);
   static bool on_line (Grob *me, int pos, bool allow_ledger = true);
+
+  VO_DECLARE_SCHEME_CALLBACK (print, (SCM));
+  VO_DECLARE_SCHEME_CALLBACK (height, (SCM));
 
   // A larger line-count gives no lines.
   static constexpr int max_line_count = 10000;

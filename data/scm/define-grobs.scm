@@ -21,6 +21,13 @@
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
             (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))))
+          (StaffSymbol
+           ((break-align-symbols . (staff-bar break-alignment))
+            (layer . 0)
+            (ledger-line-thickness . (1.0 . 0.1))
+            (line-count . 5)
+            (stencil . ,(p 'vo:staff-symbol::print))
+            (Y-extent . ,(p 'vo:staff-symbol::height))))
           (System
            ((axes . (0 1))
             (X-extent . ,(p 'vo:axis-group-interface::width))
@@ -31,6 +38,7 @@
             . ((vertical-skyline-elements
                 . ,(p 'vo:system::vertical-skyline-elements))
                (pure-relevant-grobs . ,(p 'vo:system::calc-pure-relevant-grobs))
+               (vertical-alignment . ,(p 'vo:system::get-vertical-alignment))
                (footnotes-before-line-breaking
                 . ,(p 'vo:system::footnotes-before-line-breaking))
                (footnotes-after-line-breaking
@@ -61,6 +69,8 @@
      (Rest Item rest-interface rhythmic-head-interface)
      (Script Item script-interface)
      (Slur Spanner slur-interface)
+     (StaffSymbol Spanner grob-interface spanner-interface
+                  staff-symbol-interface)
      (Stem Item stem-interface)
      (TextScript Item text-script-interface)
      (Tie Spanner tie-interface)

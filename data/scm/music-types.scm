@@ -13,7 +13,8 @@
                  fingering-event string-number-event tremolo-event
                  hyphen-event extender-event tempo-change-event tie-event
                  span-event percent-event double-percent-event
-                 repeat-slash-event multi-measure-rest-event)
+                 repeat-slash-event multi-measure-rest-event
+                 staff-span-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
     (melodic-event note-event cluster-note-event)
@@ -140,7 +141,9 @@ unknown class gives the class alone."
 
 (declare-property-types!
  'translation-type?
- `((alternativeRestores . ,symbol-list?)
+ `((alignAboveContext . ,string?)
+   (alignBelowContext . ,string?)
+   (alternativeRestores . ,symbol-list?)
    (associatedVoice . ,string?)
    (associatedVoiceType . ,symbol?)
    (barCheckLastFail . ,vo:moment?)
@@ -148,10 +151,12 @@ unknown class gives the class alone."
    (completionBusy . ,boolean?)
    (barCheckSynchronize . ,boolean?)
    (finalizations . ,list?)
+   (hasAxisGroup . ,boolean?)
    (ignoreBarChecks . ,boolean?)
    (ignoreMelismata . ,boolean?)
    (includeGraceNotes . ,boolean?)
    (instrumentTransposition . ,vo:pitch?)
+   (keepAliveInterfaces . ,symbol-list?)
    (midiBalance . ,real?)
    (midiChorusLevel . ,real?)
    (midiExpression . ,real?)
@@ -165,8 +170,11 @@ unknown class gives the class alone."
    (quotedEventTypes . ,symbol-list?)
    (repeatCommands . ,list?)
    (slurMelismaBusy . ,boolean?)
+   (stavesFound . ,list?)
+   (stringTunings . ,list?)
    (tieMelismaBusy . ,boolean?)
    (timing . ,boolean?)
+   (topLevelAlignment . ,boolean?)
    (tupletSpannerDuration . ,vo:moment?)
    (measureLength . ,vo:moment?)
    (measurePosition . ,vo:moment?)
@@ -383,6 +391,8 @@ repetition."
      (types . (event skip-event rhythmic-event)))
     (SlurEvent
      (types . (post-event event slur-event span-event)))
+    (StaffSpanEvent
+     (types . (event staff-span-event)))
     (StringNumberEvent
      (types . (post-event event string-number-event)))
     (TempoChangeEvent

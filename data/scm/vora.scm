@@ -245,6 +245,7 @@ every key is a symbol or a string."
     vo:staff-symbol-staff-space vo:staff-symbol-line-thickness
     vo:staff-symbol-staff-radius vo:grob-staff-position
     vo:position-on-line? vo:staff-symbol-referencer::callback
+    vo:staff-symbol::print vo:staff-symbol::height
     grob::compose-function grob::offset-function stencil-whiteout
     ;; Items, spanners, systems, paper columns.
     vo:item? vo:item-break-dir vo:item-get-column
@@ -300,6 +301,7 @@ the safe primitives of (vora)."
 (load-data-file "parser-handlers" 'vo:make-pitch)
 (load-data-file "music-types" 'vo:make-music 'vo:music-list?)
 (load-data-file "define-grobs" 'vo:make-pitch)
+(load-data-file "staff-structure-stand-in" 'vo:grob-array? 'vo:axis-group-interface::width 'declare-property-types!)
 (load-data-file "timing" 'vo:make-global-translator 'vo:grob?)
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")

@@ -105,8 +105,10 @@ TEST (Paper_score_breaks, paper_systems_once)
   EXPECT_EQ (f.columns[1]->relative_coordinate (line, X), 0.0);
 }
 
-TEST (Paper_score_breaks, road_box_without_stencils_or_break_points)
+TEST (Paper_score_breaks, no_systems_without_break_points)
 {
+  // Without break points there is no line to draw; one break point makes
+  // a line of one column (drawing nothing: this fixture has no staves).
   for (bool breakable : {false, true})
     {
       Breaking_fixture f ({breakable, false});
@@ -114,9 +116,11 @@ TEST (Paper_score_breaks, road_box_without_stencils_or_break_points)
       f.process ();
       SCM v = SCM_BOOL_F;
       std::string log = logged_at_debug ([&] { v = f.score->get_paper_systems (); });
-      ASSERT_EQ (scm_c_vector_length (v), 1u);
-      EXPECT_EQ (log.find ("system with empty extent"), std::string::npos);
-      EXPECT_TRUE (f.root->broken_intos ().empty ());
+      EXPECT_EQ (scm_c_vector_length (v), breakable ? 1u : 0u) << log;
+      if (!breakable)
+        {
+          EXPECT_EQ (log.find ("programming error"), std::string::npos) << log;
+        }
     }
 }
 

@@ -209,7 +209,8 @@ TEST (Host, FilesInTurn)
   // Each message once, though the library logs to standard error too;
   // each file's text starts on a line of its own.
   std::string const run = "Parsing...\nInterpreting music...\n"
-                          "Preprocessing graphical objects...\n";
+                          "Preprocessing graphical objects...\n"
+                          "Drawing systems... \n";
   EXPECT_EQ (r.err, "Processing `song.vo'\n" + run
                     + "vorantel: cannot read missing.vo: No such file or "
                       "directory\n"
@@ -417,7 +418,8 @@ TEST (Host, MelodyGivesPageAndMidi)
                                                    "melody.vo"}));
   std::string const svg = slurp (dir + "/melody.svg");
   EXPECT_TRUE (contains (svg, "<svg ")) << svg;
-  EXPECT_TRUE (contains (svg, "<rect ")) << svg;
+  // The staff's lines (no notes are drawn yet).
+  EXPECT_TRUE (contains (svg, "<line ")) << svg;
   EXPECT_EQ (svg.find ('\0'), std::string::npos);
   std::string const midi = slurp (dir + "/melody.midi");
   // The control track, then the notes' track.
