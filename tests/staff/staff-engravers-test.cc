@@ -495,6 +495,25 @@ TEST_F (Staff_engravers, staff_groupers)
      "(((\"i\") (\"i\" \"o\")) ((\"V\" -) (\"i\" (\"i\")) (\"o\" (\"i\" \"o\"))))"},
   };
   check_gc_cases (groups);
+
+  // A grouper claims the outside-staff grobs of its own context, not
+  // those of its staves.
+  Scheme_case const claims[] = {
+    {"(let ((own #f) (voice-script #f))"
+     " (script! 'G 'process-music (lambda (e) (if (not own)"
+     "  (set! own (make! e 'Script)))))"
+     " (script! 'V 'process-music (lambda (e) (if (not voice-script)"
+     "  (set! voice-script (make! e 'Script)))))"
+     " (run (make-layout #:group '(G Vertical_align_engraver)"
+     "                   #:staff '(Axis_group_engraver) #:voice '(V))"
+     "      '(0 1) #:step (lambda (m c) (if (zero? m)"
+     "       (test-create (test-create score-context 'StaffGroup \"g\")"
+     "                    'Staff \"s\"))))"
+     " (list (eq? (vo:grob-parent own 1) (car (grobs 'StaffGrouper)))"
+     "       (eq? (vo:grob-parent voice-script 1) (car (grobs 'StaffGrouper)))))",
+     "(#t #f)"},
+  };
+  check_gc_cases (claims);
 }
 
 TEST_F (Staff_engravers, vertical_align_in_a_staff)
