@@ -8,6 +8,7 @@
 #include "all-font-metrics.hh"
 #include "file-path.hh"
 #include "freetype.hh"
+#include "grob-array.hh"
 #include "recording-translator.hh"
 #include "scheme-test.hh"
 #include "vora-config.hh"
@@ -15,6 +16,13 @@
 
 namespace
 {
+SCM
+array_ordered (SCM a)
+{
+  Grob_array *ga = unsmob<Grob_array> (a);
+  return ga ? scm_from_bool (ga->ordered ()) : SCM_BOOL_F;
+}
+
 [[noreturn]] void
 throw_fatal ()
 {
@@ -35,6 +43,8 @@ protected:
       global_path.append (VORA_BUILD_DATADIR "/fonts/otf");
       vo_reset_all_fonts ();
       define_recording_primitives ();
+      scm_c_define_gsubr ("test-ordered?", 1, 0, 0,
+                          reinterpret_cast<scm_t_subr> (array_ordered));
       std::string log;
       EXPECT_EQ (eval_text (R"(
         (begin
@@ -451,10 +461,14 @@ TEST_F (Staff_engravers, vertical_alignment)
   };
   check_gc_cases (cases);
   EXPECT_EQ (eval_text ("(begin (align-run '())"
-                        " (list (bounds (car (grobs 'VerticalAlignment)))"
+                        " (list (test-ordered? (vo:grob-object"
+                        "         (car (grobs 'VerticalAlignment)) 'elements))"
+                        "       (test-ordered? (vo:grob-object"
+                        "         (car (grobs 'VerticalAxisGroup)) 'elements))"
+                        "       (bounds (car (grobs 'VerticalAlignment)))"
                         "       (eq? (vo:grob-parent (car (grobs 'VerticalAxisGroup)) 1)"
                         "            (car (grobs 'VerticalAlignment)))))"),
-             "((0 1) #t)");
+             "(#t #f (0 1) #t)");
 }
 
 TEST_F (Staff_engravers, staff_groupers)
@@ -589,4 +603,16 @@ TEST_F (Staff_engravers, staves_found)
                "   (vo:context-property score-context 'stavesFound))))"
                " before)"),
              "()");
+  // In a staff group: the score's list read, the group's own written.
+  EXPECT_EQ (eval_text (
+               "(let ((g #f))"
+               " (run (make-layout #:group '(Staff_collecting_engraver)"
+               "                   #:staff '(Staff_symbol_engraver)) '(0 1)"
+               "  #:step (lambda (m c) (if (zero? m) (begin"
+               "   (vo:context-set-property! score-context 'stavesFound '())"
+               "   (set! g (test-create score-context 'StaffGroup \"g\"))"
+               "   (test-create g 'Staff \"s\")))))"
+               " (list (length (vo:context-property g 'stavesFound))"
+               "       (vo:context-property score-context 'stavesFound)))"),
+             "(1 ())");
 }
