@@ -1,6 +1,6 @@
 // Stands in for line breaking until it exists: one line over the used
 // columns from the first break point to the last, each column placed at
-// the widths of the columns before it.
+// the widths of the columns before it (2 for an empty one).
 
 #include "column-x-positions.hh"
 #include "paper-column.hh"
@@ -29,9 +29,10 @@ Paper_score::calc_breaking ()
           c = static_cast<Paper_column *> (p);
       line.cols_.push_back (c);
       line.config_.push_back (x);
+      // A column with nothing of its own is 2 staff spaces wide, so that
+      // staves show their lines.
       Interval const w = c->extent (c, X);
-      if (!w.is_empty ())
-        x += w.length ();
+      x += w.is_empty () ? 2.0 : w.length ();
     }
   lines.push_back (line);
   return lines;

@@ -58,6 +58,26 @@ function(vo_add_shared_library)
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 endfunction()
 
+# vo_probe_scores(PREFIX): every score of the test folder, engraved by the
+# ./engrave wrapper and checked against its own "%% log:" lines, as test
+# PREFIX.NAME and once more as PREFIX.NAME.gc-torture with a full collection
+# before every time step of its probes (VO_PROBE_GC).
+function(vo_probe_scores prefix)
+  file(GLOB scores CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.vo)
+  foreach(score IN LISTS scores)
+    get_filename_component(name ${score} NAME_WE)
+    foreach(variant IN ITEMS "" .gc-torture)
+      add_test(NAME ${prefix}.${name}${variant}
+        COMMAND ${CMAKE_SOURCE_DIR}/tests/engrave/check-engrave
+                ${CMAKE_SOURCE_DIR}/engrave ${score})
+    endforeach()
+    set_tests_properties(${prefix}.${name} PROPERTIES
+      ENVIRONMENT "VORANTEL_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    set_tests_properties(${prefix}.${name}.gc-torture PROPERTIES
+      ENVIRONMENT "VORANTEL_BUILD_DIR=${CMAKE_BINARY_DIR};VO_PROBE_GC=1")
+  endforeach()
+endfunction()
+
 # vo_test(NAME FOLDERS f1 f2 ... [SOURCES ...]): one GoogleTest binary of
 # the test folder's *.cc files, linked whole-archive against the named
 # folder libraries.

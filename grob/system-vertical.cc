@@ -160,10 +160,8 @@ System::calc_pure_height (SCM smob, SCM start_scm, SCM end_scm)
   System *me = unsmob<System> (smob);
   if (!me)
     return interval_to_scm (Interval ());
-  vsize const start = scm_is_unsigned_integer (start_scm, 0, SIZE_MAX)
-                        ? scm_to_size_t (start_scm) : 0;
-  vsize const end = scm_is_unsigned_integer (end_scm, 0, SIZE_MAX)
-                      ? scm_to_size_t (end_scm) : 0;
+  vsize const start = pure_rank_arg (start_scm, 0);
+  vsize const end = pure_rank_arg (end_scm, PURE_END_OF_SCORE);
   Interval begin = me->begin_of_line_pure_height (start, end);
   begin.unite (me->rest_of_line_pure_height (start, end));
   return interval_to_scm (begin);

@@ -150,16 +150,12 @@ Volta_repeat_iterator::next_element ()
 
 VO_ITERATOR_CONSTRUCTOR (Volta_repeat_iterator);
 
-// More repetitions than this are refused: each one is an element of its
-// own.
-constexpr int repeat_unfold_limit = 10000;
-
 // Whether COUNT repetitions stay within the limit; one located error at
 // M when not.
 bool
 repeat_count_fits (Music const *m, long count)
 {
-  if (count <= repeat_unfold_limit)
+  if (count <= Repeated_music::unfold_limit)
     return true;
   m->non_fatal_error (_f ("repeat count %ld is too large; the music plays once",
                           count));

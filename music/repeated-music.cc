@@ -28,6 +28,13 @@ Repeated_music::repeat_count (Music const *me)
   return 0;
 }
 
+int
+Repeated_music::unfolded_count (Music const *me)
+{
+  int const count = repeat_count (me);
+  return count > unfold_limit ? 1 : count;
+}
+
 Moment
 Repeated_music::body_get_length (Music const *me)
 {
@@ -42,7 +49,7 @@ Repeated_music::alternatives_get_length (Music const *me)
   long const len = scm_ilength (alts);
   if (len <= 0)
     return Moment ();
-  long const count = repeat_count (me);
+  long const count = unfolded_count (me);
   // The first alternative serves the repeats that the others leave.
   Moment result;
   long done = 0;
@@ -78,7 +85,7 @@ Repeated_music::unfolded_music_length (SCM music)
   Music const *me = vo_smob_arg<Music> (music, 1, __func__);
   Moment const a = alternatives_get_length (me);
   Moment const b = body_get_length (me);
-  Moment const n (Rational (repeat_count (me)));
+  Moment const n (Rational (unfolded_count (me)));
   return (n * b.main_part_ + a).smobbed_copy ();
 }
 VO_MAKE_SCHEME_CALLBACK (Repeated_music, unfolded_music_length, 1);

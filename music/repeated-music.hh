@@ -17,6 +17,10 @@ public:
   // `repeat-count'; anything but an exact 32-bit integer counts as 0,
   // with a programming error.
   static int repeat_count (Music const *me);
+  // More repetitions than this are refused: the music plays once.
+  static constexpr int unfold_limit = 10000;
+  // The count that unfolding plays: 1 above the limit.
+  static int unfolded_count (Music const *me);
   static Moment body_get_length (Music const *me);
   static Moment alternatives_get_length (Music const *me);
   static Moment alternatives_volta_get_length (Music const *me);

@@ -14,7 +14,9 @@
                  hyphen-event extender-event tempo-change-event tie-event
                  span-event percent-event double-percent-event
                  repeat-slash-event multi-measure-rest-event
+                 break-event label-event spacing-section-event
                  staff-span-event)
+    (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
     (melodic-event note-event cluster-note-event)
@@ -80,6 +82,8 @@ unknown class gives the class alone."
    (bracket-start . ,boolean?)
    (bracket-stop . ,boolean?)
    (associated-context . ,string?)
+   (break-penalty . ,number?)
+   (break-permission . ,(lambda (x) (or (symbol? x) (null? x))))
    (associated-context-type . ,symbol?)
    (change-to-id . ,string?)
    (change-to-type . ,symbol?)
@@ -121,6 +125,7 @@ unknown class gives the class alone."
    (no-continuation . ,boolean?)
    (numerator . ,integer?)
    (origin . ,vo:input-location?)
+   (page-label . ,symbol?)
    (pitch . ,vo:pitch?)
    (pitch-alist . ,list?)
    (property-operations . ,list?)
@@ -151,6 +156,7 @@ unknown class gives the class alone."
    (completionBusy . ,boolean?)
    (barCheckSynchronize . ,boolean?)
    (finalizations . ,list?)
+   (forbidBreak . ,boolean?)
    (hasAxisGroup . ,boolean?)
    (ignoreBarChecks . ,boolean?)
    (ignoreMelismata . ,boolean?)
@@ -166,6 +172,7 @@ unknown class gives the class alone."
    (midiReverbLevel . ,real?)
    (internalBarNumber . ,integer?)
    (partialBusy . ,boolean?)
+   (proportionalNotationDuration . ,vo:moment?)
    (quotedCueEventTypes . ,symbol-list?)
    (quotedEventTypes . ,symbol-list?)
    (repeatCommands . ,list?)
@@ -194,6 +201,11 @@ unknown class gives the class alone."
 (if (module-variable (current-module) 'vo:context?)
     (declare-property-types! 'translation-type?
                              `((associatedVoiceContext . ,vo:context?))))
+;; The columns of the current time step.
+(if (module-variable (current-module) 'vo:grob?)
+    (declare-property-types! 'translation-type?
+                             `((currentCommandColumn . ,vo:grob?)
+                               (currentMusicalColumn . ,vo:grob?))))
 ;; markup? comes with the markup files, loaded later.
 (declare-property-types! 'translation-type?
                          `((instrumentName . ,(lambda (x) (markup? x)))))
@@ -292,6 +304,10 @@ repetition."
      (types . (grace-music music-wrapper-music)))
     (HyphenEvent
      (types . (post-event event hyphen-event)))
+    (LabelEvent
+     (types . (event label-event)))
+    (LineBreakEvent
+     (types . (event line-break-event break-event)))
     (LyricCombineMusic
      (iterator-ctor . ,(iterator 'vo:lyric-combine-music-iterator::constructor))
      (length-callback . ,vo:lyric-combine-music::length-callback)
@@ -311,6 +327,10 @@ repetition."
      (types . (music-wrapper-music auto-change-instruction)))
     (DoublePercentEvent
      (types . (event double-percent-event)))
+    (PageBreakEvent
+     (types . (event page-break-event break-event)))
+    (PageTurnEvent
+     (types . (event page-turn-event break-event)))
     (PartCombineMusic
      (iterator-ctor . ,(iterator 'vo:part-combine-iterator::constructor))
      (length-callback . ,vo:music-sequence::maximum-length-callback)
@@ -391,6 +411,8 @@ repetition."
      (types . (event skip-event rhythmic-event)))
     (SlurEvent
      (types . (post-event event slur-event span-event)))
+    (SpacingSectionEvent
+     (types . (event spacing-section-event)))
     (StaffSpanEvent
      (types . (event staff-span-event)))
     (StringNumberEvent

@@ -175,6 +175,9 @@ every key is a symbol or a string."
     ;; Springs and the simple spacer.
     vo:make-spring vo:spring-set-inverse-stretch-strength!
     vo:spring-set-inverse-compress-strength! vo:solve-spring-rod-problem
+    ;; Axis groups and spacing specs.
+    vo:axis-group-interface::add-element vo:generic-bound-extent
+    vo:relative-group-extent vo:get-spacing-spec
     ;; Output definitions, books, scores, page markers (processing a
     ;; book writes files).
     vo:make-output-def vo:output-def? vo:output-def-clone
@@ -301,7 +304,6 @@ the safe primitives of (vora)."
 (load-data-file "parser-handlers" 'vo:make-pitch)
 (load-data-file "music-types" 'vo:make-music 'vo:music-list?)
 (load-data-file "define-grobs" 'vo:make-pitch)
-(load-data-file "staff-structure-stand-in" 'vo:grob-array? 'vo:axis-group-interface::width 'declare-property-types!)
 (load-data-file "timing" 'vo:make-global-translator 'vo:grob?)
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")

@@ -135,3 +135,13 @@ Breaking_fixture::line (vsize i) const
     lines = scm_cdr (lines);
   return scm_is_pair (lines) ? unsmob<System> (scm_car (lines)) : nullptr;
 }
+
+int
+count_in (std::string const &text, std::string const &what)
+{
+  int n = 0;
+  for (size_t p = text.find (what); p != std::string::npos;
+       p = text.find (what, p + 1))
+    n++;
+  return n;
+}

@@ -53,6 +53,9 @@ struct Breaking_fixture
   System *line (vsize i) const;
 };
 
+// How often WHAT stands in TEXT.
+int count_in (std::string const &text, std::string const &what);
+
 // Runs F with the log at debug level; what the log wrote.
 template <class F>
 std::string

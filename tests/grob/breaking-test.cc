@@ -32,15 +32,6 @@ grob_names (SCM list)
   return s;
 }
 
-int
-count (std::string const &text, std::string const &what)
-{
-  int n = 0;
-  for (size_t p = text.find (what); p != std::string::npos;
-       p = text.find (what, p + 1))
-    n++;
-  return n;
-}
 
 SCM
 test_item_def (std::string const &extra = "")
@@ -97,12 +88,12 @@ TEST (Paper_score_breaks, paper_systems_once)
   EXPECT_EQ (logged_at_debug ([&] { b = f.score->get_paper_systems (); }), "");
   EXPECT_TRUE (scm_is_eq (a, b));
   // The stand-in's one line spans the columns, each placed after the
-  // widths of the ones before.
+  // widths of the ones before (2 for an empty one).
   System *line = f.line (0);
   ASSERT_TRUE (line);
   EXPECT_EQ (line->get_bound (LEFT)->get_column ()->get_rank (), 0);
   EXPECT_EQ (line->get_bound (RIGHT)->get_column ()->get_rank (), 2);
-  EXPECT_EQ (f.columns[1]->relative_coordinate (line, X), 0.0);
+  EXPECT_EQ (f.columns[1]->relative_coordinate (line, X), 2.0);
 }
 
 TEST (Paper_score_breaks, no_systems_without_break_points)
@@ -145,8 +136,8 @@ TEST (Items, break_errors_and_copies)
     clef->break_breakable_item (f.root);
     l->break_breakable_item (f.root);
   });
-  EXPECT_EQ (count (log, "item is already broken"), 1) << log;
-  EXPECT_EQ (count (log, "item is a clone; refusing to break"), 1) << log;
+  EXPECT_EQ (count_in (log, "item is already broken"), 1) << log;
+  EXPECT_EQ (count_in (log, "item is a clone; refusing to break"), 1) << log;
 }
 
 TEST (Items, break_visibility_kills_versions)
@@ -238,8 +229,8 @@ TEST (Spanners, piece_failures)
   f.process ();
   std::string log = logged_at_debug ([&] { f.break_at ({0, 1, 2}); });
   // The musical item lies on a line: the spanner stays whole.
-  EXPECT_EQ (count (log, "no broken bound"), 0) << log;
-  EXPECT_EQ (count (log, "Spanner `TestSpanner' is not fully contained in"
+  EXPECT_EQ (count_in (log, "no broken bound"), 0) << log;
+  EXPECT_EQ (count_in (log, "Spanner `TestSpanner' is not fully contained in"
                          " parent spanner.  Ignoring orphaned part"),
              1)
     << log;
@@ -267,8 +258,8 @@ TEST (Spanners, bounds_off_the_lines)
                              off, on);
   f.process ();
   std::string log = logged_at_debug ([&] { f.break_at ({0, 1}); });
-  EXPECT_EQ (count (log, "no broken bound"), 2) << log;
-  EXPECT_EQ (count (log, "bounds of this piece aren't breakable."), 1) << log;
+  EXPECT_EQ (count_in (log, "no broken bound"), 2) << log;
+  EXPECT_EQ (count_in (log, "bounds of this piece aren't breakable."), 1) << log;
   EXPECT_TRUE (same->broken_intos ().empty ());
   EXPECT_TRUE (back->broken_intos ().empty ());
 }
@@ -585,7 +576,7 @@ TEST (Paper_systems, svg_three_lines_of_two_boxes)
       std::string const parsed = parse_svg (render (*st));
       if (parsed.empty ())
         GTEST_SKIP () << "python3 with xml.etree is missing";
-      EXPECT_EQ (count (parsed, " rect "), 2) << parsed;
+      EXPECT_EQ (count_in (parsed, " rect "), 2) << parsed;
       // Each line runs over three columns 2 apart: the musical one at 2,
       // the end-of-line copy at 4.
       EXPECT_NE (parsed.find ("transform=translate(2, 0)"), std::string::npos)
@@ -690,9 +681,10 @@ TEST (Vertical_queries, alignment)
              nullptr);
   EXPECT_EQ (f.root->get_neighboring_staff (UP, staves[1], Interval_t<int> (0, 2)),
              staves[0]);
-  // Without translations the pure heights stay empty.
-  EXPECT_TRUE (f.root->begin_of_line_pure_height (0, 2).is_empty ());
-  EXPECT_TRUE (f.root->pure_refpoint_extent (0, 2).is_empty ());
+  // Staves without outlines all stand at 0, and nothing has a height:
+  // the estimates are the point 0.
+  EXPECT_EQ (f.root->begin_of_line_pure_height (0, 2).to_string (), "[0.000000,0.000000]");
+  EXPECT_EQ (f.root->pure_refpoint_extent (0, 2).to_string (), "[0.000000,0.000000]");
   EXPECT_EQ (vo_scm_write_string (System::calc_pure_relevant_grobs (
                f.root->self_cell ())).substr (0, 12),
              "#<Grob_array");

@@ -95,10 +95,17 @@ TEST_F (Length_test, wrappers_grace_and_repeats)
     {"(len (make-music 'UnfoldedRepeatedMusic 'repeat-count 0 'element (timed 1)"
      " 'elements (list (timed 1/2))))",
      "(0 . 0)"},
-    // A count no score should reach costs one step per alternative.
+    // The largest count played costs one step per alternative; a larger
+    // one is refused and the music lasts as long as it plays, once.
+    {"(len (make-music 'UnfoldedRepeatedMusic 'repeat-count 10000"
+     " 'elements (list (timed 1/2) (timed 1/4))))",
+     "(19999/4 . 0)"},
     {"(len (make-music 'UnfoldedRepeatedMusic 'repeat-count 2000000000"
      " 'elements (list (timed 1/2) (timed 1/4))))",
-     "(3999999999/4 . 0)"},
+     "(1/2 . 0)"},
+    {"(len (make-music 'UnfoldedRepeatedMusic 'repeat-count 10001"
+     " 'element (timed 1) 'elements (list (timed 1/2) (timed 1/4))))",
+     "(3/2 . 0)"},
     {"(len (make-music 'UnfoldedRepeatedMusic 'repeat-count 2.0"
      " 'element (timed 1)))",
      "(0 . 0)",
