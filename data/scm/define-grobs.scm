@@ -187,6 +187,13 @@
             (staffgroup-staff-spacing
              . ((basic-distance . 10.5) (minimum-distance . 8) (padding . 1)
                 (stretchability . 9)))))
+          (StaffSymbol
+           ((break-align-symbols . (staff-bar break-alignment))
+            (layer . 0)
+            (ledger-line-thickness . (1.0 . 0.1))
+            (line-count . 5)
+            (stencil . ,(p 'vo:staff-symbol::print))
+            (Y-extent . ,(p 'vo:staff-symbol::height))))
           (System
            ((axes . (0 1))
             (skyline-horizontal-padding . 0.1)
@@ -199,6 +206,7 @@
             . ((vertical-skyline-elements
                 . ,(p 'vo:system::vertical-skyline-elements))
                (pure-relevant-grobs . ,(p 'vo:system::calc-pure-relevant-grobs))
+               (vertical-alignment . ,(p 'vo:system::get-vertical-alignment))
                (footnotes-before-line-breaking
                 . ,(p 'vo:system::footnotes-before-line-breaking))
                (footnotes-after-line-breaking
@@ -318,6 +326,8 @@ once."
      (Script Item script-interface)
      (Slur Spanner slur-interface)
      (SpacingSpanner Spanner spacing-spanner-interface)
+     (StaffSymbol Spanner grob-interface spanner-interface
+                  staff-symbol-interface)
      (Stem Item stem-interface)
      (TextScript Item text-script-interface)
      (Tie Spanner tie-interface)

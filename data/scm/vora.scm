@@ -248,6 +248,7 @@ every key is a symbol or a string."
     vo:staff-symbol-staff-space vo:staff-symbol-line-thickness
     vo:staff-symbol-staff-radius vo:grob-staff-position
     vo:position-on-line? vo:staff-symbol-referencer::callback
+    vo:staff-symbol::print vo:staff-symbol::height
     grob::compose-function grob::offset-function stencil-whiteout
     ;; Items, spanners, systems, paper columns.
     vo:item? vo:item-break-dir vo:item-get-column

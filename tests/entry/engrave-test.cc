@@ -2,9 +2,13 @@
 #include "child.hh"
 #include "entry-internal.hh"
 #include "global-vars.hh"
+#include "lookup.hh"
 #include "output-def.hh"
 #include "paper-score.hh"
+#include "paper-system.hh"
 #include "performance.hh"
+#include "prob.hh"
+#include "stencil.hh"
 #include "program-option.hh"
 #include "score.hh"
 #include "vora-guile.hh"
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace
@@ -213,7 +218,7 @@ char const melody[]
       "                   request-base))";
 
 // The road alone: the score's definitions are bare, so a layout gives a
-// paper score that draws the road's box and a MIDI block a performance
+// paper score of one box and a MIDI block a performance
 // that starts at 0, as the interpretation of empty music would.
 SCM
 road_run (SCM, SCM def)
@@ -222,7 +227,17 @@ road_run (SCM, SCM def)
   if (is_true (od->c_variable ("is-layout")))
     {
       Paper_score *score = new Paper_score (od);
-      score->set_paper_systems (placeholder_paper_systems (od));
+      // One system of one box, as wide as the line.
+      SCM w = od->c_variable ("line-width");
+      double const width = scm_is_real (w) ? scm_to_double (w) : 0.0;
+      Prob *system = make_paper_system (SCM_EOL);
+      paper_system_set_stencil (
+        system, Lookup::round_filled_box (
+                  Box (Interval (0, std::max (width, 0.0)), Interval (-1, 1)),
+                  0.1));
+      SCM const v = scm_c_make_vector (1, system->self_cell ());
+      system->unprotect_self ();
+      score->set_paper_systems (v);
       return score->unprotect_self ();
     }
   Performance *performance = new Performance;
