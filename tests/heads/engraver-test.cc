@@ -63,12 +63,8 @@ char const *const recorder = R"(
                    recorded))))
 #(define recorder
    `((acknowledgers . ((grob-interface . ,record)))
-     (initialize . ,(lambda (e) (new-column e (vo:make-moment 0))))
-     (start-translation-timestep
-      . ,(lambda (e)
-           (new-column e (vo:context-current-moment (vo:translator-context e)))))
      (finalize . ,(lambda (engraver) (for-each show-grob (reverse recorded))))))
-\layout { \context { \Score \remove "Paper_column_engraver" \consists #recorder }
+\layout { \context { \Score \consists #recorder }
           \context { \Voice middleCPosition = #0 } }
 )";
 
