@@ -93,8 +93,6 @@ Paper_score::get_break_ranks () const
   return break_ranks_;
 }
 
-namespace
-{
 // Until the staves draw, a score without break points or without
 // anything that draws keeps the placeholder line.
 bool
@@ -108,7 +106,6 @@ draws_lines (Paper_score const *ps)
       return true;
   return false;
 }
-} // namespace
 
 SCM
 Paper_score::get_paper_systems ()

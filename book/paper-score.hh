@@ -51,5 +51,8 @@ private:
 // The one placeholder paper system of a score that draws nothing yet: a
 // box as wide as LAYOUT's line width.
 SCM placeholder_paper_systems (Output_def *layout);
+// Whether the score has lines that draw; one that has none keeps the
+// placeholder paper systems.
+bool draws_lines (Paper_score const *ps);
 
 #endif // PAPER_SCORE_HH

@@ -175,6 +175,8 @@ every key is a symbol or a string."
     ;; Springs and the simple spacer.
     vo:make-spring vo:spring-set-inverse-stretch-strength!
     vo:spring-set-inverse-compress-strength! vo:solve-spring-rod-problem
+    ;; Page breaking: it calls the page procedures only.
+    vo:minimal-breaking
     ;; Output definitions, books, scores, page markers (processing a
     ;; book writes files).
     vo:make-output-def vo:output-def? vo:output-def-clone
@@ -311,7 +313,6 @@ the safe primitives of (vora)."
 (load-data-file "output-road" 'vo:register-stencil-expression 'vo:performance-write)
 (load-data-file "midi" 'vo:performance-write)
 (load-data-file "toplevel" 'vo:make-score)
-(load-data-file "page-breaking-stand-in")
 (load-data-file "define-grob-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "grob-support" 'vo:grob?)
 (load-data-file "grob-breaking" 'vo:item? 'declare-property-types!)

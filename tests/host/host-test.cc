@@ -209,7 +209,9 @@ TEST (Host, FilesInTurn)
   // Each message once, though the library logs to standard error too;
   // each file's text starts on a line of its own.
   std::string const run = "Parsing...\nInterpreting music...\n"
-                          "Preprocessing graphical objects...\n";
+                          "Preprocessing graphical objects...\n"
+                          "Calculating line breaks...\n"
+                          "Calculating page breaks...\n";
   EXPECT_EQ (r.err, "Processing `song.vo'\n" + run
                     + "vorantel: cannot read missing.vo: No such file or "
                       "directory\n"
