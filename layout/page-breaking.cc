@@ -320,24 +320,28 @@ Page_breaking::system_count_bounds (std::vector<Break_position> const &chunks,
   return ret;
 }
 
-vsize
-Page_breaking::min_system_count (vsize start, vsize end)
+namespace
 {
-  Line_division const d = system_count_bounds (chunk_list (start, end), true);
+vsize
+sum (Page_breaking::Line_division const &d)
+{
   vsize n = 0;
   for (vsize v : d)
     n += v;
   return n;
 }
+} // namespace
+
+vsize
+Page_breaking::min_system_count (vsize start, vsize end)
+{
+  return sum (system_count_bounds (chunk_list (start, end), true));
+}
 
 vsize
 Page_breaking::max_system_count (vsize start, vsize end)
 {
-  Line_division const d = system_count_bounds (chunk_list (start, end), false);
-  vsize n = 0;
-  for (vsize v : d)
-    n += v;
-  return n;
+  return sum (system_count_bounds (chunk_list (start, end), false));
 }
 
 void
@@ -364,9 +368,7 @@ Page_breaking::set_to_ideal_line_configuration (vsize start, vsize end)
       else
         div.push_back (0);
     }
-  system_count_ = 0;
-  for (vsize v : div)
-    system_count_ += v;
+  system_count_ = sum (div);
   current_configurations_.clear ();
   current_configurations_.push_back (div);
 }
@@ -608,6 +610,27 @@ Page_breaking::page_height (int64_t page_number, bool last)
   return height;
 }
 
+namespace
+{
+// The room that SPEC wants between a line and the page edge, the line
+// reaching REACH beyond its reference point towards that edge.
+double
+whitespace (SCM spec, double reach)
+{
+  double min_distance = -infinity_d;
+  double padding = 0;
+  Page_layout_problem::read_spacing_spec (spec, &min_distance,
+                                          vo_symbol2scm ("minimum-distance"));
+  Page_layout_problem::read_spacing_spec (spec, &padding,
+                                          vo_symbol2scm ("padding"));
+  double ret = std::max (0.0, padding);
+  double const need = min_distance - reach;
+  if (std::isfinite (need))
+    ret = std::max (ret, need);
+  return ret;
+}
+} // namespace
+
 double
 Page_breaking::min_whitespace_at_top_of_page (Line_details const &line) const
 {
@@ -615,18 +638,7 @@ Page_breaking::min_whitespace_at_top_of_page (Line_details const &line) const
   SCM spec = paper ? paper->c_variable (line.title_ ? "top-markup-spacing"
                                                     : "top-system-spacing")
                    : SCM_EOL;
-  double min_distance = -infinity_d;
-  double padding = 0;
-  Page_layout_problem::read_spacing_spec (spec, &min_distance,
-                                          vo_symbol2scm ("minimum-distance"));
-  Page_layout_problem::read_spacing_spec (spec, &padding,
-                                          vo_symbol2scm ("padding"));
-  double const t = std::max (line.shape_.begin_[UP], line.shape_.rest_[UP]);
-  double ret = std::max (0.0, padding);
-  double const need = min_distance - t;
-  if (std::isfinite (need))
-    ret = std::max (ret, need);
-  return ret;
+  return whitespace (spec, std::max (line.shape_.begin_[UP], line.shape_.rest_[UP]));
 }
 
 double
@@ -634,18 +646,8 @@ Page_breaking::min_whitespace_at_bottom_of_page (Line_details const &line) const
 {
   Output_def *paper = book_ ? book_->paper_ : nullptr;
   SCM spec = paper ? paper->c_variable ("last-bottom-spacing") : SCM_EOL;
-  double min_distance = -infinity_d;
-  double padding = 0;
-  Page_layout_problem::read_spacing_spec (spec, &min_distance,
-                                          vo_symbol2scm ("minimum-distance"));
-  Page_layout_problem::read_spacing_spec (spec, &padding,
-                                          vo_symbol2scm ("padding"));
-  double const b = std::min (line.shape_.begin_[DOWN], line.shape_.rest_[DOWN]);
-  double ret = std::max (0.0, padding);
-  double const need = min_distance + b;
-  if (std::isfinite (need))
-    ret = std::max (ret, need);
-  return ret;
+  return whitespace (spec,
+                     -std::min (line.shape_.begin_[DOWN], line.shape_.rest_[DOWN]));
 }
 
 bool

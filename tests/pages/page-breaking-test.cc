@@ -1,5 +1,6 @@
 #include "pages-fixture.hh"
 
+#include "minimal-page-breaking.hh"
 #include "page-breaking.hh"
 #include "page-layout-problem.hh"
 #include "page-spacing.hh"
@@ -325,5 +326,31 @@ TEST_F (Page_breaking_test, making_pages)
              "warning: page 1 has been compressed\n"
              "warning: compressing over-full page by 10.0 staff-spaces\n"
              "warning: page 2 has been compressed\n");
+}
+} // namespace
+
+namespace
+{
+// A page maker that fails costs the book its pages, with one error.
+TEST_F (Page_breaking_test, failing_page_maker)
+{
+  SCM const page_module = scm_c_resolve_module ("scm page");
+  SCM const plain
+    = scm_variable_ref (scm_c_module_lookup (page_module, "make-page"));
+  scm_c_module_define (page_module, "make-page",
+                       scm ("(lambda args (error \"no pages today\"))"));
+  Paper_book *pb = book_of ({title (0, 1), title (0, 1)});
+  SCM pages;
+  std::string log;
+  {
+    Log_capture capture;
+    Minimal_page_breaking b (pb);
+    pages = b.solve ();
+    log = capture.text ();
+  }
+  scm_c_module_define (page_module, "make-page", plain);
+  EXPECT_EQ (written (pages), "()");
+  EXPECT_EQ (log, "Calculating line breaks...\nCalculating page breaks...\n"
+                  "error: no pages today\n");
 }
 } // namespace
