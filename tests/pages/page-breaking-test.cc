@@ -354,3 +354,63 @@ TEST_F (Page_breaking_test, failing_page_maker)
                   "error: no pages today\n");
 }
 } // namespace
+
+namespace
+{
+// Ranks count systems only; the last page of a ragged-last book is spaced
+// with the force of the page before it.
+TEST_F (Page_breaking_test, ranks_and_the_ragged_last_page)
+{
+  Paper_book *pb = book_of ({title (0, 1)},
+                            "(paper-height . 40) (ragged-last-bottom . #t)"
+                            " (markup-system-spacing . ((basic-distance . 4)"
+                            " (stretchability . 4)))"
+                            " (system-system-spacing . ((basic-distance . 4)"
+                            " (stretchability . 4)))");
+  Test_breaking b (pb);
+  System *s1 = system ({{-5, 1}}, 0);
+  System *s2 = system ({{-1, 1}}, 1);
+  System *s3 = system ({{-1, 1}}, 2);
+  System *s4 = system ({{-1, 1}}, 3);
+  SCM t = title (-1, 0);
+  SCM lines = scm_list_n (s1->self_cell (), t, s2->self_cell (),
+                          s3->self_cell (), s4->self_cell (), SCM_UNDEFINED);
+  SCM pages;
+  {
+    Log_capture capture;
+    pages = b.make_pages ({3, 2}, lines);
+  }
+  EXPECT_EQ (written (get_property (s1, "rank-on-page")), "0");
+  EXPECT_EQ (written (get_property (s2, "rank-on-page")), "1");
+  EXPECT_EQ (written (get_property (s3, "rank-on-page")), "0");
+  EXPECT_EQ (written (get_property (s4, "page-number")), "2");
+  std::vector<double> first, last;
+  SCM c1 = get_property (unsmob<Prob> (scm_car (pages)), "configuration");
+  SCM c2 = get_property (unsmob<Prob> (scm_cadr (pages)), "configuration");
+  // Page 1 is stretched to the bottom; page 2 takes its force, so its
+  // two systems stand as far apart as the last two of page 1.
+  double const gap1 = scm_to_double (scm_caddr (c1)) - scm_to_double (scm_cadr (c1));
+  double const gap2 = scm_to_double (scm_cadr (c2)) - scm_to_double (scm_car (c2));
+  EXPECT_GT (gap1, 4);
+  EXPECT_DOUBLE_EQ (gap2, gap1);
+  // Filled, page 2 would reach the bottom: 40 less its margins of 1.
+  EXPECT_LT (scm_to_double (scm_cadr (c2)), 38);
+}
+
+// Each book writes its labels into its own copy of the paper.
+TEST_F (Page_breaking_test, labels_stay_with_their_book)
+{
+  Paper_book *shared = book ("(paper-height . 10)");
+  std::vector<std::string> tables;
+  for (int request = 0; request < 2; request++)
+    {
+      Paper_book *pb = book_of ({title (-1, 0, request ? "" : "'labels '(x)")});
+      pb->paper_ = scale_output_def (shared->paper_, 1.0);
+      Test_breaking b (pb);
+      b.make_pages ({1}, b.systems ());
+      tables.push_back (written (pb->top_paper ()->c_variable ("label-page-table")));
+    }
+  EXPECT_EQ (tables, std::vector<std::string> ({"((x . 1))", "()"}));
+  EXPECT_EQ (shared->paper_->c_variable ("label-page-table"), SCM_UNDEFINED);
+}
+} // namespace
