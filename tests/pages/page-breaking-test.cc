@@ -414,3 +414,20 @@ TEST_F (Page_breaking_test, labels_stay_with_their_book)
   EXPECT_EQ (shared->paper_->c_variable ("label-page-table"), SCM_UNDEFINED);
 }
 } // namespace
+
+namespace
+{
+TEST_F (Page_breaking_test, blank_page_penalty_of_the_range)
+{
+  Paper_book *pb = book_of ({title (0, 1), title (0, 1)},
+                            "(blank-last-page-penalty . 7)"
+                            " (blank-page-penalty . 3)");
+  Test_breaking b (pb);
+  b.set_to_ideal_line_configuration (0, b.last_break_position ());
+  EXPECT_TRUE (b.is_last ());
+  EXPECT_EQ (b.blank_page_penalty (), 7);
+  b.set_to_ideal_line_configuration (0, 0);
+  EXPECT_FALSE (b.is_last ());
+  EXPECT_EQ (b.blank_page_penalty (), 3);
+}
+} // namespace

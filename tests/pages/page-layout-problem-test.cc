@@ -305,3 +305,18 @@ TEST_F (Layout_problem, ideal_alignment_needs_a_system)
   EXPECT_EQ (get_property (align, "positioning-done"), SCM_BOOL_T);
 }
 } // namespace
+
+namespace
+{
+// Without a spaceable line the first line is made spaceable, and takes
+// the system's spring.
+TEST_F (Layout_problem, system_without_spaceable_line)
+{
+  System *s = system ({{-1, 1, scm_from_int (1)}, {-1, 1, scm_from_int (-1)}});
+  Probe p (nullptr, SCM_EOL, scm_list_1 (s->self_cell ()));
+  EXPECT_TRUE (Page_layout_problem::is_spaceable (staves (s)[0]));
+  EXPECT_FALSE (Page_layout_problem::is_spaceable (staves (s)[1]));
+  EXPECT_EQ (p.springs ().size (), 2u);
+  EXPECT_EQ (written (p.solution (true)), "(1.0)");
+}
+} // namespace
