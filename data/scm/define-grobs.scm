@@ -226,7 +226,7 @@
           (VerticalAlignment
            ((axes . (1))
             (positioning-done
-             . ,(p 'vo:align-interface::align-to-minimum-distances))
+             . ,(p 'vo:align-interface::align-to-ideal-distances))
             (stacking-dir . -1)
             (vertical-skylines . ,(p 'vo:axis-group-interface::combine-skylines))
             (X-extent . ,(p 'vo:axis-group-interface::width))

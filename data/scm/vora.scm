@@ -178,6 +178,8 @@ every key is a symbol or a string."
     ;; Axis groups and spacing specs.
     vo:axis-group-interface::add-element vo:generic-bound-extent
     vo:relative-group-extent vo:get-spacing-spec
+    ;; Page breaking: it calls the page procedures only.
+    vo:minimal-breaking
     ;; Output definitions, books, scores, page markers (processing a
     ;; book writes files).
     vo:make-output-def vo:output-def? vo:output-def-clone
@@ -333,7 +335,6 @@ the safe primitives of (vora)."
 (load-data-file "output-road" 'vo:register-stencil-expression 'vo:performance-write)
 (load-data-file "midi" 'vo:performance-write)
 (load-data-file "toplevel" 'vo:make-score)
-(load-data-file "page-breaking-stand-in")
 (load-data-file "define-grob-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "grob-support" 'vo:grob?)
 (load-data-file "grob-breaking" 'vo:item? 'declare-property-types!)

@@ -57,8 +57,7 @@ start_road ()
   scm_c_eval_string (
       "(save-module-excursion (lambda ()"
       "  (set-current-module (resolve-module '(vora)))"
-      "  (for-each primitive-load-path '(\"book\" \"markup\" \"output-road\" \"toplevel\""
-      "    \"page-breaking-stand-in\"))))");
+      "  (for-each primitive-load-path '(\"book\" \"markup\" \"output-road\" \"toplevel\"))))");
 }
 
 void
@@ -209,7 +208,7 @@ char const melody[]
       "       (paper (def 'is-paper #t 'paper-width 210 'paper-height 297"
       "                   'output-scale 1 'left-margin-default-scaled 15"
       "                   'right-margin-default-scaled 15 'top-margin 10"
-      "                   'bottom-margin 10 'page-breaking (@@ (vora) stand-in-page-breaking)))"
+      "                   'bottom-margin 10 'page-breaking vo:minimal-breaking))"
       "       (layout (def 'is-layout #t))"
       "       (score (vo:make-score (vo:make-music '((name . SequentialMusic))))))"
       "  (vo:score-add-output-def! score (def 'is-layout #t))"
@@ -274,7 +273,8 @@ TEST (Engrave, MelodyRoad)
   // No performer makes tracks yet: the file is the header alone.
   EXPECT_TRUE (first.starts_with (
     "0 [Processing `data:32d82bf8ed3dba39.vo'\n"
-    "MIDI output to `data:32d82bf8ed3dba39.midi'...\n]\n"
+    "MIDI output to `data:32d82bf8ed3dba39.midi'...\n"
+    "Calculating line breaks...\nCalculating page breaks...\n]\n"
     "data:32d82bf8ed3dba39.midi\n"
     + std::string ("MThd\0\0\0\6\0\1\0\0\1\x80\n", 15)
     + "data:32d82bf8ed3dba39.svg\n<?xml"))
