@@ -154,7 +154,26 @@ Page_breaking::create_system_list ()
     {
       SCM entry = scm_car (s);
       if (Paper_score *ps = unsmob<Paper_score> (entry))
-        system_specs_.push_back (System_spec (ps));
+        {
+          if (ps->root_system () && !ps->get_break_indices ().empty ())
+            system_specs_.push_back (System_spec (ps));
+          else
+            {
+              // A score without columns stands as the paper systems it
+              // was given, each a block that may end a page.
+              SCM v = ps->get_paper_systems ();
+              for (size_t i = 0;
+                   scm_is_vector (v) && i < scm_c_vector_length (v); i++)
+                if (Prob *p = unsmob<Prob> (scm_c_vector_ref (v, i)))
+                  {
+                    if (scm_is_null (get_property (p, "page-break-permission")))
+                      set_property (p, "page-break-permission",
+                                    vo_symbol2scm ("allow"));
+                    scm_gc_protect_object (p->self_cell ());
+                    system_specs_.push_back (System_spec (p));
+                  }
+            }
+        }
       else if (Prob *p = unsmob<Prob> (entry))
         {
           scm_gc_protect_object (p->self_cell ());
