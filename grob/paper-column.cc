@@ -10,6 +10,8 @@
 #include "moment.hh"
 #include "output-def.hh"
 #include "pointer-group-interface.hh"
+#include "separation-item.hh"
+#include "skyline-pair.hh"
 #include "spanner.hh"
 #include "system.hh"
 #include "text-interface.hh"
@@ -153,6 +155,20 @@ Paper_column::break_align_width (Grob *me, SCM align_syms)
         return found->extent (p, X);
     }
   return Interval (c, c);
+}
+
+double
+Paper_column::minimum_distance (Grob *left, Grob *right)
+{
+  Drul_array<Skyline> skys {Skyline (RIGHT), Skyline (LEFT)};
+  if (Skyline_pair const *sp
+      = unsmob<Skyline_pair> (get_property (left, "horizontal-skylines")))
+    skys[LEFT] = (*sp)[RIGHT];
+  if (Skyline_pair const *sp
+      = unsmob<Skyline_pair> (get_property (right, "horizontal-skylines")))
+    skys[RIGHT] = (*sp)[LEFT];
+  skys[RIGHT].merge (Separation_item::conditional_skyline (right, left));
+  return std::max (0.0, skys[LEFT].distance (skys[RIGHT]));
 }
 
 VO_MAKE_SCHEME_CALLBACK (Paper_column, before_line_breaking, 1);

@@ -13,14 +13,34 @@
     (if (not (p 'vo:system::height))
         '()
         `((NonMusicalPaperColumn
-           ((axes . (0))
+           ((allow-loose-spacing . #t)
+            (axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
             (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))
-            (non-musical . #t)))
+            (full-measure-extra-space . 1.0)
+            (horizontal-skylines . ,(p 'vo:separation-item::calc-skylines))
+            (keep-inside-line . #t)
+            ;; The column engraver sets them only on the first and last
+            ;; columns; without them no inner column could break.
+            (line-break-permission . allow)
+            (non-musical . #t)
+            (page-break-permission . allow)
+            (skyline-vertical-padding . 0.15)))
           (PaperColumn
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
-            (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))))
+            (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))
+            (horizontal-skylines . ,(p 'vo:separation-item::calc-skylines))
+            (keep-inside-line . #t)
+            (skyline-vertical-padding . 0.15)))
+          (SpacingSpanner
+           ((average-spacing-wishes . #t)
+            (base-shortest-duration . ,(vo:make-moment 3/16))
+            (common-shortest-duration
+             . ,(p 'vo:spacing-spanner::calc-common-shortest-duration))
+            (shortest-duration-space . 2.0)
+            (spacing-increment . 1.2)
+            (springs-and-rods . ,(p 'vo:spacing-spanner::set-springs))))
           (System
            ((axes . (0 1))
             (X-extent . ,(p 'vo:axis-group-interface::width))
@@ -61,14 +81,18 @@
      (Rest Item rest-interface rhythmic-head-interface)
      (Script Item script-interface)
      (Slur Spanner slur-interface)
+     (SpacingSpanner Spanner grob-interface spanner-interface
+                     spacing-spanner-interface)
      (Stem Item stem-interface)
      (TextScript Item text-script-interface)
      (Tie Spanner tie-interface)
      (TimeSignature Item time-signature-interface)
      (NonMusicalPaperColumn Paper_column grob-interface item-interface
-                            paper-column-interface axis-group-interface)
+                            paper-column-interface axis-group-interface
+                            separation-item-interface spaceable-grob-interface)
      (PaperColumn Paper_column grob-interface item-interface
-                  paper-column-interface axis-group-interface)
+                  paper-column-interface axis-group-interface
+                  separation-item-interface spaceable-grob-interface)
      (System System grob-interface spanner-interface system-interface
              axis-group-interface))))
 
