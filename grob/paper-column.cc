@@ -12,6 +12,7 @@
 #include "pointer-group-interface.hh"
 #include "separation-item.hh"
 #include "skyline-pair.hh"
+#include "spring.hh"
 #include "spanner.hh"
 #include "system.hh"
 #include "text-interface.hh"
@@ -222,6 +223,19 @@ Paper_column::print (SCM grob)
     double distance;
     Stencil text;
   };
+  std::vector<Arrow> ideal;
+  for (SCM s = get_object (me, "ideal-distances"); scm_is_pair (s);
+       s = scm_cdr (s))
+    {
+      SCM const entry = scm_car (s);
+      Spring const *sp = scm_is_pair (entry) ? unsmob<Spring> (scm_car (entry))
+                                             : nullptr;
+      Grob *other = sp ? unsmob<Grob> (scm_cdr (entry)) : nullptr;
+      if (!other || !other->get_system ())
+        continue;
+      std::snprintf (buf, sizeof buf, "%5.2lf", sp->distance ());
+      ideal.push_back ({sp->distance (), column_text (me, buf)});
+    }
   std::vector<Arrow> minimum;
   for (SCM s = get_object (me, "minimum-distances"); scm_is_pair (s);
        s = scm_cdr (s))
@@ -237,7 +251,7 @@ Paper_column::print (SCM grob)
       minimum.push_back ({d, column_text (me, buf)});
     }
   Stencil head;
-  if (!minimum.empty ())
+  if (!minimum.empty () || !ideal.empty ())
     if (Font_metric *f = Font_interface::get_default_font (me))
       head = f->find_by_name ("arrowheads.open.01");
 
@@ -249,9 +263,26 @@ Paper_column::print (SCM grob)
   label.align_to (Y, DOWN);
 
   Stencil line = Lookup::filled_box (Box (Interval (0, 0.02), Interval (-8, -1)));
-  // Springs (ideal distances, blue) come with the spacing engine; the
-  // counter is the one both kinds of arrow share.
+  // Springs in blue above the rods in red; both share the counter.
   int j = 0;
+  for (Arrow &a : ideal)
+    {
+      j++;
+      Stencil arrow_head = head;
+      arrow_head.scale (1, 1.66);
+      double const hw = arrow_head.extent (X).length ();
+      a.text.scale (1, 1.1);
+      double const th = a.text.extent (Y).length ();
+      double const tw = a.text.extent (X).length ();
+      a.text.align_to (Y, DOWN);
+      double const y = -2.5 - (th + 0.15 + 0.35) * j;
+      Stencil arrow = Line_interface::make_line (0.1, Offset (0, y),
+                                                 Offset (a.distance, y));
+      arrow.add_stencil (arrow_head.translated (Offset (a.distance, y)));
+      arrow.add_stencil (
+        a.text.translated (Offset ((a.distance - tw - hw) * 0.5, y + 0.15)));
+      line.add_stencil (arrow.in_color (0.2, 0.4, 1));
+    }
   for (Arrow &a : minimum)
     {
       j++;
