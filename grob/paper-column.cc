@@ -263,44 +263,30 @@ Paper_column::print (SCM grob)
   label.align_to (Y, DOWN);
 
   Stencil line = Lookup::filled_box (Box (Interval (0, 0.02), Interval (-8, -1)));
-  // Springs in blue above the rods in red; both share the counter.
+  // Springs in blue, their texts above, then the rods in red, their
+  // texts below; both share the counter.
   int j = 0;
+  auto add_arrow = [&] (Arrow &a, double top, Direction text_side) {
+    j++;
+    Stencil arrow_head = head;
+    arrow_head.scale (1, 1.66);
+    double const hw = arrow_head.extent (X).length ();
+    a.text.scale (1, 1.1);
+    double const th = a.text.extent (Y).length ();
+    double const tw = a.text.extent (X).length ();
+    a.text.align_to (Y, -text_side);
+    double const y = top - (th + 0.15 + 0.35) * j;
+    Stencil arrow = Line_interface::make_line (0.1, Offset (0, y),
+                                               Offset (a.distance, y));
+    arrow.add_stencil (arrow_head.translated (Offset (a.distance, y)));
+    arrow.add_stencil (a.text.translated (
+      Offset ((a.distance - tw - hw) * 0.5, y + double (text_side) * 0.15)));
+    return arrow;
+  };
   for (Arrow &a : ideal)
-    {
-      j++;
-      Stencil arrow_head = head;
-      arrow_head.scale (1, 1.66);
-      double const hw = arrow_head.extent (X).length ();
-      a.text.scale (1, 1.1);
-      double const th = a.text.extent (Y).length ();
-      double const tw = a.text.extent (X).length ();
-      a.text.align_to (Y, DOWN);
-      double const y = -2.5 - (th + 0.15 + 0.35) * j;
-      Stencil arrow = Line_interface::make_line (0.1, Offset (0, y),
-                                                 Offset (a.distance, y));
-      arrow.add_stencil (arrow_head.translated (Offset (a.distance, y)));
-      arrow.add_stencil (
-        a.text.translated (Offset ((a.distance - tw - hw) * 0.5, y + 0.15)));
-      line.add_stencil (arrow.in_color (0.2, 0.4, 1));
-    }
+    line.add_stencil (add_arrow (a, -2.5, UP).in_color (0.2, 0.4, 1));
   for (Arrow &a : minimum)
-    {
-      j++;
-      Stencil arrow_head = head;
-      arrow_head.scale (1, 1.66);
-      double const hw = arrow_head.extent (X).length ();
-      a.text.scale (1, 1.1);
-      double const th = a.text.extent (Y).length ();
-      double const tw = a.text.extent (X).length ();
-      a.text.align_to (Y, UP);
-      double const y = -3 - (th + 0.15 + 0.35) * j;
-      Stencil arrow = Line_interface::make_line (0.1, Offset (0, y),
-                                                 Offset (a.distance, y));
-      arrow.add_stencil (arrow_head.translated (Offset (a.distance, y)));
-      arrow.add_stencil (
-        a.text.translated (Offset ((a.distance - tw - hw) * 0.5, y - 0.15)));
-      line.add_stencil (arrow.in_color (1, 0.25, 0.25));
-    }
+    line.add_stencil (add_arrow (a, -3, DOWN).in_color (1, 0.25, 0.25));
   label.add_stencil (line);
   return label.smobbed_copy ();
 }

@@ -714,13 +714,17 @@ TEST (Spacing_spanner, loose_columns)
                                              bar);
         }
       // The first and last column pass the test too, but stay.
-      set_object (f.columns[0], "left-neighbor", f.columns[1]->self_cell ());
-      set_object (f.columns[0], "right-neighbor", f.columns[1]->self_cell ());
+      for (Paper_column *end : {f.columns[0], f.columns[4]})
+        {
+          set_object (end, "left-neighbor", f.columns[1]->self_cell ());
+          set_object (end, "right-neighbor", f.columns[3]->self_cell ());
+        }
       spacing_spanner (f, "(common-shortest-duration . ,(vo:make-moment 1/8))");
       f.process ();
       EXPECT_EQ (scm_is_eq (get_property (x, "maybe-loose"), SCM_BOOL_T),
                  c.maybe_loose);
       EXPECT_TRUE (scm_is_null (get_property (f.columns[0], "maybe-loose")));
+      EXPECT_TRUE (scm_is_null (get_property (f.columns[4], "maybe-loose")));
       // A maybe-loose column floats between the notes; it stays a column
       // of the spanner and gets the springs from its pieces.
       EXPECT_EQ (pair_text (get_object (x, "between-cols"), f.columns),
