@@ -140,12 +140,19 @@
             (gap . 0.1)
             (layer . 0)))
           (NonMusicalPaperColumn
-           ((axes . (0))
+           ((allow-loose-spacing . #t)
+            (axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
             (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))
+            (full-measure-extra-space . 1.0)
+            (horizontal-skylines . ,(p 'vo:separation-item::calc-skylines))
+            (keep-inside-line . #t)
+            ;; The column engraver sets them only on the first and last
+            ;; columns; without them no inner column could break.
             (line-break-permission . allow)
             (non-musical . #t)
-            (page-break-permission . allow)))
+            (page-break-permission . allow)
+            (skyline-vertical-padding . 0.15)))
           (NoteColumn
            ((axes . (0 1))
             (X-extent . ,(p 'vo:axis-group-interface::width))
@@ -167,7 +174,10 @@
           (PaperColumn
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
-            (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))))
+            (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))
+            (horizontal-skylines . ,(p 'vo:separation-item::calc-skylines))
+            (keep-inside-line . #t)
+            (skyline-vertical-padding . 0.15)))
           (Rest
            ((stencil . ,(p 'vo:rest::print))
             (X-extent . ,(p 'vo:rest::width))
@@ -180,6 +190,14 @@
             (voiced-position . 4)
             (minimum-distance . 0.25)
             (style . default)))
+          (SpacingSpanner
+           ((average-spacing-wishes . #t)
+            (base-shortest-duration . ,(vo:make-moment 3/16))
+            (common-shortest-duration
+             . ,(p 'vo:spacing-spanner::calc-common-shortest-duration))
+            (shortest-duration-space . 2.0)
+            (spacing-increment . 1.2)
+            (springs-and-rods . ,(p 'vo:spacing-spanner::set-springs))))
           (StaffGrouper
            ((staff-staff-spacing
              . ((basic-distance . 9) (minimum-distance . 7) (padding . 1)
@@ -325,7 +343,8 @@ once."
            rest-interface staff-symbol-referencer-interface font-interface)
      (Script Item script-interface)
      (Slur Spanner slur-interface)
-     (SpacingSpanner Spanner spacing-spanner-interface)
+     (SpacingSpanner Spanner grob-interface spanner-interface
+                     spacing-spanner-interface)
      (StaffSymbol Spanner grob-interface spanner-interface
                   staff-symbol-interface)
      (Stem Item stem-interface)
@@ -335,9 +354,11 @@ once."
                     time-signature-interface break-aligned-interface
                     font-interface)
      (NonMusicalPaperColumn Paper_column grob-interface item-interface
-                            paper-column-interface axis-group-interface)
+                            paper-column-interface axis-group-interface
+                            separation-item-interface spaceable-grob-interface)
      (PaperColumn Paper_column grob-interface item-interface
-                  paper-column-interface axis-group-interface)
+                  paper-column-interface axis-group-interface
+                  separation-item-interface spaceable-grob-interface)
      (StaffGrouper Spanner grob-interface spanner-interface
                    staff-grouper-interface)
      (System System grob-interface spanner-interface system-interface

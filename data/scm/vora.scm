@@ -180,6 +180,9 @@ every key is a symbol or a string."
     vo:relative-group-extent vo:get-spacing-spec
     ;; Page breaking: it calls the page procedures only.
     vo:minimal-breaking
+    vo:separation-item::calc-skylines vo:separation-item::print
+    vo:spacing-spanner::set-springs
+    vo:spacing-spanner::calc-common-shortest-duration
     ;; Output definitions, books, scores, page markers (processing a
     ;; book writes files).
     vo:make-output-def vo:output-def? vo:output-def-clone
@@ -338,6 +341,7 @@ the safe primitives of (vora)."
 (load-data-file "define-grob-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "grob-support" 'vo:grob?)
 (load-data-file "grob-breaking" 'vo:item? 'declare-property-types!)
+(load-data-file "spacing-properties" 'vo:grob? 'declare-property-types!)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))
