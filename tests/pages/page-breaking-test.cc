@@ -388,12 +388,16 @@ TEST_F (Page_breaking_test, ranks_and_the_ragged_last_page)
   SCM c1 = get_property (unsmob<Prob> (scm_car (pages)), "configuration");
   SCM c2 = get_property (unsmob<Prob> (scm_cadr (pages)), "configuration");
   // Page 1 is stretched to the bottom; page 2 takes its force, so its
-  // two systems stand as far apart as the last two of page 1.
-  double const gap1 = scm_to_double (scm_caddr (c1)) - scm_to_double (scm_cadr (c1));
+  // two systems stand as far apart as the title and s2 on page 1.  A
+  // system stands at its reference, which its first line's top (1) meets:
+  // s2's line lies 1 below s2, the title at its own reference.
+  double const gap1
+    = scm_to_double (scm_caddr (c1)) + 1 - scm_to_double (scm_cadr (c1));
   double const gap2 = scm_to_double (scm_cadr (c2)) - scm_to_double (scm_car (c2));
   EXPECT_GT (gap1, 4);
   EXPECT_DOUBLE_EQ (gap2, gap1);
-  // Filled, page 2 would reach the bottom: 40 less its margins of 1.
+  // Filled, page 2 would put s4 at 38: its line reaches the bottom, 40
+  // less the line's bottom and top of 1 each.
   EXPECT_LT (scm_to_double (scm_cadr (c2)), 38);
 }
 

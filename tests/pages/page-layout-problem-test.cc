@@ -194,16 +194,23 @@ TEST_F (Layout_problem, systems_place_their_staves)
   EXPECT_EQ (p.springs ()[1].distance (), 5);
   EXPECT_EQ (p.springs ()[1].min_distance (), 5);
   EXPECT_EQ (p.springs ()[1].inverse_stretch_strength (), 0);
-  EXPECT_EQ (p.springs ()[2].min_distance (), 4);
+  // The alignment distances are used up by the first pair; the second
+  // spring's minimum is the staves' minimum translation, which the last
+  // alignment distance still bounds: 5, not the outlines' 4.
+  EXPECT_EQ (p.springs ()[2].min_distance (), 5);
+  EXPECT_NE (p.springs ()[2].inverse_stretch_strength (), 0);
+  // The first staff's top meets the page top and the system's reference:
+  // the system at 0, its staves at -2, then 5 and 5 below.
   SCM offsets = p.solution (true);
-  EXPECT_EQ (written (offsets), "(2.0)");
+  EXPECT_EQ (written (offsets), "(0.0)");
   std::vector<double> got;
   for (Grob *g : staves (s))
     {
-      EXPECT_EQ (written (get_property (g, "system-Y-offset")), "-2.0");
+      EXPECT_EQ (scm_to_double (get_property (g, "system-Y-offset")),
+                 -scm_to_double (scm_car (offsets)));
       got.push_back (g->relative_coordinate (s, Y));
     }
-  EXPECT_EQ (got, std::vector<double> ({0, -5, -9}));
+  EXPECT_EQ (got, std::vector<double> ({-2, -7, -12}));
 }
 
 // A staff whose offset was read before page layout ends where an unread
@@ -220,7 +227,9 @@ TEST_F (Layout_problem, offsets_read_before_are_replaced)
     }
   EXPECT_EQ (staves (read)[1]->relative_coordinate (read, Y),
              staves (fresh)[1]->relative_coordinate (fresh, Y));
-  EXPECT_EQ (staves (fresh)[1]->relative_coordinate (fresh, Y), -4);
+  // The first staff's top at the system's reference (-2), the second
+  // touching it.
+  EXPECT_EQ (staves (fresh)[1]->relative_coordinate (fresh, Y), -6);
 }
 
 // Loose lines ride between the staves and keep clear of header and
@@ -317,6 +326,9 @@ TEST_F (Layout_problem, system_without_spaceable_line)
   EXPECT_TRUE (Page_layout_problem::is_spaceable (staves (s)[0]));
   EXPECT_FALSE (Page_layout_problem::is_spaceable (staves (s)[1]));
   EXPECT_EQ (p.springs ().size (), 2u);
-  EXPECT_EQ (written (p.solution (true)), "(1.0)");
+  // The first line's top meets the page top and the system's reference:
+  // the system at 0, the line moved to -1 by the system's spring.
+  EXPECT_EQ (written (p.solution (true)), "(0.0)");
+  EXPECT_EQ (staves (s)[0]->relative_coordinate (s, Y), -1);
 }
 } // namespace

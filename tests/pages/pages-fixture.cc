@@ -71,11 +71,15 @@ Pages_test::system (std::vector<Line> const &lines, int rank,
   sys->typeset_grob (col);
   sys->set_bound (LEFT, col);
   sys->set_bound (RIGHT, col);
+  // The column stands for a broken line, as the alignment expects.
+  col->set_system (sys);
   SCM def = scm ("`((meta . ((name . Line) (class . Spanner)"
                  " (interfaces . (grob-interface spanner-interface)))))");
   Spanner *align = new Spanner (def);
   align->set_parent (sys, Y);
   align->set_parent (sys, X);
+  align->set_bound (LEFT, col);
+  align->set_bound (RIGHT, col);
   sys->typeset_grob (align);
   set_object (sys, "vertical-alignment", align->self_cell ());
   for (Line const &l : lines)
