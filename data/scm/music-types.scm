@@ -173,6 +173,8 @@ unknown class gives the class alone."
    (quotedEventTypes . ,symbol-list?)
    (repeatCommands . ,list?)
    (slurMelismaBusy . ,boolean?)
+   (stemLeftBeamCount . ,integer?)
+   (stemRightBeamCount . ,integer?)
    (tieMelismaBusy . ,boolean?)
    (timing . ,boolean?)
    (tupletSpannerDuration . ,vo:moment?)
