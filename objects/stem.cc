@@ -235,28 +235,25 @@ Stem::beam_multiplicity (Grob *me)
 void
 Stem::set_beaming (Grob *me, int count, Direction d)
 {
+  // A fresh pair each time: the old one may be shared with a definition
+  // or an override.
   SCM pair = get_property (me, "beaming");
-  if (!scm_is_pair (pair))
-    {
-      pair = scm_cons (SCM_EOL, SCM_EOL);
-      set_property (me, "beaming", pair);
-    }
-  if (count < 0)
-    return;
-  SCM side = d == LEFT ? scm_car (pair) : scm_cdr (pair);
+  SCM left = scm_is_pair (pair) ? scm_car (pair) : SCM_EOL;
+  SCM right = scm_is_pair (pair) ? scm_cdr (pair) : SCM_EOL;
+  SCM side = d == LEFT ? left : right;
   if (count == 0)
     side = SCM_BOOL_F;
-  else
+  else if (count > 0)
     {
-      if (!vo_is_list (side))
-        side = SCM_EOL;
+      side = vo_is_list (side) ? scm_list_copy (side) : SCM_EOL;
       for (int i = 0; i < count; i++)
         side = scm_cons (scm_from_int (i), side);
     }
   if (d == LEFT)
-    scm_set_car_x (pair, side);
+    left = side;
   else
-    scm_set_cdr_x (pair, side);
+    right = side;
+  set_property (me, "beaming", scm_cons (left, right));
 }
 
 int
