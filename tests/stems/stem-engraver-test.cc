@@ -70,6 +70,21 @@ TEST (Stem_engraver, stems_and_flags)
   });
 }
 
+TEST (Stem_engraver, direction_commands)
+{
+  // \stemNeutral after \stemUp and \stemDown gives the direction back to
+  // the heads: each \override replaces the one before.
+  check_engravers ({{"(Stem direction)",
+                     "{ \\set middleCPosition = #-6 \\stemUp c''4 \\stemDown f'4"
+                     " \\stemNeutral c''4 f'4 \\stemUp \\stemDown c'4 }",
+                     "0 Stem NoteHead Voice direction=1\n"
+                     "1/4 Stem NoteHead Voice direction=-1\n"
+                     "1/2 Stem NoteHead Voice direction=-1\n"
+                     "3/4 Stem NoteHead Voice direction=1\n"
+                     "1 Stem NoteHead Voice direction=-1\n"}},
+                   "Stem", true);
+}
+
 TEST (Stem_engraver, beam_counts_and_tuplets)
 {
   check_stem_engraver ({
