@@ -109,23 +109,6 @@ Paper_score::calc_breaking ()
   return breaker.best_solution (0, Constrained_breaking::no_end);
 }
 
-namespace
-{
-// Until the staves draw, a score without break points or without
-// anything that draws keeps the placeholder line.
-bool
-draws_lines (Paper_score const *ps)
-{
-  System *root = ps->root_system ();
-  if (!root || ps->get_break_indices ().empty ())
-    return false;
-  for (Grob *g : root->all_elements ()->array ())
-    if (!scm_is_null (get_property_data (g, "stencil")))
-      return true;
-  return false;
-}
-} // namespace
-
 SCM
 Paper_score::get_paper_systems ()
 {
@@ -133,9 +116,6 @@ Paper_score::get_paper_systems ()
     return paper_systems_;
   if (!root_system_)
     return paper_systems_ = scm_c_make_vector (0, SCM_EOL);
-  if (!draws_lines (this))
-    return paper_systems_ = placeholder_paper_systems (layout_);
-
   std::vector<Column_x_positions> lines = calc_breaking ();
   root_system_->break_into_pieces (lines);
   message (_ ("Drawing systems...") + " ");

@@ -48,8 +48,4 @@ private:
   mutable std::vector<long> break_ranks_;
 };
 
-// The one placeholder paper system of a score that draws nothing yet: a
-// box as wide as LAYOUT's line width.
-SCM placeholder_paper_systems (Output_def *layout);
-
 #endif // PAPER_SCORE_HH

@@ -64,6 +64,15 @@ Engraver_group::derived_mark () const
 {
   scm_gc_mark (acknowledge_hash_table_drul_[0]);
   scm_gc_mark (acknowledge_hash_table_drul_[1]);
+  // An announcement outlives its engraver when a context ends (the end
+  // of a staff symbol at finalize) until the rounds above take it.
+  for (Announce_grob_info const &a : announce_infos_)
+    {
+      if (Translator *t = a.info_.origin_translator ())
+        scm_gc_mark (t->self_cell ());
+      if (Grob *g = a.info_.grob ())
+        scm_gc_mark (g->self_cell ());
+    }
 }
 
 void

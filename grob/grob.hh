@@ -106,6 +106,12 @@ public:
   Grob *get_parent (Axis a) const { return dim_cache_[a].parent_; }
   void set_parent (Grob *g, Axis a);
   double get_offset (Axis a) const;
+  // The offset along A as far as it was computed, without computing it:
+  // 0 before the first read or move.
+  double known_offset (Axis a) const
+  {
+    return dim_cache_[a].offset_valid_ ? dim_cache_[a].offset_ : 0.0;
+  }
   void translate_axis (double amount, Axis a);
   double relative_coordinate (Grob const *refp, Axis a) const;
   double parent_relative (Grob const *refp, Axis a) const;

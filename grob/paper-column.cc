@@ -10,6 +10,9 @@
 #include "moment.hh"
 #include "output-def.hh"
 #include "pointer-group-interface.hh"
+#include "separation-item.hh"
+#include "skyline-pair.hh"
+#include "spring.hh"
 #include "spanner.hh"
 #include "system.hh"
 #include "text-interface.hh"
@@ -155,6 +158,20 @@ Paper_column::break_align_width (Grob *me, SCM align_syms)
   return Interval (c, c);
 }
 
+double
+Paper_column::minimum_distance (Grob *left, Grob *right)
+{
+  Drul_array<Skyline> skys {Skyline (RIGHT), Skyline (LEFT)};
+  if (Skyline_pair const *sp
+      = unsmob<Skyline_pair> (get_property (left, "horizontal-skylines")))
+    skys[LEFT] = (*sp)[RIGHT];
+  if (Skyline_pair const *sp
+      = unsmob<Skyline_pair> (get_property (right, "horizontal-skylines")))
+    skys[RIGHT] = (*sp)[LEFT];
+  skys[RIGHT].merge (Separation_item::conditional_skyline (right, left));
+  return std::max (0.0, skys[LEFT].distance (skys[RIGHT]));
+}
+
 VO_MAKE_SCHEME_CALLBACK (Paper_column, before_line_breaking, 1);
 SCM
 Paper_column::before_line_breaking (SCM grob)
@@ -206,6 +223,19 @@ Paper_column::print (SCM grob)
     double distance;
     Stencil text;
   };
+  std::vector<Arrow> ideal;
+  for (SCM s = get_object (me, "ideal-distances"); scm_is_pair (s);
+       s = scm_cdr (s))
+    {
+      SCM const entry = scm_car (s);
+      Spring const *sp = scm_is_pair (entry) ? unsmob<Spring> (scm_car (entry))
+                                             : nullptr;
+      Grob *other = sp ? unsmob<Grob> (scm_cdr (entry)) : nullptr;
+      if (!other || !other->get_system ())
+        continue;
+      std::snprintf (buf, sizeof buf, "%5.2lf", sp->distance ());
+      ideal.push_back ({sp->distance (), column_text (me, buf)});
+    }
   std::vector<Arrow> minimum;
   for (SCM s = get_object (me, "minimum-distances"); scm_is_pair (s);
        s = scm_cdr (s))
@@ -221,7 +251,7 @@ Paper_column::print (SCM grob)
       minimum.push_back ({d, column_text (me, buf)});
     }
   Stencil head;
-  if (!minimum.empty ())
+  if (!minimum.empty () || !ideal.empty ())
     if (Font_metric *f = Font_interface::get_default_font (me))
       head = f->find_by_name ("arrowheads.open.01");
 
@@ -233,27 +263,30 @@ Paper_column::print (SCM grob)
   label.align_to (Y, DOWN);
 
   Stencil line = Lookup::filled_box (Box (Interval (0, 0.02), Interval (-8, -1)));
-  // Springs (ideal distances, blue) come with the spacing engine; the
-  // counter is the one both kinds of arrow share.
+  // Springs in blue, their texts above, then the rods in red, their
+  // texts below; both share the counter.
   int j = 0;
+  auto add_arrow = [&] (Arrow &a, double top, Direction text_side) {
+    j++;
+    Stencil arrow_head = head;
+    arrow_head.scale (1, 1.66);
+    double const hw = arrow_head.extent (X).length ();
+    a.text.scale (1, 1.1);
+    double const th = a.text.extent (Y).length ();
+    double const tw = a.text.extent (X).length ();
+    a.text.align_to (Y, -text_side);
+    double const y = top - (th + 0.15 + 0.35) * j;
+    Stencil arrow = Line_interface::make_line (0.1, Offset (0, y),
+                                               Offset (a.distance, y));
+    arrow.add_stencil (arrow_head.translated (Offset (a.distance, y)));
+    arrow.add_stencil (a.text.translated (
+      Offset ((a.distance - tw - hw) * 0.5, y + double (text_side) * 0.15)));
+    return arrow;
+  };
+  for (Arrow &a : ideal)
+    line.add_stencil (add_arrow (a, -2.5, UP).in_color (0.2, 0.4, 1));
   for (Arrow &a : minimum)
-    {
-      j++;
-      Stencil arrow_head = head;
-      arrow_head.scale (1, 1.66);
-      double const hw = arrow_head.extent (X).length ();
-      a.text.scale (1, 1.1);
-      double const th = a.text.extent (Y).length ();
-      double const tw = a.text.extent (X).length ();
-      a.text.align_to (Y, UP);
-      double const y = -3 - (th + 0.15 + 0.35) * j;
-      Stencil arrow = Line_interface::make_line (0.1, Offset (0, y),
-                                                 Offset (a.distance, y));
-      arrow.add_stencil (arrow_head.translated (Offset (a.distance, y)));
-      arrow.add_stencil (
-        a.text.translated (Offset ((a.distance - tw - hw) * 0.5, y - 0.15)));
-      line.add_stencil (arrow.in_color (1, 0.25, 0.25));
-    }
+    line.add_stencil (add_arrow (a, -3, DOWN).in_color (1, 0.25, 0.25));
   label.add_stencil (line);
   return label.smobbed_copy ();
 }

@@ -32,6 +32,8 @@ public:
   static bool is_extraneous_column_from_ligature (Grob *g);
   static Interval get_interface_extent (Grob *g, SCM iface, Axis a);
   static Interval break_align_width (Grob *me, SCM align_syms);
+  // How close RIGHT may come to LEFT by their outlines; never below 0.
+  static double minimum_distance (Grob *left, Grob *right);
 
   VO_DECLARE_SCHEME_CALLBACK (before_line_breaking, (SCM));
   VO_DECLARE_SCHEME_CALLBACK (print, (SCM));

@@ -35,6 +35,11 @@ public:
   static Axis axis (Grob *me);
   static void add_element (Grob *me, Grob *element);
 
+  // Places the staves of ALIGNMENT's system where a page of that system
+  // alone puts them.
+  static void align_elements_to_ideal_distances (Grob *alignment);
+  VO_DECLARE_SCHEME_CALLBACK (align_to_ideal_distances, (SCM));
+
 private:
   static std::vector<double> internal_get_minimum_translations (
     Grob *me, std::vector<Grob *> const &elements, Axis a,

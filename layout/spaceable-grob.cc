@@ -1,5 +1,6 @@
 #include "spaceable-grob.hh"
 
+#include "grob-interface.hh"
 #include "paper-column.hh"
 
 #include <cmath>
@@ -62,3 +63,9 @@ Spaceable_grob::get_minimum_distances (Grob *me)
 {
   return get_object (me, "minimum-distances");
 }
+
+ADD_INTERFACE (Spaceable_grob,
+               "A layout object that takes part in the spacing problem.",
+               "allow-loose-spacing ideal-distances keep-inside-line"
+               " left-neighbor measure-length minimum-distances"
+               " right-neighbor spacing-wishes ");

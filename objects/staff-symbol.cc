@@ -2,7 +2,12 @@
 
 #include "grob-interface.hh"
 #include "grob.hh"
+#include "item.hh"
+#include "lookup.hh"
 #include "music.hh"
+#include "paper-column.hh"
+#include "spanner.hh"
+#include "stencil.hh"
 #include "parse-scm.hh"
 #include "global-vars.hh"
 #include "international.hh"
@@ -155,6 +160,19 @@ Staff_symbol::get_line_thickness (Grob *me)
                            vo_symbol2scm ("thickness"));
 }
 
+double
+Staff_symbol::get_ledger_line_thickness (Grob *me)
+{
+  SCM p = get_property (me, "ledger-line-thickness");
+  double a = 1.0, b = 0.1;
+  if (scm_is_pair (p) && scm_is_real (scm_car (p)) && scm_is_real (scm_cdr (p)))
+    {
+      a = scm_to_double (scm_car (p));
+      b = scm_to_double (scm_cdr (p));
+    }
+  return a * get_line_thickness (me) + b * staff_space (me);
+}
+
 int
 Staff_symbol::internal_line_count (Grob *me)
 {
@@ -278,6 +296,74 @@ Staff_symbol::on_line (Grob *me, int pos, bool allow_ledger)
     return false;
   std::vector<double> ledgers = ledger_positions (me, pos);
   return std::find (ledgers.begin (), ledgers.end (), pos) != ledgers.end ();
+}
+
+VO_MAKE_SCHEME_CALLBACK (Staff_symbol, height, 1);
+SCM
+Staff_symbol::height (SCM smob)
+{
+  Grob *me = unsmob<Grob> (smob);
+  if (!me)
+    vo_wrong_smob_arg (Grob::is_smob, smob, 1, "Staff_symbol::height");
+  Interval const span = line_span (me);
+  if (span.is_empty ())
+    return scm_cons (scm_from_double (0.0), scm_from_double (0.0));
+  double const h = staff_space (me) / 2;
+  double const a = span[DOWN] * h, b = span[UP] * h;
+  double const t = get_line_thickness (me);
+  return scm_cons (scm_from_double (std::min (a, b) - t / 2),
+                   scm_from_double (std::max (a, b) + t / 2));
+}
+
+VO_MAKE_SCHEME_CALLBACK (Staff_symbol, print, 1);
+SCM
+Staff_symbol::print (SCM smob)
+{
+  Spanner *me = unsmob<Spanner> (smob);
+  if (!me)
+    vo_wrong_smob_arg (Spanner::is_smob, smob, 1, "Staff_symbol::print");
+  Item *bounds[2] = {me->get_bound (LEFT), me->get_bound (RIGHT)};
+  if (!bounds[0] || !bounds[1])
+    {
+      me->programming_error ("staff symbol has no bound");
+      return Stencil ().smobbed_copy ();
+    }
+  Grob *common = bounds[0]->common_refpoint (bounds[1], X);
+  if (common)
+    common = common->common_refpoint (me, X);
+  double const t = get_line_thickness (me);
+
+  Interval span;
+  SCM const width = get_property (me, "width");
+  for (Direction d : {LEFT, RIGHT})
+    {
+      if (d == RIGHT && scm_is_real (width))
+        {
+          span[d] = scm_to_double (width) - t / 2;
+          continue;
+        }
+      Item *b = bounds[d == LEFT ? 0 : 1];
+      if (b->extent (b, X).is_empty ()
+          || (b->break_status_dir () && me->broken_neighbor (d)))
+        span[d] = b->relative_coordinate (common, X);
+      else
+        {
+          SCM syms = d == RIGHT ? get_property (me, "break-align-symbols")
+                                : vo_symbol2scm ("break-alignment");
+          span[d] = Paper_column::break_align_width (b, syms)[d];
+        }
+      span[d] -= (d == LEFT ? -t : t) / 2;
+    }
+  double const own = me->relative_coordinate (common, X);
+  span[LEFT] -= own;
+  span[RIGHT] -= own;
+
+  Stencil const line = Lookup::horizontal_line (span, t);
+  double const space = staff_space (me);
+  Stencil lines;
+  for (double p : line_positions (me))
+    lines.add_stencil (line.translated (Offset (0, p * space / 2)));
+  return lines.smobbed_copy ();
 }
 
 ADD_INTERFACE (Staff_symbol,

@@ -2,6 +2,7 @@
 #define STAFF_SYMBOL_HH
 
 #include "interval.hh"
+#include "vora-guile-macros.hh"
 
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
   static std::vector<double> ledger_positions (Grob *me, int pos,
                                                Grob const *head = nullptr);
   static bool on_line (Grob *me, int pos, bool allow_ledger = true);
+
+  VO_DECLARE_SCHEME_CALLBACK (print, (SCM));
+  VO_DECLARE_SCHEME_CALLBACK (height, (SCM));
 
   // A larger line-count gives no lines.
   static constexpr int max_line_count = 10000;

@@ -156,12 +156,19 @@
             (gap . 0.1)
             (layer . 0)))
           (NonMusicalPaperColumn
-           ((axes . (0))
+           ((allow-loose-spacing . #t)
+            (axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
             (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))
+            (full-measure-extra-space . 1.0)
+            (horizontal-skylines . ,(p 'vo:separation-item::calc-skylines))
+            (keep-inside-line . #t)
+            ;; The column engraver sets them only on the first and last
+            ;; columns; without them no inner column could break.
             (line-break-permission . allow)
             (non-musical . #t)
-            (page-break-permission . allow)))
+            (page-break-permission . allow)
+            (skyline-vertical-padding . 0.15)))
           (NoteColumn
            ((axes . (0 1))
             (X-extent . ,(p 'vo:axis-group-interface::width))
@@ -183,7 +190,10 @@
           (PaperColumn
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
-            (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))))
+            (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))
+            (horizontal-skylines . ,(p 'vo:separation-item::calc-skylines))
+            (keep-inside-line . #t)
+            (skyline-vertical-padding . 0.15)))
           (Rest
            ((stencil . ,(p 'vo:rest::print))
             (X-extent . ,(p 'vo:rest::width))
@@ -196,6 +206,14 @@
             (voiced-position . 4)
             (minimum-distance . 0.25)
             (style . default)))
+          (SpacingSpanner
+           ((average-spacing-wishes . #t)
+            (base-shortest-duration . ,(vo:make-moment 3/16))
+            (common-shortest-duration
+             . ,(p 'vo:spacing-spanner::calc-common-shortest-duration))
+            (shortest-duration-space . 2.0)
+            (spacing-increment . 1.2)
+            (springs-and-rods . ,(p 'vo:spacing-spanner::set-springs))))
           (StaffGrouper
            ((staff-staff-spacing
              . ((basic-distance . 9) (minimum-distance . 7) (padding . 1)
@@ -203,6 +221,13 @@
             (staffgroup-staff-spacing
              . ((basic-distance . 10.5) (minimum-distance . 8) (padding . 1)
                 (stretchability . 9)))))
+          (StaffSymbol
+           ((break-align-symbols . (staff-bar break-alignment))
+            (layer . 0)
+            (ledger-line-thickness . (1.0 . 0.1))
+            (line-count . 5)
+            (stencil . ,(p 'vo:staff-symbol::print))
+            (Y-extent . ,(p 'vo:staff-symbol::height))))
           (Stem
            ((beamlet-default-length . (1.1 . 1.1))
             (beamlet-max-length-proportion . (0.75 . 0.75))
@@ -249,6 +274,7 @@
             . ((vertical-skyline-elements
                 . ,(p 'vo:system::vertical-skyline-elements))
                (pure-relevant-grobs . ,(p 'vo:system::calc-pure-relevant-grobs))
+               (vertical-alignment . ,(p 'vo:system::get-vertical-alignment))
                (footnotes-before-line-breaking
                 . ,(p 'vo:system::footnotes-before-line-breaking))
                (footnotes-after-line-breaking
@@ -268,7 +294,7 @@
           (VerticalAlignment
            ((axes . (1))
             (positioning-done
-             . ,(p 'vo:align-interface::align-to-minimum-distances))
+             . ,(p 'vo:align-interface::align-to-ideal-distances))
             (stacking-dir . -1)
             (vertical-skylines . ,(p 'vo:axis-group-interface::combine-skylines))
             (X-extent . ,(p 'vo:axis-group-interface::width))
@@ -367,7 +393,10 @@ once."
            rest-interface staff-symbol-referencer-interface font-interface)
      (Script Item script-interface)
      (Slur Spanner slur-interface)
-     (SpacingSpanner Spanner spacing-spanner-interface)
+     (SpacingSpanner Spanner grob-interface spanner-interface
+                     spacing-spanner-interface)
+     (StaffSymbol Spanner grob-interface spanner-interface
+                  staff-symbol-interface)
      (Stem Item grob-interface item-interface stem-interface)
      (StemStub Item grob-interface item-interface)
      (TextScript Item text-script-interface)
@@ -376,9 +405,11 @@ once."
                     time-signature-interface break-aligned-interface
                     font-interface)
      (NonMusicalPaperColumn Paper_column grob-interface item-interface
-                            paper-column-interface axis-group-interface)
+                            paper-column-interface axis-group-interface
+                            separation-item-interface spaceable-grob-interface)
      (PaperColumn Paper_column grob-interface item-interface
-                  paper-column-interface axis-group-interface)
+                  paper-column-interface axis-group-interface
+                  separation-item-interface spaceable-grob-interface)
      (StaffGrouper Spanner grob-interface spanner-interface
                    staff-grouper-interface)
      (System System grob-interface spanner-interface system-interface

@@ -25,6 +25,8 @@
                   "Print a special bar symbol."
                   '(glyph glyph-name hair-thickness kern thick-thickness))
 
+;; A break permission: a symbol, or '() for none.
+(define (symbol-or-null? x) (or (symbol? x) (null? x)))
 (define (moment-or-false? x) (or (not x) (vo:moment? x)))
 (define (number-or-false? x) (or (not x) (number? x)))
 (define (pair-of-numbers? x)
@@ -68,12 +70,12 @@
    (grace-spacing . ,vo:grob?)
    (line-break-system-details . ,list?)
    (line-break-penalty . ,number?)
-   (line-break-permission . ,symbol?)
+   (line-break-permission . ,symbol-or-null?)
    (maybe-loose . ,boolean?)
    (page-break-penalty . ,number?)
-   (page-break-permission . ,symbol?)
+   (page-break-permission . ,symbol-or-null?)
    (page-turn-penalty . ,number?)
-   (page-turn-permission . ,symbol?)
+   (page-turn-permission . ,symbol-or-null?)
    (rhythmic-location . ,pair?)
    (shortest-playing-duration . ,vo:moment?)
    (shortest-starter-duration . ,vo:moment?)

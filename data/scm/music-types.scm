@@ -15,7 +15,8 @@
                  hyphen-event extender-event tempo-change-event tie-event
                  span-event percent-event double-percent-event
                  repeat-slash-event multi-measure-rest-event
-                 break-event label-event spacing-section-event)
+                 break-event label-event spacing-section-event
+                 staff-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
@@ -146,7 +147,9 @@ unknown class gives the class alone."
 
 (declare-property-types!
  'translation-type?
- `((alternativeRestores . ,symbol-list?)
+ `((alignAboveContext . ,string?)
+   (alignBelowContext . ,string?)
+   (alternativeRestores . ,symbol-list?)
    (associatedVoice . ,string?)
    (associatedVoiceType . ,symbol?)
    (barCheckLastFail . ,vo:moment?)
@@ -155,10 +158,12 @@ unknown class gives the class alone."
    (barCheckSynchronize . ,boolean?)
    (finalizations . ,list?)
    (forbidBreak . ,boolean?)
+   (hasAxisGroup . ,boolean?)
    (ignoreBarChecks . ,boolean?)
    (ignoreMelismata . ,boolean?)
    (includeGraceNotes . ,boolean?)
    (instrumentTransposition . ,vo:pitch?)
+   (keepAliveInterfaces . ,symbol-list?)
    (midiBalance . ,real?)
    (midiChorusLevel . ,real?)
    (midiExpression . ,real?)
@@ -173,10 +178,13 @@ unknown class gives the class alone."
    (quotedEventTypes . ,symbol-list?)
    (repeatCommands . ,list?)
    (slurMelismaBusy . ,boolean?)
+   (stavesFound . ,list?)
    (stemLeftBeamCount . ,integer?)
    (stemRightBeamCount . ,integer?)
+   (stringTunings . ,list?)
    (tieMelismaBusy . ,boolean?)
    (timing . ,boolean?)
+   (topLevelAlignment . ,boolean?)
    (tupletSpannerDuration . ,vo:moment?)
    (measureLength . ,vo:moment?)
    (measurePosition . ,vo:moment?)
@@ -412,6 +420,8 @@ repetition."
      (types . (post-event event slur-event span-event)))
     (SpacingSectionEvent
      (types . (event spacing-section-event)))
+    (StaffSpanEvent
+     (types . (event staff-span-event)))
     (StringNumberEvent
      (types . (post-event event string-number-event)))
     (TempoChangeEvent

@@ -19,11 +19,16 @@
   "A new page of @var{paper-book}.  @var{properties} are keys (symbols or
 keywords) and values: @code{page-number}, @code{is-last-bookpart},
 @code{is-bookpart-last-page} and any other."
-  (let ((page (vo:make-prob 'page '()
-                            'paper-book paper-book
-                            'lines '()
-                            'configuration '()
-                            'foot-stencil empty-stencil)))
+  (let* ((paper (vo:paper-book-paper paper-book))
+         (page (vo:make-prob 'page '()
+                             'paper-book paper-book
+                             'paper-height (if paper
+                                               (paper-number paper
+                                                             'paper-height 0)
+                                               0)
+                             'lines '()
+                             'configuration '()
+                             'foot-stencil empty-stencil)))
     (let loop ((rest properties))
       (when (and (pair? rest) (pair? (cdr rest)))
         (vo:prob-set-property! page
@@ -42,12 +47,14 @@ keywords) and values: @code{page-number}, @code{is-last-bookpart},
 
 (define (calc-printable-height page)
   "The height that systems may fill on @var{page}: the paper height
-without the top and bottom margins and the foot."
+without the top and bottom margins, the head and the foot."
   (let ((paper (page-paper page))
+        (head (vo:prob-property page 'head-stencil))
         (foot (vo:prob-property page 'foot-stencil)))
     (- (paper-number paper 'paper-height 0)
        (paper-number paper 'top-margin 0)
        (paper-number paper 'bottom-margin 0)
+       (if (vo:stencil? head) (stencil-height head) 0)
        (if (vo:stencil? foot) (stencil-height foot) 0))))
 
 (define (line-stencil line)

@@ -178,6 +178,11 @@ every key is a symbol or a string."
     ;; Axis groups and spacing specs.
     vo:axis-group-interface::add-element vo:generic-bound-extent
     vo:relative-group-extent vo:get-spacing-spec
+    ;; Page breaking: it calls the page procedures only.
+    vo:minimal-breaking
+    vo:separation-item::calc-skylines vo:separation-item::print
+    vo:spacing-spanner::set-springs
+    vo:spacing-spanner::calc-common-shortest-duration
     ;; Output definitions, books, scores, page markers (processing a
     ;; book writes files).
     vo:make-output-def vo:output-def? vo:output-def-clone
@@ -248,6 +253,7 @@ every key is a symbol or a string."
     vo:staff-symbol-staff-space vo:staff-symbol-line-thickness
     vo:staff-symbol-staff-radius vo:grob-staff-position
     vo:position-on-line? vo:staff-symbol-referencer::callback
+    vo:staff-symbol::print vo:staff-symbol::height
     grob::compose-function grob::offset-function stencil-whiteout
     ;; Items, spanners, systems, paper columns.
     vo:item? vo:item-break-dir vo:item-get-column
@@ -342,10 +348,10 @@ the safe primitives of (vora)."
 (load-data-file "output-road" 'vo:register-stencil-expression 'vo:performance-write)
 (load-data-file "midi" 'vo:performance-write)
 (load-data-file "toplevel" 'vo:make-score)
-(load-data-file "page-breaking-stand-in")
 (load-data-file "define-grob-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "grob-support" 'vo:grob?)
 (load-data-file "grob-breaking" 'vo:item? 'declare-property-types!)
+(load-data-file "spacing-properties" 'vo:grob? 'declare-property-types!)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))

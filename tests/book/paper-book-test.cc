@@ -407,13 +407,12 @@ TEST_F (Paper_book_test, pages_place_their_lines)
              " (translate-stencil (10.0 . -25.0) (draw-line 1 0 0 1 0)))");
 }
 
-TEST_F (Paper_book_test, page_breaking_stand_in_fills_by_height)
+TEST_F (Paper_book_test, minimal_page_breaking_fills_by_height)
 {
-  eval_in_vora ("(primitive-load-path \"page-breaking-stand-in.scm\")");
   set (paper_, "top-margin", scm_from_double (5));
   set (paper_, "bottom-margin", scm_from_double (5));
   set (paper_, "first-page-number", scm_from_int (4));
-  set (paper_, "page-breaking", scm_c_eval_string ("(@@ (vora) stand-in-page-breaking)"));
+  set (paper_, "page-breaking", scm_c_eval_string ("vo:minimal-breaking"));
   eval_text ("(define (sys h) (vo:make-prob 'paper-system '() 'stencil"
              "  (vo:make-stencil '(draw-line 1 0 0 1 0) '(0 . 1) (cons 0 h)) 'height h))");
   Paper_book *pb = paper_book ();

@@ -824,13 +824,14 @@ TEST_F (Translator_test, busy_grobs)
 TEST_F (Translator_test, score_run_and_registry)
 {
   Scheme_case const cases[] = {
+    // The test layout makes no columns: no line, no system.
     {"(let ((ps (test-score-run (make-music 'SequentialMusic 'length (mom 1)"
      "            'iterator-ctor (lambda () (test-scripted-iterator"
      "                                       (list (mom 0) (mom 1)))))"
      "           (make-layout))))"
      " (list (vo:music-output? ps)"
      "       (vector-length (vo:paper-score-paper-systems ps))))",
-     "(#t 1)"},
+     "(#t 0)"},
     {"(test-performance (test-score-run (make-music 'SequentialMusic"
      "  'length (mom 1) 'iterator-ctor (lambda () (test-scripted-iterator"
      "                                  (list (mom 0) (mom 1)))))"

@@ -2,9 +2,13 @@
 #include "child.hh"
 #include "entry-internal.hh"
 #include "global-vars.hh"
+#include "lookup.hh"
 #include "output-def.hh"
 #include "paper-score.hh"
+#include "paper-system.hh"
 #include "performance.hh"
+#include "prob.hh"
+#include "stencil.hh"
 #include "program-option.hh"
 #include "score.hh"
 #include "vora-guile.hh"
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace
@@ -52,8 +57,7 @@ start_road ()
   scm_c_eval_string (
       "(save-module-excursion (lambda ()"
       "  (set-current-module (resolve-module '(vora)))"
-      "  (for-each primitive-load-path '(\"book\" \"markup\" \"output-road\" \"toplevel\""
-      "    \"page-breaking-stand-in\"))))");
+      "  (for-each primitive-load-path '(\"book\" \"markup\" \"output-road\" \"toplevel\"))))");
 }
 
 void
@@ -204,7 +208,7 @@ char const melody[]
       "       (paper (def 'is-paper #t 'paper-width 210 'paper-height 297"
       "                   'output-scale 1 'left-margin-default-scaled 15"
       "                   'right-margin-default-scaled 15 'top-margin 10"
-      "                   'bottom-margin 10 'page-breaking (@@ (vora) stand-in-page-breaking)))"
+      "                   'bottom-margin 10 'page-breaking vo:minimal-breaking))"
       "       (layout (def 'is-layout #t))"
       "       (score (vo:make-score (vo:make-music '((name . SequentialMusic))))))"
       "  (vo:score-add-output-def! score (def 'is-layout #t))"
@@ -213,7 +217,7 @@ char const melody[]
       "                   request-base))";
 
 // The road alone: the score's definitions are bare, so a layout gives a
-// paper score that draws the road's box and a MIDI block a performance
+// paper score of one box and a MIDI block a performance
 // that starts at 0, as the interpretation of empty music would.
 SCM
 road_run (SCM, SCM def)
@@ -222,7 +226,17 @@ road_run (SCM, SCM def)
   if (is_true (od->c_variable ("is-layout")))
     {
       Paper_score *score = new Paper_score (od);
-      score->set_paper_systems (placeholder_paper_systems (od));
+      // One system of one box, as wide as the line.
+      SCM w = od->c_variable ("line-width");
+      double const width = scm_is_real (w) ? scm_to_double (w) : 0.0;
+      Prob *system = make_paper_system (SCM_EOL);
+      paper_system_set_stencil (
+        system, Lookup::round_filled_box (
+                  Box (Interval (0, std::max (width, 0.0)), Interval (-1, 1)),
+                  0.1));
+      SCM const v = scm_c_make_vector (1, system->self_cell ());
+      system->unprotect_self ();
+      score->set_paper_systems (v);
       return score->unprotect_self ();
     }
   Performance *performance = new Performance;
@@ -259,7 +273,8 @@ TEST (Engrave, MelodyRoad)
   // No performer makes tracks yet: the file is the header alone.
   EXPECT_TRUE (first.starts_with (
     "0 [Processing `data:32d82bf8ed3dba39.vo'\n"
-    "MIDI output to `data:32d82bf8ed3dba39.midi'...\n]\n"
+    "MIDI output to `data:32d82bf8ed3dba39.midi'...\n"
+    "Calculating line breaks...\nCalculating page breaks...\n]\n"
     "data:32d82bf8ed3dba39.midi\n"
     + std::string ("MThd\0\0\0\6\0\1\0\0\1\x80\n", 15)
     + "data:32d82bf8ed3dba39.svg\n<?xml"))

@@ -7,8 +7,9 @@ Engraves SCORES-DIR/titles.vo after a score that sets max-markup-depth
 to 0, in one run, and a score of "é" with LANG unset.  The title page
 must hold the glyph paths of Title twice in TeXGyreSchola-Bold groups and
 clefs.G; rendered by rsvg-convert at 10 pixels per millimetre without
-fonts, the title's ink starts at the top margin centred on the line, the
-clef's at the left margin, and the three inks follow one another.
+fonts, the title's ink starts at the top margin and its padding, centred on
+the line, the clef's at the left margin, and the three inks follow one
+another, markup spacing apart.
 """
 
 import importlib.util
@@ -26,6 +27,11 @@ spec.loader.exec_module(ink)
 
 PX = 10          # pixels per millimetre
 TOP, LEFT, WIDTH = 10, 15, 180   # the default paper's margins and line
+STAFF_SPACE = 7.029196070291961 / 4   # millimetres
+# The padding of top-markup-spacing, and the most that the markup
+# spacings put between two lines.
+TOP_PADDING = 1 * STAFF_SPACE
+GAP = 2 * STAFF_SPACE
 
 
 def fail(text):
@@ -110,7 +116,7 @@ def main(argv):
         if len(boxes) != 3:
             fail("ink of %d lines" % len(boxes))
         title, line, clef = boxes[0], boxes[1], boxes[-1]
-        if abs(title[2] - TOP * PX) > 2:
+        if abs(title[2] - (TOP + TOP_PADDING) * PX) > 2:
             fail("title ink starts at row %d" % title[2])
         centre = (title[0] + title[1]) / 2
         if abs(centre - (LEFT + WIDTH / 2) * PX) > 0.5 * PX:
@@ -118,8 +124,8 @@ def main(argv):
         if abs(clef[0] - LEFT * PX) > 2:
             fail("clef ink starts at column %d" % clef[0])
         for a, b in ((title, line), (line, clef)):
-            if abs(b[2] - a[3]) > 2:
-                fail("inks %r and %r do not meet" % (a, b))
+            if not -2 <= b[2] - a[3] <= GAP * PX:
+                fail("inks %r and %r do not follow" % (a, b))
 
         # "é" with LANG unset: the glyph eacute.
         e_score = os.path.join(tmp, "e.vo")

@@ -10,6 +10,7 @@
 #include "prob.hh"
 #include "rod.hh"
 #include "spaceable-grob.hh"
+#include "spacing-options.hh"
 #include "program-option.hh"
 #include "skyline-pair.hh"
 #include "stencil.hh"
@@ -993,4 +994,76 @@ TEST (Spaceable_grob, rods_and_springs)
   EXPECT_EQ (none.min_distance (), 1);
   EXPECT_EQ (none.inverse_stretch_strength (), 1);
   EXPECT_EQ (none.inverse_compress_strength (), 1);
+}
+
+TEST (Spacing_options, duration_space)
+{
+  Spacing_options defaults;
+  struct Duration
+  {
+    long long num, den;
+    double space;
+  } const plain[] = {{1, 8, 2.4}, {1, 4, 3.6}, {1, 2, 4.8}, {1, 16, 1.8}};
+  for (Duration const &d : plain)
+    EXPECT_NEAR (defaults.get_duration_space (Rational (d.num, d.den)),
+                 d.space, 1e-12)
+      << d.num << "/" << d.den;
+
+  struct Case
+  {
+    char const *props;
+    double increment, space;
+    Rational shortest;
+  } const cases[] = {
+    // Without the properties: 1.0 and 1.0, the eighth.
+    {"", 1.0, 1.0, Rational (1, 8)},
+    {"(spacing-increment . x) (shortest-duration-space . \"2\")", 1.0, 1.0,
+     Rational (1, 8)},
+    {"(spacing-increment . 1.5) (shortest-duration-space . 3)"
+     " (common-shortest-duration . ,(vo:make-moment 1/16))",
+     1.5, 3.0, Rational (1, 16)},
+    // A zero main part makes the grace part the reference.
+    {"(common-shortest-duration . ,(vo:make-moment 0 1 1 32))", 1.0, 1.0,
+     Rational (1, 32)},
+    // A reference that is not positive counts as the eighth.
+    {"(common-shortest-duration . ,(vo:make-moment 0))", 1.0, 1.0,
+     Rational (1, 8)},
+    {"(common-shortest-duration . ,(vo:make-moment -1/4))", 1.0, 1.0,
+     Rational (1, 8)},
+  };
+  Breaking_fixture f ({true, false, true});
+  for (Case const &c : cases)
+    {
+      SCOPED_TRACE (c.props);
+      Spacing_options o;
+      o.init_from_grob (f.item (test_item_def (c.props), f.columns[1]));
+      EXPECT_EQ (o.spacing_increment_, c.increment);
+      EXPECT_EQ (o.shortest_duration_space_, c.space);
+      EXPECT_EQ (o.common_shortest_, c.shortest);
+      EXPECT_FALSE (o.packed_spacing_ || o.uniform_stretching_
+                    || o.strict_note_spacing_ || o.strict_grace_spacing_);
+      // The reference gets the shortest space; half of it half an
+      // increment less; four times it two increments more.
+      EXPECT_NEAR (o.get_duration_space (c.shortest), c.space * c.increment,
+                   1e-12);
+      Rational half = c.shortest;
+      half /= Rational (2);
+      EXPECT_NEAR (o.get_duration_space (half), (c.space - 0.5) * c.increment,
+                   1e-12);
+      Rational four = c.shortest;
+      four *= Rational (4);
+      EXPECT_NEAR (o.get_duration_space (four), (c.space + 2) * c.increment,
+                   1e-12);
+    }
+
+  // Only #t sets a flag.
+  Spacing_options flags;
+  flags.init_from_grob (f.item (
+    test_item_def ("(packed-spacing . #t) (uniform-stretching . 1)"
+                   " (strict-note-spacing . #t) (strict-grace-spacing . yes)"),
+    f.columns[1]));
+  EXPECT_TRUE (flags.packed_spacing_);
+  EXPECT_FALSE (flags.uniform_stretching_);
+  EXPECT_TRUE (flags.strict_note_spacing_);
+  EXPECT_FALSE (flags.strict_grace_spacing_);
 }

@@ -58,3 +58,14 @@ VO_DEFINE (vo_make_test_grob, "vo:make-test-grob", 1, 1, 0,
     }
   return make_test_grob (props, od);
 }
+
+VO_DEFINE (vo_test_column_set_system_x, "vo:test-column-set-system!", 2, 0, 0,
+           (SCM col, SCM sys),
+           "Place the paper column @var{col} on the line @var{sys}, as line"
+           " breaking would.")
+{
+  VO_ASSERT_SMOB (Paper_column, col, 1);
+  VO_ASSERT_SMOB (System, sys, 2);
+  unsmob<Paper_column> (col)->set_system (unsmob<System> (sys));
+  return SCM_UNSPECIFIED;
+}

@@ -57,23 +57,15 @@ char const *const recorder = R"(
      (vo:context-set-property! (vo:translator-context e)
                                'currentCommandColumn col)))
 #(define (record engraver grob source)
-   ;; A grob of several acknowledged interfaces is recorded once.
-   (if (and (memq (name-of grob) recorded-names)
-            (not (memq grob (map cadr recorded))))
+   (if (memq (name-of grob) recorded-names)
        (set! recorded
              (cons (list (now engraver) grob
                          (vo:context-name (vo:translator-context source)))
                    recorded))))
 #(define recorder
-   `((acknowledgers
-      . ,(map (lambda (i) (cons i record))
-              '(grob-interface stem-interface flag-interface script-interface)))
-     (initialize . ,(lambda (e) (new-column e (vo:make-moment 0))))
-     (start-translation-timestep
-      . ,(lambda (e)
-           (new-column e (vo:context-current-moment (vo:translator-context e)))))
+   `((acknowledgers . ((grob-interface . ,record)))
      (finalize . ,(lambda (engraver) (for-each show-grob (reverse recorded))))))
-\layout { \context { \Score \remove "Paper_column_engraver" \consists #recorder }
+\layout { \context { \Score \consists #recorder }
           \context { \Voice middleCPosition = #0 } }
 )";
 // Without stem engravers, the cases make their own stems.

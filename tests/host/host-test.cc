@@ -420,6 +420,8 @@ TEST (Host, MelodyGivesPageAndMidi)
   EXPECT_TRUE (contains (svg, "<svg ")) << svg;
   // The music is drawn: at least its clef.
   EXPECT_TRUE (contains (svg, "data-glyph=\"clefs.G\"")) << svg;
+  // The staff's lines.
+  EXPECT_TRUE (contains (svg, "<line ")) << svg;
   EXPECT_EQ (svg.find ('\0'), std::string::npos);
   std::string const midi = slurp (dir + "/melody.midi");
   // The control track, then the notes' track.

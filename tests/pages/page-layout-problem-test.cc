@@ -1,0 +1,322 @@
+#include "pages-fixture.hh"
+
+#include "align-interface.hh"
+#include "page-layout-problem.hh"
+#include "scheme-test.hh"
+#include "warn.hh"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// The springs and elements that construction made.
+struct Probe : Page_layout_problem
+{
+  using Page_layout_problem::Page_layout_problem;
+  std::vector<Spring> const &springs () const { return springs_; }
+  std::vector<Element> const &elements () const { return elements_; }
+  double page_height () const { return page_height_; }
+};
+
+std::vector<double>
+numbers (SCM list)
+{
+  std::vector<double> v;
+  for (SCM s = list; scm_is_pair (s); s = scm_cdr (s))
+    v.push_back (scm_to_double (scm_car (s)));
+  return v;
+}
+
+// LINES with their footnote stencils set, as pages have them.
+SCM
+noted (Paper_book *pb, SCM lines)
+{
+  Page_layout_problem::add_footnotes_to_lines (lines, 0, pb);
+  return lines;
+}
+
+std::string const specs
+  = "(top-markup-spacing . ((basic-distance . 2)))"
+    " (markup-markup-spacing . ((basic-distance . 3)))"
+    " (top-system-spacing . ((basic-distance . 4)))"
+    " (markup-system-spacing . ((basic-distance . 5)))"
+    " (score-system-spacing . ((basic-distance . 6)))"
+    " (system-system-spacing . ((basic-distance . 7)))"
+    " (score-markup-spacing . ((basic-distance . 8)))"
+    " (last-bottom-spacing . ((basic-distance . 9)))";
+
+using Layout_problem = Pages_test;
+
+// Each spring's distance names the spec that made it.
+TEST_F (Layout_problem, spec_choice_by_neighbours)
+{
+  Paper_book *pb = book (specs);
+  auto sys = [this] (int rank) {
+    return system ({{-0.5, 0.5}}, rank)->self_cell ();
+  };
+  struct Case
+  {
+    std::vector<SCM> entries;
+    std::vector<double> distances;
+  } const cases[] = {
+    {{title (-0.5, 0.5), title (-0.5, 0.5), sys (0), sys (5), sys (0),
+      title (-0.5, 0.5)},
+     {2, 3, 5, 7, 6, 8, 9}},
+    {{sys (3), title (-0.5, 0.5), sys (0)}, {4, 8, 5, 9}},
+  };
+  for (Case const &c : cases)
+    {
+      SCM list = SCM_EOL;
+      for (vsize i = c.entries.size (); i--;)
+        list = scm_cons (c.entries[i], list);
+      Probe p (pb, SCM_EOL, list);
+      std::vector<double> got;
+      for (Spring const &s : p.springs ())
+        got.push_back (s.distance ());
+      EXPECT_EQ (got, c.distances);
+    }
+}
+
+TEST_F (Layout_problem, titles_and_their_outlines)
+{
+  Paper_book *pb = book ("(markup-markup-spacing . ((padding . 0.5)))");
+  SCM tight = title (-1, 2, "'tight-spacing #t");
+  SCM plain = title (-1, 2);
+  SCM bare = keep (scm ("(vo:make-prob 'paper-system '())"));
+  {
+    // A tight title sits at exactly its minimum, without padding.
+    Probe p (pb, SCM_EOL, scm_list_2 (plain, tight));
+    EXPECT_EQ (p.springs ()[1].min_distance (), 3);
+    EXPECT_EQ (p.springs ()[1].length (1), 3);
+    EXPECT_EQ (p.springs ()[1].inverse_stretch_strength (), 0);
+  }
+  {
+    Probe p (pb, SCM_EOL, scm_list_2 (plain, plain));
+    EXPECT_EQ (p.springs ()[1].min_distance (), 3.5);
+  }
+  {
+    // Without outline or stencil: padding alone, bottom left as it was.
+    Probe p (pb, SCM_EOL, scm_list_3 (plain, bare, plain));
+    EXPECT_EQ (p.springs ()[1].min_distance (), 0.5);
+    EXPECT_EQ (p.springs ()[2].min_distance (), 3.5);
+  }
+}
+
+TEST_F (Layout_problem, over_full_pages_are_compressed)
+{
+  Paper_book *pb = book ();
+  Probe one (pb, page (pb, 5), noted (pb, scm_list_1 (title (0, 9))));
+  {
+    Log_capture capture;
+    EXPECT_EQ (numbers (one.solution (false)), std::vector<double> ({9}));
+    EXPECT_EQ (capture.text (),
+               "warning: compressing over-full page by 4.0 staff-spaces\n");
+  }
+  Probe three (pb, page (pb, 24),
+               noted (pb, scm_list_3 (title (0, 9), title (0, 9),
+                                      title (0, 9))));
+  {
+    Log_capture capture;
+    EXPECT_EQ (numbers (three.solution (false)),
+               std::vector<double> ({9, 17, 25}));
+    EXPECT_EQ (capture.text (),
+               "warning: compressing over-full page by 3.0 staff-spaces\n");
+  }
+  EXPECT_EQ (three.force (), -std::numeric_limits<double>::infinity ());
+
+  // Springs that may shrink: a ragged page says so and stays compressed.
+  Paper_book *shrink = book ("(markup-markup-spacing . ((basic-distance . 10)"
+                             " (minimum-distance . 0)))");
+  Probe ragged (shrink, page (shrink, 15),
+                noted (shrink,
+                       scm_list_3 (title (0, 0), title (0, 0), title (0, 0))));
+  {
+    Log_capture capture;
+    std::vector<double> const offsets = numbers (ragged.solution (true));
+    EXPECT_EQ (capture.text (),
+               "warning: ragged-bottom was specified, but page must be"
+               " compressed\n");
+    ASSERT_EQ (offsets.size (), 3u);
+    EXPECT_LE (offsets[2], 15);
+  }
+}
+
+TEST_F (Layout_problem, fixed_force)
+{
+  Paper_book *pb = book ("(markup-markup-spacing . ((basic-distance . 4)"
+                         " (minimum-distance . 0) (stretchability . 4)))");
+  SCM list = noted (pb, scm_list_3 (title (0, 0), title (0, 0), title (0, 0)));
+  Probe plain (pb, page (pb, 20), list);
+  std::vector<double> const justified = numbers (plain.solution (false));
+  Probe fixed (pb, page (pb, 20), list);
+  // Force 1 doubles the two springs: 16 fits the page.
+  EXPECT_EQ (numbers (fixed.fixed_force_solution (1)),
+             std::vector<double> ({0, 8, 16}));
+  Probe too_long (pb, page (pb, 20), list);
+  EXPECT_EQ (numbers (too_long.fixed_force_solution (10)), justified);
+}
+
+TEST_F (Layout_problem, bad_entries_and_missing_paper)
+{
+  Paper_book *pb = book ();
+  Grob *item = new Item (scm ("(assq-ref all-grob-descriptions 'PaperColumn)"));
+  keep (item->unprotect_self ());
+  {
+    Log_capture capture;
+    Probe p (pb, SCM_EOL,
+             scm_list_3 (item->self_cell (), scm_from_int (3), title (0, 1)));
+    EXPECT_EQ (p.elements ().size (), 1u);
+    EXPECT_EQ (capture.text (),
+               "programming error: got a grob for vertical spacing that"
+               " wasn't a System\ncontinuing, cross fingers\n"
+               "programming error: got a system that was neither a Grob nor"
+               " a Prob\ncontinuing, cross fingers\n");
+  }
+  {
+    Log_capture capture;
+    Probe p (nullptr, page (pb, 50), scm_list_1 (title (0, 1)));
+    EXPECT_EQ (capture.text (),
+               "warning: A page layout problem has been initiated that"
+               " cannot accommodate footnotes.\n");
+  }
+}
+
+// The staves of one system without a book: the page is 100 less the
+// bottom space, and the springs carry only outlines and staff specs.
+TEST_F (Layout_problem, systems_place_their_staves)
+{
+  System *s = system ({{-2, 2}, {-2, 2}, {-2, 2}}, 0,
+                      "((alignment-distances . (5)) (bottom-space . 30))");
+  Probe p (nullptr, SCM_EOL, scm_list_1 (s->self_cell ()));
+  EXPECT_EQ (p.page_height (), 70);
+  ASSERT_EQ (p.springs ().size (), 4u);
+  EXPECT_EQ (p.springs ()[1].distance (), 5);
+  EXPECT_EQ (p.springs ()[1].min_distance (), 5);
+  EXPECT_EQ (p.springs ()[1].inverse_stretch_strength (), 0);
+  EXPECT_EQ (p.springs ()[2].min_distance (), 4);
+  SCM offsets = p.solution (true);
+  EXPECT_EQ (written (offsets), "(2.0)");
+  std::vector<double> got;
+  for (Grob *g : staves (s))
+    {
+      EXPECT_EQ (written (get_property (g, "system-Y-offset")), "-2.0");
+      got.push_back (g->relative_coordinate (s, Y));
+    }
+  EXPECT_EQ (got, std::vector<double> ({0, -5, -9}));
+}
+
+// A staff whose offset was read before page layout ends where an unread
+// one does.
+TEST_F (Layout_problem, offsets_read_before_are_replaced)
+{
+  System *fresh = system ({{-2, 2}, {-2, 2}});
+  System *read = system ({{-2, 2}, {-2, 2, SCM_BOOL_F, -4}});
+  EXPECT_EQ (staves (read)[1]->get_offset (Y), -4);
+  for (System *s : {fresh, read})
+    {
+      Probe p (nullptr, SCM_EOL, scm_list_1 (s->self_cell ()));
+      p.solution (true);
+    }
+  EXPECT_EQ (staves (read)[1]->relative_coordinate (read, Y),
+             staves (fresh)[1]->relative_coordinate (fresh, Y));
+  EXPECT_EQ (staves (fresh)[1]->relative_coordinate (fresh, Y), -4);
+}
+
+// Loose lines ride between the staves and keep clear of header and
+// footer; an empty one only gets its system offset.
+TEST_F (Layout_problem, loose_lines)
+{
+  Paper_book *pb = book ("(last-bottom-spacing . ((padding . 1)))"
+                         " (top-system-spacing . ((padding . 1)))");
+  System *s = system ({{-1, 1, scm_from_int (-1)},
+                       {-2, 2},
+                       {0, 0, scm_from_int (1)},
+                       {-1, 1, scm_from_int (1)}});
+  Grob *empty = staves (s)[2];
+  set_property (empty, "Y-extent", scm ("'(+inf.0 . -inf.0)"));
+  Probe p (pb, page (pb, 40), noted (pb, scm_list_1 (s->self_cell ())));
+  SCM offsets = p.solution (false);
+  double const sys_y = -scm_to_double (scm_car (offsets));
+  std::vector<Grob *> const lines = staves (s);
+  for (Grob *g : lines)
+    EXPECT_EQ (scm_to_double (get_property (g, "system-Y-offset")), sys_y);
+  double const first = lines[0]->relative_coordinate (s, Y) + sys_y;
+  double const last = lines[3]->relative_coordinate (s, Y) + sys_y;
+  // Header padding 1 plus the line's top 1 below the page top.
+  EXPECT_LE (first, -2 + 1e-9);
+  // Footer padding 1 less the line's bottom -1 above the page bottom.
+  EXPECT_GE (last, -40 + 2 - 1e-9);
+  EXPECT_EQ (empty->get_offset (Y), 0);
+}
+
+TEST_F (Layout_problem, footnote_free_path)
+{
+  Paper_book *pb = book ();
+  System *s = system ({{-1, 1}});
+  SCM t = title (0, 1);
+  SCM lines = scm_list_2 (s->self_cell (), t);
+  {
+    Log_capture capture;
+    EXPECT_EQ (written (Page_layout_problem::get_footnotes_from_lines (lines)),
+               "()");
+    EXPECT_EQ (capture.text (),
+               "programming error: Footnotes must be added to lines before"
+               " they are retrieved.\ncontinuing, cross fingers\n");
+  }
+  Page_layout_problem::add_footnotes_to_lines (lines, 0, pb);
+  for (SCM x : {get_property (s, "footnote-stencil"),
+                get_property (s, "in-note-stencil"),
+                get_property (unsmob<Prob> (t), "footnote-stencil")})
+    EXPECT_TRUE (unsmob<Stencil> (x) && unsmob<Stencil> (x)->is_empty ());
+  Stencil foot (Box (Interval (0, 1), Interval (0, 1)), scm ("'(x)"));
+  Stencil const out = Page_layout_problem::add_footnotes_to_footer (
+    Page_layout_problem::get_footnotes_from_lines (lines), foot, pb);
+  EXPECT_EQ (written (out.expr ()), "(x)");
+  EXPECT_EQ (out.extent (Y)[DOWN], 0);
+  EXPECT_EQ (out.extent (Y)[UP], 1);
+
+  Paper_book *none = book ();
+  none->paper_ = nullptr;
+  Log_capture capture;
+  Page_layout_problem::add_footnotes_to_lines (lines, 0, none);
+  Grob *item = new Item (scm ("(assq-ref all-grob-descriptions 'PaperColumn)"));
+  keep (item->unprotect_self ());
+  Page_layout_problem::get_footnote_count (scm_list_1 (item->self_cell ()));
+  Page_layout_problem::get_footnotes_from_lines (scm_list_1 (scm_from_int (1)));
+  EXPECT_EQ (capture.text (),
+             "programming error: Cannot get footnotes because there is no"
+             " valid paper block.\ncontinuing, cross fingers\n"
+             "programming error: got a grob for footnotes that wasn't a"
+             " System\ncontinuing, cross fingers\n"
+             "programming error: Systems on a page must be a prob or grob.\n"
+             "continuing, cross fingers\n");
+}
+
+TEST_F (Layout_problem, ideal_alignment_needs_a_system)
+{
+  Grob *align = new Item (scm ("(assq-ref all-grob-descriptions 'PaperColumn)"));
+  keep (align->unprotect_self ());
+  Log_capture capture;
+  Align_interface::align_to_ideal_distances (align->self_cell ());
+  EXPECT_EQ (capture.text (),
+             "programming error: vertical alignment called before line"
+             " breaking\ncontinuing, cross fingers\n");
+  EXPECT_EQ (get_property (align, "positioning-done"), SCM_BOOL_T);
+}
+} // namespace
+
+namespace
+{
+// Without a spaceable line the first line is made spaceable, and takes
+// the system's spring.
+TEST_F (Layout_problem, system_without_spaceable_line)
+{
+  System *s = system ({{-1, 1, scm_from_int (1)}, {-1, 1, scm_from_int (-1)}});
+  Probe p (nullptr, SCM_EOL, scm_list_1 (s->self_cell ()));
+  EXPECT_TRUE (Page_layout_problem::is_spaceable (staves (s)[0]));
+  EXPECT_FALSE (Page_layout_problem::is_spaceable (staves (s)[1]));
+  EXPECT_EQ (p.springs ().size (), 2u);
+  EXPECT_EQ (written (p.solution (true)), "(1.0)");
+}
+} // namespace

@@ -1,0 +1,618 @@
+// The staff-structure engravers over scripted time steps: a test layout
+// with Score, StaffGroup, Staff and Voice, recorders beside the real
+// engravers, and a fresh command column set by the test at every step
+// (the column engraver of the real layout is not part of these runs).
+
+#include "context-test.hh"
+
+#include "all-font-metrics.hh"
+#include "file-path.hh"
+#include "freetype.hh"
+#include "grob-array.hh"
+#include "recording-translator.hh"
+#include "scheme-test.hh"
+#include "vora-config.hh"
+#include "warn.hh"
+
+namespace
+{
+SCM
+array_ordered (SCM a)
+{
+  Grob_array *ga = unsmob<Grob_array> (a);
+  return ga ? scm_from_bool (ga->ordered ()) : SCM_BOOL_F;
+}
+
+[[noreturn]] void
+throw_fatal ()
+{
+  scm_throw (scm_from_utf8_symbol ("vo-fatal"), SCM_EOL);
+  abort ();
+}
+
+class Staff_engravers : public Context_test
+{
+protected:
+  void SetUp () override
+  {
+    Context_test::SetUp ();
+    set_fatal_handler (throw_fatal);
+    static bool const done = [] {
+      if (!freetype2_library)
+        init_freetype ();
+      global_path.append (VORA_BUILD_DATADIR "/fonts/otf");
+      vo_reset_all_fonts ();
+      define_recording_primitives ();
+      scm_c_define_gsubr ("test-ordered?", 1, 0, 0,
+                          reinterpret_cast<scm_t_subr> (array_ordered));
+      std::string log;
+      EXPECT_EQ (eval_text (R"(
+        (begin
+          (define scripts '())
+          (define (recorder-hook label hook self . args)
+            (let ((s (assoc (cons label hook) scripts)))
+              (if s (apply (cdr s) self args))))
+          (define (script! label hook proc)
+            (set! scripts (acons (cons label hook) proc scripts)))
+          (define (register-recorders!)
+            (for-each (lambda (l)
+                        (vo:register-translator
+                         (lambda (c) (test-recorder c l #f 'engraver)) l))
+                      '(S G T V)))
+          (register-recorders!)
+          (set-object-property! 'Other 'translation-type? vo:grob-properties?)
+          (define (spanner name . ifaces)
+            `(,name (meta . ((name . ,name) (class . Spanner)
+                             (interfaces . (grob-interface spanner-interface
+                                            ,@ifaces))))))
+          (define grob-defs
+            `((System (axes . (0 1))
+                      (meta . ((name . System) (class . System)
+                               (interfaces . (grob-interface system-interface)))))
+              ,(spanner 'StaffSymbol 'staff-symbol-interface)
+              ,(append (spanner 'VerticalAxisGroup 'axis-group-interface
+                                'hara-kiri-group-spanner-interface)
+                       '((axes . (1))))
+              ,(append (spanner 'VerticalAlignment 'align-interface
+                                'axis-group-interface)
+                       '((axes . (1))))
+              ,(spanner 'StaffGrouper 'staff-grouper-interface)
+              (NoteHead (meta . ((name . NoteHead) (class . Item)
+                                 (interfaces . (grob-interface
+                                                rhythmic-head-interface
+                                                note-head-interface)))))
+              (Script (meta . ((name . Script) (class . Item)
+                               (interfaces . (grob-interface
+                                              outside-staff-interface)))))
+              (Other (meta . ((name . Other) (class . Item)
+                              (interfaces . (grob-interface)))))))
+          (define (consists names)
+            (map (lambda (n) `(consists ,n)) (reverse names)))
+          (define* (make-layout #:key (score '()) (group '()) (staff '())
+                                (voice '()) (staff-ops '()))
+            (test-layout
+             (apply test-def 'Global
+                    (map (lambda (g) `(assign ,(car g)
+                                              ,(vo:make-grob-properties (cdr g))))
+                         grob-defs))
+             (apply test-def 'Score '(default-child Staff) '(accepts StaffGroup)
+                    '(translator-type Score_engraver) '(alias Timing)
+                    '(assign topLevelAlignment #t)
+                    (consists score))
+             (apply test-def 'StaffGroup '(default-child Staff)
+                    '(accepts StaffGroup) '(translator-type Engraver_group)
+                    '(assign topLevelAlignment #f)
+                    (consists group))
+             (apply test-def 'Staff '(default-child Voice)
+                    '(translator-type Engraver_group)
+                    (append (consists staff) staff-ops))
+             (apply test-def 'Voice '(translator-type Engraver_group)
+                    (consists voice))))
+          (define columns '())
+          (define (new-column!)
+            (let ((c (vo:make-test-grob
+                      '((meta . ((class . Paper_column)
+                                 (interfaces . (grob-interface item-interface
+                                                paper-column-interface))))))))
+              (set! columns (cons c columns))
+              c))
+          ;; The index of X in LIST, or #f.
+          (define (index-of x list)
+            (let loop ((l list) (i 0))
+              (cond ((null? l) #f)
+                    ((eq? (car l) x) i)
+                    (else (loop (cdr l) (1+ i))))))
+          ;; The index of column C, or #f.
+          (define (col c) (index-of c (reverse columns)))
+          (define voice #f)
+          (define score-context #f)
+          (define iterator-step (lambda (m c) #f))
+          ;; Interprets scripted music over the main moments MOMENTS;
+          ;; STEP is called with the moment and the bottom context after
+          ;; the step's command column is set (none with #:columns? #f).
+          (define* (run layout moments #:key (step (lambda (m c) #f))
+                        (columns? #t))
+            (set! columns '())
+            (set! iterator-step
+                  (lambda (m c)
+                    (set! voice c)
+                    (set! score-context (vo:context-parent (vo:context-parent c)))
+                    (if columns?
+                        (vo:context-set-property! score-context
+                                                  'currentCommandColumn
+                                                  (new-column!)))
+                    (step (vo:moment-main m) c)))
+            (vo:run-translator
+             (make-music 'SequentialMusic
+                         'length (mom (apply max moments))
+                         'iterator-ctor
+                         (lambda ()
+                           (test-scripted-iterator (map mom moments))))
+             layout)
+            (set! scripts '())
+            (register-recorders!)
+            'done)
+          (define (staff) (vo:context-parent voice))
+          (define (grob-name g)
+            (let ((m (vo:grob-property g 'meta)))
+              (if (pair? m) (assq-ref m 'name) 'anonymous)))
+          ;; The typeset grobs named NAME, in order of announcement.
+          (define (grobs name)
+            (filter (lambda (g) (eq? (grob-name g) name))
+                    (vo:grob-array->list
+                     (vo:grob-object
+                      (vo:context-property score-context 'rootSystem)
+                      'all-elements))))
+          (define (bounds g)
+            (list (col (vo:spanner-bound g -1)) (col (vo:spanner-bound g 1))))
+          (define (names array)
+            (if (vo:grob-array? array)
+                (map grob-name (vo:grob-array->list array))
+                array))
+          ;; The groups that context C makes get the id ID and a numeric
+          ;; staff-affinity.
+          (define (tag-group! c id)
+            (send! c 'Override 'symbol 'VerticalAxisGroup 'property-path '(id)
+                   'value id)
+            (send! c 'Override 'symbol 'VerticalAxisGroup
+                   'property-path '(staff-affinity) 'value 0))
+          (define (make! e name . cause)
+            (vo:engraver-make-grob e name (if (pair? cause) (car cause) '())))
+          'ok))",
+                            &log),
+                 "ok")
+        << log;
+      return true;
+    }();
+    (void) done;
+    eval_text ("(begin (set! scripts '()) (register-recorders!))");
+  }
+  void TearDown () override { set_fatal_handler (nullptr); }
+};
+} // namespace
+
+TEST_F (Staff_engravers, staff_symbol_steps)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      (define (span d) (event 'staff-span-event 'span-direction d))
+      ;; Runs over moments 0..N-1; EVENTS maps a moment to the span
+      ;; directions sent to the staff then; every step makes a note head.
+      ;; Each staff symbol as (bounds cause-is-event), and per step the
+      ;; staff symbol index of its note head.
+      (define (staff-run n events)
+        (define heads '())
+        (script! 'V 'process-music
+                 (lambda (e) (set! heads (cons (make! e 'NoteHead) heads))))
+        (run (make-layout #:staff '(Staff_symbol_engraver) #:voice '(V))
+             (iota n)
+             #:step (lambda (m c)
+                      (for-each (lambda (d)
+                                  (vo:broadcast
+                                   (vo:context-event-source (vo:context-parent c))
+                                   (span d)))
+                                (or (assv-ref events m) '()))))
+        (let ((staves (grobs 'StaffSymbol)))
+          (list (map (lambda (s)
+                       (append (bounds s)
+                               (list (vo:stream-event?
+                                      (vo:grob-property s 'cause)))))
+                     staves)
+                (map (lambda (h)
+                       (let ((s (vo:grob-object h 'staff-symbol)))
+                         (if (vo:grob? s)
+                             (index-of s staves)
+                             '-)))
+                     (reverse heads)))))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // One staff symbol from the first column to the last.
+    {"(staff-run 3 '())", "(((0 2 #f)) (0 0 0))"},
+    // Stopped in the first step: none until a start.
+    {"(staff-run 3 '((0 1) (2 -1)))", "(((2 2 #f)) (- - 0))"},
+    // A start while running makes nothing.
+    {"(staff-run 3 '((1 -1)))", "(((0 2 #f)) (0 0 0))"},
+    // A stop while silent announces nothing more.
+    {"(staff-run 4 '((1 1) (2 1)))", "(((0 1 #t)) (0 0 - -))"},
+    // Stop and start in one step: two spanners meeting at that column;
+    // the step's grobs go to the new one.
+    {"(staff-run 3 '((1 1 -1)))", "(((0 1 #t) (1 2 #f)) (0 1 1))"},
+    // Two equal starts are silent; the first is kept.
+    {"(staff-run 2 '((0 -1 -1)))", "(((0 1 #f)) (0 0))"},
+  };
+  check_gc_cases (cases);
+
+  // Bad directions and conflicting events.
+  Scheme_case const bad[] = {
+    {"(staff-run 2 '((0 0 2 2.0 \"x\")))", "(((0 1 #f)) (0 0))",
+     "Interpreting music...\n"
+     "programming error: staff-span event has no direction\n"
+     "continuing, cross fingers\n"
+     "programming error: staff-span event has no direction\n"
+     "continuing, cross fingers\n"
+     "programming error: staff-span event has no direction\n"
+     "continuing, cross fingers\n"
+     "programming error: staff-span event has no direction\n"
+     "continuing, cross fingers\n"},
+    {"(begin (script! 'T 'process-music (lambda (e) #f))"
+     " (run (make-layout #:staff '(Staff_symbol_engraver)) '(0 1)"
+     "  #:step (lambda (m c) (if (zero? m) (let ((s (vo:context-event-source"
+     "   (vo:context-parent c)))) (vo:broadcast s (span -1))"
+     "   (vo:broadcast s (event 'staff-span-event 'span-direction -1"
+     "                          'extra 1))))))"
+     " (length (grobs 'StaffSymbol)))",
+     "1",
+     "Interpreting music...\n"
+     "warning: conflict with event: `staff-span-event'\n"
+     "warning: discarding event: `staff-span-event'\n"},
+  };
+  check_gc_cases (bad);
+}
+
+TEST_F (Staff_engravers, staff_symbol_without_columns)
+{
+  Scheme_case const cases[] = {
+    // No column: the bounds stay unset, one message per engraver.
+    {"(begin (run (make-layout #:staff '(Staff_symbol_engraver)) '(0 1 2)"
+     "  #:columns? #f)"
+     " (map bounds (grobs 'StaffSymbol)))",
+     "((#f #f))",
+     "Interpreting music...\n"
+     "programming error: no command column for the bound of StaffSymbol\n"
+     "continuing, cross fingers\n"},
+  };
+  check_gc_cases (cases);
+}
+
+TEST_F (Staff_engravers, tablature_lines)
+{
+  Scheme_case const cases[] = {
+    {"(begin (run (make-layout #:staff '(Staff_symbol_engraver"
+     "                                    Tab_staff_symbol_engraver)) '(0)"
+     "  #:step (lambda (m c) (vo:context-set-property! (vo:context-parent c)"
+     "   'stringTunings '(1 2 3 4 5 6))))"
+     " (vo:grob-property (car (grobs 'StaffSymbol)) 'line-count))",
+     "6"},
+    {"(begin (run (make-layout #:staff '(Staff_symbol_engraver"
+     "                                    Tab_staff_symbol_engraver)) '(0))"
+     " (vo:grob-property (car (grobs 'StaffSymbol)) 'line-count))",
+     "0"},
+  };
+  check_gc_cases (cases);
+}
+
+TEST_F (Staff_engravers, axis_group)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      ;; Grobs made in the voice per moment: ((moment name ...) ...).
+      (define (made-at plan)
+        (script! 'V 'process-music
+                 (lambda (e)
+                   (let ((here (assv (vo:moment-main
+                                      (vo:context-now (vo:translator-context e)))
+                                     plan)))
+                     (if here (for-each (lambda (n) (make! e n)) (cdr here)))))))
+      (define (group-run plan . keys)
+        (made-at plan)
+        (apply run (make-layout #:staff '(Axis_group_engraver) #:voice '(V))
+               '(0 1 2) keys)
+        (let ((gs (grobs 'VerticalAxisGroup)))
+          (map (lambda (g)
+                 (list (bounds g) (names (vo:grob-object g 'elements))
+                       (names (vo:grob-object g 'items-worth-living))))
+               gs)))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // Elements in announcement order; the right bound at the end.
+    {"(group-run '((0 NoteHead Other) (1 Other)))",
+     "(((0 2) (NoteHead Other Other) ()))"},
+    // Without remove-empty nothing is worth living.
+    {"(group-run '((0 NoteHead)) #:step (lambda (m c)"
+     " (vo:context-set-property! (staff) 'keepAliveInterfaces"
+     "  '(note-head-interface))))",
+     "(((0 2) (NoteHead) ()))"},
+  };
+  check_gc_cases (cases);
+  Scheme_case const keep[] = {
+    // With remove-empty, a grob with two listed interfaces is listed
+    // once; a change of keepAliveInterfaces counts from its step on.
+    {"(group-run '((0 NoteHead Other) (1 NoteHead) (2 NoteHead))"
+     " #:step (lambda (m c)"
+     "  (send! (staff) 'Override 'symbol 'VerticalAxisGroup"
+     "         'property-path '(remove-empty) 'value #t)"
+     "  (vo:context-set-property! (staff) 'keepAliveInterfaces"
+     "   (case m ((0) '(note-head-interface rhythmic-head-interface))"
+     "           ((1) '(stem-interface)) (else '(grob-interface))))))",
+     "(((0 2) (NoteHead Other NoteHead NoteHead) (NoteHead NoteHead)))"},
+    // A circular value keeps nothing alive.
+    {"(group-run '((0 NoteHead))"
+     " #:step (lambda (m c)"
+     "  (send! (staff) 'Override 'symbol 'VerticalAxisGroup"
+     "         'property-path '(remove-empty) 'value #t)"
+     "  (let ((l (list 'note-head-interface)))"
+     "   (set-cdr! l l)"
+     "   (vo:context-set-property! (staff) 'keepAliveInterfaces l))))",
+     "(((0 2) (NoteHead) ()))"},
+    // Two engravers in one context, or one in a context below: only the
+    // first acts; the voice's grobs join the staff's group.
+    {"(begin (run (make-layout #:staff '(Axis_group_engraver"
+     "                                   Axis_group_engraver)"
+     "                          #:voice '(Axis_group_engraver V)) '(0))"
+     " (length (grobs 'VerticalAxisGroup)))",
+     "1"},
+    // A grob already in another vertical group is left out.
+    {"(begin (script! 'V 'process-music (lambda (e)"
+     "  (let ((a (make! e 'Other)) (b (make! e 'Other)))"
+     "   (vo:grob-set-object! b 'axis-group-parent-Y a))))"
+     " (run (make-layout #:staff '(Axis_group_engraver) #:voice '(V)) '(0))"
+     " (names (vo:grob-object (car (grobs 'VerticalAxisGroup)) 'elements)))",
+     "(Other)"},
+  };
+  check_gc_cases (keep);
+}
+
+TEST_F (Staff_engravers, axis_group_holding_its_parent)
+{
+  // An element that is the group's own parent: the group goes, and a new
+  // one comes in the next step.
+  Scheme_case const cases[] = {
+    {"(begin (script! 'T 'acknowledge (lambda (e g s)"
+     "  (if (and (eq? (grob-name g) 'VerticalAxisGroup)"
+     "           (zero? (vo:moment-main (vo:context-now"
+     "                                   (vo:translator-context e)))))"
+     "   (vo:grob-set-parent! g 1 (make! e 'Other)))))"
+     " (run (make-layout #:staff '(T Axis_group_engraver)) '(0 1))"
+     " (map (lambda (g) (list (bounds g) (pair? (vo:grob-property g 'meta))))"
+     "      (grobs 'VerticalAxisGroup)))",
+     "(((1 1) #t))",
+     "Interpreting music...\n"
+     "warning: Axis_group_engraver: vertical group already has a parent\n"
+     "warning: are there two Axis_group_engravers?\n"
+     "warning: removing this vertical group\n"},
+  };
+  check_gc_cases (cases);
+}
+
+TEST_F (Staff_engravers, vertical_alignment)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      ;; Staves named by IDS, each with its property settings, made at the
+      ;; first step; the alignment's elements by staff id, and the numeric
+      ;; staff-affinity of each group.
+      ;; Staves (ID (PROPERTY . VALUE) ...) made at the first step beside
+      ;; the scripted staff "V"; a property no-alignment overrides the
+      ;; group's.  The alignment's elements by id, with their
+      ;; staff-affinity (0 unless changed).
+      (define (align-run staves)
+        (run (make-layout #:score '(Vertical_align_engraver)
+                          #:staff '(Axis_group_engraver))
+             '(0 1)
+             #:step (lambda (m c)
+                      (if (zero? m)
+                          (begin
+                            (tag-group! (staff) "V")
+                            (for-each
+                             (lambda (s)
+                               (let ((st (test-create score-context 'Staff (car s))))
+                                 (tag-group! st (car s))
+                                 (for-each
+                                  (lambda (p)
+                                    (if (eq? (car p) 'no-alignment)
+                                        (send! st 'Override 'symbol 'VerticalAxisGroup
+                                               'property-path '(no-alignment)
+                                               'value (cdr p))
+                                        (vo:context-set-property! st (car p) (cdr p))))
+                                  (cdr s))))
+                             staves)))))
+        (map (lambda (g)
+               (list (vo:grob-property g 'id) (vo:grob-property g 'staff-affinity)))
+             (vo:grob-array->list
+              (vo:grob-object (car (grobs 'VerticalAlignment)) 'elements))))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    {"(align-run '((\"A\") (\"B\") (\"C\" (alignAboveContext . \"B\"))))",
+     "((\"V\" 0) (\"A\" 0) (\"C\" -1) (\"B\" 0))"},
+    // The scripted staff's id is "\\new".
+    {"(align-run '((\"A\") (\"B\") (\"C\" (alignBelowContext . \"\\\\new\"))))",
+     "((\"V\" 0) (\"C\" 1) (\"A\" 0) (\"B\" 0))"},
+    // Both: the first target in the array decides.
+    {"(align-run '((\"A\") (\"B\")"
+     "  (\"C\" (alignAboveContext . \"B\") (alignBelowContext . \"A\"))))",
+     "((\"V\" 0) (\"A\" 0) (\"C\" 1) (\"B\" 0))"},
+    {"(align-run '((\"A\") (\"B\")"
+     "  (\"C\" (alignAboveContext . \"A\") (alignBelowContext . \"B\"))))",
+     "((\"V\" 0) (\"C\" -1) (\"A\" 0) (\"B\" 0))"},
+    // Unknown targets, and a staff naming itself, stay last.
+    {"(align-run '((\"A\" (alignAboveContext . \"nobody\")) (\"B\")))",
+     "((\"V\" 0) (\"A\" 0) (\"B\" 0))"},
+    {"(align-run '((\"A\") (\"B\" (alignAboveContext . \"B\")) (\"C\")))",
+     "((\"V\" 0) (\"A\" 0) (\"B\" 0) (\"C\" 0))"},
+    // A later context of one id replaces the earlier as a target.
+    {"(align-run '((\"A\") (\"X\") (\"A\") (\"C\" (alignAboveContext . \"A\"))))",
+     "((\"V\" 0) (\"A\" 0) (\"X\" 0) (\"C\" -1) (\"A\" 0))"},
+    // A group with no-alignment is left out.
+    {"(align-run '((\"A\" (no-alignment . #t)) (\"B\")))",
+     "((\"V\" 0) (\"B\" 0))"},
+  };
+  check_gc_cases (cases);
+  EXPECT_EQ (eval_text ("(begin (align-run '())"
+                        " (list (test-ordered? (vo:grob-object"
+                        "         (car (grobs 'VerticalAlignment)) 'elements))"
+                        "       (test-ordered? (vo:grob-object"
+                        "         (car (grobs 'VerticalAxisGroup)) 'elements))"
+                        "       (bounds (car (grobs 'VerticalAlignment)))"
+                        "       (eq? (vo:grob-parent (car (grobs 'VerticalAxisGroup)) 1)"
+                        "            (car (grobs 'VerticalAlignment)))))"),
+             "(#t #f (0 1) #t)");
+}
+
+TEST_F (Staff_engravers, staff_groupers)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      ;; Score > outer group > (staff "o", inner group > staff "i"); the
+      ;; scripted staff "V" sits in the score.  Each grouper's staves, and
+      ;; each staff's grouper as the staves it lists.
+      (define (ids array)
+        (map (lambda (g) (vo:grob-property g 'id)) (vo:grob-array->list array)))
+      (define (grouper-run)
+        (run (make-layout #:score '(Vertical_align_engraver)
+                          #:group '(Vertical_align_engraver)
+                          #:staff '(Axis_group_engraver))
+             '(0 1)
+             #:step (lambda (m c)
+                      (if (zero? m)
+                          (let* ((outer (test-create score-context 'StaffGroup "outer"))
+                                 (inner (test-create outer 'StaffGroup "inner")))
+                            (tag-group! (staff) "V")
+                            (tag-group! (test-create outer 'Staff "o") "o")
+                            (tag-group! (test-create inner 'Staff "i") "i")))))
+        (list (sort (map (lambda (sg) (ids (vo:grob-object sg 'elements)))
+                         (grobs 'StaffGrouper))
+                    (lambda (a b) (< (length a) (length b))))
+              (map (lambda (g)
+                     (list (vo:grob-property g 'id)
+                           (let ((sg (vo:grob-object g 'staff-grouper)))
+                             (if (vo:grob? sg) (ids (vo:grob-object sg 'elements)) '-))))
+                   (grobs 'VerticalAxisGroup))))
+      'ok))"),
+             "ok");
+  Scheme_case const groups[] = {
+    // Each grouper lists all staves below it; each staff points at its
+    // innermost grouper.
+    {"(grouper-run)",
+     "(((\"i\") (\"i\" \"o\")) ((\"V\" -) (\"i\" (\"i\")) (\"o\" (\"i\" \"o\"))))"},
+  };
+  check_gc_cases (groups);
+
+  // A grouper claims the outside-staff grobs of its own context, not
+  // those of its staves.
+  Scheme_case const claims[] = {
+    {"(let ((own #f) (voice-script #f))"
+     " (script! 'G 'process-music (lambda (e) (if (not own)"
+     "  (set! own (make! e 'Script)))))"
+     " (script! 'V 'process-music (lambda (e) (if (not voice-script)"
+     "  (set! voice-script (make! e 'Script)))))"
+     " (run (make-layout #:group '(G Vertical_align_engraver)"
+     "                   #:staff '(Axis_group_engraver) #:voice '(V))"
+     "      '(0 1) #:step (lambda (m c) (if (zero? m)"
+     "       (test-create (test-create score-context 'StaffGroup \"g\")"
+     "                    'Staff \"s\"))))"
+     " (list (eq? (vo:grob-parent own 1) (car (grobs 'StaffGrouper)))"
+     "       (eq? (vo:grob-parent voice-script 1) (car (grobs 'StaffGrouper)))))",
+     "(#t #f)"},
+  };
+  check_gc_cases (claims);
+}
+
+TEST_F (Staff_engravers, vertical_align_in_a_staff)
+{
+  Scheme_case const cases[] = {
+    // A staff with its own group: one warning, nothing made; an
+    // outside-staff grob there finds no grouper.
+    {"(begin (script! 'V 'process-music (lambda (e) (make! e 'Script)))"
+     " (run (make-layout #:staff '(Axis_group_engraver Vertical_align_engraver)"
+     "                   #:voice '(V))"
+     "      '(0 1))"
+     " (list (length (grobs 'VerticalAlignment)) (length (grobs 'StaffGrouper))))",
+     "(0 0)",
+     "Interpreting music...\n"
+     "warning: Ignoring Vertical_align_engraver in VerticalAxisGroup\n"
+     "programming error: cannot claim outside-staff grob before creating"
+     " staff grouper\n"
+     "continuing, cross fingers\n"
+     "programming error: cannot claim outside-staff grob before creating"
+     " staff grouper\n"
+     "continuing, cross fingers\n"},
+  };
+  check_gc_cases (cases);
+}
+
+TEST_F (Staff_engravers, staves_found)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      (define (span d) (event 'staff-span-event 'span-direction d))
+      ;; stavesFound at the end of every step, as indices into the staff
+      ;; symbols made.
+      (define (found-run n extra-staves events)
+        (define seen '())
+        (script! 'S 'stop
+                 (lambda (e)
+                   (let ((f (vo:context-property (vo:translator-context e)
+                                                 'stavesFound))
+                         (all (grobs 'StaffSymbol)))
+                     (set! seen (cons (map (lambda (s)
+                                             (index-of s all))
+                                           f)
+                                      seen)))))
+        (run (make-layout #:score '(Staff_collecting_engraver S)
+                          #:staff '(Staff_symbol_engraver))
+             (iota n)
+             #:step (lambda (m c)
+                      (if (zero? m)
+                          (for-each (lambda (id) (test-create score-context 'Staff id))
+                                    extra-staves))
+                      (for-each (lambda (d)
+                                  (vo:broadcast
+                                   (vo:context-event-source (staff)) (span d)))
+                                (or (assv-ref events m) '()))))
+        (reverse seen))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // Newest first; the staves made by the script end with their first
+    // step, and an end is heard in the next step's rounds.
+    {"(found-run 2 '(\"a\" \"b\") '())", "((2 1 0) (0))"},
+    // Stopped and started in one step: in again in front, the old one
+    // out a step later.
+    {"(found-run 3 '() '((1 1 -1)))", "((0) (1 0) (1))"},
+    {"(found-run 3 '() '((1 1)))", "((0) (0) ())"},
+  };
+  check_gc_cases (cases);
+  // Before any staff, and written in the engraver's own context.
+  EXPECT_EQ (eval_text (
+               "(let ((before #f))"
+               " (run (make-layout #:score '(Staff_collecting_engraver)) '(0)"
+               "  #:step (lambda (m c) (set! before"
+               "   (vo:context-property score-context 'stavesFound))))"
+               " before)"),
+             "()");
+  // In a staff group: the score's list read, the group's own written.
+  EXPECT_EQ (eval_text (
+               "(let ((g #f))"
+               " (run (make-layout #:group '(Staff_collecting_engraver)"
+               "                   #:staff '(Staff_symbol_engraver)) '(0 1)"
+               "  #:step (lambda (m c) (if (zero? m) (begin"
+               "   (vo:context-set-property! score-context 'stavesFound '())"
+               "   (set! g (test-create score-context 'StaffGroup \"g\"))"
+               "   (test-create g 'Staff \"s\")))))"
+               " (list (length (vo:context-property g 'stavesFound))"
+               "       (vo:context-property score-context 'stavesFound)))"),
+             "(1 ())");
+}
