@@ -14,7 +14,9 @@ namespace
 // every staff's engravers, which stop first) it logs
 //   STEP moment (grobs...) forbidden
 // and removes forbidBreak, as the score's column engraver would (that
-// engraver is removed: it would clear the flag first).
+// engraver is removed: it would clear the flag first; the spacing engraver
+// and the staff-frame engravers go with it, their spanners need the
+// columns).
 char const *const prelude = R"(
 #(define (grob-name g)
    (let ((m (vo:grob-property g 'meta))) (and (pair? m) (assq-ref m 'name))))
@@ -63,7 +65,9 @@ char const *const prelude = R"(
                            (eq? #t (vo:context-property c 'forbidBreak)))
                (vo:context-unset-property c 'forbidBreak)
                (set! seen '())))))))
-\layout { \context { \Score \remove "Paper_column_engraver" \consists #score-recorder } }
+\layout { \context { \Score \remove "Paper_column_engraver" \remove "Spacing_engraver"
+                      \remove "Vertical_align_engraver" \consists #score-recorder }
+          \context { \Staff \remove "Staff_symbol_engraver" \remove "Axis_group_engraver" } }
 )";
 
 // The STEP lines of a request's log (and NOTE lines that scores print),

@@ -48,6 +48,10 @@ make_layout (SCM defs)
 {
   Output_def *od = new Output_def;
   SCM const layout = od->unprotect_self ();
+  // The line breaker reads the line's measurements.
+  for (char const *var : {"line-width", "indent", "short-indent"})
+    od->set_variable (scm_from_utf8_symbol (var),
+                      scm_from_double (var[0] == 'l' ? 100 : 0));
   for (SCM s = defs; scm_is_pair (s); s = SCM_CDR (s))
     assign_context_def (od, SCM_CAR (s));
   return layout;

@@ -97,7 +97,9 @@ TEST (Paper_score_breaks, paper_systems_once)
   EXPECT_EQ (f.columns[1]->relative_coordinate (line, X), 1.0);
 }
 
-TEST (Paper_score_breaks, road_box_without_stencils_or_break_points)
+// A score whose last column cannot end a line makes no line, and says
+// nothing about empty systems.
+TEST (Paper_score_breaks, no_lines_without_an_end_break_point)
 {
   for (bool breakable : {false, true})
     {
@@ -106,7 +108,7 @@ TEST (Paper_score_breaks, road_box_without_stencils_or_break_points)
       f.process ();
       SCM v = SCM_BOOL_F;
       std::string log = logged_at_debug ([&] { v = f.score->get_paper_systems (); });
-      ASSERT_EQ (scm_c_vector_length (v), 1u);
+      ASSERT_EQ (scm_c_vector_length (v), 0u);
       EXPECT_EQ (log.find ("system with empty extent"), std::string::npos);
       EXPECT_TRUE (f.root->broken_intos ().empty ());
     }

@@ -210,7 +210,8 @@ TEST (Host, FilesInTurn)
   // each file's text starts on a line of its own.
   std::string const run = "Parsing...\nInterpreting music...\n"
                           "Preprocessing graphical objects...\n"
-                          "Drawing systems... \n";
+                          "Calculating line breaks...\n"
+                          "Calculating page breaks...\n";
   EXPECT_EQ (r.err, "Processing `song.vo'\n" + run
                     + "vorantel: cannot read missing.vo: No such file or "
                       "directory\n"

@@ -45,6 +45,10 @@ Spanner *
 Vertical_fixture::alignment ()
 {
   Spanner *a = spanning ("VerticalAlignment");
+  // These tests place staves at their minimum distances; the page layout
+  // replaces this callback with its ideal distances.
+  set_property (a, "positioning-done",
+                scm_c_eval_string ("vo:align-interface::align-to-minimum-distances"));
   Axis_group_interface::add_element (root, a);
   set_object (root, "vertical-alignment", a->self_cell ());
   root->typeset_grob (a);
