@@ -47,10 +47,12 @@ has_list (Grob *me, char const *key)
   return scm_is_pair (robust_assq_ref (scm_from_utf8_symbol (key), details, SCM_EOL));
 }
 
+// A beam that was killed (an unterminated beam) counts as none.
 Grob *
 raw_beam (Grob *me)
 {
-  return unsmob<Grob> (get_object (me, "beam"));
+  Grob *beam = unsmob<Grob> (get_object (me, "beam"));
+  return beam && beam->is_live () ? beam : nullptr;
 }
 
 double

@@ -65,7 +65,10 @@ TEST (Stem_engraver, stems_and_flags)
      "{ <c' e'>4 }",
      "0 Stem NoteHead Voice note-heads=(NoteHead)\n"
      "0 StemStub NoteHead Voice\n"
-     "0 Stem - Voice note-heads=-\n"},
+     "0 Stem - Voice note-heads=-\n"
+     // The case's own stem has no head to stand on.
+     "programming error: Weird stem.\n"
+     "level 1\n"},
     {"(Stem note-heads)", "{ s4 }", ""},
   });
 }
@@ -126,7 +129,8 @@ TEST (Stem_engraver, unused_flags)
 {
   // A voice engraver puts the stems of the first two steps under beams
   // of their own and kills the second beam at once: only the first flag
-  // goes, at the end of the score (a killed grob has lost its name).
+  // goes, at the end of the score (a killed grob has lost its name).  The
+  // beams store their stems' direction, as a real beam does.
   check_engravers (
     {
       {"",
@@ -138,6 +142,7 @@ TEST (Stem_engraver, unused_flags)
        "            (if (< now 1/4)"
        "                (let ((b (vo:engraver-make-grob e 'Beam '())))"
        "                  (vo:grob-set-object! g 'beam b)"
+       "                  (vo:grob-set-property! g 'direction 1)"
        "                  (if (> now 0) (vo:grob-suicide! b)))))))))) } }"
        "{ c'8 c'8 c'8 c'8 c'8 }",
        "0 #f - Voice\n"
