@@ -37,6 +37,14 @@
          (d (and head (grob-event-duration head))))
     (if d (vo:duration-dot-count d) 0)))
 
+;; A stem takes its duration from the event of the head that made it.
+(define (stem::calc-duration-log grob)
+  "The duration log of the event of the head that made stem @var{grob},
+2 without one."
+  (let* ((head (vo:grob-property grob 'cause))
+         (d (and (vo:grob? head) (grob-event-duration head))))
+    (if d (vo:duration-log d) 2)))
+
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
   (let ((p native-procedure))
@@ -132,6 +140,14 @@
             (X-extent . ,(p 'vo:grob::stencil-width))
             (Y-extent . ,(p 'vo:grob::stencil-height))
             (dot-count . ,dots::calc-dot-count)))
+          (Flag
+           ((glyph-name . ,(p 'vo:flag::glyph-name))
+            (stencil . ,(p 'vo:flag::print))
+            (X-extent . ,(p 'vo:flag::width))
+            (X-offset . ,(p 'vo:flag::calc-x-offset))
+            (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:flag::calc-y-offset)
+                          (p 'vo:flag::pure-calc-y-offset)))))
           (LedgerLineSpanner
            ((stencil . ,(p 'vo:ledger-line-spanner::print))
             (springs-and-rods . ,(p 'vo:ledger-line-spanner::set-spacing-rods))
@@ -212,6 +228,40 @@
             (line-count . 5)
             (stencil . ,(p 'vo:staff-symbol::print))
             (Y-extent . ,(p 'vo:staff-symbol::height))))
+          (Stem
+           ((beamlet-default-length . (1.1 . 1.1))
+            (beamlet-max-length-proportion . (0.75 . 0.75))
+            (cross-staff . ,(p 'vo:stem::calc-cross-staff))
+            (default-direction . ,(p 'vo:stem::calc-default-direction))
+            (details
+             . ((lengths . (3.5 3.5 4 4.5 5 5.5))
+                (beamed-lengths . (3.25 3.5 3.75))
+                (beamed-minimum-free-lengths . (1.75 1.5 1.25))
+                (beamed-extreme-minimum-free-lengths . (1.5 1.25))
+                (stem-shorten . (1.0 0.5))))
+            (direction . ,(p 'vo:stem::calc-direction))
+            (duration-log . ,stem::calc-duration-log)
+            (length . ,((p 'vo:make-unpure-pure-container)
+                        (p 'vo:stem::calc-length)
+                        (p 'vo:stem::pure-calc-length)))
+            (neutral-direction . -1)
+            (note-collision-threshold . 1)
+            (positioning-done . ,(p 'vo:stem::calc-positioning-done))
+            (stem-begin-position
+             . ,((p 'vo:make-unpure-pure-container)
+                 (p 'vo:stem::calc-stem-begin-position)
+                 (p 'vo:stem::pure-calc-stem-begin-position)))
+            (stem-info . ,(p 'vo:stem::calc-stem-info))
+            (stencil . ,(p 'vo:stem::print))
+            (thickness . 1.2)
+            (X-extent . ,(p 'vo:stem::width))
+            (X-offset . ,(p 'vo:stem::offset-callback))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:stem::height)
+                          (p 'vo:stem::pure-height)))))
+          (StemStub
+           ((X-extent . (+inf.0 . -inf.0))
+            (Y-extent . (+inf.0 . -inf.0))))
           (System
            ((axes . (0 1))
             (skyline-horizontal-padding . 0.1)
@@ -328,7 +378,7 @@ once."
            staff-symbol-referencer-interface font-interface)
      (DynamicText Item dynamic-text-interface)
      (Fingering Item finger-interface)
-     (Flag Item flag-interface)
+     (Flag Item grob-interface item-interface flag-interface font-interface)
      (KeySignature Item key-signature-interface)
      (LeftEdge Item grob-interface item-interface break-aligned-interface)
      (LedgerLineSpanner Spanner grob-interface spanner-interface
@@ -347,7 +397,8 @@ once."
                      spacing-spanner-interface)
      (StaffSymbol Spanner grob-interface spanner-interface
                   staff-symbol-interface)
-     (Stem Item stem-interface)
+     (Stem Item grob-interface item-interface stem-interface)
+     (StemStub Item grob-interface item-interface)
      (TextScript Item text-script-interface)
      (Tie Spanner tie-interface)
      (TimeSignature Item grob-interface item-interface

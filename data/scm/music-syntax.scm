@@ -183,11 +183,13 @@ a markup as a text script, post-event music as it is."
   (make-music 'ContextSpeccedMusic 'context-type context 'element music))
 
 (define (property-override context path value)
-  "Set the grob property path @var{path} (grob first) to @var{value}."
+  "Set the grob property path @var{path} (grob first) to @var{value},
+in place of an override of the same path made before."
   (context-spec-music (make-music 'OverrideProperty
                                   'symbol (car path)
                                   'grob-property-path (cdr path)
-                                  'grob-value value)
+                                  'grob-value value
+                                  'pop-first #t)
                       context))
 
 (define (property-revert context path)

@@ -179,6 +179,8 @@ unknown class gives the class alone."
    (repeatCommands . ,list?)
    (slurMelismaBusy . ,boolean?)
    (stavesFound . ,list?)
+   (stemLeftBeamCount . ,integer?)
+   (stemRightBeamCount . ,integer?)
    (stringTunings . ,list?)
    (tieMelismaBusy . ,boolean?)
    (timing . ,boolean?)

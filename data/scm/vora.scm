@@ -284,7 +284,17 @@ every key is a symbol or a string."
     vo:note-head::calc-stem-attachment vo:rest::y-offset-callback
     vo:rest::calc-cross-staff vo:rest::print vo:rest::width vo:rest::height
     vo:rest::pure-height vo:dots::print vo:dot-column::calc-positioning-done
-    vo:ledger-line-spanner::print vo:ledger-line-spanner::set-spacing-rods))
+    vo:ledger-line-spanner::print vo:ledger-line-spanner::set-spacing-rods
+    ;; Stems and flags.
+    vo:stem::calc-direction vo:stem::calc-default-direction
+    vo:stem::calc-cross-staff vo:stem::calc-stem-begin-position
+    vo:stem::pure-calc-stem-begin-position vo:stem::calc-stem-end-position
+    vo:stem::pure-calc-stem-end-position vo:stem::calc-length
+    vo:stem::pure-calc-length vo:stem::calc-stem-info vo:stem::height
+    vo:stem::pure-height vo:stem::width vo:stem::print
+    vo:stem::offset-callback vo:stem::calc-positioning-done
+    vo:flag::print vo:flag::width vo:flag::calc-x-offset vo:flag::glyph-name
+    vo:flag::pure-calc-y-offset vo:flag::calc-y-offset))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and

@@ -1,0 +1,31 @@
+// Engravers over real scores, through a Scheme engraver in Score that
+// records every grob announced (see engraver-recorder.cc).
+#ifndef ENGRAVER_RECORDER_HH
+#define ENGRAVER_RECORDER_HH
+
+#include <string>
+#include <vector>
+
+// The recorded lines and the messages of SOURCE, after the recorder and
+// SHOWN, a Scheme alist from grob names to the properties to write; only
+// grobs named in NAMES are recorded.  Unless STEMS, the voices have no
+// stem engraver.
+inline char const *const note_grob_names
+  = "NoteHead Rest NoteColumn Dots DotColumn LedgerLineSpanner Stem Flag"
+    " Script Slur";
+std::string recorded (std::string const &shown, std::string const &source,
+                      std::string const &names = note_grob_names,
+                      bool stems = false);
+
+struct Engraver_case
+{
+  char const *shown;
+  char const *source;
+  char const *expected;
+};
+
+void check_engravers (std::vector<Engraver_case> const &cases,
+                      std::string const &names = note_grob_names,
+                      bool stems = false);
+
+#endif // ENGRAVER_RECORDER_HH
