@@ -23,7 +23,14 @@ TEST (Note_heads_engraver, heads_and_rests)
      "0 LedgerLineSpanner - Staff\n"
      "0 NoteColumn NoteHead Voice\n"
      "1/4 NoteHead note-event Voice staff-position=2 style=do\n"
-     "1/4 NoteColumn NoteHead Voice\n"},
+     "1/4 NoteColumn NoteHead Voice\n"
+     // Drawn without stems (the recorder removes them): no symmetric
+     // glyph of these styles.
+     "programming error: must have stem dir for note head\n"
+     "source:1:88: warning: none of note heads `noteheads.s' or `noteheads.d' found\n"
+     "programming error: must have stem dir for note head\n"
+     "source:1:92: warning: none of note heads `noteheads.s' or `noteheads.d' found\n"
+     "level 1\n"},
     // Four styles: the fifth to seventh degrees keep theirs; so does a
     // degree holding no symbol.
     {"(NoteHead style)",
@@ -43,7 +50,14 @@ TEST (Note_heads_engraver, heads_and_rests)
      "5/4 NoteHead note-event Voice style=default\n"
      "5/4 NoteColumn NoteHead Voice\n"
      "3/2 NoteHead note-event Voice style=default\n"
-     "3/2 NoteColumn NoteHead Voice\n"},
+     "3/2 NoteColumn NoteHead Voice\n"
+     "programming error: must have stem dir for note head\n"
+     "source:1:54: warning: none of note heads `noteheads.s' or `noteheads.d' found\n"
+     "programming error: must have stem dir for note head\n"
+     "source:1:62: warning: none of note heads `noteheads.s' or `noteheads.d' found\n"
+     "programming error: must have stem dir for note head\n"
+     "source:1:66: warning: none of note heads `noteheads.s' or `noteheads.d' found\n"
+     "level 1\n"},
     // A note without pitch: position 0, no style.
     {"(NoteHead staff-position style)",
      "{ \\set shapeNoteStyles = #'#(do re) \\set middleCPosition = #2"
@@ -143,10 +157,17 @@ TEST (Rhythmic_column_engraver, columns_and_dots)
      "0 Flag - Voice X-parent=NoteColumn\n"
      "0 LedgerLineSpanner - Staff\n"
      "0 NoteColumn NoteHead Voice note-heads=(NoteHead) stem=Stem elements=(NoteHead Stem Flag)\n"
-     "1/8 Stem - Voice X-parent=System\n"
-     "1/8 Flag - Voice X-parent=System\n"
-     "1/4 Stem - Voice X-parent=System\n"
-     "1/4 Flag - Voice X-parent=System\n"},
+     // Stems without heads hang from the musical column, and draw as
+     // weird stems.
+     "1/8 Stem - Voice X-parent=PaperColumn\n"
+     "1/8 Flag - Voice X-parent=PaperColumn\n"
+     "1/4 Stem - Voice X-parent=PaperColumn\n"
+     "1/4 Flag - Voice X-parent=PaperColumn\n"
+     "programming error: Weird stem.\n"
+     "warning: flag `flags.d2' not found\n"
+     "programming error: Weird stem.\n"
+     "warning: flag `flags.d2' not found\n"
+     "level 1\n"},
     // A head that already hangs from another grob stays out.
     {"(NoteColumn note-heads) (NoteHead X-parent)",
      "\\layout { \\context { \\Voice \\consists #`((acknowledgers . ((note-head-interface"
