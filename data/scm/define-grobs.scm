@@ -162,11 +162,11 @@
            ((stencil . ,(p 'vo:note-head::print))
             (stem-attachment . ,(p 'vo:note-head::calc-stem-attachment))
             (X-offset . ,(p 'vo:note-head::stem-x-shift))
-            (Y-offset . ,(p 'vo:staff-symbol-referencer::callback))
+            (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:staff-symbol-referencer::callback)))
             (X-extent . ,(p 'vo:grob::stencil-width))
             (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                          (p 'vo:grob::stencil-height)
-                          (p 'vo:grob::pure-stencil-height)))
+                          (p 'vo:grob::stencil-height)))
             (extra-spacing-height
              . ,(p 'vo:note-head::include-ledger-line-height))
             (style . default)
@@ -211,7 +211,9 @@
             (ledger-line-thickness . (1.0 . 0.1))
             (line-count . 5)
             (stencil . ,(p 'vo:staff-symbol::print))
-            (Y-extent . ,(p 'vo:staff-symbol::height))))
+            ;; The height is known before line breaking: pure reads use it.
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:staff-symbol::height)))))
           (System
            ((axes . (0 1))
             (skyline-horizontal-padding . 0.1)
