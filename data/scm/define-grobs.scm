@@ -178,11 +178,11 @@
            ((stencil . ,(p 'vo:note-head::print))
             (stem-attachment . ,(p 'vo:note-head::calc-stem-attachment))
             (X-offset . ,(p 'vo:note-head::stem-x-shift))
-            (Y-offset . ,(p 'vo:staff-symbol-referencer::callback))
+            (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:staff-symbol-referencer::callback)))
             (X-extent . ,(p 'vo:grob::stencil-width))
             (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                          (p 'vo:grob::stencil-height)
-                          (p 'vo:grob::pure-stencil-height)))
+                          (p 'vo:grob::stencil-height)))
             (extra-spacing-height
              . ,(p 'vo:note-head::include-ledger-line-height))
             (style . default)
@@ -227,7 +227,9 @@
             (ledger-line-thickness . (1.0 . 0.1))
             (line-count . 5)
             (stencil . ,(p 'vo:staff-symbol::print))
-            (Y-extent . ,(p 'vo:staff-symbol::height))))
+            ;; The height is known before line breaking: pure reads use it.
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:staff-symbol::height)))))
           (Stem
            ((beamlet-default-length . (1.1 . 1.1))
             (beamlet-max-length-proportion . (0.75 . 0.75))
