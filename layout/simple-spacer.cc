@@ -97,6 +97,23 @@ Simple_spacer::add_rod (int l, int r, double dist)
       return;
     }
 
+  // The rod's force never exceeds the linear estimate: when that is below
+  // the spacer's force and every blocking force in the range, the rod
+  // changes nothing, so the walk and the spring updates are skipped.
+  {
+    double const ideal = range_ideal_len (l, r);
+    double const k = range_stiffness (l, r, dist > ideal);
+    if (!std::isinf (k))
+      {
+        double const estimate = k * (dist - ideal);
+        bool binds = estimate > force_;
+        for (int i = l; !binds && i < r; i++)
+          binds = estimate > springs_[i].blocking_force ();
+        if (!binds)
+          return;
+      }
+  }
+
   double const f = heuristic_rod_force (l, r, dist);
   if (std::isinf (f))
     {
