@@ -241,27 +241,22 @@ music with a warning for an unknown name."
          (defaultBarType . ,string?)
          (explicitClefVisibility . ,vector?)
          (firstClef . ,boolean?)
-         (forbidBreak . ,boolean?)
          (forceClef . ,boolean?)
          (initialTimeSignatureVisibility . ,vector?)
          (localAlterations . ,list?)
          (whichBar . ,string?)))
       (declare-property-types!
        'backend-type?
-       `((break-align-anchor . ,number?)
-         (clef-alignments . ,list?)
+       `((clef-alignments . ,list?)
          (fraction . ,pair?)
          (full-size-change . ,boolean?)
          (glyph . ,string?)
-         (glyph-name . ,string?)
          (hair-thickness . ,number?)
          (kern . ,number?)
          (non-default . ,boolean?)
          (parent-alignment-X . ,number?)
          (self-alignment-X . ,number?)
          (side-axis . ,number?)
-         (side-support-elements . ,(lambda (x) (vo:grob-array? x)))
-         (space-alist . ,list?)
          (thick-thickness . ,number?)))))
 
 ;;; Grob definitions.
