@@ -65,7 +65,8 @@
                (stencil . ,bar-line::print)
                (thick-thickness . 5.0)
                (X-extent . ,(p 'vo:grob::stencil-width))
-               (Y-extent . ,(p 'vo:grob::stencil-height)))))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:grob::stencil-height))))))
           (Clef
            ,(present-properties
              `((break-align-anchor
@@ -77,8 +78,10 @@
                (space-alist . ,prefatory-space-alist)
                (stencil . ,(p 'vo:clef::print))
                (X-extent . ,(p 'vo:grob::stencil-width))
-               (Y-extent . ,(p 'vo:grob::stencil-height))
-               (Y-offset . ,(p 'vo:staff-symbol-referencer::callback)))))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:grob::stencil-height)))
+               (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:staff-symbol-referencer::callback))))))
           (ClefModifier
            ,(present-properties
              `((break-visibility . ,clef-modifier::calc-break-visibility)
@@ -172,8 +175,15 @@
           (NoteColumn
            ((axes . (0 1))
             (X-extent . ,(p 'vo:axis-group-interface::width))
-            (Y-extent . ,(p 'vo:axis-group-interface::height))
-            (ignore-collision . #f)))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:axis-group-interface::height)
+                          (p 'vo:axis-group-interface::pure-height)))
+            (ignore-collision . #f))
+           (object-callbacks
+            . ((pure-relevant-grobs
+                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
+               (pure-Y-common
+                . ,(p 'vo:axis-group-interface::calc-pure-y-common)))))
           (NoteHead
            ((stencil . ,(p 'vo:note-head::print))
             (stem-attachment . ,(p 'vo:note-head::calc-stem-attachment))
@@ -200,7 +210,8 @@
             (Y-extent . ,((p 'vo:make-unpure-pure-container)
                           (p 'vo:rest::height)
                           (p 'vo:rest::pure-height)))
-            (Y-offset . ,(p 'vo:rest::y-offset-callback))
+            (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:rest::y-offset-callback)))
             (cross-staff . ,(p 'vo:rest::calc-cross-staff))
             (duration-log . ,rhythmic-head::calc-duration-log)
             (voiced-position . 4)
@@ -292,7 +303,8 @@
                (stencil . ,time-signature::print)
                (style . numbered)
                (X-extent . ,(p 'vo:grob::stencil-width))
-               (Y-extent . ,(p 'vo:grob::stencil-height)))))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:grob::stencil-height))))))
           (VerticalAlignment
            ((axes . (1))
             (positioning-done

@@ -289,17 +289,32 @@ plain attribute name are left out."
   "A filled box reaching @var{left} to the left of the origin, @var{right}
 to its right, @var{bottom} below and @var{top} above it, its corners
 rounded with circles of diameter @var{blot}: a rectangle inset by half the
-blot, stroked with the blot's width."
-  (let ((inset (/ blot 2)))
-    (element "rect"
-             `(x . ,(+ (- left) inset))
-             `(y . ,(+ (- top) inset))
-             `(width . ,(max 0 (- (+ left right) blot)))
-             `(height . ,(max 0 (- (+ bottom top) blot)))
-             '(stroke-linejoin . "round")
-             `(stroke-width . ,blot)
-             '(stroke . "currentColor")
-             '(fill . "currentColor"))))
+blot, stroked with the blot's width.  A box no larger than the blot
+across (a ledger line rounded by its own thickness) would leave a
+rectangle of no height or width, which viewers do not draw: it is the
+whole box with rounded corners, filled."
+  (let ((inset (/ blot 2))
+        (width (+ left right))
+        (height (+ bottom top)))
+    (if (and (> blot 0) (> width 0) (> height 0)
+             (or (<= width blot) (<= height blot)))
+        (element "rect"
+                 `(x . ,(- left))
+                 `(y . ,(- top))
+                 `(width . ,width)
+                 `(height . ,height)
+                 `(rx . ,(min inset (/ width 2)))
+                 `(ry . ,(min inset (/ height 2)))
+                 '(fill . "currentColor"))
+        (element "rect"
+                 `(x . ,(+ (- left) inset))
+                 `(y . ,(+ (- top) inset))
+                 `(width . ,(max 0 (- width blot)))
+                 `(height . ,(max 0 (- height blot)))
+                 '(stroke-linejoin . "round")
+                 `(stroke-width . ,blot)
+                 '(stroke . "currentColor")
+                 '(fill . "currentColor")))))
 
 ;;; Glyphs of the music fonts, drawn from their outline tables
 

@@ -163,6 +163,10 @@ TEST (Rhythmic_column_engraver, columns_and_dots)
      "1/8 Flag - Voice X-parent=PaperColumn\n"
      "1/4 Stem - Voice X-parent=PaperColumn\n"
      "1/4 Flag - Voice X-parent=PaperColumn\n"
+     // The first flag hangs from the note column itself, so its place
+     // before line breaking asks for the column's height, which holds
+     // the flag: the cycle is caught.
+     "programming error: cyclic chain in pure-Y-offset callbacks\n"
      "programming error: Weird stem.\n"
      "warning: flag `flags.d2' not found\n"
      "programming error: Weird stem.\n"
