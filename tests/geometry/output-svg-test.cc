@@ -58,6 +58,37 @@ TEST (Output_svg, DrawsBoxesLinesAndPolygons)
       "stroke-linejoin=round stroke-width=0.2 width=2.8 x=-0.9 y=-3.9\n");
 }
 
+// Viewers draw no rectangle without area: a box as thin as its rounding (a
+// ledger line rounded by its own thickness) is drawn whole, filled, with
+// rounded corners.
+TEST (Output_svg, BoxesAsThinAsTheirRounding)
+{
+  Stencil page = Lookup::round_filled_box (
+      Box (Interval (0, 2), Interval (-0.1, 0.1)), 0.2);
+  page.add_stencil (Lookup::round_filled_box (
+      Box (Interval (5, 5.1), Interval (0, 3)), 0.2));
+  page.add_stencil (
+      Lookup::round_filled_box (Box (Interval (7, 8), Interval (0, 1)), 0));
+
+  std::string const parsed = parse_svg (render (page));
+  if (parsed.empty ())
+    GTEST_SKIP () << "python3 with xml.etree is missing";
+  EXPECT_EQ (
+      parsed,
+      "0 svg version=1.1\n"
+      // Without rounding the box is its own rectangle.
+      "1 g transform=translate(0, 0)\n"
+      "2 rect fill=currentColor height=1 stroke=currentColor "
+      "stroke-linejoin=round stroke-width=0 width=1 x=7 y=-1\n"
+      // The blot is limited to the width.
+      "1 g transform=translate(0, 0)\n"
+      "2 rect fill=currentColor height=3 rx=0.05 ry=0.05 width=0.1 x=5 "
+      "y=-3\n"
+      "1 g transform=translate(0, 0)\n"
+      "2 rect fill=currentColor height=0.2 rx=0.1 ry=0.1 width=2 x=0 "
+      "y=-0.1\n");
+}
+
 TEST (Output_svg, EscapesTextAndDrawsTheOtherLeaves)
 {
   scm_c_eval_string ("(for-each vo:register-stencil-expression "
