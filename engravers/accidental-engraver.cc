@@ -32,6 +32,7 @@ is_true (SCM x)
   return scm_is_eq (x, SCM_BOOL_T);
 }
 
+
 Accidental_result
 check_pitch_against_rules (Stream_event *note, Pitch const &pitch,
                            Context *origin, SCM rules, int bar_number,

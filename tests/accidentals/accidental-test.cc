@@ -127,5 +127,12 @@ TEST (Accidental_interface, arguments)
     {"(catch #t (lambda () (vo:accidental-placement::calc-positioning-done 'x))"
      "  (lambda (k . a) (list k (car a) (caaddr a))))",
      "(wrong-type-arg \"vo:accidental-placement::calc-positioning-done\" 1)"},
+    {"(let ((m (make-safe-vorantel-module)))"
+     "  (map (lambda (s) (procedure? (eval s m)))"
+     "       '(vo:accidental-interface::print vo:accidental-interface::height"
+     "         vo:accidental-interface::horizontal-skylines"
+     "         vo:accidental-interface::remove-tied"
+     "         vo:accidental-placement::calc-positioning-done)))",
+     "(#t #t #t #t #t)"},
   });
 }

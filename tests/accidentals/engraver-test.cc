@@ -161,6 +161,29 @@ TEST (Accidental_engraver, decisions)
      "{ \\set Staff.autoAccidentals = #`(Staff ,(lambda (c p b m) (error \"boom\"))   ,default-accidental-rule) \n"
      "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
      "0 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 1))\n"},
+    // Circular lists are refused by the properties' types: the default
+    // rule stays.
+    {acc_shown,
+     "\\layout { \\context { \\Staff \\consists"
+     "  #`((process-music"
+     "      . ,(lambda (e)"
+     "           (let ((l (list 'Staff 'Voice))"
+     "                 (r (list (list '(0 . 0) 0 1))))"
+     "             (set-cdr! (cdr l) l)"
+     "             (set-cdr! r r)"
+     "             (vo:context-set-property! (vo:translator-context e) 'autoAccidentals l)"
+     "             (vo:context-set-property! (vo:translator-context e) 'localAlterations r)))))"
+     "  } }"
+     "{ cis'4 cis'! }", "warning: type check for `autoAccidentals' failed; value `(Staff Voice . #-1#)' must be of type `list'\n"
+     "warning: type check for `localAlterations' failed; value `(((0 . 0) 0 1) . #0#)' must be of type `list'\n"
+     "warning: type check for `autoAccidentals' failed; value `(Staff Voice . #-1#)' must be of type `list'\n"
+     "warning: type check for `localAlterations' failed; value `(((0 . 0) 0 1) . #0#)' must be of type `list'\n"
+     "warning: type check for `autoAccidentals' failed; value `(Staff Voice . #-1#)' must be of type `list'\n"
+     "warning: type check for `localAlterations' failed; value `(((0 . 0) 0 1) . #0#)' must be of type `list'\n"
+     "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
+     "0 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 1))\n"
+     "1/4 Accidental NoteHead Voice alteration=1/2 forced=#t restore-first=- tie=-\n"
+     "1/4 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 1))\n"},
   }, examiner);
 }
 
@@ -272,6 +295,24 @@ TEST (Accidental_engraver, placement_links)
      "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
      "0 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 2) (0 . 1))\n"
      "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"},
+    // A fingering beside the heads (side axis X) keeps clear of the signs
+    // made after it; one made after a sign is not linked to it.
+    {"(Fingering side-support-elements)",
+     "\\layout { \\context { \\Voice \\consists"
+     "  #`((process-music"
+     "      . ,(lambda (e) (vo:grob-set-property!"
+     "                       (vo:engraver-make-grob e 'Fingering '()) 'side-axis 0)))"
+     "     (acknowledgers"
+     "      . ((accidental-interface"
+     "          . ,(lambda (e g s) (vo:grob-set-property!"
+     "                               (vo:engraver-make-grob e 'Fingering '())"
+     "                               'side-axis 0)))))) } }"
+     "{ cis'4 }", "0 Fingering - Voice side-support-elements=(Accidental)\n"
+     "0 NoteColumn NoteHead Voice\n"
+     "0 Accidental NoteHead Voice\n"
+     "0 AccidentalPlacement Accidental Staff\n"
+     "0 Fingering - Voice side-support-elements=-\n"
+     "1/4 Fingering - Voice side-support-elements=-\n"},
     // The placement joins the conditional elements of the step's columns.
     {"(NoteColumn conditional-elements)", "{ cis'4 c'4 }", "0 NoteColumn NoteHead Voice conditional-elements=(AccidentalPlacement)\n"
      "0 Accidental NoteHead Voice\n"
@@ -279,7 +320,7 @@ TEST (Accidental_engraver, placement_links)
      "1/4 NoteColumn NoteHead Voice conditional-elements=(AccidentalPlacement)\n"
      "1/4 Accidental NoteHead Voice\n"
      "1/4 AccidentalPlacement Accidental Staff\n"},
-  }, "", std::string (names) + " NoteColumn");
+  }, "", std::string (names) + " NoteColumn Fingering");
 }
 
 TEST (Accidental_rule, table)
