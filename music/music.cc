@@ -26,6 +26,7 @@ struct User_call
   SCM proc;
   SCM args;
   Diagnostics const *where;
+  bool as_warning = false;
 };
 
 // A procedure made by sandboxed code, called later, runs under the limits
@@ -63,8 +64,16 @@ user_call_handler (void *data, SCM key, SCM args)
       scm_throw (key, args);
     }
   std::string const text = vo_error_message (key, args);
-  if (Diagnostics const *where = static_cast<User_call *> (data)->where)
-    where->non_fatal_error (text);
+  User_call const *c = static_cast<User_call *> (data);
+  if (c->as_warning)
+    {
+      if (c->where)
+        c->where->warning (text);
+      else
+        warning (text);
+    }
+  else if (c->where)
+    c->where->non_fatal_error (text);
   else
     non_fatal_error (text);
   return SCM_UNDEFINED;
@@ -75,6 +84,14 @@ SCM
 call_user_procedure (Diagnostics const *where, SCM proc, SCM args)
 {
   User_call c {proc, args, where};
+  return scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
+                             user_call_handler, &c);
+}
+
+SCM
+call_user_procedure_warning (Diagnostics const *where, SCM proc, SCM args)
+{
+  User_call c {proc, args, where, true};
   return scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
                              user_call_handler, &c);
 }

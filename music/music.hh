@@ -91,5 +91,9 @@ SCM transpose_key_alist (SCM l, Pitch const &delta, Key_alist_fault *bad);
 // call runs under the sandbox's time and allocation limits.  The way to
 // call every procedure that users may set.
 SCM call_user_procedure (Diagnostics const *where, SCM proc, SCM args);
+// The same, with the error as a warning: for procedures whose failure
+// costs one decision only.
+SCM call_user_procedure_warning (Diagnostics const *where, SCM proc,
+                                 SCM args);
 
 #endif // MUSIC_HH

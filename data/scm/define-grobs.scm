@@ -45,12 +45,46 @@
          (d (and (vo:grob? head) (grob-event-duration head))))
     (if d (vo:duration-log d) 2)))
 
+(define (accidental-properties p more)
+  "The properties of an accidental beside its note, with @var{more} first;
+@var{p} finds the native procedures."
+  (append
+   more
+   (present-properties
+    `((after-line-breaking . ,(p 'vo:accidental-interface::remove-tied))
+      (alteration . ,accidental-interface::calc-alteration)
+      (glyph-name-alist . ,standard-alteration-glyph-name-alist)
+      (horizontal-skylines . ,(p 'vo:accidental-interface::horizontal-skylines))
+      (stencil . ,(p 'vo:accidental-interface::print))
+      (X-offset . ,(p 'vo:grob::x-parent-positioning))
+      (Y-extent . ,(and (p 'vo:accidental-interface::height)
+                        ((p 'vo:make-unpure-pure-container)
+                         (p 'vo:accidental-interface::height))))))))
+
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
   (let ((p native-procedure))
     (if (not (p 'vo:system::height))
         '()
-        `((BarLine
+        `((Accidental
+           ,(accidental-properties p '()))
+          (AccidentalCautionary
+           ,(accidental-properties p '((parenthesized . #t))))
+          (AccidentalPlacement
+           ((direction . -1)
+            (padding . 0.2)
+            (positioning-done
+             . ,(p 'vo:accidental-placement::calc-positioning-done))
+            (right-padding . 0.15)
+            (script-priority . -100)
+            (X-extent . ())))
+          (AccidentalSuggestion
+           ,(present-properties
+             `((alteration . ,accidental-interface::calc-alteration)
+               (font-size . -2)
+               (glyph-name-alist . ,standard-alteration-glyph-name-alist)
+               (stencil . ,(p 'vo:accidental-interface::print)))))
+          (BarLine
            ,(present-properties
              `((break-align-anchor
                 . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
@@ -372,7 +406,13 @@ once."
                   (interfaces . ,(with-class-interfaces (cadr entry)
                                                         (cddr entry)))
                   ,@more-meta)))))
-   '((Accidental Item accidental-interface)
+   '((Accidental Item accidental-interface inline-accidental-interface
+                 font-interface)
+     (AccidentalCautionary Item accidental-interface
+                           inline-accidental-interface font-interface)
+     (AccidentalPlacement Item accidental-placement-interface)
+     (AccidentalSuggestion Item accidental-interface side-position-interface
+                           self-alignment-interface font-interface)
      (Beam Spanner beam-interface)
      (BarLine Item grob-interface item-interface bar-line-interface
               break-aligned-interface)

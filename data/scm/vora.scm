@@ -294,7 +294,12 @@ every key is a symbol or a string."
     vo:stem::pure-height vo:stem::width vo:stem::print
     vo:stem::offset-callback vo:stem::calc-positioning-done
     vo:flag::print vo:flag::width vo:flag::calc-x-offset vo:flag::glyph-name
-    vo:flag::pure-calc-y-offset vo:flag::calc-y-offset))
+    vo:flag::pure-calc-y-offset vo:flag::calc-y-offset
+    ;; Accidentals.
+    vo:accidental-interface::print vo:accidental-interface::height
+    vo:accidental-interface::horizontal-skylines
+    vo:accidental-interface::remove-tied
+    vo:accidental-placement::calc-positioning-done))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -336,6 +341,7 @@ the safe primitives of (vora)."
 (load-data-file "parser-handlers" 'vo:make-pitch)
 (load-data-file "music-types" 'vo:make-music 'vo:music-list?)
 (load-data-file "bar-lines")
+(load-data-file "accidentals" 'vo:grob? 'declare-property-types!)
 (load-data-file "define-grobs" 'vo:make-pitch)
 (load-data-file "timing" 'vo:make-global-translator 'vo:grob?)
 (load-data-file "music-functions" 'vo:make-music-function)

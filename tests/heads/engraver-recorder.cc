@@ -24,6 +24,7 @@ char const *const recorder = R"(
 #(define (shown-value g p)
    (case p
      ((X-parent) (let ((x (vo:grob-parent g 0))) (if x (name-of x) '-)))
+     ((accidental-grobs) (map car (vo:grob-object g p)))
      ((bounds) (map (lambda (d) (let ((b (vo:spanner-bound g d)))
                                   (if b (vo:moment-main (vo:grob-property b 'when)) '-)))
                     '(-1 1)))
