@@ -331,6 +331,12 @@ valid_outside_staff_placement_directive (Grob *me)
   return vo_symbol2scm ("left-to-right-polite");
 }
 
+} // namespace
+
+bool outside_staff_measure_all = false;
+
+namespace
+{
 // What a side has placed so far: outlines with their paddings.  The
 // first (the staff's own outline) is measured always; the others are
 // kept ordered by the left end of their horizontal stretch, so that an
@@ -380,8 +386,19 @@ add_forbidden (std::vector<Interval> *forbidden, Skyline_pair const &v,
   double const hp
     = std::max (horizontal_padding, placed.horizontal_paddings[j]);
   double const pad = std::max (padding, placed.paddings[j]);
-  double const up = v[DOWN].distance (placed.skylines[j][UP], hp);
-  double const down = v[UP].distance (placed.skylines[j][DOWN], hp);
+  double up, down;
+  if (outside_staff_measure_all)
+    {
+      // The whole walk of both outlines.
+      double touch;
+      up = v[DOWN].internal_distance (placed.skylines[j][UP], hp, &touch);
+      down = v[UP].internal_distance (placed.skylines[j][DOWN], hp, &touch);
+    }
+  else
+    {
+      up = v[DOWN].distance (placed.skylines[j][UP], hp);
+      down = v[UP].distance (placed.skylines[j][DOWN], hp);
+    }
   forbidden->push_back (Interval (-(down + pad), up + pad));
 }
 
@@ -397,7 +414,8 @@ avoid_outside_staff_collisions (Grob *elt, Skyline_pair *v_skyline,
     = 2 * std::max ({horizontal_padding, placed.max_horizontal_padding, 0.0});
   double const l = v_skyline->left ();
   double const r = v_skyline->right ();
-  bool const indexed = placed.all_finite && std::isfinite (padding)
+  bool const indexed = !outside_staff_measure_all && placed.all_finite
+                       && std::isfinite (padding)
                        && std::isfinite (horizontal_padding)
                        && std::isfinite (reach) && l <= r;
   if (!indexed)
@@ -589,8 +607,17 @@ Axis_group_interface::skyline_spacing (Grob *me)
     }
 
   for (Direction d : {DOWN, UP})
-    for (Skyline_pair const &s : placed[d].skylines)
-      skylines.merge (s);
+    {
+      std::vector<Skyline_pair> const &done = placed[d].skylines;
+      if (outside_staff_measure_all)
+        for (Skyline_pair const &s : done)
+          skylines.merge (s);
+      else if (done.size () > 1)
+        // The first is the staff's own outline.  The small ones merge in
+        // balanced rounds before they meet the long one.
+        skylines.merge (Skyline_pair (
+          std::vector<Skyline_pair> (done.begin () + 1, done.end ())));
+    }
   skylines.shift (-me->relative_coordinate (x_common, X));
   return skylines;
 }

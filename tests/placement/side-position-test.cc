@@ -132,6 +132,14 @@ TEST (Side_position, y_placement_table)
     {"quantize down", true, box (0, 1, -0.4, 0),
      "(direction . -1) (quantize-position . #t)", {{box (0, 1, -1.2, 0)}},
      -1.5},
+    // A suggested accidental's settings over its head, inside the staff
+    // and above it: 0.2 clear of the top line, or of the head.
+    {"suggestion, head in the staff", true, box (0, 1, -0.5, 0.5),
+     "(direction . 1) (padding . 0.2) (staff-padding . 0.25)",
+     {{box (0, 1, 0.5, 1.5)}}, 2.7},
+    {"suggestion, head above", true, box (0, 1, -0.5, 0.5),
+     "(direction . 1) (padding . 0.2) (staff-padding . 0.25)",
+     {{box (0, 1, 3, 4)}}, 4.7},
     {"quantize beyond the span", true, box (0, 1, 0, 0.4),
      "(direction . 1) (quantize-position . #t)", {{box (0, 1, 0, 3.3)}}, 3.3},
   };
@@ -291,6 +299,31 @@ TEST (Side_position, messages)
   });
   strict_infinity_checking = false;
   EXPECT_EQ (count_in (log, "Improbable offset for grob"), 1) << log;
+  // Read as an offset, the error is one located error of the callback.
+  Item *far2 = p.victim (box (0, 1, 0, 1), "(direction . 1) (padding . 1500)");
+  Side_position_interface::set_axis (far2, Y);
+  strict_infinity_checking = true;
+  log = logged_at_debug ([&] { far2->get_offset (Y); });
+  strict_infinity_checking = false;
+  EXPECT_EQ (count_in (log, "Improbable offset."), 1) << log;
+  EXPECT_EQ (count_in (log, "error: "), 2) << log;
+
+  // Without a parent on its axis: the current offset or 0.
+  Item *orphan = new Item (Breaking_fixture::definition (
+    "Orphan", "Item", "(direction . 1)", "side-position-interface"));
+  scm_permanent_object (orphan->unprotect_self ());
+  log = logged_at_debug ([&] {
+    EXPECT_EQ (scm_to_double (Side_position_interface::y_aligned_side (
+                 orphan->self_cell (), scm_from_int (2))),
+               2);
+    EXPECT_EQ (scm_to_double (Side_position_interface::y_aligned_side (
+                 orphan->self_cell (), SCM_UNDEFINED)),
+               0);
+  });
+  EXPECT_EQ (count_in (log, "programming error: Orphan has no parent to be"
+                            " placed beside\n"),
+             2)
+    << log;
   EXPECT_NE (err.find ("Improbable offset."), std::string::npos) << err;
 }
 

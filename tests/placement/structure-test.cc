@@ -99,8 +99,15 @@ TEST (Side_position, move_to_extremal_staff)
         }
       else
         bn->set_parent (f.root, Y);
-      for (Item *s : in_staff)
-        Side_position_interface::add_support (bn, s);
+      // Two supports in each staff: those of the target stay, in order.
+      std::vector<Item *> second;
+      for (int k = 0; k < 3; k++)
+        second.push_back (f.box_item (staves[k], nullptr, box (0, 1, 0, 2)));
+      for (int k = 0; k < 3; k++)
+        {
+          Side_position_interface::add_support (bn, second[k]);
+          Side_position_interface::add_support (bn, in_staff[k]);
+        }
       if (r.kill_last)
         staves.back ()->suicide ();
 
@@ -109,7 +116,8 @@ TEST (Side_position, move_to_extremal_staff)
         << r.what;
       Grob *target = staves[r.want_staff];
       EXPECT_EQ (bn->get_parent (Y), target) << r.what;
-      std::vector<Grob *> const want {in_staff[r.want_staff]};
+      std::vector<Grob *> const want {second[r.want_staff],
+                                      in_staff[r.want_staff]};
       EXPECT_EQ (extract_grob_array (bn, "side-support-elements"), want)
         << r.what;
       std::vector<Grob *> const &elts = extract_grob_array (target, "elements");
@@ -140,6 +148,10 @@ TEST (Side_position, move_to_extremal_staff_refused)
   EXPECT_FALSE (truth (Side_position_interface::move_to_extremal_staff (
     far->self_cell ())));
   EXPECT_EQ (far->get_parent (Y), f.root);
+  // No Y parent.
+  Item *loose = f.box_item (nullptr, nullptr, box (0, 1, 0, 1));
+  EXPECT_FALSE (truth (Side_position_interface::move_to_extremal_staff (
+    loose->self_cell ())));
   // No alignment.
   set_object (f.root, "vertical-alignment", SCM_EOL);
   bn->set_parent (f.root, Y);
