@@ -446,7 +446,54 @@ double
 Skyline::distance (Skyline const &other, double horizon_padding) const
 {
   double touch;
+  // Beyond the finite stretch of a narrow outline every height sum is
+  // -infinity: a wide one is walked only under that stretch, padded by
+  // what its own padding can reach.  The maximum is the same.
+  size_t const mine = buildings_.size ();
+  size_t const theirs = other.buildings_.size ();
+  if (horizon_padding >= 0 && mine > 4 * theirs + 16)
+    {
+      double const reach
+        = std::isfinite (horizon_padding) ? 2 * horizon_padding : 0.0;
+      double const l = other.left ();
+      double const r = other.right ();
+      if (!(l <= r))
+        return -infinity;
+      return slice (l - reach, r + reach)
+        .internal_distance (other, horizon_padding, &touch);
+    }
+  if (horizon_padding >= 0 && theirs > 4 * mine + 16)
+    {
+      Skyline const me
+        = horizon_padding == 0.0 ? *this : padded (horizon_padding);
+      double const l = me.left ();
+      double const r = me.right ();
+      if (!(l <= r))
+        return -infinity;
+      return me.internal_distance (other.slice (l, r), &touch);
+    }
   return internal_distance (other, horizon_padding, &touch);
+}
+
+Skyline
+Skyline::slice (double lo, double hi) const
+{
+  auto const first = std::lower_bound (
+    buildings_.begin (), buildings_.end (), lo,
+    [] (Building const &b, double x) { return b.end () < x; });
+  auto const last = std::upper_bound (
+    first, buildings_.end (), hi,
+    [] (double x, Building const &b) { return x < b.start (); });
+  Skyline s (sky_);
+  if (first == last)
+    return s;
+  s.buildings_.clear ();
+  if (first->start () >= -DBL_MAX)
+    s.buildings_.push_back (Building::gap (-infinity, first->start ()));
+  s.buildings_.insert (s.buildings_.end (), first, last);
+  if ((last - 1)->end () <= DBL_MAX)
+    s.buildings_.push_back (Building::gap ((last - 1)->end (), infinity));
+  return s;
 }
 
 double

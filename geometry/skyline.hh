@@ -77,6 +77,8 @@ public:
   void shift (double s);
   void clear ();
   double distance (Skyline const &other, double horizon_padding = 0) const;
+  // The buildings that meet [LO, HI], the horizon beyond them empty.
+  Skyline slice (double lo, double hi) const;
   double touching_point (Skyline const &other,
                          double horizon_padding = 0) const;
   double height (double x) const;

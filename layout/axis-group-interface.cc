@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -330,15 +331,76 @@ valid_outside_staff_placement_directive (Grob *me)
   return vo_symbol2scm ("left-to-right-polite");
 }
 
-// What a side has placed so far: outlines with their paddings.
+} // namespace
+
+bool outside_staff_measure_all = false;
+
+namespace
+{
+// What a side has placed so far: outlines with their paddings.  The
+// first (the staff's own outline) is measured always; the others are
+// kept ordered by the left end of their horizontal stretch, so that an
+// outline is measured only against those that its padded stretch can
+// reach (the rest forbid nothing).
 struct Placed
 {
   std::vector<Skyline_pair> skylines;
   std::vector<double> paddings;
   std::vector<double> horizontal_paddings;
+  std::multimap<double, vsize> by_left;
+  double widest = 0.0;
+  double max_padding = 0.0;
+  double max_horizontal_padding = 0.0;
+  bool all_finite = true;
+
+  void add (Skyline_pair const &s, double padding, double horizontal_padding)
+  {
+    vsize const j = skylines.size ();
+    skylines.push_back (s);
+    paddings.push_back (padding);
+    horizontal_paddings.push_back (horizontal_padding);
+    all_finite = all_finite && std::isfinite (padding)
+                 && std::isfinite (horizontal_padding);
+    max_padding = std::max (max_padding, padding);
+    max_horizontal_padding
+      = std::max (max_horizontal_padding, horizontal_padding);
+    if (j == 0)
+      return;
+    double const l = s.left ();
+    double const r = s.right ();
+    if (l <= r)
+      {
+        by_left.emplace (l, j);
+        widest = std::max (widest, r - l);
+      }
+  }
 };
 
 using Riders = std::unordered_map<Grob *, std::vector<Grob *>>;
+
+void
+add_forbidden (std::vector<Interval> *forbidden, Skyline_pair const &v,
+               Placed const &placed, vsize j, double padding,
+               double horizontal_padding)
+{
+  double const hp
+    = std::max (horizontal_padding, placed.horizontal_paddings[j]);
+  double const pad = std::max (padding, placed.paddings[j]);
+  double up, down;
+  if (outside_staff_measure_all)
+    {
+      // The whole walk of both outlines.
+      double touch;
+      up = v[DOWN].internal_distance (placed.skylines[j][UP], hp, &touch);
+      down = v[UP].internal_distance (placed.skylines[j][DOWN], hp, &touch);
+    }
+  else
+    {
+      up = v[DOWN].distance (placed.skylines[j][UP], hp);
+      down = v[UP].distance (placed.skylines[j][DOWN], hp);
+    }
+  forbidden->push_back (Interval (-(down + pad), up + pad));
+}
 
 // Moves ELT and its outline along Y by the smallest amount, looking in
 // DIR, that clears everything placed on its side.
@@ -348,16 +410,33 @@ avoid_outside_staff_collisions (Grob *elt, Skyline_pair *v_skyline,
                                 Placed const &placed, Direction dir)
 {
   std::vector<Interval> forbidden;
-  for (vsize j = 0; j < placed.skylines.size (); j++)
+  double const reach
+    = 2 * std::max ({horizontal_padding, placed.max_horizontal_padding, 0.0});
+  double const l = v_skyline->left ();
+  double const r = v_skyline->right ();
+  bool const indexed = !outside_staff_measure_all && placed.all_finite
+                       && std::isfinite (padding)
+                       && std::isfinite (horizontal_padding)
+                       && std::isfinite (reach) && l <= r;
+  if (!indexed)
+    for (vsize j = 0; j < placed.skylines.size (); j++)
+      add_forbidden (&forbidden, *v_skyline, placed, j, padding,
+                     horizontal_padding);
+  else
     {
-      double const hp
-        = std::max (horizontal_padding, placed.horizontal_paddings[j]);
-      double const pad = std::max (padding, placed.paddings[j]);
-      double const up
-        = (*v_skyline)[DOWN].distance (placed.skylines[j][UP], hp);
-      double const down
-        = (*v_skyline)[UP].distance (placed.skylines[j][DOWN], hp);
-      forbidden.push_back (Interval (-(down + pad), up + pad));
+      // The staff's outline, then whatever may reach the stretch, in the
+      // order they were placed.
+      add_forbidden (&forbidden, *v_skyline, placed, 0, padding,
+                     horizontal_padding);
+      std::vector<vsize> near;
+      for (auto it = placed.by_left.lower_bound (l - reach - placed.widest);
+           it != placed.by_left.end () && it->first <= r + reach; ++it)
+        if (placed.skylines[it->second].right () >= l - reach)
+          near.push_back (it->second);
+      std::sort (near.begin (), near.end ());
+      for (vsize j : near)
+        add_forbidden (&forbidden, *v_skyline, placed, j, padding,
+                       horizontal_padding);
     }
   Interval_set const allowed
     = Interval_set::interval_union (forbidden).complement ();
@@ -444,9 +523,7 @@ add_grobs_of_one_priority (Grob *me, Drul_array<Placed> *placed,
           avoid_outside_staff_collisions (elt, &v_skyline, padding,
                                           horizontal_padding, side, dir);
           set_property (elt, "outside-staff-priority", SCM_BOOL_F);
-          side.skylines.push_back (v_skyline);
-          side.paddings.push_back (padding);
-          side.horizontal_paddings.push_back (horizontal_padding);
+          side.add (v_skyline, padding, horizontal_padding);
         }
       if (!l2r)
         std::reverse (skipped.begin (), skipped.end ());
@@ -509,11 +586,7 @@ Axis_group_interface::skyline_spacing (Grob *me)
   Skyline_pair skylines (inside);
   Drul_array<Placed> placed;
   for (Direction d : {DOWN, UP})
-    {
-      placed[d].skylines.push_back (skylines);
-      placed[d].paddings.push_back (0);
-      placed[d].horizontal_paddings.push_back (0);
-    }
+    placed[d].add (skylines, 0, 0);
 
   while (i < elements.size ())
     {
@@ -534,8 +607,17 @@ Axis_group_interface::skyline_spacing (Grob *me)
     }
 
   for (Direction d : {DOWN, UP})
-    for (Skyline_pair const &s : placed[d].skylines)
-      skylines.merge (s);
+    {
+      std::vector<Skyline_pair> const &done = placed[d].skylines;
+      if (outside_staff_measure_all)
+        for (Skyline_pair const &s : done)
+          skylines.merge (s);
+      else if (done.size () > 1)
+        // The first is the staff's own outline.  The small ones merge in
+        // balanced rounds before they meet the long one.
+        skylines.merge (Skyline_pair (
+          std::vector<Skyline_pair> (done.begin () + 1, done.end ())));
+    }
   skylines.shift (-me->relative_coordinate (x_common, X));
   return skylines;
 }

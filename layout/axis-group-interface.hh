@@ -74,6 +74,11 @@ private:
   static constexpr double default_outside_staff_padding_ = 0.46;
 };
 
+// For tests and benchmarks: outside-staff placement measures each grob
+// against every outline placed, walking both outlines whole, not only
+// what lies within its reach.
+extern bool outside_staff_measure_all;
+
 // A column rank argument of a pure callback: an exact integer from 0 to
 // 2147483647, else FALLBACK.
 vsize pure_rank_arg (SCM x, vsize fallback);

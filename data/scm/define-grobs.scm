@@ -37,6 +37,13 @@
          (d (and head (grob-event-duration head))))
     (if d (vo:duration-dot-count d) 0)))
 
+;; A text's drawing does not depend on line breaking: its height before
+;; line breaking is that of its stencil, drawn now.
+(define (stencil-height-before-breaking grob start end)
+  "The height of the stencil of @var{grob}, for any columns @var{start}
+to @var{end}."
+  (vo:grob::stencil-height grob))
+
 ;; A stem takes its duration from the event of the head that made it.
 (define (stem::calc-duration-log grob)
   "The duration log of the event of the head that made stem @var{grob},
@@ -130,8 +137,19 @@
                (self-alignment-X . 0)
                (side-axis . 1)
                (stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:grob::vertical-skylines-from-stencil)
+                    (p 'vo:grob::pure-simple-vertical-skylines-from-extents)))
                (X-extent . ,(p 'vo:grob::stencil-width))
-               (Y-extent . ,(p 'vo:grob::stencil-height)))))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:grob::stencil-height)
+                             stencil-height-before-breaking))
+               (Y-offset
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:side-position-interface::y-aligned-side)
+                    (p 'vo:side-position-interface::pure-y-aligned-side))))))
           (BreakAlignGroup
            ((axes . (0))
             (break-align-anchor

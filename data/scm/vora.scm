@@ -299,7 +299,21 @@ every key is a symbol or a string."
     vo:accidental-interface::print vo:accidental-interface::height
     vo:accidental-interface::horizontal-skylines
     vo:accidental-interface::remove-tied
-    vo:accidental-placement::calc-positioning-done))
+    vo:accidental-placement::calc-positioning-done
+    ;; Side positioning, self alignment, pure heights from neighbours.
+    vo:side-position-interface::x-aligned-side
+    vo:side-position-interface::y-aligned-side
+    vo:side-position-interface::pure-y-aligned-side
+    vo:side-position-interface::calc-cross-staff
+    vo:side-position-interface::move-to-extremal-staff
+    vo:self-alignment-interface::x-aligned-on-self
+    vo:self-alignment-interface::y-aligned-on-self
+    vo:self-alignment-interface::pure-y-aligned-on-self
+    vo:self-alignment-interface::centered-on-x-parent
+    vo:self-alignment-interface::centered-on-y-parent
+    vo:self-alignment-interface::aligned-on-x-parent
+    vo:self-alignment-interface::aligned-on-y-parent
+    vo:pure-from-neighbor-interface::calc-pure-relevant-grobs))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -358,6 +372,7 @@ the safe primitives of (vora)."
 (load-data-file "grob-support" 'vo:grob?)
 (load-data-file "grob-breaking" 'vo:item? 'declare-property-types!)
 (load-data-file "spacing-properties" 'vo:grob? 'declare-property-types!)
+(load-data-file "placement-properties" 'vo:grob? 'declare-property-types!)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))
