@@ -789,9 +789,10 @@ TEST (Spacing_spanner, pruned_loose_columns)
                  neighbours)
         << log;
       // The rod keeps the neighbours apart by both sides' minima: the
-      // base spring's 1.2 into the grace note, the default 1 out of it.
+      // note spacing's clearance into the grace note (no outlines, 0), the
+      // staff spacing's default 1 out of it (no prefatory item).
       if (neighbours)
-        EXPECT_NEAR (rod (f.columns[1], f.columns[3]), 2.2, 1e-9);
+        EXPECT_NEAR (rod (f.columns[1], f.columns[3]), 1.0, 1e-9);
       else
         EXPECT_EQ (rod (f.columns[1], f.columns[3]), -1);
     }
