@@ -1,7 +1,7 @@
 // Horizontal spacing over fixture columns: the outlines of separation
 // items, spacing wishes, the duration springs and the spacing spanner.
-// The wishes' own springs come from stand-ins here: note spacing gives
-// the base spring back, staff spacing the default spring.
+// The wishes here have no outlines and no prefatory items: note spacing
+// gives the base spring with no minimum, staff spacing the default spring.
 
 #include "breaking-fixture.hh"
 
