@@ -93,9 +93,11 @@ Spacing_engraver::listen_spacing_section (Stream_event *ev)
 void
 Spacing_engraver::add_wish (Grob_info info)
 {
+  // Unordered: a spanner over the whole score then splits its wishes
+  // between the lines by rank instead of filtering all of them per line.
   if (spacing_)
-    Pointer_group_interface::add_grob (spacing_, vo_symbol2scm ("wishes"),
-                                       info.grob ());
+    Pointer_group_interface::add_unordered_grob (
+      spacing_, vo_symbol2scm ("wishes"), info.grob ());
 }
 
 void

@@ -276,12 +276,80 @@ Grob::fixup_refpoint ()
     }
 }
 
+namespace
+{
+// For an ordered array of a spanner over several lines: the indices of
+// the items that can lie on each line (by their system ranges, in array
+// order) and of the spanners, which may lie on any.  Each line then looks
+// at its own grobs only, in the order of the array.
+struct Line_buckets
+{
+  int first_ = 0;
+  std::vector<std::vector<vsize>> items_;
+  std::vector<vsize> spanners_;
+
+  bool fill (Spanner *me, Grob_array const *ga)
+  {
+    Interval_t<int> const range = spanner_system_range (me);
+    if (range.is_empty ())
+      return false;
+    first_ = range[LEFT];
+    items_.assign (vsize (range.length ()) + 1, {});
+    for (vsize j = 0; j < ga->size (); j++)
+      {
+        Grob *g = ga->grob (j);
+        if (!g)
+          continue;
+        if (dynamic_cast<Spanner *> (g))
+          {
+            spanners_.push_back (j);
+            continue;
+          }
+        Interval_t<int> sr = grob_system_range (g);
+        sr.intersect (range);
+        if (!sr.is_empty ())
+          for (int r = sr[LEFT]; r <= sr[RIGHT]; r++)
+            items_[vsize (r - first_)].push_back (j);
+      }
+    return true;
+  }
+
+  // The grobs of line RANK substituted into OUT, in array order; false
+  // when the line is outside the spanner's range.
+  bool substitute (int rank, SCM crit, Grob_array const *ga,
+                   std::vector<Grob *> *out) const
+  {
+    long const k = long (rank) - first_;
+    if (k < 0 || vsize (k) >= items_.size ())
+      return false;
+    std::vector<vsize> const &items = items_[vsize (k)];
+    out->clear ();
+    vsize a = 0;
+    vsize b = 0;
+    while (a < items.size () || b < spanners_.size ())
+      {
+        vsize const j = (b == spanners_.size ()
+                         || (a < items.size () && items[a] < spanners_[b]))
+                          ? items[a++]
+                          : spanners_[b++];
+        if (Grob *s = substitute_grob (crit, ga->grob (j)))
+          out->push_back (s);
+      }
+    out->shrink_to_fit ();
+    return true;
+  }
+};
+} // namespace
+
 void
 Spanner::substitute_one_mutable_property (SCM sym, SCM val)
 {
   Grob_array *ga = unsmob<Grob_array> (val);
   if (ga && fast_substitute_grob_array (sym, ga))
     return;
+  Line_buckets buckets;
+  bool const bucketed = ga && ga->size () >= 15 && broken_intos_.size () > 1
+                        && buckets.fill (this, ga);
   for (Spanner *piece : broken_intos_)
     {
       System *line = piece->get_system ();
@@ -296,7 +364,10 @@ Spanner::substitute_one_mutable_property (SCM sym, SCM val)
             }
           Grob_array *tga = unsmob<Grob_array> (target);
           tga->set_ordered (ga->ordered ());
-          tga->filter_map_assign2 (*ga, substitute_grob, crit);
+          if (!(bucketed && line && tga != ga
+                && buckets.substitute (line->get_rank (), crit, ga,
+                                       &tga->array_reference ())))
+            tga->filter_map_assign2 (*ga, substitute_grob, crit);
         }
       else
         {

@@ -509,34 +509,48 @@ Constrained_breaking::best_solution (vsize start, vsize end)
 {
   int const lo = min_system_count (start, end);
   int const hi = max_system_count (start, end);
-  std::vector<Column_x_positions> best;
-  bool have_best = false;
+  int best = 0;
   double best_demerits = infinity;
   for (int n = lo; n <= hi; n++)
     {
       vsize const e = prepare_solution (start, end, vsize (n));
       double const d = node (start, vsize (n) - 1, e).demerits_;
+      // Only the chosen count is spaced: spacing every count tried would
+      // make long scores quadratic.
       if (d < best_demerits)
         {
-          best = solve (start, end, vsize (n));
+          best = n;
           best_demerits = d;
-          have_best = true;
+          continue;
+        }
+      vsize fresh;
+      std::vector<std::pair<vsize, vsize>> const lines
+        = trace (start, end, vsize (n), &fresh);
+      bool compressed = false;
+      if (fresh == no_end)
+        {
+          // The priced lines compress exactly where the spaced ones do.
+          for (auto const &l : lines)
+            if (line (l.first, l.second).force_ < 0)
+              compressed = true;
         }
       else
         {
           std::vector<Column_x_positions> const cur
             = solve (start, end, vsize (n));
-          bool compressed = false;
           for (Column_x_positions const &l : cur)
             if (l.force_ < 0)
               compressed = true;
           // Without a best the stop would return no lines at all.
-          if (!compressed)
-            return have_best ? best : cur;
+          if (!compressed && !best)
+            return cur;
         }
+      if (!compressed)
+        return best ? solve (start, end, vsize (best))
+                    : solve (start, end, vsize (n));
     }
-  if (have_best)
-    return best;
+  if (best)
+    return solve (start, end, vsize (best));
   return solve (start, end, vsize (std::max (hi, 0)));
 }
 

@@ -11,6 +11,10 @@ struct Note_spacing
 {
   static Spring get_spacing (Grob *me, Item *right_col, Spring base,
                              double increment);
+  // Adds to *SPACE the optical correction for the stem directions of the
+  // notes on either side.
+  static void stem_dir_correction (Grob *me, Item *rcolumn, double increment,
+                                   double *space);
 };
 
 #endif // NOTE_SPACING_HH

@@ -12,6 +12,13 @@ namespace
 {
 constexpr double infinity = std::numeric_limits<double>::infinity ();
 constexpr double epsilon = 1e-6;
+// Springs per block of the least blocking forces.
+constexpr int block = 32;
+// A rod this long or longer is first judged from the running sums.
+constexpr int long_rod = 16;
+// Relative slack of sums taken as differences of running sums: far above
+// their rounding, far below the differences that decide anything.
+constexpr double slack = 1e-9;
 } // namespace
 
 Simple_spacer::Simple_spacer () = default;
@@ -21,6 +28,111 @@ Simple_spacer::add_spring (Spring const &spring)
 {
   force_ = std::max (force_, spring.blocking_force ());
   springs_.push_back (spring);
+  if (block_dirty_.size () * block < springs_.size ())
+    {
+      block_dirty_.push_back (true);
+      block_min_.push_back (infinity);
+    }
+  block_dirty_.back () = true;
+}
+
+void
+Simple_spacer::update_sums (std::size_t upto)
+{
+  // The same additions, in the same order, as the loops over a range
+  // from the first spring: a sum from spring 0 is exact.
+  sum_distance_.resize (springs_.size () + 1);
+  sum_stretch_.resize (springs_.size () + 1);
+  sum_compress_.resize (springs_.size () + 1);
+  for (; sums_valid_ < upto; sums_valid_++)
+    {
+      Spring const &s = springs_[sums_valid_];
+      sum_distance_[sums_valid_ + 1] = sum_distance_[sums_valid_] + s.distance ();
+      sum_stretch_[sums_valid_ + 1]
+        = sum_stretch_[sums_valid_] + s.inverse_stretch_strength ();
+      sum_compress_[sums_valid_ + 1]
+        = sum_compress_[sums_valid_] + s.inverse_compress_strength ();
+    }
+}
+
+void
+Simple_spacer::springs_changed (int l, int r, bool distances)
+{
+  if (distances)
+    sums_valid_ = std::min (sums_valid_, std::size_t (l));
+  for (int b = l / block; b <= (r - 1) / block; b++)
+    block_dirty_[b] = true;
+}
+
+double
+Simple_spacer::min_blocking_force (int l, int r)
+{
+  double m = infinity;
+  for (int i = l; i < r;)
+    if (i % block == 0 && i + block <= r)
+      {
+        int const b = i / block;
+        if (block_dirty_[b])
+          {
+            double bm = infinity;
+            for (int k = i; k < i + block; k++)
+              bm = std::min (bm, springs_[k].blocking_force ());
+            block_min_[b] = bm;
+            block_dirty_[b] = false;
+          }
+        m = std::min (m, block_min_[b]);
+        i += block;
+      }
+    else
+      m = std::min (m, springs_[i++].blocking_force ());
+  return m;
+}
+
+// Whether the rod could change the spacer.  Its force never exceeds the
+// linear estimate: when that is below the spacer's force and every
+// blocking force in the range, the rod changes nothing.
+bool
+Simple_spacer::rod_binds (int l, int r, double dist)
+{
+  if (l >= r)
+    return true;
+  if (l == 0 || r - l >= long_rod)
+    {
+      update_sums (std::size_t (r));
+      double const ideal = sum_distance_[r] - sum_distance_[l];
+      double const ideal_slack
+        = l ? slack * (sum_distance_[r] + std::fabs (dist)) : 0.0;
+      if (std::fabs (dist - ideal) > ideal_slack)
+        {
+          bool const stretch = dist > ideal;
+          std::vector<double> const &inv = stretch ? sum_stretch_ : sum_compress_;
+          double const den = inv[r] - inv[l];
+          double const den_slack = l ? slack * inv[r] : 0.0;
+          if (!l)
+            {
+              // Exactly the estimate of the walk over the range.
+              if (den == 0.0)
+                return true;
+              double const estimate = (1.0 / den) * (dist - ideal);
+              return estimate > force_ || estimate > min_blocking_force (l, r);
+            }
+          if (den - den_slack > 0.0)
+            {
+              double const num = dist - ideal + ideal_slack;
+              double bound = num / (num > 0 ? den - den_slack : den + den_slack);
+              bound += std::fabs (bound) * slack;
+              if (bound < force_ && bound < min_blocking_force (l, r))
+                return false;
+            }
+        }
+    }
+
+  double const ideal = range_ideal_len (l, r);
+  double const k = range_stiffness (l, r, dist > ideal);
+  if (std::isinf (k))
+    return true;
+  double const estimate = k * (dist - ideal);
+  return estimate > force_ || estimate > min_blocking_force (l, r);
 }
 
 double
@@ -97,22 +209,8 @@ Simple_spacer::add_rod (int l, int r, double dist)
       return;
     }
 
-  // The rod's force never exceeds the linear estimate: when that is below
-  // the spacer's force and every blocking force in the range, the rod
-  // changes nothing, so the walk and the spring updates are skipped.
-  {
-    double const ideal = range_ideal_len (l, r);
-    double const k = range_stiffness (l, r, dist > ideal);
-    if (!std::isinf (k))
-      {
-        double const estimate = k * (dist - ideal);
-        bool binds = estimate > force_;
-        for (int i = l; !binds && i < r; i++)
-          binds = estimate > springs_[i].blocking_force ();
-        if (!binds)
-          return;
-      }
-  }
+  if (!rod_binds (l, r, dist))
+    return;
 
   double const f = heuristic_rod_force (l, r, dist);
   if (std::isinf (f))
@@ -127,6 +225,8 @@ Simple_spacer::add_rod (int l, int r, double dist)
             else
               springs_[i].set_distance (dist / (r - l));
           }
+      if (l < r)
+        springs_changed (l, r, true);
       return;
     }
 
@@ -134,6 +234,8 @@ Simple_spacer::add_rod (int l, int r, double dist)
   for (int i = l; i < r; i++)
     springs_[i].set_blocking_force (
       std::max (f, springs_[i].blocking_force ()));
+  if (l < r)
+    springs_changed (l, r, false);
 }
 
 double

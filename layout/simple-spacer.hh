@@ -16,8 +16,23 @@ class Simple_spacer
   bool ragged_ = true;
   bool fits_ = true;
 
+  // Running sums of the springs' distances and inverse strengths from
+  // the first spring, valid up to index sums_valid_, and the least
+  // blocking force of each block of springs: they answer whether a long
+  // rod can bind without walking its range.
+  std::vector<double> sum_distance_ {0.0};
+  std::vector<double> sum_stretch_ {0.0};
+  std::vector<double> sum_compress_ {0.0};
+  std::size_t sums_valid_ = 0;
+  std::vector<double> block_min_;
+  std::vector<bool> block_dirty_;
+
   double expand_line ();
   double compress_line ();
+  void update_sums (std::size_t upto);
+  void springs_changed (int l, int r, bool distances);
+  double min_blocking_force (int l, int r);
+  bool rod_binds (int l, int r, double dist);
 
 public:
   Simple_spacer ();

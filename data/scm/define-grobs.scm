@@ -249,6 +249,11 @@ to @var{end}."
              . ,(p 'vo:note-head::include-ledger-line-height))
             (style . default)
             (duration-log . ,rhythmic-head::calc-duration-log)))
+          (NoteSpacing
+           ((knee-spacing-correction . 1.0)
+            (same-direction-correction . 0.25)
+            (space-to-barline . #t)
+            (stem-spacing-correction . 0.5)))
           (PaperColumn
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
@@ -284,6 +289,9 @@ to @var{end}."
             (staffgroup-staff-spacing
              . ((basic-distance . 10.5) (minimum-distance . 8) (padding . 1)
                 (stretchability . 9)))))
+          (StaffSpacing
+           ((non-musical . #t)
+            (stem-spacing-correction . 0.4)))
           (StaffSymbol
            ((break-align-symbols . (staff-bar break-alignment))
             (layer . 0)
@@ -461,12 +469,16 @@ once."
      (NoteHead Item grob-interface item-interface rhythmic-head-interface
                note-head-interface ledgered-interface
                staff-symbol-referencer-interface font-interface)
+     (NoteSpacing Item grob-interface item-interface spacing-interface
+                  note-spacing-interface)
      (Rest Item grob-interface item-interface rhythmic-head-interface
            rest-interface staff-symbol-referencer-interface font-interface)
      (Script Item script-interface)
      (Slur Spanner slur-interface)
      (SpacingSpanner Spanner grob-interface spanner-interface
                      spacing-spanner-interface)
+     (StaffSpacing Item grob-interface item-interface spacing-interface
+                   staff-spacing-interface)
      (StaffSymbol Spanner grob-interface spanner-interface
                   staff-symbol-interface)
      (Stem Item grob-interface item-interface stem-interface)

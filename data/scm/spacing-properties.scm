@@ -21,6 +21,10 @@
    (left-items . ,vo:grob-array?)
    (right-break-aligned . ,vo:grob-array?)
    (right-items . ,vo:grob-array?)
+   (knee-spacing-correction . ,number?)
+   (same-direction-correction . ,number?)
+   (space-to-barline . ,boolean?)
+   (stem-spacing-correction . ,number?)
    ;; The spacing spanner.
    (average-spacing-wishes . ,boolean?)
    (base-shortest-duration . ,vo:moment?)

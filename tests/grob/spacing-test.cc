@@ -1,7 +1,7 @@
 // Horizontal spacing over fixture columns: the outlines of separation
 // items, spacing wishes, the duration springs and the spacing spanner.
-// The wishes' own springs come from stand-ins here: note spacing gives
-// the base spring back, staff spacing the default spring.
+// The wishes here have no outlines and no prefatory items: note spacing
+// gives the base spring with no minimum, staff spacing the default spring.
 
 #include "breaking-fixture.hh"
 
@@ -789,9 +789,10 @@ TEST (Spacing_spanner, pruned_loose_columns)
                  neighbours)
         << log;
       // The rod keeps the neighbours apart by both sides' minima: the
-      // base spring's 1.2 into the grace note, the default 1 out of it.
+      // note spacing's clearance into the grace note (no outlines, 0), the
+      // staff spacing's default 1 out of it (no prefatory item).
       if (neighbours)
-        EXPECT_NEAR (rod (f.columns[1], f.columns[3]), 2.2, 1e-9);
+        EXPECT_NEAR (rod (f.columns[1], f.columns[3]), 1.0, 1e-9);
       else
         EXPECT_EQ (rod (f.columns[1], f.columns[3]), -1);
     }
