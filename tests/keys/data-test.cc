@@ -31,6 +31,10 @@ TEST (Keys_data, alteration_positions)
      "()"},
     {"(key-signature-interface::alteration-positions '(3 . x) -6 #f)", "()"},
     {"(key-signature-interface::alteration-positions 5 -6 #f)", "()"},
+    // The callback touches nothing outside: safe code may call it.
+    {"(procedure? (eval 'vo:key-signature-interface::print"
+     " (make-safe-vorantel-module)))",
+     "#t"},
   });
 }
 

@@ -71,6 +71,11 @@ TEST (Key_engraver, signatures)
        "STEP 0 ((KeySignature ((0 . 1/2) (3 . 1/2)) -6 #t #(#t #t #t) event))\n"
        "STEP 1 ((KeySignature ((0 . 1/2) (3 . 1/2)) -6 #t #(#t #t #t) event))\n"
        "STEP 2 ((KeySignature ((0 . 1/2) (3 . 1/2)) -6 () #(#f #f #t) ()))\n"},
+      // Decision 6: a circular pitch-alist counts as none.
+      {"\\new Staff { #(let ((l (list '(3 . 1/2)))) (set-cdr! l l)"
+       " (make-music 'KeyChangeEvent 'pitch-alist l)) s1 }",
+       "STEP 0 ((KeySignature () -6 #t #(#t #t #t) event))\n"
+       "STEP 1 ((KeySignature () -6 () #(#f #f #t) ()))\n"},
       // Two different keys in one step: the first counts.
       {"\\new Staff << \\key d \\major \\key f \\major s1 >>", "source:11:15: warning: conflict with event: `key-change-event'\n"
        "source:11:29: warning: discarding event: `key-change-event'\n"
