@@ -168,33 +168,9 @@
             (X-offset . ,instrument-name::calc-x-offset)
             (Y-offset . ,instrument-name::calc-y-offset)))
           (KeyCancellation
-           ,(present-properties
-             `((break-align-anchor
-                . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
-               (break-align-symbol . key-cancellation)
-               (break-visibility . #(#t #t #f))
-               (glyph-name-alist . ,key-signature-glyph-names)
-               (non-musical . #t)
-               (padding . 0.1)
-               (padding-pairs . ())
-               (space-alist . ,prefatory-space-alist)
-               (stencil . ,(p 'vo:key-signature-interface::print))
-               (X-extent . ,(p 'vo:grob::stencil-width))
-               (Y-extent . ,(p 'vo:grob::stencil-height)))))
+           ,(key-signature-properties 'key-cancellation #(#t #t #f)))
           (KeySignature
-           ,(present-properties
-             `((break-align-anchor
-                . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
-               (break-align-symbol . key-signature)
-               (break-visibility . #(#f #f #t))
-               (glyph-name-alist . ,key-signature-glyph-names)
-               (non-musical . #t)
-               (padding . 0.1)
-               (padding-pairs . ())
-               (space-alist . ,prefatory-space-alist)
-               (stencil . ,(p 'vo:key-signature-interface::print))
-               (X-extent . ,(p 'vo:grob::stencil-width))
-               (Y-extent . ,(p 'vo:grob::stencil-height)))))
+           ,(key-signature-properties 'key-signature #(#f #f #t)))
           (LedgerLineSpanner
            ((stencil . ,(p 'vo:ledger-line-spanner::print))
             (springs-and-rods . ,(p 'vo:ledger-line-spanner::set-spacing-rods))

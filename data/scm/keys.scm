@@ -165,6 +165,25 @@ elements."
          (side-axis . ,number?)
          (text . ,(lambda (x) (markup? x)))))))
 
+;; The properties of a key signature, or of a cancellation: their
+;; break-align SYMBOL and VISIBILITY differ.  Called by the grob
+;; definitions, once their native-procedure exists.
+(define (key-signature-properties symbol visibility)
+  (let ((p native-procedure))
+    (present-properties
+     `((break-align-anchor
+        . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
+       (break-align-symbol . ,symbol)
+       (break-visibility . ,visibility)
+       (glyph-name-alist . ,key-signature-glyph-names)
+       (non-musical . #t)
+       (padding . 0.1)
+       (padding-pairs . ())
+       (space-alist . ,prefatory-space-alist)
+       (stencil . ,(p 'vo:key-signature-interface::print))
+       (X-extent . ,(p 'vo:grob::stencil-width))
+       (Y-extent . ,(p 'vo:grob::stencil-height))))))
+
 ;; Alteration -> glyph of the key signatures' accidentals.
 (define key-signature-glyph-names
   '((0 . "accidentals.natural")
