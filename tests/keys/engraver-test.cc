@@ -117,6 +117,11 @@ TEST (Bar_number_engraver, numbers)
       {"{ \\set Score.barNumberVisibility = #(lambda (n m) (error \"no\"))"
        " s1 s1 }",
        "STEP 0 ()\nerror: no\nSTEP 1 ()\nerror: no\nSTEP 2 ()\nlevel 1\n"},
+      // A raising formatter: one error, the definition's text.
+      {"{ \\set Score.barNumberFormatter = #(lambda (n m a c) (error \"no\"))"
+       " \\override Score.BarNumber.text = \"x\" s1 }",
+       "STEP 0 ()\nerror: no\nSTEP 1 ((BarNumber \"x\" BreakAlignment))\n"
+       "level 1\n"},
       // A bar number that is no number shows none.
       {"{ \\unset Score.currentBarNumber s1 s1 }",
        "STEP 0 ()\nSTEP 1 ()\nSTEP 2 ((BarNumber \"2\" BreakAlignment))\n"},
@@ -301,6 +306,11 @@ TEST (Instrument_name_engraver, names)
        " \\override VerticalAxisGroup.staff-affinity = #1 } { s1 }",
        "STEP 0 ((InstrumentName \"A\" ()))\nSTEP 1 ()\n"
        "NOTE (0 1) (VerticalAxisGroup)\n"},
+      // A group's name lists its staves, not their alignment.
+      {"\\new StaffGroup \\with { instrumentName = \"G\" } <<"
+       " \\new Staff { s1 } \\new Staff { s1 } >>",
+       "STEP 0 ((InstrumentName \"G\" ()))\nSTEP 1 ()\n"
+       "NOTE (0 1) (VerticalAxisGroup VerticalAxisGroup)\n"},
       {"\\new Staff { \\set Score.rootSystem = ##f s1"
        " \\set Staff.instrumentName = \"A\" s1 }",
        "STEP 0 ()\nprogramming error: cannot find root system\n"
