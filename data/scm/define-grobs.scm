@@ -408,7 +408,7 @@ once."
      (Fingering Item finger-interface)
      (Flag Item grob-interface item-interface flag-interface font-interface)
      (InstrumentName Spanner grob-interface spanner-interface font-interface
-                     text-interface)
+                     text-interface instrument-name-interface)
      (KeyCancellation Item grob-interface item-interface
                       key-cancellation-interface key-signature-interface
                       break-aligned-interface font-interface)

@@ -127,9 +127,14 @@ elements."
 ;;; Types.
 
 (if (module-variable (current-module) 'vo:add-interface)
-    (vo:add-interface 'key-cancellation-interface
-                      "A key cancellation."
-                      '()))
+    (begin
+      (vo:add-interface 'key-cancellation-interface
+                        "A key cancellation."
+                        '())
+      (vo:add-interface 'instrument-name-interface
+                        "The name in front of a staff or group: its long text
+on the first line, its short text on the later ones."
+                        '(long-text))))
 
 (if (module-variable (current-module) 'declare-property-types!)
     (begin
@@ -150,20 +155,15 @@ elements."
          (vocalName . ,(lambda (x) (markup? x)))))
       (declare-property-types!
        'backend-type?
+       ;; direction, font-size, non-default, padding, self-alignment-X,
+       ;; side-axis and text are declared with their other grobs.
        `((alteration-alist . ,list?)
-         (c0-position . ,integer?)
-         (direction . ,integer?)
+         (c0-position . ,number?)
          (flat-positions . ,list?)
-         (font-size . ,real?)
          (glyph-name-alist . ,list?)
          (long-text . ,(lambda (x) (markup? x)))
-         (non-default . ,boolean?)
-         (padding . ,real?)
          (padding-pairs . ,list?)
-         (self-alignment-X . ,number?)
-         (sharp-positions . ,list?)
-         (side-axis . ,number?)
-         (text . ,(lambda (x) (markup? x)))))))
+         (sharp-positions . ,list?)))))
 
 ;; The properties of a key signature, or of a cancellation: their
 ;; break-align SYMBOL and VISIBILITY differ.  Called by the grob
