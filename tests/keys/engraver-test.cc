@@ -289,6 +289,9 @@ TEST (Instrument_name_engraver, names)
       {"\\new Staff \\with { instrumentName = \"A\" vocalName = \"B\" } { s1 }",
        "STEP 0 ((InstrumentName \"A\" ()))\nSTEP 1 ()\n"
        "NOTE (0 1) (VerticalAxisGroup)\n"},
+      {"\\new Staff \\with { vocalName = \"V\" shortVocalName = \"v\" } { s1 }",
+       "STEP 0 ((InstrumentName \"V\" \"v\"))\nSTEP 1 ()\n"
+       "NOTE (0 1) (VerticalAxisGroup)\n"},
       // The same object goes on; an equal new one restarts.
       {"\\new Staff { \\set Staff.instrumentName = #flute s1"
        " \\set Staff.instrumentName = #flute s1"
