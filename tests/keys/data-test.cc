@@ -65,6 +65,23 @@ TEST (Keys_data, key_command)
   });
 }
 
+// An unbroken instrument name draws its long text; without elements it
+// stays at its parent's height.
+TEST (Keys_data, instrument_name_callbacks)
+{
+  check_exprs ({
+    {"(vo:stencil-empty? (instrument-name::print (grob 'InstrumentName"
+     " '(long-text . \"Flute\") '(text . \"Fl.\"))))",
+     "#f"},
+    {"(instrument-name::print (grob 'InstrumentName '(long-text . 5)"
+     " '(text . \"Fl.\")))",
+     "()"},
+    {"(instrument-name::calc-y-offset (grob 'InstrumentName"
+     " '(long-text . \"Flute\")))",
+     "0"},
+  });
+}
+
 // The tweaks that \tweak puts on a note.
 TEST (Keys_data, tweak_keys)
 {
