@@ -108,6 +108,20 @@ to @var{end}."
                (X-extent . ,(p 'vo:grob::stencil-width))
                (Y-extent . ,((p 'vo:make-unpure-pure-container)
                              (p 'vo:grob::stencil-height))))))
+          (BarNumber
+           ,(present-properties
+             `((break-align-symbols . (left-edge staff-bar))
+               (break-visibility . #(#f #f #t))
+               (direction . 1)
+               (font-size . -2)
+               (non-musical . #t)
+               (padding . 1.0)
+               (self-alignment-X . -1)
+               (side-axis . 1)
+               (stencil . ,(p 'vo:text-interface::print))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:break-alignable-interface::self-align-callback))
+               (Y-extent . ,(p 'vo:grob::stencil-height)))))
           (Clef
            ,(present-properties
              `((break-align-anchor
@@ -203,6 +217,15 @@ to @var{end}."
             (Y-offset . ,((p 'vo:make-unpure-pure-container)
                           (p 'vo:flag::calc-y-offset)
                           (p 'vo:flag::pure-calc-y-offset)))))
+          (InstrumentName
+           ((padding . 0.5)
+            (stencil . ,instrument-name::print)
+            (X-offset . ,instrument-name::calc-x-offset)
+            (Y-offset . ,instrument-name::calc-y-offset)))
+          (KeyCancellation
+           ,(key-signature-properties 'key-cancellation #(#t #t #f)))
+          (KeySignature
+           ,(key-signature-properties 'key-signature #(#f #f #t)))
           (LedgerLineSpanner
            ((stencil . ,(p 'vo:ledger-line-spanner::print))
             (springs-and-rods . ,(p 'vo:ledger-line-spanner::set-spacing-rods))
@@ -442,6 +465,9 @@ once."
      (Beam Spanner beam-interface)
      (BarLine Item grob-interface item-interface bar-line-interface
               break-aligned-interface)
+     (BarNumber Item grob-interface item-interface break-alignable-interface
+                side-position-interface self-alignment-interface
+                font-interface text-interface)
      (Clef Item grob-interface item-interface clef-interface
            staff-symbol-referencer-interface break-aligned-interface
            font-interface)
@@ -459,7 +485,13 @@ once."
      (DynamicText Item dynamic-text-interface)
      (Fingering Item finger-interface)
      (Flag Item grob-interface item-interface flag-interface font-interface)
-     (KeySignature Item key-signature-interface)
+     (InstrumentName Spanner grob-interface spanner-interface font-interface
+                     text-interface instrument-name-interface)
+     (KeyCancellation Item grob-interface item-interface
+                      key-cancellation-interface key-signature-interface
+                      break-aligned-interface font-interface)
+     (KeySignature Item grob-interface item-interface key-signature-interface
+                   break-aligned-interface font-interface)
      (LeftEdge Item grob-interface item-interface break-aligned-interface)
      (LedgerLineSpanner Spanner grob-interface spanner-interface
                         ledger-line-spanner-interface)

@@ -16,7 +16,7 @@
                  span-event percent-event double-percent-event
                  repeat-slash-event multi-measure-rest-event
                  break-event label-event spacing-section-event
-                 staff-span-event)
+                 staff-span-event key-change-event alternative-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
@@ -76,6 +76,8 @@ unknown class gives the class alone."
  'music-type?
  `((absolute-octave . ,integer?)
    (alteration . ,number?)
+   (alternative-dir . ,integer?)
+   (alternative-increment . ,integer?)
    (articulation-type . ,symbol?)
    (articulations . ,vo:music-list?)
    (augmented . ,boolean?)
@@ -313,6 +315,8 @@ repetition."
      (types . (grace-music music-wrapper-music)))
     (HyphenEvent
      (types . (post-event event hyphen-event)))
+    (KeyChangeEvent
+     (types . (event key-change-event)))
     (LabelEvent
      (types . (event label-event)))
     (LineBreakEvent
@@ -329,6 +333,8 @@ repetition."
     (ApplyContext
      (iterator-ctor . ,(iterator 'vo:apply-context-iterator::constructor))
      (types . (apply-context)))
+    (AlternativeEvent
+     (types . (event alternative-event)))
     (AutoChangeMusic
      (iterator-ctor . ,(iterator 'vo:auto-change-iterator::constructor))
      (length-callback . ,vo:music-wrapper::length-callback)

@@ -268,6 +268,7 @@ every key is a symbol or a string."
     vo:system::get-staves vo:system::get-spaceable-staves
     vo:system::get-nonspaceable-staves
     vo:clef::calc-glyph-name vo:clef::print
+    vo:key-signature-interface::print
     vo:clef-modifier::calc-parent-alignment
     vo:break-alignment-interface::calc-positioning-done
     vo:break-alignable-interface::find-parent
@@ -356,6 +357,7 @@ the safe primitives of (vora)."
 (load-data-file "music-types" 'vo:make-music 'vo:music-list?)
 (load-data-file "bar-lines")
 (load-data-file "accidentals" 'vo:grob? 'declare-property-types!)
+(load-data-file "keys")
 (load-data-file "define-grobs" 'vo:make-pitch)
 (load-data-file "timing" 'vo:make-global-translator 'vo:grob?)
 (load-data-file "music-functions" 'vo:make-music-function)

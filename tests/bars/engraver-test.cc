@@ -190,22 +190,22 @@ TEST_F (Bars_engraver, break_alignment_groups)
      "0 ((BreakAlignment (left-edge LeftEdge) (clef Clef)"
      " (time-signature TimeSignature))) #t\n"
      "1 ((BreakAlignment (left-edge LeftEdge) (staff-bar BarLine)"
-     " (clef Clef))) #f\n"},
+     " (clef Clef) (key-signature KeySignature))) #f\n"},
     // Items of one symbol share a group; one alignment per column.
     {"<< \\new Staff { s1 } \\new Staff { s1 } >>",
      "0 ((BreakAlignment (left-edge LeftEdge) (clef Clef Clef)"
      " (time-signature TimeSignature TimeSignature))) #t\n"
      "1 ((BreakAlignment (left-edge LeftEdge) (staff-bar BarLine BarLine)"
-     " (clef Clef Clef))) #f\n"},
+     " (clef Clef Clef) (key-signature KeySignature KeySignature))) #f\n"},
     // A musical column makes nothing.
     {"\\new Staff { s1 s2 s2 }",
      "0 ((BreakAlignment (left-edge LeftEdge) (clef Clef)"
      " (time-signature TimeSignature))) #t\n"
      "1 ((BreakAlignment (left-edge LeftEdge) (staff-bar BarLine)"
-     " (clef Clef))) #f\n"
+     " (clef Clef) (key-signature KeySignature))) #f\n"
      "3/2 () #t\n"
      "2 ((BreakAlignment (left-edge LeftEdge) (staff-bar BarLine)"
-     " (clef Clef))) #f\n"},
+     " (clef Clef) (key-signature KeySignature))) #f\n"},
   };
   check (cases, b);
 }

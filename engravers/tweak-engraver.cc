@@ -1,0 +1,118 @@
+#include "engraver.hh"
+#include "international.hh"
+#include "nested-property.hh"
+#include "stream-event.hh"
+
+namespace
+{
+// A proper list of at least one symbol.
+bool
+is_symbol_path (SCM x)
+{
+  if (scm_ilength (x) <= 0)
+    return false;
+  for (; scm_is_pair (x); x = scm_cdr (x))
+    if (!scm_is_symbol (scm_car (x)))
+      return false;
+  return true;
+}
+
+// Warns about KEY at EV once, however many grobs and engravers meet it.
+void
+warn_bad_key (Stream_event *ev, SCM key)
+{
+  SCM const mark = vo_symbol2scm ("tweak-keys-warned");
+  SCM const cell = ev->self_cell ();
+  SCM const warned = scm_object_property (cell, mark);
+  if (scm_is_true (scm_memq (key, scm_is_pair (warned) ? warned : SCM_EOL)))
+    return;
+  scm_set_object_property_x (
+    cell, mark, scm_cons (key, scm_is_pair (warned) ? warned : SCM_EOL));
+  ev->warning (_f ("ignoring tweak with key `%s'",
+                   print_scm_val (key).c_str ()));
+}
+
+// Sets PATH, a list of symbols, to VALUE on G: one symbol names the
+// property itself.
+void
+set_path (Grob *g, SCM path, SCM value)
+{
+  if (scm_is_null (scm_cdr (path)))
+    g->internal_set_property (scm_car (path), value);
+  else
+    set_nested_property (g, path, value);
+}
+} // namespace
+
+// Applies the tweaks of an event to the grobs it causes.
+class Tweak_engraver : public Engraver
+{
+  VO_TRANSLATOR_DECLARATIONS (Tweak_engraver);
+
+public:
+  void acknowledge_grob (Grob_info info) override;
+};
+
+Tweak_engraver::Tweak_engraver (Context *c) : Engraver (c) {}
+
+void
+Tweak_engraver::boot ()
+{
+  VO_ADD_ACKNOWLEDGER (Tweak_engraver, grob);
+}
+
+void
+Tweak_engraver::acknowledge_grob (Grob_info info)
+{
+  Stream_event *const direct = info.event_cause ();
+  Stream_event *const source = direct ? direct : info.ultimate_event_cause ();
+  if (!source)
+    return;
+  Grob *const g = info.grob ();
+  SCM name = SCM_UNDEFINED;
+  vo_for_each (get_property (source, "tweaks"), [&] (SCM entry) {
+    if (!scm_is_pair (entry))
+      return;
+    SCM const key = scm_car (entry);
+    SCM const value = scm_cdr (entry);
+    if (scm_is_symbol (key))
+      {
+        if (direct)
+          g->internal_set_property (key, value);
+      }
+    else if (!scm_is_pair (key))
+      warn_bad_key (source, key);
+    else if (scm_is_symbol (scm_car (key)))
+      {
+        SCM const rest = scm_cdr (key);
+        if (!scm_is_symbol (rest) && !is_symbol_path (rest))
+          {
+            warn_bad_key (source, key);
+            return;
+          }
+        if (SCM_UNBNDP (name))
+          name = scm_from_utf8_symbol (g->name ().c_str ());
+        if (!scm_is_eq (scm_car (key), name))
+          return;
+        if (scm_is_symbol (rest))
+          g->internal_set_property (rest, value);
+        else
+          set_path (g, rest, value);
+      }
+    else
+      {
+        SCM const path = scm_cdr (key);
+        if (!is_symbol_path (path))
+          warn_bad_key (source, key);
+        else if (direct)
+          set_path (g, path, value);
+      }
+  });
+}
+
+VO_ADD_TRANSLATOR (Tweak_engraver,
+                   /* create */ "",
+                   /* desc */ "Read the @code{tweaks} property from the"
+                              " originating event, and set properties.",
+                   /* read */ "",
+                   /* write */ "");
