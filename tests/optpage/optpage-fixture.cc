@@ -4,6 +4,15 @@
 #include "paper-score.hh"
 #include "scheme-test.hh"
 
+std::vector<SCM>
+Optpage_test::blocks (int count, double height)
+{
+  std::vector<SCM> ret;
+  for (int i = 0; i < count; i++)
+    ret.push_back (title (-height, 0));
+  return ret;
+}
+
 Paper_book *
 Optpage_test::book_of (std::vector<SCM> const &blocks, std::string const &vars)
 {

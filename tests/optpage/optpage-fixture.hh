@@ -22,6 +22,8 @@ struct Test_breaking : Page_breaking
 class Optpage_test : public Pages_test
 {
 protected:
+  // COUNT title blocks of HEIGHT.
+  std::vector<SCM> blocks (int count, double height);
   // A book of one score of BLOCKS, each a line of its own.
   Paper_book *book_of (std::vector<SCM> const &blocks,
                        std::string const &vars = "");

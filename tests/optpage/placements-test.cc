@@ -13,15 +13,6 @@ namespace
 {
 class Placements_test : public Optpage_test
 {
-protected:
-  // COUNT blocks of HEIGHT.
-  std::vector<SCM> blocks (int count, double height)
-  {
-    std::vector<SCM> ret;
-    for (int i = 0; i < count; i++)
-      ret.push_back (title (-height, 0));
-    return ret;
-  }
 };
 
 std::string const out_of_bounds
@@ -136,6 +127,19 @@ TEST_F (Placements_test, n_or_one_more_pages)
   Page_spacing_result const two
     = t.space_systems_on_n_or_one_more_pages (0, 1, 1, 1000);
   EXPECT_EQ (two.systems_per_page_, std::vector<vsize> ({1, 1}));
+}
+
+TEST_F (Placements_test, compressed_lines)
+{
+  // Three columns 60 apart on lines of 100: one line is squeezed.
+  Test_breaking t (book_with ({score (3, {60, 60})->self_cell ()}));
+  vsize const end = t.last_break_position ();
+  t.set_current_breakpoints (0, end, 2);
+  ASSERT_EQ (t.current_configuration_count (), 1u);
+  EXPECT_TRUE (t.all_lines_stretched (0));
+  t.set_current_breakpoints (0, end, 1);
+  ASSERT_EQ (t.current_configuration_count (), 1u);
+  EXPECT_FALSE (t.all_lines_stretched (0));
 }
 
 TEST_F (Placements_test, fixed_number_per_page)

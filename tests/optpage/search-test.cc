@@ -12,13 +12,6 @@ namespace
 class Search_test : public Optpage_test
 {
 protected:
-  std::vector<SCM> blocks (int count, double height)
-  {
-    std::vector<SCM> ret;
-    for (int i = 0; i < count; i++)
-      ret.push_back (title (-height, 0));
-    return ret;
-  }
   // The pages of PB through the default breaker, and the log.
   std::pair<SCM, std::string> solve (Paper_book *pb)
   {
@@ -66,6 +59,11 @@ TEST_F (Search_test, messages_and_pages)
     {2, 2, "(page-count . 0)", {2},
      "warning: page-count 0 is less than 1, using 1\n"
      "Fitting music on 1 page...\nDrawing systems..."},
+    // The product of the two is taken in 64 bits.
+    {3, 2, "(page-count . 2) (systems-per-page . 2147483647)", {1, 2},
+     "warning: could not satisfy systems-per-page and page-count at the same"
+     " time, ignoring systems-per-page\n"
+     "Fitting music on 2 pages...\nDrawing systems..."},
     {2, 2, "(page-count . 100000000000)", {2},
      "Fitting music on 1 page...\nDrawing systems..."},
   };

@@ -135,6 +135,24 @@ TEST_F (Spacer_test, bad_page_counts_are_salvaged)
   }
 }
 
+// Each row is kept only over the lines it can reach, and the state for
+// any number of pages is one node a line.
+TEST_F (Spacer_test, stored_state)
+{
+  Paper_book *pb = book_of ({title (0, 1)}, "(paper-height . 20)");
+  Test_breaking b (pb);
+  b.set_to_ideal_line_configuration (0, b.last_break_position ());
+  // Nine lines fill a page.
+  std::vector<Line_details> const lines (600, line (2));
+  Page_spacer spacer (lines, 1, &b);
+  EXPECT_EQ (spacer.solve ().page_count (), 67u);
+  EXPECT_EQ (spacer.stored_nodes (), 600u);
+  Page_spacing_result const r = spacer.solve (70);
+  EXPECT_EQ (r.page_count (), 70u);
+  // Row P reaches lines P to 9 P + 8: far from the whole table.
+  EXPECT_LT (spacer.stored_nodes (), 600u + 70 * 600 * 2 / 3);
+}
+
 TEST_F (Spacer_test, penalties)
 {
   Paper_book *pb = book_of ({title (0, 1)}, "(paper-height . 20)");
