@@ -102,6 +102,10 @@ public:
   // chunk by chunk instead of by listing them all.
   static constexpr vsize DIVISION_LIST_LIMIT = 1000;
   void set_division_list_limit (vsize limit) { division_list_limit_ = limit; }
+  // The divisions of SYSTEM_COUNT within MIN and MAX, as many as there
+  // are up to LIMIT + 1.
+  static vsize count_divisions (vsize system_count, Line_division const &min,
+                                Line_division const &max, vsize limit);
   Line_division current_configuration (vsize configuration_index) const
   {
     return current_configurations_[configuration_index];
@@ -204,10 +208,6 @@ private:
   int orphan_penalty_;
   void line_divisions_rec (vsize system_count, Line_division const &min,
                            Line_division const &max, Line_division *cur);
-  // The divisions of SYSTEM_COUNT within MIN and MAX, as many as there
-  // are up to LIMIT + 1.
-  static vsize count_divisions (vsize system_count, Line_division const &min,
-                                Line_division const &max, vsize limit);
   std::vector<Line_division> best_divisions (vsize system_count,
                                              Line_division const &min,
                                              Line_division const &max,

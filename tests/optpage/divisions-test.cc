@@ -99,6 +99,7 @@ TEST_F (Divisions_test, bounded_enumeration_agrees)
 {
   vsize compared = 0;
   vsize most = 0;
+  vsize listed = 0;
   for (unsigned seed = 1; seed <= 12; seed++)
     {
       Paper_book *pb = random_book (seed);
@@ -107,8 +108,12 @@ TEST_F (Divisions_test, bounded_enumeration_agrees)
       vsize const end = b.last_break_position ();
       vsize const lo = b.min_system_count (0, end);
       vsize const hi = b.max_system_count (0, end);
+      Division const min = b.system_count_bounds (b.chunk_list (0, end), true);
+      Division const max = b.system_count_bounds (b.chunk_list (0, end), false);
       for (vsize count = lo; count <= hi; count++)
         {
+          listed = std::max (listed, Page_breaking::count_divisions (
+                                       count, min, max, 1000000));
           b.set_division_list_limit (1000000);
           b.set_current_breakpoints (0, end, count);
           std::vector<Division> const full = configurations (b);
@@ -121,6 +126,7 @@ TEST_F (Divisions_test, bounded_enumeration_agrees)
     }
   EXPECT_GT (compared, 20u);
   EXPECT_EQ (most, 5u);
+  EXPECT_GT (listed, 1000u);
 }
 
 TEST_F (Divisions_test, many_chunks_stay_cheap)
