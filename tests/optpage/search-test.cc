@@ -109,3 +109,35 @@ TEST_F (Search_test, scoring_reports_only_when_asked)
   EXPECT_EQ (count_in (one, "trying 6 systems\n"), 1) << one;
 }
 } // namespace
+
+namespace
+{
+// Lines without height, at most two a page of 4: the ideal three
+// systems take two pages.
+TEST_F (Search_test, where_the_search_stops)
+{
+  Paper_score *ps = score (17, std::vector<double> (16, 20));
+  debug_page_breaking_scoring = true;
+  auto const [pages, log]
+    = solve (book_with ({ps->self_cell ()}, "(paper-height . 4)"
+                                             " (max-systems-per-page . 2)"));
+  debug_page_breaking_scoring = false;
+  EXPECT_EQ (count_in (log, "Fitting music on 1 or 2 pages...\n"
+                            "trying 3 systems\n"),
+             1)
+    << log;
+  // Two systems fit one page, fewer than two, with room to spare: the
+  // downward search ends there, though one system was not tried.
+  EXPECT_EQ (count_in (log, "trying 2 systems\n"), 1) << log;
+  EXPECT_EQ (count_in (log, "trying 1 systems"), 0) << log;
+  // Five systems need three pages: none is spaced, and the upward
+  // search ends.
+  EXPECT_EQ (count_in (log, "trying 5 systems\n"
+                            "best score for this sys-count: inf\n"
+                            "Drawing systems..."),
+             1)
+    << log;
+  EXPECT_EQ (count_in (log, "trying 6"), 0) << log;
+  EXPECT_EQ (lines_per_page (pages), std::vector<int> ({2}));
+}
+} // namespace
