@@ -18,7 +18,6 @@
 
 namespace
 {
-double const infinity_d = std::numeric_limits<double>::infinity ();
 
 double
 real_or (SCM x, double fallback)
@@ -98,6 +97,10 @@ Page_breaking::Page_breaking (Paper_book *pb, Break_predicate is_break,
   in_note_padding_ = real_or (var ("in-note-padding"), 0);
   footnote_footer_padding_ = real_or (var ("footnote-footer-padding"), 0);
   footnote_number_raise_ = real_or (var ("footnote-number-raise"), 0);
+  // Read once: the page spacing asks for them at every line it adds.
+  top_system_spacing_ = read_edge_spacing ("top-system-spacing");
+  top_markup_spacing_ = read_edge_spacing ("top-markup-spacing");
+  last_bottom_spacing_ = read_edge_spacing ("last-bottom-spacing");
 
   if (systems_per_page_ && (max_systems_per_page_ || min_systems_per_page_))
     {
@@ -847,44 +850,43 @@ Page_breaking::page_height (int64_t page_number, bool last)
   return height;
 }
 
-namespace
+Page_breaking::Edge_spacing
+Page_breaking::read_edge_spacing (char const *name) const
 {
-// The room that SPEC wants between a line and the page edge, the line
-// reaching REACH beyond its reference point towards that edge.
-double
-whitespace (SCM spec, double reach)
-{
-  double min_distance = -infinity_d;
-  double padding = 0;
-  Page_layout_problem::read_spacing_spec (spec, &min_distance,
+  Output_def *paper = book_ ? book_->paper_ : nullptr;
+  SCM const spec = paper ? paper->c_variable (name) : SCM_EOL;
+  Edge_spacing ret;
+  Page_layout_problem::read_spacing_spec (spec, &ret.min_distance_,
                                           vo_symbol2scm ("minimum-distance"));
-  Page_layout_problem::read_spacing_spec (spec, &padding,
+  Page_layout_problem::read_spacing_spec (spec, &ret.padding_,
                                           vo_symbol2scm ("padding"));
-  double ret = std::max (0.0, padding);
-  double const need = min_distance - reach;
+  return ret;
+}
+
+// The room wanted between a line and the page edge, the line reaching
+// REACH beyond its reference point towards that edge.
+double
+Page_breaking::Edge_spacing::whitespace (double reach) const
+{
+  double ret = std::max (0.0, padding_);
+  double const need = min_distance_ - reach;
   if (std::isfinite (need))
     ret = std::max (ret, need);
   return ret;
 }
-} // namespace
 
 double
 Page_breaking::min_whitespace_at_top_of_page (Line_details const &line) const
 {
-  Output_def *paper = book_ ? book_->paper_ : nullptr;
-  SCM spec = paper ? paper->c_variable (line.title_ ? "top-markup-spacing"
-                                                    : "top-system-spacing")
-                   : SCM_EOL;
-  return whitespace (spec, std::max (line.shape_.begin_[UP], line.shape_.rest_[UP]));
+  Edge_spacing const &spec = line.title_ ? top_markup_spacing_ : top_system_spacing_;
+  return spec.whitespace (std::max (line.shape_.begin_[UP], line.shape_.rest_[UP]));
 }
 
 double
 Page_breaking::min_whitespace_at_bottom_of_page (Line_details const &line) const
 {
-  Output_def *paper = book_ ? book_->paper_ : nullptr;
-  SCM spec = paper ? paper->c_variable ("last-bottom-spacing") : SCM_EOL;
-  return whitespace (spec,
-                     -std::min (line.shape_.begin_[DOWN], line.shape_.rest_[DOWN]));
+  return last_bottom_spacing_.whitespace (
+    -std::min (line.shape_.begin_[DOWN], line.shape_.rest_[DOWN]));
 }
 
 bool

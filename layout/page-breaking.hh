@@ -228,6 +228,17 @@ private:
   std::vector<Line_details> cached_line_details_;
   std::vector<Line_details> uncompressed_line_details_;
   double paper_height_;
+  // What a spacing alist at a page edge asks for.
+  struct Edge_spacing
+  {
+    double min_distance_ = -std::numeric_limits<double>::infinity ();
+    double padding_ = 0;
+    double whitespace (double reach) const;
+  };
+  Edge_spacing read_edge_spacing (char const *name) const;
+  Edge_spacing top_system_spacing_;
+  Edge_spacing top_markup_spacing_;
+  Edge_spacing last_bottom_spacing_;
   // Keyed by page number; negative numbers are never kept.
   std::map<int64_t, double> page_height_cache_;
   std::map<int64_t, double> last_page_height_cache_;
