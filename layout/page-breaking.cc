@@ -18,7 +18,6 @@
 
 namespace
 {
-double const infinity_d = std::numeric_limits<double>::infinity ();
 
 double
 real_or (SCM x, double fallback)
@@ -98,6 +97,10 @@ Page_breaking::Page_breaking (Paper_book *pb, Break_predicate is_break,
   in_note_padding_ = real_or (var ("in-note-padding"), 0);
   footnote_footer_padding_ = real_or (var ("footnote-footer-padding"), 0);
   footnote_number_raise_ = real_or (var ("footnote-number-raise"), 0);
+  // Read once: the page spacing asks for them at every line it adds.
+  top_system_spacing_ = read_edge_spacing ("top-system-spacing");
+  top_markup_spacing_ = read_edge_spacing ("top-markup-spacing");
+  last_bottom_spacing_ = read_edge_spacing ("last-bottom-spacing");
 
   if (systems_per_page_ && (max_systems_per_page_ || min_systems_per_page_))
     {
@@ -344,6 +347,241 @@ Page_breaking::max_system_count (vsize start, vsize end)
 }
 
 void
+Page_breaking::line_divisions_rec (vsize system_count, Line_division const &min,
+                                   Line_division const &max, Line_division *cur)
+{
+  vsize const k = cur->size ();
+  vsize others_min = 0;
+  vsize others_max = 0;
+  for (vsize i = k + 1; i < min.size (); i++)
+    {
+      others_min += min[i];
+      others_max += max[i];
+    }
+  if (system_count < others_min)
+    return;
+  vsize const lowest = others_max > system_count
+                         ? min[k]
+                         : std::max (min[k], system_count - others_max);
+  vsize const highest = std::min (max[k], system_count - others_min);
+  for (vsize v = lowest; v <= highest; v++)
+    {
+      cur->push_back (v);
+      if (k + 1 == min.size ())
+        current_configurations_.push_back (*cur);
+      else
+        line_divisions_rec (system_count - v, min, max, cur);
+      cur->pop_back ();
+    }
+}
+
+vsize
+Page_breaking::count_divisions (vsize system_count, Line_division const &min,
+                                Line_division const &max, vsize limit)
+{
+  // ways[s]: the prefixes that place s systems, saturated at LIMIT + 1.
+  std::vector<vsize> ways (system_count + 1, 0);
+  ways[0] = 1;
+  for (vsize k = 0; k < min.size (); k++)
+    {
+      std::vector<vsize> next (system_count + 1, 0);
+      for (vsize s = 0; s <= system_count; s++)
+        if (ways[s])
+          for (vsize v = min[k]; v <= max[k] && s + v <= system_count; v++)
+            next[s + v] = std::min (limit + 1, next[s + v] + ways[s]);
+      ways.swap (next);
+    }
+  return ways[system_count];
+}
+
+std::vector<double> const &
+Page_breaking::chunk_line_terms (vsize k, vsize count)
+{
+  auto const key = std::make_pair (k, count);
+  auto const it = chunk_terms_.find (key);
+  if (it != chunk_terms_.end ())
+    return it->second;
+  std::vector<double> terms;
+  std::vector<Line_details> const lines = chunk_lines (k, count);
+  bool const last_chunk = k + 2 == current_chunks_.size ();
+  for (vsize i = 0; i < lines.size (); i++)
+    if (scm_is_symbol (lines[i].page_permission_)
+        || (last_chunk && i + 1 == lines.size ()))
+      terms.push_back (lines[i].force_ * lines[i].force_ + lines[i].break_penalty_);
+  return chunk_terms_[key] = terms;
+}
+
+namespace
+{
+// One prefix of a division in the search for the best divisions.
+struct Division_prefix
+{
+  double demerits_;
+  vsize parent_;
+  vsize count_;
+  // Place of the prefix in lexicographic order within its chunk.
+  vsize lex_ = 0;
+};
+} // namespace
+
+// Line demerits add up chunk by chunk, so the best divisions of a count
+// extend the best prefixes of the smaller counts.
+std::vector<Page_breaking::Line_division>
+Page_breaking::best_divisions (vsize system_count, Line_division const &min,
+                               Line_division const &max, vsize how_many)
+{
+  vsize const chunks = min.size ();
+  // rest_min[k], rest_max[k]: the bounds summed over chunks k and after.
+  std::vector<vsize> rest_min (chunks + 1, 0), rest_max (chunks + 1, 0);
+  for (vsize k = chunks; k-- > 0;)
+    {
+      rest_min[k] = rest_min[k + 1] + min[k];
+      rest_max[k] = std::min (rest_max[k + 1] + max[k], system_count + 1);
+    }
+  std::vector<std::vector<Division_prefix>> layers (1);
+  layers[0].push_back ({0.0, VPOS, 0, 0});
+  // The prefixes of the current layer by systems placed.
+  std::map<vsize, std::vector<vsize>> by_count;
+  by_count[0] = {0};
+  for (vsize k = 0; k < chunks; k++)
+    {
+      std::vector<Division_prefix> const &prev = layers.back ();
+      std::map<vsize, std::vector<Division_prefix>> buckets;
+      for (auto const &[s, members] : by_count)
+        for (vsize v = min[k]; v <= max[k]; v++)
+          {
+            vsize const t = s + v;
+            if (t > system_count || t + rest_min[k + 1] > system_count)
+              break;
+            if (t + rest_max[k + 1] < system_count)
+              continue;
+            std::vector<double> const &terms = chunk_line_terms (k, v);
+            for (vsize m : members)
+              {
+                double d = prev[m].demerits_;
+                for (double term : terms)
+                  d += term;
+                buckets[t].push_back ({d, m, v});
+              }
+          }
+      std::vector<Division_prefix> layer;
+      std::map<vsize, std::vector<vsize>> next;
+      for (auto &[t, cands] : buckets)
+        {
+          std::stable_sort (cands.begin (), cands.end (),
+                            [&prev] (Division_prefix const &a,
+                                     Division_prefix const &b) {
+                              if (a.demerits_ != b.demerits_)
+                                return a.demerits_ < b.demerits_;
+                              if (prev[a.parent_].lex_ != prev[b.parent_].lex_)
+                                return prev[a.parent_].lex_ < prev[b.parent_].lex_;
+                              return a.count_ < b.count_;
+                            });
+          cands.resize (std::min (cands.size (), how_many));
+          for (Division_prefix const &c : cands)
+            {
+              next[t].push_back (layer.size ());
+              layer.push_back (c);
+            }
+        }
+      // Lexicographic places: by the parent's place, then by this count.
+      std::vector<vsize> order (layer.size ());
+      for (vsize i = 0; i < order.size (); i++)
+        order[i] = i;
+      std::sort (order.begin (), order.end (), [&] (vsize a, vsize b) {
+        vsize const pa = prev[layer[a].parent_].lex_;
+        vsize const pb = prev[layer[b].parent_].lex_;
+        if (pa != pb)
+          return pa < pb;
+        return layer[a].count_ < layer[b].count_;
+      });
+      for (vsize i = 0; i < order.size (); i++)
+        layer[order[i]].lex_ = i;
+      layers.push_back (std::move (layer));
+      by_count.swap (next);
+    }
+
+  std::vector<Line_division> ret;
+  auto const found = by_count.find (system_count);
+  if (found == by_count.end ())
+    return ret;
+  for (vsize m : found->second)
+    {
+      Line_division div (chunks);
+      vsize at = m;
+      for (vsize k = chunks; k-- > 0;)
+        {
+          div[k] = layers[k + 1][at].count_;
+          at = layers[k + 1][at].parent_;
+        }
+      ret.push_back (div);
+    }
+  return ret;
+}
+
+void
+Page_breaking::set_current_breakpoints (vsize start, vsize end,
+                                        vsize system_count,
+                                        Line_division lower_bound,
+                                        Line_division upper_bound)
+{
+  system_count_ = system_count;
+  current_chunks_ = chunk_list (start, end);
+  current_start_breakpoint_ = start;
+  current_end_breakpoint_ = end;
+  clear_line_details_cache ();
+  if (chunk_terms_range_ != std::make_pair (start, end))
+    {
+      chunk_terms_.clear ();
+      chunk_terms_range_ = std::make_pair (start, end);
+    }
+
+  if (lower_bound.empty ())
+    lower_bound = system_count_bounds (current_chunks_, true);
+  if (upper_bound.empty ())
+    upper_bound = system_count_bounds (current_chunks_, false);
+  current_configurations_.clear ();
+  vsize const chunks = current_chunks_.size () ? current_chunks_.size () - 1 : 0;
+  if (lower_bound.size () != chunks || upper_bound.size () != chunks)
+    return;
+
+  vsize const keep = 5;
+  vsize const limit = std::max (division_list_limit_, keep);
+  if (count_divisions (system_count, lower_bound, upper_bound, limit) > limit)
+    {
+      current_configurations_
+        = best_divisions (system_count, lower_bound, upper_bound, keep);
+      return;
+    }
+
+  Line_division work;
+  if (chunks)
+    line_divisions_rec (system_count, lower_bound, upper_bound, &work);
+
+  if (current_configurations_.size () > keep)
+    {
+      std::vector<std::pair<double, vsize>> demerits;
+      for (vsize i = 0; i < current_configurations_.size (); i++)
+        {
+          cache_line_details (i);
+          double d = 0;
+          for (Line_details const &l : cached_line_details_)
+            d += l.force_ * l.force_ + l.break_penalty_;
+          demerits.emplace_back (d, i);
+        }
+      std::stable_sort (demerits.begin (), demerits.end (),
+                        [] (auto const &a, auto const &b) {
+                          return a.first < b.first;
+                        });
+      std::vector<Line_division> best;
+      for (vsize i = 0; i < keep; i++)
+        best.push_back (current_configurations_[demerits[i].second]);
+      current_configurations_.swap (best);
+      clear_line_details_cache ();
+    }
+}
+
+void
 Page_breaking::set_to_ideal_line_configuration (vsize start, vsize end)
 {
   current_chunks_ = chunk_list (start, end);
@@ -372,6 +610,24 @@ Page_breaking::set_to_ideal_line_configuration (vsize start, vsize end)
   current_configurations_.push_back (div);
 }
 
+std::vector<Line_details>
+Page_breaking::chunk_lines (vsize k, vsize count)
+{
+  vsize const sys = next_system (current_chunks_[k]);
+  if (sys >= system_specs_.size ())
+    return {};
+  System_spec const &spec = system_specs_[sys];
+  if (spec.pscore_)
+    {
+      vsize s, e;
+      line_breaker_args (sys, current_chunks_[k], current_chunks_[k + 1], &s, &e);
+      return line_breaking_[sys].line_details (s, e, count);
+    }
+  if (spec.prob_)
+    return {Line_details (spec.prob_, book_ ? book_->paper_ : nullptr)};
+  return {Line_details ()};
+}
+
 void
 Page_breaking::clear_line_details_cache ()
 {
@@ -390,25 +646,10 @@ Page_breaking::cache_line_details (vsize configuration_index)
   Line_division const &div = current_configurations_[configuration_index];
   for (vsize k = 0; k + 1 < current_chunks_.size (); k++)
     {
-      vsize const sys = next_system (current_chunks_[k]);
-      if (sys >= system_specs_.size ())
-        continue;
-      System_spec const &spec = system_specs_[sys];
-      if (spec.pscore_)
-        {
-          vsize s, e;
-          line_breaker_args (sys, current_chunks_[k], current_chunks_[k + 1], &s,
-                             &e);
-          std::vector<Line_details> const details
-            = line_breaking_[sys].line_details (s, e, k < div.size () ? div[k] : 0);
-          uncompressed_line_details_.insert (uncompressed_line_details_.end (),
-                                             details.begin (), details.end ());
-        }
-      else if (spec.prob_)
-        uncompressed_line_details_.push_back (
-          Line_details (spec.prob_, book_ ? book_->paper_ : nullptr));
-      else
-        uncompressed_line_details_.push_back (Line_details ());
+      std::vector<Line_details> const details
+        = chunk_lines (k, k < div.size () ? div[k] : 0);
+      uncompressed_line_details_.insert (uncompressed_line_details_.end (),
+                                         details.begin (), details.end ());
     }
 
   cached_line_details_.clear ();
@@ -609,44 +850,43 @@ Page_breaking::page_height (int64_t page_number, bool last)
   return height;
 }
 
-namespace
+Page_breaking::Edge_spacing
+Page_breaking::read_edge_spacing (char const *name) const
 {
-// The room that SPEC wants between a line and the page edge, the line
-// reaching REACH beyond its reference point towards that edge.
-double
-whitespace (SCM spec, double reach)
-{
-  double min_distance = -infinity_d;
-  double padding = 0;
-  Page_layout_problem::read_spacing_spec (spec, &min_distance,
+  Output_def *paper = book_ ? book_->paper_ : nullptr;
+  SCM const spec = paper ? paper->c_variable (name) : SCM_EOL;
+  Edge_spacing ret;
+  Page_layout_problem::read_spacing_spec (spec, &ret.min_distance_,
                                           vo_symbol2scm ("minimum-distance"));
-  Page_layout_problem::read_spacing_spec (spec, &padding,
+  Page_layout_problem::read_spacing_spec (spec, &ret.padding_,
                                           vo_symbol2scm ("padding"));
-  double ret = std::max (0.0, padding);
-  double const need = min_distance - reach;
+  return ret;
+}
+
+// The room wanted between a line and the page edge, the line reaching
+// REACH beyond its reference point towards that edge.
+double
+Page_breaking::Edge_spacing::whitespace (double reach) const
+{
+  double ret = std::max (0.0, padding_);
+  double const need = min_distance_ - reach;
   if (std::isfinite (need))
     ret = std::max (ret, need);
   return ret;
 }
-} // namespace
 
 double
 Page_breaking::min_whitespace_at_top_of_page (Line_details const &line) const
 {
-  Output_def *paper = book_ ? book_->paper_ : nullptr;
-  SCM spec = paper ? paper->c_variable (line.title_ ? "top-markup-spacing"
-                                                    : "top-system-spacing")
-                   : SCM_EOL;
-  return whitespace (spec, std::max (line.shape_.begin_[UP], line.shape_.rest_[UP]));
+  Edge_spacing const &spec = line.title_ ? top_markup_spacing_ : top_system_spacing_;
+  return spec.whitespace (std::max (line.shape_.begin_[UP], line.shape_.rest_[UP]));
 }
 
 double
 Page_breaking::min_whitespace_at_bottom_of_page (Line_details const &line) const
 {
-  Output_def *paper = book_ ? book_->paper_ : nullptr;
-  SCM spec = paper ? paper->c_variable ("last-bottom-spacing") : SCM_EOL;
-  return whitespace (spec,
-                     -std::min (line.shape_.begin_[DOWN], line.shape_.rest_[DOWN]));
+  return last_bottom_spacing_.whitespace (
+    -std::min (line.shape_.begin_[DOWN], line.shape_.rest_[DOWN]));
 }
 
 bool

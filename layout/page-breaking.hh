@@ -93,8 +93,19 @@ public:
                                      bool min);
   vsize min_system_count (vsize start, vsize end);
   vsize max_system_count (vsize start, vsize end);
+  void set_current_breakpoints (vsize start, vsize end, vsize system_count,
+                                Line_division lower_bound = Line_division (),
+                                Line_division upper_bound = Line_division ());
   void set_to_ideal_line_configuration (vsize start, vsize end);
   vsize current_configuration_count () const { return current_configurations_.size (); }
+  // Above this many divisions of a system count, the five best are found
+  // chunk by chunk instead of by listing them all.
+  static constexpr vsize DIVISION_LIST_LIMIT = 1000;
+  void set_division_list_limit (vsize limit) { division_list_limit_ = limit; }
+  // The divisions of SYSTEM_COUNT within MIN and MAX, as many as there
+  // are up to LIMIT + 1.
+  static vsize count_divisions (vsize system_count, Line_division const &min,
+                                Line_division const &max, vsize limit);
   Line_division current_configuration (vsize configuration_index) const
   {
     return current_configurations_[configuration_index];
@@ -140,6 +151,23 @@ public:
   SCM make_pages (std::vector<vsize> const &lines_per_page, SCM systems);
 
   // Spacing systems on pages.
+  bool all_lines_stretched (vsize configuration);
+  Page_spacing_result space_systems_on_1_page (std::vector<Line_details> const &lines,
+                                               double page_height, bool ragged);
+  Page_spacing_result space_systems_on_2_pages (vsize configuration,
+                                                int64_t first_page_num);
+  Page_spacing_result space_systems_on_n_pages (vsize configuration, vsize n,
+                                                int64_t first_page_num);
+  Page_spacing_result
+  space_systems_on_n_or_one_more_pages (vsize configuration, vsize n,
+                                        int64_t first_page_num,
+                                        double penalty_for_fewer_pages);
+  Page_spacing_result space_systems_on_best_pages (vsize configuration,
+                                                   int64_t first_page_num);
+  Page_spacing_result
+  space_systems_with_fixed_number_per_page (vsize configuration,
+                                            int64_t first_page_num);
+  vsize min_page_count (vsize configuration, int64_t first_page_num);
   Page_spacing_result pack_systems_on_least_pages (vsize configuration,
                                                    int64_t first_page_num);
   Page_spacing_result finalize_spacing_result (vsize configuration,
@@ -148,7 +176,12 @@ public:
   // The paper's first-page-number, or 1.
   int64_t first_page_number () const;
 
+  // The paper's page-spacing-weight, or 10.
+  double page_weighting () const;
+
 protected:
+  // From now on the breaker places lines with no fixed count per page.
+  void ignore_systems_per_page () { systems_per_page_ = 0; }
   void create_system_list ();
   void find_chunks_and_breaks (Break_predicate is_break,
                                Prob_break_predicate prob_is_break);
@@ -173,6 +206,20 @@ private:
   double footnote_number_raise_ = 0;
   double footnote_footer_padding_ = 0;
   int orphan_penalty_;
+  void line_divisions_rec (vsize system_count, Line_division const &min,
+                           Line_division const &max, Line_division *cur);
+  std::vector<Line_division> best_divisions (vsize system_count,
+                                             Line_division const &min,
+                                             Line_division const &max,
+                                             vsize how_many);
+  // The line-demerit terms of chunk K of the current chunks on COUNT
+  // systems: one per line that ends a compressed record.
+  std::vector<double> const &chunk_line_terms (vsize k, vsize count);
+  // The lines of chunk K of the current chunks on COUNT systems.
+  std::vector<Line_details> chunk_lines (vsize k, vsize count);
+  std::map<std::pair<vsize, vsize>, std::vector<double>> chunk_terms_;
+  std::pair<vsize, vsize> chunk_terms_range_ = {VPOS, VPOS};
+  vsize division_list_limit_ = DIVISION_LIST_LIMIT;
   std::vector<Line_division> current_configurations_;
   std::vector<Break_position> current_chunks_;
   vsize current_start_breakpoint_ = 0;
@@ -181,6 +228,17 @@ private:
   std::vector<Line_details> cached_line_details_;
   std::vector<Line_details> uncompressed_line_details_;
   double paper_height_;
+  // What a spacing alist at a page edge asks for.
+  struct Edge_spacing
+  {
+    double min_distance_ = -std::numeric_limits<double>::infinity ();
+    double padding_ = 0;
+    double whitespace (double reach) const;
+  };
+  Edge_spacing read_edge_spacing (char const *name) const;
+  Edge_spacing top_system_spacing_;
+  Edge_spacing top_markup_spacing_;
+  Edge_spacing last_bottom_spacing_;
   // Keyed by page number; negative numbers are never kept.
   std::map<int64_t, double> page_height_cache_;
   std::map<int64_t, double> last_page_height_cache_;

@@ -18,6 +18,8 @@ struct Page_spacing_result
 
   vsize page_count () const { return systems_per_page_.size (); }
   double average_force () const;
+  // The result at debug level in the log.
+  void print () const;
 };
 
 #endif // PAGE_SPACING_RESULT_HH

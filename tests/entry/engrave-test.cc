@@ -208,7 +208,7 @@ char const melody[]
       "       (paper (def 'is-paper #t 'paper-width 210 'paper-height 297"
       "                   'output-scale 1 'left-margin-default-scaled 15"
       "                   'right-margin-default-scaled 15 'top-margin 10"
-      "                   'bottom-margin 10 'page-breaking vo:minimal-breaking))"
+      "                   'bottom-margin 10 'page-breaking vo:optimal-breaking))"
       "       (layout (def 'is-layout #t))"
       "       (score (vo:make-score (vo:make-music '((name . SequentialMusic))))))"
       "  (vo:score-add-output-def! score (def 'is-layout #t))"
@@ -274,7 +274,8 @@ TEST (Engrave, MelodyRoad)
   EXPECT_TRUE (first.starts_with (
     "0 [Processing `data:32d82bf8ed3dba39.vo'\n"
     "MIDI output to `data:32d82bf8ed3dba39.midi'...\n"
-    "Calculating line breaks...\nCalculating page breaks...\n]\n"
+    "Finding the ideal number of pages...\nFitting music on 1 page...\n"
+    "Drawing systems...\n]\n"
     "data:32d82bf8ed3dba39.midi\n"
     + std::string ("MThd\0\0\0\6\0\1\0\0\1\x80\n", 15)
     + "data:32d82bf8ed3dba39.svg\n<?xml"))

@@ -210,8 +210,9 @@ TEST (Host, FilesInTurn)
   // each file's text starts on a line of its own.
   std::string const run = "Parsing...\nInterpreting music...\n"
                           "Preprocessing graphical objects...\n"
-                          "Calculating line breaks...\n"
-                          "Calculating page breaks...\n";
+                          "Finding the ideal number of pages...\n"
+                          "Fitting music on 1 page...\n"
+                          "Drawing systems...\n";
   EXPECT_EQ (r.err, "Processing `song.vo'\n" + run
                     + "vorantel: cannot read missing.vo: No such file or "
                       "directory\n"
