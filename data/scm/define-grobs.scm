@@ -88,9 +88,22 @@ to @var{end}."
           (AccidentalSuggestion
            ,(present-properties
              `((alteration . ,accidental-interface::calc-alteration)
+               (direction . 1)
                (font-size . -2)
                (glyph-name-alist . ,standard-alteration-glyph-name-alist)
-               (stencil . ,(p 'vo:accidental-interface::print)))))
+               (padding . 0.2)
+               (self-alignment-X . 0)
+               (side-axis . 1)
+               (staff-padding . 0.25)
+               (stencil . ,(p 'vo:accidental-interface::print))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,(and (p 'vo:accidental-interface::height)
+                                 ((p 'vo:make-unpure-pure-container)
+                                  (p 'vo:accidental-interface::height))))
+               (Y-offset
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:side-position-interface::y-aligned-side)
+                    (p 'vo:side-position-interface::pure-y-aligned-side))))))
           (BarLine
            ,(present-properties
              `((break-align-anchor
@@ -110,18 +123,30 @@ to @var{end}."
                              (p 'vo:grob::stencil-height))))))
           (BarNumber
            ,(present-properties
-             `((break-align-symbols . (left-edge staff-bar))
+             `((after-line-breaking
+                . ,(p 'vo:side-position-interface::move-to-extremal-staff))
+               (break-align-symbols . (left-edge staff-bar))
                (break-visibility . #(#f #f #t))
                (direction . 1)
                (font-size . -2)
                (non-musical . #t)
+               (outside-staff-priority . 100)
                (padding . 1.0)
                (self-alignment-X . -1)
                (side-axis . 1)
                (stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:grob::vertical-skylines-from-stencil)
+                    (p 'vo:grob::pure-simple-vertical-skylines-from-extents)))
                (X-extent . ,(p 'vo:grob::stencil-width))
                (X-offset . ,(p 'vo:break-alignable-interface::self-align-callback))
-               (Y-extent . ,(p 'vo:grob::stencil-height)))))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:grob::stencil-height)))
+               (Y-offset
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:side-position-interface::y-aligned-side)
+                    (p 'vo:side-position-interface::pure-y-aligned-side))))))
           (Clef
            ,(present-properties
              `((break-align-anchor
