@@ -84,9 +84,10 @@
                 . ,(p 'vo:spanner::calc-normalized-endpoints))
                ;; A user's pair replaces the search for the end positions.
                (positions
-                . ,(and (p 'vo:beam::quanting)
-                        (lambda (beam)
-                          ((p 'vo:beam::quanting) beam '(+inf.0 . -inf.0) #t))))
+                . ,(let ((quanting (p 'vo:beam::quanting)))
+                     (and quanting
+                          (lambda (beam)
+                            (quanting beam '(+inf.0 . -inf.0) #t)))))
                (quantized-positions . ,(p 'vo:beam::set-stem-lengths))
                (shorten . ,(p 'vo:beam::calc-stem-shorten))
                (stencil . ,(p 'vo:beam::print))
