@@ -107,7 +107,8 @@ TEST (Beam_engraver, melisma_and_rests)
       "  (vo:context-property (vo:translator-context e) 'beamMelismaBusy))))"
       "(acknowledgers . ((rest-interface . ,(lambda (e g s)"
       "  (vo:message \"rec: rest chained ~a\""
-      "    (vo:unpure-pure-container? (vo:grob-property-data g 'Y-offset)))))))"
+      "    (not (eq? (vo:grob-property-data g 'Y-offset)"
+      "              (assq-ref (vo:grob-basic-properties g) 'Y-offset))))))))"
       ") } }";
   check_cases (
     {
