@@ -147,6 +147,34 @@ to @var{end}."
                 . ,((p 'vo:make-unpure-pure-container)
                     (p 'vo:side-position-interface::y-aligned-side)
                     (p 'vo:side-position-interface::pure-y-aligned-side))))))
+          (Beam
+           ,(present-properties
+             `((auto-knee-gap . 5)
+               (beam-segments . ,(p 'vo:beam::calc-beam-segments))
+               (beam-thickness . 0.48)
+               (beamed-stem-shorten . (1.0 0.5 0.25))
+               (beaming . ,(p 'vo:beam::calc-beaming))
+               (clip-edges . #t)
+               (cross-staff . ,(p 'vo:beam::calc-cross-staff))
+               (damping . 1)
+               (direction . ,(p 'vo:beam::calc-direction))
+               (gap . 0.8)
+               (gap-count . 0)
+               (neutral-direction . -1)
+               (normalized-endpoints
+                . ,(p 'vo:spanner::calc-normalized-endpoints))
+               ;; A user's pair replaces the search for the end positions.
+               (positions
+                . ,(let ((quanting (p 'vo:beam::quanting)))
+                     (and quanting
+                          (lambda (beam)
+                            (quanting beam '(+inf.0 . -inf.0) #t)))))
+               (quantized-positions . ,(p 'vo:beam::set-stem-lengths))
+               (shorten . ,(p 'vo:beam::calc-stem-shorten))
+               (stencil . ,(p 'vo:beam::print))
+               (X-positions . ,(p 'vo:beam::calc-x-positions))))
+           (object-callbacks
+            . ((normal-stems . ,(p 'vo:beam::calc-normal-stems)))))
           (Clef
            ,(present-properties
              `((break-align-anchor
@@ -487,7 +515,7 @@ once."
      (AccidentalPlacement Item accidental-placement-interface)
      (AccidentalSuggestion Item accidental-interface side-position-interface
                            self-alignment-interface font-interface)
-     (Beam Spanner beam-interface)
+     (Beam Spanner beam-interface staff-symbol-referencer-interface)
      (BarLine Item grob-interface item-interface bar-line-interface
               break-aligned-interface)
      (BarNumber Item grob-interface item-interface break-alignable-interface

@@ -314,7 +314,13 @@ every key is a symbol or a string."
     vo:self-alignment-interface::centered-on-y-parent
     vo:self-alignment-interface::aligned-on-x-parent
     vo:self-alignment-interface::aligned-on-y-parent
-    vo:pure-from-neighbor-interface::calc-pure-relevant-grobs))
+    vo:pure-from-neighbor-interface::calc-pure-relevant-grobs
+    ;; Beams.
+    vo:beam::calc-normal-stems vo:beam::calc-direction vo:beam::calc-beaming
+    vo:beam::calc-beam-segments vo:beam::calc-x-positions vo:beam::print
+    vo:beam::calc-stem-shorten vo:beam::quanting vo:beam::set-stem-lengths
+    vo:beam::rest-collision-callback vo:beam::pure-rest-collision-callback
+    vo:beam::calc-cross-staff vo:beam-score-count))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -360,6 +366,7 @@ the safe primitives of (vora)."
 (load-data-file "keys")
 (load-data-file "define-grobs" 'vo:make-pitch)
 (load-data-file "timing" 'vo:make-global-translator 'vo:grob?)
+(load-data-file "auto-beam" 'vo:context-property)
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")
 (load-data-file "markup")
