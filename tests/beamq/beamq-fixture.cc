@@ -1,0 +1,138 @@
+#include "beamq-fixture.hh"
+
+#include "beam-quanting.hh"
+#include "grob.hh"
+#include "vora-guile.hh"
+
+#include <cmath>
+
+namespace
+{
+SCM
+drul (Drul_array<double> d)
+{
+  return scm_cons (scm_from_double (d[LEFT]), scm_from_double (d[RIGHT]));
+}
+
+SCM
+interval (Interval const &i)
+{
+  return scm_cons (scm_from_double (i[LEFT]), scm_from_double (i[RIGHT]));
+}
+
+SCM
+doubles (std::vector<double> const &v)
+{
+  SCM l = SCM_EOL;
+  for (std::size_t i = v.size (); i--;)
+    l = scm_cons (scm_from_double (v[i]), l);
+  return l;
+}
+
+SCM
+entry (char const *key, SCM value)
+{
+  return scm_cons (scm_from_utf8_symbol (key), value);
+}
+
+Drul_array<double>
+proposal (SCM p)
+{
+  if (scm_is_pair (p) && scm_is_real (scm_car (p)) && scm_is_real (scm_cdr (p)))
+    return Drul_array<double> (scm_to_double (scm_car (p)),
+                               scm_to_double (scm_cdr (p)));
+  return Drul_array<double> (INFINITY, -INFINITY);
+}
+
+SCM
+quant_problem (SCM beam, SCM prop, SCM align)
+{
+  Beam_scoring_problem p (unsmob<Grob> (beam), proposal (prop),
+                          scm_is_eq (align, SCM_BOOL_T));
+  SCM segments = SCM_EOL;
+  for (std::size_t i = p.segments_.size (); i--;)
+    segments = scm_cons (scm_cons (scm_from_int (p.segments_[i].vertical_count),
+                                   interval (p.segments_[i].horizontal)),
+                         segments);
+  SCM collisions = SCM_EOL;
+  for (std::size_t i = p.collisions_.size (); i--;)
+    {
+      Beam_collision const &c = p.collisions_[i];
+      collisions = scm_cons (scm_list_4 (scm_from_double (c.x_), interval (c.y_),
+                                         scm_from_double (c.base_penalty_),
+                                         interval (c.beam_y_)),
+                             collisions);
+    }
+  std::vector<Beam_configuration> configs;
+  p.generate_quants (&configs);
+  SCM fields = scm_list_n (
+    entry ("unquanted", drul (p.unquanted_y_)),
+    entry ("musical-dy", scm_from_double (p.musical_dy_)),
+    entry ("x-span", scm_from_double (p.x_span_)),
+    entry ("knee", scm_from_bool (p.is_knee_)),
+    entry ("xstaff", scm_from_bool (p.is_xstaff_)),
+    entry ("normal-count", scm_from_size_t (p.normal_stem_count_)),
+    entry ("edge-counts", scm_cons (scm_from_int (p.edge_beam_counts_[LEFT]),
+                                    scm_from_int (p.edge_beam_counts_[RIGHT]))),
+    entry ("edge-dirs", scm_cons (scm_from_int (p.edge_dirs_[LEFT]),
+                                  scm_from_int (p.edge_dirs_[RIGHT]))),
+    entry ("quant-ranges", scm_cons (interval (p.quant_range_[LEFT]),
+                                     interval (p.quant_range_[RIGHT]))),
+    entry ("radius", scm_from_double (p.staff_radius_)),
+    entry ("translation", scm_from_double (p.beam_translation_)),
+    entry ("stem-x", doubles (p.stem_xpositions_)),
+    entry ("stem-end", doubles (p.stem_ypositions_)),
+    entry ("y-offsets", doubles (p.y_offsets_)),
+    entry ("segments", segments), entry ("collisions", collisions),
+    entry ("grid", scm_from_size_t (configs.size ())), SCM_UNDEFINED);
+  return fields;
+}
+
+SCM
+quant_parameters (SCM beam)
+{
+  Beam_quant_parameters q;
+  q.fill (unsmob<Grob> (beam));
+  return doubles ({q.secondary_beam_demerit, q.stem_length_demerit_factor,
+                   q.region_size, q.beam_eps, q.stem_length_limit_penalty,
+                   q.damping_direction_penalty, q.musical_direction_factor,
+                   q.hint_direction_penalty, q.ideal_slope_factor,
+                   q.round_to_zero_slope, q.collision_penalty,
+                   q.collision_padding, q.horizontal_inter_quant_penalty,
+                   q.stem_collision_factor});
+}
+
+SCM
+score_count ()
+{
+  return scm_from_int64 (Beam_scoring_problem::score_count ());
+}
+
+template <class F>
+void
+def (char const *name, int req, F f)
+{
+  scm_c_define_gsubr (name, req, 0, 0, reinterpret_cast<scm_t_subr> (f));
+}
+} // namespace
+
+void
+check_beamq (std::vector<Heads_case> const &cases)
+{
+  static bool started = false;
+  start_stems ();
+  if (!started)
+    {
+      started = true;
+      def ("quant-problem", 3, quant_problem);
+      def ("quant-parameters", 1, quant_parameters);
+      def ("score-count", 0, score_count);
+      eval_text (R"((begin
+        (define (field p key) (round3 (assq-ref p key)))
+        (define (fields p . keys)
+          (map (lambda (k) (let ((v (assq-ref p k)))
+                             (if (list? v) (map round3 v) (round3 v))))
+               keys))))");
+    }
+  check_heads (cases);
+}
