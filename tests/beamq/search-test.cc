@@ -1,0 +1,117 @@
+// The quanting search through vo:beam::quanting over beams and stems made
+// from literal properties.  The beams read their segments from a literal
+// `beam-segments' (until the beam's own segment code lands, a stand-in's
+// reading).
+
+#include "beamq-fixture.hh"
+
+namespace
+{
+char const *const defs = R"((begin
+  (define col (column 0))
+  (define (qstem pos x ideal shortest . props)
+    (in col (apply stem (list (note pos))
+             (append props
+                     `((X-offset . ,x) (stem-info . (,ideal ,shortest))
+                       (direction . 1) (duration-log . 3)
+                       (beaming . ((0) . (0))))))))
+  (define (qbeam stems . props)
+    (in col (apply beam stems
+             (append props
+                     '((X-positions . (0 . 4)) (X-offset . 0) (direction . 1)
+                       (beam-thickness . 0.48) (damping . 1)
+                       (beam-segments . (((vertical-count . 0)
+                                          (horizontal . (0 . 4))))))))))
+  (define (two ideal-l ideal-r . props)
+    (apply qbeam (list (qstem 0 0 ideal-l 2.5) (qstem 0 4 ideal-r 2.5)) props))
+  (define (quant b . proposal)
+    (round3 (vo:beam::quanting b (if (pair? proposal) (car proposal)
+                                     '(+inf.0 . -inf.0))
+                               #t)))
+  (define layout (vo:grob-layout (staff '())))
+  (define (debugging on)
+    (vo:output-def-set-variable! layout 'debug-beam-scoring on))
+  ;; Each end minus its floor is 0, the sit, 0.5 or the hang.
+  (define (quant? y)
+    (let ((f (- y (floor y))))
+      (or-map (lambda (q) (< (abs (- f q)) 1e-9)) '(0 0.19 0.5 0.81))))
+  #t))";
+} // namespace
+
+TEST (Beam_quanting, search)
+{
+  check_beamq ({
+    {defs, "#t"},
+    // Flat ideal ends 3.5: a flat beam there meets both.
+    {"(quant (two 3.5 3.5))", "(3.5 . 3.5)"},
+    // A rising melody: the beam rises less than the damped line (0.59)
+    // and keeps the right stem ideal: Si 0.88 and L 1.25 beat the 6.18 of
+    // following the ideal ends.
+    {"(let ((r (vo:beam::quanting (two 3.5 4.5) '(+inf.0 . -inf.0) #f)))"
+     "  (list (round3 r) (quant? (car r)) (quant? (cdr r))))",
+     "((4.0 . 4.5) #t #t)"},
+    {"(let ((r (vo:beam::quanting (two 4.5 2.0) '(+inf.0 . -inf.0) #f)))"
+     "  (list (round3 r) (quant? (car r)) (quant? (cdr r))))",
+     "((4.5 . 3.19) #t #t)"},
+    // A finite proposal is the start of the grid (5 to 8.81 at each end)
+    // and brings no melody (least-squares-dy unset): the lowest end that
+    // slopes down by the least quantum.
+    {"(quant (two 3.5 3.5) '(7.9 . 7.2))", "(5.19 . 5.0)"},
+    // No candidate above the heads: the proposal is returned.
+    {"(quant (two 3.5 3.5) '(-10 . -10))", "(-10.0 . -10.0)",
+     "programming error: No viable beam quanting found.  Using unquanted y "
+     "value.\ncontinuing, cross fingers\n"},
+    {"(quant (two 3.5 3.5 '(skip-quanting . #t)))", "(3.5 . 3.5)"},
+    {"(quant (two 3.5 3.5 '(skip-quanting . #t)) '(1.3 . 2.6))",
+     "(1.3 . 2.6)"},
+    // An unbroken beam is its only piece: no normalisation.
+    {"(quant (two 3.5 3.5 '(normalized-endpoints . (0.5 . 1.0))))",
+     "(3.5 . 3.5)"},
+  });
+}
+
+TEST (Beam_quanting, score_cards)
+{
+  check_beamq ({
+    {defs, "#t"},
+    {"(let ((b (two 3.5 4.5))) (quant b) (prop b 'annotation))", "()"},
+    {"(debugging #t)", "#<unspecified>"},
+    {"(let ((b (two 3.5 4.5))) (quant b) (prop b 'annotation))",
+     "\" Si 0.88 L 1.25 c1/256\""},
+    {"(let ((b (two 3.5 3.5))) (quant b) (prop b 'annotation))",
+     "\" c1/256\""},
+    {"(debugging #f)", "#<unspecified>"},
+    // The candidate nearest to inspect-quants is scored in full and shown
+    // without debugging.
+    {"(let ((b (two 3.5 4.5 '(inspect-quants . (3.4 . 4.6)))))"
+     "  (list (quant b) (prop b 'annotation)))",
+     "((3.5 . 4.5) \" Si 6.18 c1/256\")"},
+    {"(let ((b (two 3.5 4.5 '(inspect-quants . (1e6 . 1e6)))))"
+     "  (list (quant b) (prop b 'annotation)))",
+     "((4.81 . 5.81) \" Si 6.18 L 6.55 c1/256\")",
+     "programming error: cannot find quant\ncontinuing, cross fingers\n"},
+  });
+}
+
+TEST (Beam_quanting, callback_arguments)
+{
+  check_beamq ({
+    {defs, "#t"},
+    {"(vo:beam::quanting 3 '(0 . 0) #f)",
+     "error wrong-type-arg vo:beam::quanting: Wrong type argument in position "
+     "1 (expecting Grob): 3"},
+    {"(vo:beam::quanting (note 0) '(1 . 2) #f)", "(1.0 . 2.0)",
+     "programming error: beam quanting needs a spanner\ncontinuing, cross fingers\n"},
+    {"(vo:beam::quanting (note 0) '(a . 2) #f)", "(0.0 . 0.0)",
+     "programming error: beam quanting needs a spanner\ncontinuing, cross fingers\n"},
+    // A proposal that is no pair of reals asks for the first line.
+    {"(quant (two 3.5 3.5) 'x)", "(3.5 . 3.5)"},
+    {"(list (exact? (vo:beam-score-count)) (= (vo:beam-score-count) (score-count)))",
+     "(#t #t)"},
+    // Every step counts; two equal beams take equal steps.
+    {"(let* ((a (score-count)) (b (begin (quant (two 3.5 4.5)) (score-count)))"
+     "        (c (begin (quant (two 3.5 4.5)) (score-count))))"
+     "  (list (> b a) (= (- b a) (- c b))))",
+     "(#t #t)"},
+  });
+}
