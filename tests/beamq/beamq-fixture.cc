@@ -2,6 +2,7 @@
 
 #include "beam-quanting.hh"
 #include "grob.hh"
+#include "spanner.hh"
 #include "vora-guile.hh"
 
 #include <cmath>
@@ -102,6 +103,41 @@ quant_parameters (SCM beam)
                    q.stem_collision_factor});
 }
 
+// A beam that breaks into pieces made by hand: each a copy of it, listed
+// among its broken pieces.
+struct Broken_beam : Spanner
+{
+  using Spanner::Spanner;
+  Spanner *add_piece ()
+  {
+    Spanner *p = static_cast<Spanner *> (clone ());
+    broken_intos_.push_back (p);
+    return p;
+  }
+};
+
+SCM
+broken_beam (SCM like, SCM props, SCM count)
+{
+  SCM def = scm_assq_ref (scm_c_eval_string ("all-grob-descriptions"),
+                          scm_from_utf8_symbol ("Beam"));
+  Broken_beam *whole = new Broken_beam (
+    scm_append (scm_list_2 (props, scm_is_false (def) ? SCM_EOL : def)));
+  Output_def *layout = unsmob<Grob> (like)->layout ();
+  whole->set_layout (layout);
+  scm_permanent_object (whole->unprotect_self ());
+  SCM pieces = SCM_EOL;
+  for (int i = scm_to_int (count); i--;)
+    {
+      Spanner *p = whole->add_piece ();
+      p->set_layout (layout);
+      SCM cell = p->unprotect_self ();
+      scm_permanent_object (cell);
+      pieces = scm_cons (cell, pieces);
+    }
+  return scm_reverse (pieces);
+}
+
 SCM
 score_count ()
 {
@@ -127,6 +163,7 @@ check_beamq (std::vector<Heads_case> const &cases)
       def ("quant-problem", 3, quant_problem);
       def ("quant-parameters", 1, quant_parameters);
       def ("score-count", 0, score_count);
+      def ("broken-beam", 3, broken_beam);
       eval_text (R"((begin
         (define (field p key) (round3 (assq-ref p key)))
         (define (fields p . keys)

@@ -5,7 +5,9 @@
 //     translation, stem-x, stem-end, y-offsets, segments, collisions
 //     (x y-extent base beam-extent) and grid (the number of candidates);
 //   (quant-parameters beam)  the fourteen parameters, in order;
-//   (score-count)  the scorer steps so far, as vo:beam-score-count.
+//   (score-count)  the scorer steps so far, as vo:beam-score-count;
+//   (broken-beam like props n)  N pieces of one beam of PROPS, on the
+//     layout of the grob LIKE, listed in order as its broken pieces.
 #ifndef BEAMQ_FIXTURE_HH
 #define BEAMQ_FIXTURE_HH
 

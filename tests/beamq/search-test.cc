@@ -31,6 +31,26 @@ char const *const defs = R"((begin
   (define layout (vo:grob-layout (staff '())))
   (define (debugging on)
     (vo:output-def-set-variable! layout 'debug-beam-scoring on))
+  ;; Two pieces of one beam: stems at 0 and 4, then at 10 and 14, with
+  ;; the four ideal ends IDEALS.
+  (define (broken ideals . props)
+    (let ((ps (broken-beam five
+                           (append props '((direction . 1) (X-offset . 0)
+                                           (beam-thickness . 0.48) (damping . 1)
+                                           (beam-segments . ())))
+                           2)))
+      (for-each
+       (lambda (p xl ends)
+         (on five p)
+         (in col p)
+         (vo:grob-set-property! p 'X-positions (cons xl (+ xl 4)))
+         (let ((stems (list (qstem 0 xl (car ends) 2.5)
+                            (qstem 0 (+ xl 4) (cadr ends) 2.5))))
+           (link p 'stems stems)
+           (link p 'normal-stems stems)))
+       ps '(0 10) (list (list-head ideals 2) (list-tail ideals 2)))
+      ps))
+  (define (near? a b) (< (abs (- a b)) 1e-9))
   ;; Each end minus its floor is 0, the sit, 0.5 or the hang.
   (define (quant? y)
     (let ((f (- y (floor y))))
@@ -64,6 +84,25 @@ TEST (Beam_quanting, search)
     {"(quant (two 3.5 3.5 '(skip-quanting . #t)))", "(3.5 . 3.5)"},
     {"(quant (two 3.5 3.5 '(skip-quanting . #t)) '(1.3 . 2.6))",
      "(1.3 . 2.6)"},
+    // Aligned pieces are quanted as one beam: x counts on across the
+    // first piece's length; without alignment a piece is a beam alone.
+    {"(let ((b (cadr (broken '(3.5 4.0 4.5 5.0)))))"
+     "  (map (lambda (align)"
+     "         (let ((p (quant-problem b '(+inf.0 . -inf.0) align)))"
+     "           (round3 (list (assq-ref p 'stem-x) (assq-ref p 'x-span)))))"
+     "       '(#t #f)))",
+     "(((0.0 4.0 4.0 8.0) 8.0) ((0.0 4.0) 4.0))"},
+    // The piece takes its share of the whole line: from half way along,
+    // its left end rises by half the rise.
+    {"(let* ((b (cadr (broken '(3.5 4.0 4.5 5.0))))"
+     "       (whole (begin (vo:grob-set-property! b 'normalized-endpoints '(0 . 1))"
+     "                     (vo:beam::quanting b '(+inf.0 . -inf.0) #t)))"
+     "       (half (begin (vo:grob-set-property! b 'normalized-endpoints '(0.5 . 1.0))"
+     "                    (vo:beam::quanting b '(+inf.0 . -inf.0) #t))))"
+     "  (list (round3 whole)"
+     "        (near? (car half) (+ (car whole) (* 0.5 (- (cdr whole) (car whole)))))"
+     "        (near? (cdr half) (cdr whole))))",
+     "((4.0 . 4.81) #t #t)"},
     // An unbroken beam is its only piece: no normalisation.
     {"(quant (two 3.5 3.5 '(normalized-endpoints . (0.5 . 1.0))))",
      "(3.5 . 3.5)"},
@@ -80,6 +119,37 @@ TEST (Beam_quanting, score_cards)
      "\" Si 0.88 L 1.25 c1/256\""},
     {"(let ((b (two 3.5 3.5))) (quant b) (prop b 'annotation))",
      "\" c1/256\""},
+    // Over rising, falling and flat melodies, with two levels and with
+    // an obstacle: each end on a quant, each card in the scorers' order.
+    {"(use-modules (ice-9 regex))", "#<unspecified>"},
+    {"(let ((card (make-regexp"
+     "              \"^( (Si|Sm|Sd|H|Fl|Fs|L|C) -?[0-9]+\\\\.[0-9]{2})* c[0-9]+/[0-9]+$\"))"
+     "      (order '(\"Si\" \"Sm\" \"Sd\" \"H\" \"Fl\" \"Fs\" \"L\" \"C\")))"
+     "  (define (in-order? text)"
+     "    (let loop ((names (filter (lambda (w) (member w order))"
+     "                              (string-split text #\\space)))"
+     "               (rest order))"
+     "      (cond ((null? names) #t)"
+     "            ((member (car names) rest) => (lambda (r) (loop (cdr names) (cdr r))))"
+     "            (else #f))))"
+     "  (map (lambda (ends)"
+     "         (let* ((two-levels '(beaming . ((0 1) . (0 1))))"
+     "                (b (qbeam (list (qstem 0 0 (car ends) 2.5 two-levels)"
+     "                                (qstem 0 4 (cadr ends) 2.5 two-levels))"
+     "                          (if (null? (cddr ends)) '(damping . 1)"
+     "                              '(damping . 0.5)))))"
+     "           (when (pair? (cddr ends))"
+     "             (let ((h (note 5)))"
+     "               (vo:grob-set-property! h 'X-extent '(1.5 . 2.5))"
+     "               (link b 'covered-grobs (list h))))"
+     "           (let ((r (vo:beam::quanting b '(+inf.0 . -inf.0) #f))"
+     "                 (a (prop b 'annotation)))"
+     "             (list (quant? (car r)) (quant? (cdr r))"
+     "                   (and (regexp-exec card a) #t) (in-order? a)))))"
+     "       '((3.5 4.5) (5.0 2.0) (3.0 3.0) (2.7 2.2) (4.0 4.5 obstacle)"
+     "         (3.0 5.0 obstacle) (-1.0 1.5))))",
+     "((#t #t #t #t) (#t #t #t #t) (#t #t #t #t) (#t #t #t #t) (#t #t #t #t)"
+     " (#t #t #t #t) (#t #t #t #t))"},
     {"(debugging #f)", "#<unspecified>"},
     // The candidate nearest to inspect-quants is scored in full and shown
     // without debugging.
