@@ -7,6 +7,8 @@
 
 #include "beamq-fixture.hh"
 
+#include "beam-quanting.hh"
+
 namespace
 {
 // (qstem pos x ideal shortest . props): an up stem of an eighth on one
@@ -94,6 +96,31 @@ TEST (Beam_quanting, first_line)
      "((4.5 . 4.5) 0.0)"},
     {"(setup (two 3.5 4.5 '(damping . \"x\")) 'unquanted)",
      "((3.706 . 4.294))"},
+    // A middle note sticking out toward the beam: flat at the right end.
+    {"(setup (qbeam (list (qstem 0 0 3.5 2.5) (qstem 4 2 5.5 4.5)"
+     "                    (qstem 2 4 4.5 3.5)))"
+     " 'unquanted)",
+     "((5.0 . 5.0))"},
+    // Without normal stems: above the heads by a translation per level.
+    {"(map (lambda (dir)"
+     "       (car (setup (qbeam (list (qstem 0 0 3.5 2.5 '(duration-log . 0))"
+     "                                (qstem 2 4 3.5 2.5 '(duration-log . 0)))"
+     "                          (cons 'direction dir))"
+     "                   'unquanted)))"
+     "     '(1 -1 0))",
+     "((1.81 . 1.81) (-0.81 . -0.81) (0.5 . 0.5))",
+     "programming error: The beam should have a direction by now.\n"
+     "continuing, cross fingers\n"},
+    // Normal stems counted where the stems are no normal ones.
+    {"(let* ((s (qstem 0 0 3.5 2.5 '(duration-log . 0)))"
+     "       (b (qbeam (list s))))"
+     "  (link b 'normal-stems (list s))"
+     "  (setup b 'unquanted))",
+     "((3.5 . 3.5))",
+     "programming error: No normal stems, but asking for first normal stem "
+     "index.\ncontinuing, cross fingers\n"
+     "programming error: No normal stems, but asking for last normal stem "
+     "index.\ncontinuing, cross fingers\n"},
     // Ideal ends at 0 on two stems: half a beam thickness either way, by
     // the sense of the chord starts.
     {"(map (lambda (ps)"
@@ -121,6 +148,39 @@ TEST (Beam_quanting, first_line)
      "warning: no viable initial configuration found: may not find good beam "
      "slope\n"},
   });
+}
+
+TEST (Beam_quanting, concaveness)
+{
+  struct Case
+  {
+    std::vector<int> p;
+    Direction dir;
+    bool single;
+    double concaveness;
+  };
+  std::vector<Case> const cases = {
+    {{0, 2, -2, 0}, UP, true, 0.5},
+    // One inner note toward the beam beyond both ends.
+    {{0, 1, 0}, UP, true, 1.0 / 3},
+    {{0, 1, 0}, DOWN, false, 0},
+    {{0, -1, 0}, UP, false, 0},
+    {{0, 2, 4, 6}, UP, false, 0},
+    {{0, 4, 3, 6}, UP, false, 0.5 / 6},
+    // Rising ends, an inner pair falling at the height of the higher end.
+    {{0, 6, 5, 2}, UP, true, 9.0 / 4 / 2},
+    {{3, 1, 3, 3}, UP, true, 0},
+    {{0, 3, 2}, UP, true, 2.0 / 3 / 2},
+    {{0, 5}, UP, false, 0},
+  };
+  for (Case const &c : cases)
+    {
+      EXPECT_EQ (is_concave_single_notes (c.p, c.dir), c.single)
+        << ::testing::PrintToString (c.p) << " " << c.dir;
+      EXPECT_NEAR (calc_positions_concaveness (c.p, c.dir), c.concaveness,
+                   1e-12)
+        << ::testing::PrintToString (c.p) << " " << c.dir;
+    }
 }
 
 TEST (Beam_quanting, edges_and_obstacles)
