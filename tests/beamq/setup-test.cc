@@ -226,6 +226,20 @@ TEST (Beam_quanting, edges_and_obstacles)
      " (1.5 (-3.5 . -2.5) 1.0 (-0.24 . 0.24))"
      " (2.5 (-3.5 . -2.5) 1.0 (-0.24 . 0.24))"
      " (2.0 (-3.0 . +inf.0) 0.1 (-0.24 . 0.24))) 841)"},
+    // A tall obstacle across the first line: it moves to the nearest
+    // free left end that the shortest ends allow, above the obstacle.
+    {"(let ((h (note 0)) (b (two 3.5 3.5)))"
+     "  (vo:grob-set-property! h 'X-extent '(1.5 . 2.5))"
+     "  (vo:grob-set-property! h 'Y-extent '(2.5 . 5.0))"
+     "  (link b 'covered-grobs (list h))"
+     "  (setup b 'unquanted))",
+     "((5.0 . 5.0))"},
+    {"(let ((h (note 0)) (b (two 3.5 3.5)))"
+     "  (vo:grob-set-property! h 'X-extent '(1.5 . 2.5))"
+     "  (vo:grob-set-property! h 'Y-extent '(3.0 . 4.9))"
+     "  (link b 'covered-grobs (list h))"
+     "  (setup b 'unquanted))",
+     "((3.5 . 3.5))"},
     // Dead grobs and cross-staff beams are no obstacles; an unbeamed
     // covered stem counts in full; a head beside the beam adds nothing.
     {"(let* ((s (qstem -6 2 3.5 2.5))"
