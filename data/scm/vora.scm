@@ -294,9 +294,7 @@ every key is a symbol or a string."
     vo:stem::pure-height vo:stem::width vo:stem::print
     vo:stem::offset-callback vo:stem::calc-positioning-done
     vo:flag::print vo:flag::width vo:flag::calc-x-offset vo:flag::glyph-name
-    vo:flag::pure-calc-y-offset vo:flag::calc-y-offset
-    ;; Beam quanting.
-    vo:beam::quanting vo:beam-score-count))
+    vo:flag::pure-calc-y-offset vo:flag::calc-y-offset))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
