@@ -62,34 +62,38 @@ get_detail (SCM alist, SCM key, double def)
 void
 Beam_quant_parameters::fill (Grob *him)
 {
+  struct Key
+  {
+    double Beam_quant_parameters::*field;
+    char const *name;
+  };
+  static Key const keys[] = {
+    {&Beam_quant_parameters::secondary_beam_demerit, "secondary-beam-demerit"},
+    {&Beam_quant_parameters::stem_length_demerit_factor,
+     "stem-length-demerit-factor"},
+    {&Beam_quant_parameters::region_size, "region-size"},
+    {&Beam_quant_parameters::beam_eps, "beam-eps"},
+    {&Beam_quant_parameters::stem_length_limit_penalty,
+     "stem-length-limit-penalty"},
+    {&Beam_quant_parameters::damping_direction_penalty,
+     "damping-direction-penalty"},
+    {&Beam_quant_parameters::musical_direction_factor,
+     "musical-direction-factor"},
+    {&Beam_quant_parameters::hint_direction_penalty, "hint-direction-penalty"},
+    {&Beam_quant_parameters::ideal_slope_factor, "ideal-slope-factor"},
+    {&Beam_quant_parameters::round_to_zero_slope, "round-to-zero-slope"},
+    {&Beam_quant_parameters::collision_penalty, "collision-penalty"},
+    {&Beam_quant_parameters::collision_padding, "collision-padding"},
+    {&Beam_quant_parameters::horizontal_inter_quant_penalty,
+     "horizontal-inter-quant"},
+    {&Beam_quant_parameters::stem_collision_factor, "stem-collision-factor"},
+  };
+  // The built-in values are those of a fresh record.
+  Beam_quant_parameters const defaults;
   SCM details = get_property (him, "details");
-
-  secondary_beam_demerit
-    = get_detail (details, vo_symbol2scm ("secondary-beam-demerit"), 10.0);
-  stem_length_demerit_factor
-    = get_detail (details, vo_symbol2scm ("stem-length-demerit-factor"), 5.0);
-  region_size = get_detail (details, vo_symbol2scm ("region-size"), 2.0);
-  beam_eps = get_detail (details, vo_symbol2scm ("beam-eps"), 0.001);
-  stem_length_limit_penalty
-    = get_detail (details, vo_symbol2scm ("stem-length-limit-penalty"), 5000.0);
-  damping_direction_penalty
-    = get_detail (details, vo_symbol2scm ("damping-direction-penalty"), 800.0);
-  musical_direction_factor
-    = get_detail (details, vo_symbol2scm ("musical-direction-factor"), 400.0);
-  hint_direction_penalty
-    = get_detail (details, vo_symbol2scm ("hint-direction-penalty"), 20.0);
-  ideal_slope_factor
-    = get_detail (details, vo_symbol2scm ("ideal-slope-factor"), 10.0);
-  round_to_zero_slope
-    = get_detail (details, vo_symbol2scm ("round-to-zero-slope"), 0.02);
-  collision_penalty
-    = get_detail (details, vo_symbol2scm ("collision-penalty"), 500.0);
-  collision_padding
-    = get_detail (details, vo_symbol2scm ("collision-padding"), 0.5);
-  horizontal_inter_quant_penalty
-    = get_detail (details, vo_symbol2scm ("horizontal-inter-quant"), 500.0);
-  stem_collision_factor
-    = get_detail (details, vo_symbol2scm ("stem-collision-factor"), 0.1);
+  for (Key const &k : keys)
+    this->*k.field = get_detail (details, scm_from_utf8_symbol (k.name),
+                                 defaults.*k.field);
 
   // The grid grows with the square of the region: keep it bounded.
   region_size = std::trunc (region_size);

@@ -165,11 +165,23 @@ check_beamq (std::vector<Heads_case> const &cases)
       def ("score-count", 0, score_count);
       def ("broken-beam", 3, broken_beam);
       eval_text (R"((begin
-        (define (field p key) (round3 (assq-ref p key)))
-        (define (fields p . keys)
-          (map (lambda (k) (let ((v (assq-ref p k)))
-                             (if (list? v) (map round3 v) (round3 v))))
-               keys))))");
+  (define col (column 0))
+  (define (qstem pos x ideal shortest . props)
+    (in col (apply stem (list (note pos))
+             (append props
+                     `((X-offset . ,x) (stem-info . (,ideal ,shortest))
+                       (direction . 1) (duration-log . 3)
+                       (beaming . ((0) . (0))))))))
+  (define (qbeam stems . props)
+    (in col (apply beam stems
+             (append props
+                     '((X-positions . (0 . 4)) (X-offset . 0) (direction . 1)
+                       (beam-thickness . 0.48) (damping . 1)
+                       (beam-segments . (((vertical-count . 0)
+                                          (horizontal . (0 . 4))))))))))
+  (define (two ideal-l ideal-r . props)
+    (apply qbeam (list (qstem 0 0 ideal-l 2.5) (qstem 0 4 ideal-r 2.5)) props))
+  #t))");
     }
   check_heads (cases);
 }

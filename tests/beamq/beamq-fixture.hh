@@ -8,6 +8,11 @@
 //   (score-count)  the scorer steps so far, as vo:beam-score-count;
 //   (broken-beam like props n)  N pieces of one beam of PROPS, on the
 //     layout of the grob LIKE, listed in order as its broken pieces.
+//   (qstem pos x ideal shortest . props)  an up stem of an eighth on one
+//     head at staff position POS, at X, with the stem information given;
+//   (qbeam stems . props)  a beam of one level from 0 to 4 over STEMS;
+//   (two ideal-l ideal-r . props)  a beam over two such stems at 0 and 4
+//     on the middle line, shortest ends 2.5.
 #ifndef BEAMQ_FIXTURE_HH
 #define BEAMQ_FIXTURE_HH
 

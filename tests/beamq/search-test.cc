@@ -8,22 +8,6 @@
 namespace
 {
 char const *const defs = R"((begin
-  (define col (column 0))
-  (define (qstem pos x ideal shortest . props)
-    (in col (apply stem (list (note pos))
-             (append props
-                     `((X-offset . ,x) (stem-info . (,ideal ,shortest))
-                       (direction . 1) (duration-log . 3)
-                       (beaming . ((0) . (0))))))))
-  (define (qbeam stems . props)
-    (in col (apply beam stems
-             (append props
-                     '((X-positions . (0 . 4)) (X-offset . 0) (direction . 1)
-                       (beam-thickness . 0.48) (damping . 1)
-                       (beam-segments . (((vertical-count . 0)
-                                          (horizontal . (0 . 4))))))))))
-  (define (two ideal-l ideal-r . props)
-    (apply qbeam (list (qstem 0 0 ideal-l 2.5) (qstem 0 4 ideal-r 2.5)) props))
   (define (quant b . proposal)
     (round3 (vo:beam::quanting b (if (pair? proposal) (car proposal)
                                      '(+inf.0 . -inf.0))

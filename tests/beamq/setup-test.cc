@@ -11,29 +11,10 @@
 
 namespace
 {
-// (qstem pos x ideal shortest . props): an up stem of an eighth on one
-// head at staff position POS, at X, with the stem information given.
-// (qbeam stems . props): a beam of one level from 0 to 4 over STEMS.
 char const *const defs = R"((begin
-  (define col (column 0))
-  (define (qstem pos x ideal shortest . props)
-    (in col (apply stem (list (note pos))
-           (append props
-                   `((X-offset . ,x) (stem-info . (,ideal ,shortest))
-                     (direction . 1) (duration-log . 3)
-                     (beaming . ((0) . (0))))))))
-  (define (qbeam stems . props)
-    (in col (apply beam stems
-           (append props
-                   '((X-positions . (0 . 4)) (X-offset . 0) (direction . 1)
-                     (beam-thickness . 0.48) (damping . 1)
-                     (beam-segments . (((vertical-count . 0)
-                                        (horizontal . (0 . 4))))))))))
   (define (setup b . keys)
     (let ((p (quant-problem b '(+inf.0 . -inf.0) #f)))
       (map (lambda (k) (round3 (assq-ref p k))) keys)))
-  (define (two ideal-l ideal-r . props)
-    (apply qbeam (list (qstem 0 0 ideal-l 2.5) (qstem 0 4 ideal-r 2.5)) props))
   #t))";
 } // namespace
 
