@@ -66,6 +66,33 @@
                (thick-thickness . 5.0)
                (X-extent . ,(p 'vo:grob::stencil-width))
                (Y-extent . ,(p 'vo:grob::stencil-height)))))
+          (Beam
+           ,(present-properties
+             `((auto-knee-gap . 5)
+               (beam-segments . ,(p 'vo:beam::calc-beam-segments))
+               (beam-thickness . 0.48)
+               (beamed-stem-shorten . (1.0 0.5 0.25))
+               (beaming . ,(p 'vo:beam::calc-beaming))
+               (clip-edges . #t)
+               (cross-staff . ,(p 'vo:beam::calc-cross-staff))
+               (damping . 1)
+               (direction . ,(p 'vo:beam::calc-direction))
+               (gap . 0.8)
+               (gap-count . 0)
+               (neutral-direction . -1)
+               (normalized-endpoints
+                . ,(p 'vo:spanner::calc-normalized-endpoints))
+               ;; A user's pair replaces the search for the end positions.
+               (positions
+                . ,(and (p 'vo:beam::quanting)
+                        (lambda (beam)
+                          ((p 'vo:beam::quanting) beam '(+inf.0 . -inf.0) #t))))
+               (quantized-positions . ,(p 'vo:beam::set-stem-lengths))
+               (shorten . ,(p 'vo:beam::calc-stem-shorten))
+               (stencil . ,(p 'vo:beam::print))
+               (X-positions . ,(p 'vo:beam::calc-x-positions))))
+           (object-callbacks
+            . ((normal-stems . ,(p 'vo:beam::calc-normal-stems)))))
           (Clef
            ,(present-properties
              `((break-align-anchor
@@ -361,7 +388,7 @@ once."
                                                         (cddr entry)))
                   ,@more-meta)))))
    '((Accidental Item accidental-interface)
-     (Beam Spanner beam-interface)
+     (Beam Spanner beam-interface staff-symbol-referencer-interface)
      (BarLine Item grob-interface item-interface bar-line-interface
               break-aligned-interface)
      (Clef Item grob-interface item-interface clef-interface

@@ -16,7 +16,8 @@
                  span-event percent-event double-percent-event
                  repeat-slash-event multi-measure-rest-event
                  break-event label-event spacing-section-event
-                 staff-span-event)
+                 staff-span-event
+                 beam-forbid-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
@@ -285,6 +286,8 @@ repetition."
      (types . (translator-change-instruction)))
     (BeamEvent
      (types . (post-event event beam-event span-event)))
+    (BeamForbidEvent
+     (types . (post-event event beam-forbid-event)))
     (ContextSpeccedMusic
      (iterator-ctor . ,(iterator 'vo:context-specced-music-iterator::constructor))
      (length-callback . ,vo:music-wrapper::length-callback)

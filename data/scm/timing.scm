@@ -15,16 +15,19 @@
        (exact-integer? (cdr x)) (positive? (cdr x))))
 
 (define default-time-signature-settings
-  '(((2 . 2) . ((beatStructure . (1 1))))
-    ((3 . 2) . ((beatStructure . (1 1 1))))
-    ((2 . 4) . ((beatStructure . (1 1))))
-    ((3 . 4) . ((beatStructure . (1 1 1))))
-    ((4 . 4) . ((beatStructure . (1 1 1 1))
+  '(((2 . 2) . ((baseMoment . 1/2) (beatStructure . (1 1))))
+    ((3 . 2) . ((baseMoment . 1/2) (beatStructure . (1 1 1))))
+    ((2 . 4) . ((baseMoment . 1/4) (beatStructure . (1 1))))
+    ((3 . 4) . ((baseMoment . 1/4) (beatStructure . (1 1 1))
+                (beamExceptions . ((end . (((1 . 8) . (6))))))))
+    ((4 . 4) . ((baseMoment . 1/4) (beatStructure . (1 1 1 1))
                 (beamExceptions . ((end . (((1 . 8) . (4 4))))))))
-    ((3 . 8) . ((beatStructure . (3))))
-    ((6 . 8) . ((beatStructure . (3 3))))
-    ((9 . 8) . ((beatStructure . (3 3 3))))
-    ((12 . 8) . ((beatStructure . (3 3 3 3))))))
+    ((5 . 4) . ((baseMoment . 1/4) (beatStructure . (3 2))))
+    ((6 . 4) . ((baseMoment . 1/4) (beatStructure . (3 3))))
+    ((3 . 8) . ((baseMoment . 1/8) (beatStructure . (3))))
+    ((6 . 8) . ((baseMoment . 1/8) (beatStructure . (3 3))))
+    ((9 . 8) . ((baseMoment . 1/8) (beatStructure . (3 3 3))))
+    ((12 . 8) . ((baseMoment . 1/8) (beatStructure . (3 3 3 3))))))
 
 (define (time-signature-setting fraction settings key)
   "The value of @var{key} for @var{fraction} in @var{settings}, or #f."
@@ -50,9 +53,14 @@
         (let ((beats (if (and (rational? base-moment) (positive? base-moment))
                          (/ (car fraction) (cdr fraction) base-moment)
                          (car fraction))))
-          (if (and (exact-integer? beats) (<= 1 beats 128))
-              (make-list beats 1)
-              (list beats))))))
+          (cond ((not (and (exact-integer? beats) (<= 1 beats 128)))
+                 (list beats))
+                ;; Compound metres beat in dotted values.
+                ((and (>= (cdr fraction) 8) (> beats 3)
+                      (zero? (modulo beats 3))
+                      (= base-moment (/ 1 (cdr fraction))))
+                 (make-list (quotient beats 3) 3))
+                (else (make-list beats 1)))))))
 
 (define (time-signature-music fraction)
   "Music setting the time signature @var{fraction} on the Timing context."
@@ -76,7 +84,8 @@
 
 (declare-property-types!
  'translation-type?
- `((autoBeaming . ,boolean?)
+ `((autoBeamCheck . ,procedure?)
+   (autoBeaming . ,boolean?)
    (baseMoment . ,vo:moment?)
    (beamExceptions . ,list?)
    (beamHalfMeasure . ,boolean?)
@@ -87,6 +96,8 @@
    (rootSystem . ,vo:grob?)
    (skipBars . ,boolean?)
    (skipTypesetting . ,boolean?)
+   (strictBeatBeaming . ,boolean?)
+   (subdivideBeams . ,boolean?)
    (timeSignatureFraction . ,signature-fraction?)
    (timeSignatureSettings . ,list?)
    (timing . ,boolean?)))

@@ -294,7 +294,13 @@ every key is a symbol or a string."
     vo:stem::pure-height vo:stem::width vo:stem::print
     vo:stem::offset-callback vo:stem::calc-positioning-done
     vo:flag::print vo:flag::width vo:flag::calc-x-offset vo:flag::glyph-name
-    vo:flag::pure-calc-y-offset vo:flag::calc-y-offset))
+    vo:flag::pure-calc-y-offset vo:flag::calc-y-offset
+    ;; Beams.
+    vo:beam::calc-normal-stems vo:beam::calc-direction vo:beam::calc-beaming
+    vo:beam::calc-beam-segments vo:beam::calc-x-positions vo:beam::print
+    vo:beam::calc-stem-shorten vo:beam::quanting vo:beam::set-stem-lengths
+    vo:beam::rest-collision-callback vo:beam::pure-rest-collision-callback
+    vo:beam::calc-cross-staff vo:beam-score-count))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -338,6 +344,7 @@ the safe primitives of (vora)."
 (load-data-file "bar-lines")
 (load-data-file "define-grobs" 'vo:make-pitch)
 (load-data-file "timing" 'vo:make-global-translator 'vo:grob?)
+(load-data-file "auto-beam" 'vo:context-property)
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")
 (load-data-file "markup")

@@ -723,7 +723,8 @@ TEST_F (Translator_test, timing)
      "        (list (vo:music-property e 'symbol)"
      "              (if (vo:moment? v) (vo:moment-main v) v))))"
      "       (vo:music-property (vo:music-property m 'element) 'elements))))",
-     "(Timing ((timeSignatureFraction (3 . 4)) (beamExceptions ())"
+     "(Timing ((timeSignatureFraction (3 . 4))"
+     " (beamExceptions ((end ((1 . 8) 6))))"
      " (measureLength 3/4) (baseMoment 1/4) (beatStructure (1 1 1))))"},
     {"(list (base-length '(6 . 8) default-time-signature-settings)"
      " (beat-structure 1/8 '(6 . 8) default-time-signature-settings)"

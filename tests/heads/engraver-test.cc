@@ -148,7 +148,8 @@ TEST (Rhythmic_column_engraver, columns_and_dots)
      "1/4 NoteColumn Rest Voice note-heads=- rest=Rest stem=- elements=(Rest)\n"},
     // Stems and flags made by an engraver of the voice.
     {"(NoteColumn note-heads stem elements) (Stem X-parent) (Flag X-parent)",
-     "\\layout { \\context { \\Voice \\consists #`((process-music"
+     "\\layout { \\context { \\Voice \\remove \"Auto_beam_engraver\""
+     "  \\remove \"Grace_auto_beam_engraver\" \\consists #`((process-music"
      "  . ,(lambda (e) (vo:engraver-make-grob e 'Stem '())"
      "                 (vo:engraver-make-grob e 'Flag '())))) } }"
      "{ c'8 s8 }",

@@ -16,7 +16,7 @@ TEST (Beam, measurements)
      "0.285"},
     {"(list (beam-count (beam '())) (beam-count (beam (list (stem '()))))"
      "      (beam-thickness (beam '())) (beam-thickness (beam '() '(beam-thickness . x))))",
-     "(0 1 0.0 0.0)"},
+     "(0 1 0.48 0.0)"},
     {"(let* ((u (stem (list (note 0)) '(direction . 1) '(beaming . ((0 1) . (0)))))"
      "        (d (stem (list (note 0)) '(direction . -1) '(beaming . ((0) . (0 1 2)))))"
      "        (b (beam (list u d))))"

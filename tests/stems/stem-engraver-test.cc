@@ -63,6 +63,9 @@ TEST (Stem_engraver, stems_and_flags)
      "         (vo:grob-set-object! g 'stem (vo:engraver-make-grob e 'Stem '()))))))))"
      "  \\consists \"Stem_engraver\" } }"
      "{ <c' e'>4 }",
+     // Both automatic-beam engravers reject the headless, causeless stem.
+     "programming error: stem must have rhythmic structure\n"
+     "programming error: stem must have rhythmic structure\n"
      "0 Stem NoteHead Voice note-heads=(NoteHead)\n"
      "0 StemStub NoteHead Voice\n"
      "0 Stem - Voice note-heads=-\n"
@@ -134,7 +137,8 @@ TEST (Stem_engraver, unused_flags)
   check_engravers (
     {
       {"",
-       "\\layout { \\context { \\Voice \\consists #`((acknowledgers"
+       "\\layout { \\context { \\Voice \\remove \"Auto_beam_engraver\""
+       " \\consists #`((acknowledgers"
        " . ((stem-interface"
        "     . ,(lambda (e g s)"
        "          (let ((now (vo:moment-main (vo:context-current-moment"

@@ -1,0 +1,56 @@
+;;;; The automatic beaming rule: where an automatic beam may end.  Loaded
+;;;; into (vora) by vora.scm.
+
+(define (beam-rule-moment context name fallback)
+  "The main part of the moment in context property @var{name}, or
+@var{fallback} when it holds none or not a positive one."
+  (let ((m (vo:context-property context name)))
+    (if (vo:moment? m)
+        (let ((main (vo:moment-main m)))
+          (if (positive? main) main fallback))
+        fallback)))
+
+(define (running-sums groups unit)
+  "The ends of the groups of @var{groups} (positive integers, up to the
+first element that is none), each counted in @var{unit}."
+  (let loop ((l groups) (sum 0) (acc '()))
+    (if (and (pair? l) (exact-integer? (car l)) (positive? (car l)))
+        (let ((s (+ sum (* (car l) unit))))
+          (loop (cdr l) s (cons s acc)))
+        (reverse acc))))
+
+(define (beam-exception-groups exceptions len)
+  "The end groups that @var{exceptions} gives notes of length @var{len},
+or #f."
+  (let ((ends (and (list? exceptions) (assq 'end exceptions))))
+    (and (pair? ends) (list? (cdr ends))
+         (let ((entry (assoc (cons (numerator len) (denominator len))
+                             (cdr ends))))
+           (and (pair? entry) (list? (cdr entry)) (cdr entry))))))
+
+(define (default-auto-beam-check context dir measure-pos test-beam)
+  "Whether an automatic beam may start (@var{dir} -1) or end (1) at
+measure position @var{measure-pos}, the shortest note of the beam being
+@var{test-beam} long: a start always may; an end may at the bar line and
+at the ends of the exception groups for that length, else at the ends of
+the beat groups and at every later beat of the measure."
+  (or (negative? dir)
+      (let ((m (vo:moment-main measure-pos))
+            (len (vo:moment-main test-beam)))
+        (or (zero? m)
+            (let ((groups (and (positive? len)
+                               (beam-exception-groups
+                                (vo:context-property context 'beamExceptions)
+                                len))))
+              (if groups
+                  (and (member m (running-sums groups len)) #t)
+                  (let* ((base (beam-rule-moment context 'baseMoment 1/4))
+                         (measure (beam-rule-moment context 'measureLength 1))
+                         (sums (running-sums
+                                (vo:context-property context 'beatStructure)
+                                base))
+                         (last (if (pair? sums) (car (last-pair sums)) 0)))
+                    (or (and (member m sums) #t)
+                        ;; Single beats after the groups, up to the bar.
+                        (and (> m last) (<= m measure)
+                             (integer? (/ (- m last) base)))))))))))
