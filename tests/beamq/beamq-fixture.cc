@@ -173,12 +173,17 @@ check_beamq (std::vector<Heads_case> const &cases)
                        (direction . 1) (duration-log . 3)
                        (beaming . ((0) . (0))))))))
   (define (qbeam stems . props)
-    (in col (apply beam stems
+    (in col (with-normal-stems (apply beam stems
              (append props
                      '((X-positions . (0 . 4)) (X-offset . 0) (direction . 1)
                        (beam-thickness . 0.48) (damping . 1)
                        (beam-segments . (((vertical-count . 0)
-                                          (horizontal . (0 . 4))))))))))
+                                          (horizontal . (0 . 4)))))))))))
+  ;; The beam's own normal stems, in place of those the stems fixture
+  ;; links beside them.
+  (define (with-normal-stems b)
+    (vo:grob-set-object! b 'normal-stems (vo:beam::calc-normal-stems b))
+    b)
   (define (two ideal-l ideal-r . props)
     (apply qbeam (list (qstem 0 0 ideal-l 2.5) (qstem 0 4 ideal-r 2.5)) props))
   #t))");

@@ -226,7 +226,7 @@ TEST (Beam_quanting, edges_and_obstacles)
     {"(let* ((s (qstem -6 2 3.5 2.5))"
      "        (h (car (vo:grob-array->list (vo:grob-object s 'note-heads))))"
      "        (dead (note 0)) (far (note 0))"
-     "        (other (qbeam '() '(cross-staff . #t)))"
+     "        (other (qbeam (list (on (staff '()) (qstem 0 0 3.5 2.5)))))"
      "        (b (two 3.5 3.5)))"
      "  (vo:grob-set-object! h 'stem s)"
      "  (vo:grob-set-property! h 'X-extent '(1.5 . 2.5))"
