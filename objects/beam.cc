@@ -566,10 +566,13 @@ Grob *
 beam_common_x (Grob *me, std::vector<Grob *> const &stems)
 {
   Grob *common = common_refpoint_of_array (stems, me, X);
+  if (!common)
+    return me;
   if (Spanner *sp = dynamic_cast<Spanner *> (me))
     for (Direction d : {LEFT, RIGHT})
       if (Item *b = sp->get_bound (d))
-        common = common->common_refpoint (b, X);
+        if (Grob *c = common->common_refpoint (b, X))
+          common = c;
   return common;
 }
 
@@ -908,6 +911,10 @@ SCM
 Beam::set_stem_lengths (SCM smob)
 {
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Beam::set_stem_lengths");
+  // Without stems there is nothing to set (and a direction would remove
+  // the beam).
+  if (extract_grob_array (me, "stems").empty ())
+    return get_property (me, "positions");
   (void) get_property (me, "direction");
   (void) get_property (me, "beaming");
   SCM posns = get_property (me, "positions");

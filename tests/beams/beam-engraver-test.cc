@@ -1,0 +1,96 @@
+// Beam_engraver and Grace_beam_engraver over real scores, through the
+// note engravers' recorder.
+#include "engraver-recorder.hh"
+#include "heads-fixture.hh"
+
+namespace
+{
+struct Beam_case
+{
+  std::string shown;
+  std::string source;
+  std::string expected;
+};
+
+void
+check_cases (std::vector<Beam_case> const &cases, char const *names)
+{
+  for (Beam_case const &c : cases)
+    EXPECT_EQ (recorded (c.shown, c.source, names, true), c.expected) << c.source;
+}
+
+void
+check_beam_engravers (std::vector<Beam_case> const &cases)
+{
+  check_cases (cases, "Beam");
+}
+
+// Manual beams alone: no automatic beam takes the other notes.
+std::string
+manual (std::string const &music)
+{
+  return "{ \\autoBeamOff " + music + " }";
+}
+} // namespace
+
+TEST (Beam_engraver, manual_beams)
+{
+  check_beam_engravers ({
+    {"(Beam stems)", manual ("c'8[ d' e'] f'4"),
+     "0 Beam beam-event Voice stems=(Stem Stem Stem)\n"},
+    // A start and a stop on one note: a beam of that stem.
+    {"(Beam stems)", manual ("c'8[] d'4"),
+     "0 Beam beam-event Voice stems=(Stem)\n"},
+    // The note that ends one beam cannot start the next.
+    {"(Beam stems)", manual ("c'8[ d'8][ e'8 f'8] g'4"),
+     "source:1:25: warning: already have a beam\n"
+     "0 Beam beam-event Voice stems=(Stem Stem)\n"},
+    // Quarters are beamed all the same, with a warning each.
+    {"(Beam stems)", manual ("c'4[ d'4]"),
+     "source:1:16: warning: stem does not fit in beam\n"
+     "source:1:19: warning: beam was started here\n"
+     "source:1:21: warning: stem does not fit in beam\n"
+     "source:1:19: warning: beam was started here\n"
+     "0 Beam beam-event Voice stems=(Stem Stem)\n"},
+    // A beam without a stencil collects nothing.
+    {"(Beam stems)", manual ("\\override Beam.stencil = ##f c'8[ d'8]"),
+     "0 Beam beam-event Voice stems=-\n"},
+    // Grace notes are left to the grace engraver, which beams only what
+    // starts and stops at grace moments.
+    {"(Beam stems)", manual ("c'8[ \\grace { d'16[ e'16] } f'8] g'4"),
+     "0 Beam beam-event Voice stems=(Stem Stem)\n"
+     "1/8 Beam beam-event Voice stems=(Stem Stem)\n"},
+  });
+}
+
+TEST (Beam_engraver, beaming_and_directions)
+{
+  check_cases (
+    {
+      // The counts come from the pattern: an eighth and two sixteenths.
+      {"(Stem beaming)", manual ("c'8[ d'16 e'16] f'4"),
+       "0 Stem NoteHead Voice beaming=(#f 0)\n"
+       "1/8 Stem NoteHead Voice beaming=((0) 1 0)\n"
+       "3/16 Stem NoteHead Voice beaming=((1 0) . #f)\n"
+       "1/4 Stem NoteHead Voice beaming=-\n"},
+      // A direction on the start points every stem of the beam.
+      {"(Stem direction)", manual ("c''8^[ d''8] e''4"),
+       "0 Stem NoteHead Voice direction=1\n"
+       "1/8 Stem NoteHead Voice direction=1\n"
+       "1/4 Stem NoteHead Voice direction=-1\n"},
+    },
+    "Stem");
+}
+
+TEST (Beam_engraver, unterminated)
+{
+  check_cases (
+    {
+      // The beam is dropped; its stems keep their flags.
+      {"(Stem beam flag)", manual ("c'8[ d'8"),
+       "source:1:19: warning: unterminated beam\n"
+       "0 Stem NoteHead Voice beam=- flag=Flag\n"
+       "1/8 Stem NoteHead Voice beam=- flag=Flag\n"},
+    },
+    "Stem");
+}
