@@ -28,29 +28,32 @@ or #f."
                              (cdr ends))))
            (and (pair? entry) (list? (cdr entry)) (cdr entry))))))
 
+(define (beam-end-allowed? exceptions base measure beats m len)
+  "Whether an automatic beam whose shortest note is @var{len} long may end
+at measure position @var{m}: at the bar line, at the ends of the groups
+that @var{exceptions} gives that length, else at the ends of the groups
+of @var{beats} beats of @var{base} and at every later beat up to
+@var{measure}."
+  (or (zero? m)
+      (let ((groups (and (positive? len) (beam-exception-groups exceptions len))))
+        (if groups
+            (and (member m (running-sums groups len)) #t)
+            (let* ((sums (running-sums beats base))
+                   (last (if (pair? sums) (car (last-pair sums)) 0)))
+              (or (and (member m sums) #t)
+                  ;; Single beats after the groups, up to the bar.
+                  (and (> m last) (<= m measure)
+                       (integer? (/ (- m last) base)))))))))
+
 (define (default-auto-beam-check context dir measure-pos test-beam)
   "Whether an automatic beam may start (@var{dir} -1) or end (1) at
 measure position @var{measure-pos}, the shortest note of the beam being
-@var{test-beam} long: a start always may; an end may at the bar line and
-at the ends of the exception groups for that length, else at the ends of
-the beat groups and at every later beat of the measure."
+@var{test-beam} long: a start always may, an end where the context's
+metre allows it."
   (or (negative? dir)
-      (let ((m (vo:moment-main measure-pos))
-            (len (vo:moment-main test-beam)))
-        (or (zero? m)
-            (let ((groups (and (positive? len)
-                               (beam-exception-groups
-                                (vo:context-property context 'beamExceptions)
-                                len))))
-              (if groups
-                  (and (member m (running-sums groups len)) #t)
-                  (let* ((base (beam-rule-moment context 'baseMoment 1/4))
-                         (measure (beam-rule-moment context 'measureLength 1))
-                         (sums (running-sums
-                                (vo:context-property context 'beatStructure)
-                                base))
-                         (last (if (pair? sums) (car (last-pair sums)) 0)))
-                    (or (and (member m sums) #t)
-                        ;; Single beats after the groups, up to the bar.
-                        (and (> m last) (<= m measure)
-                             (integer? (/ (- m last) base)))))))))))
+      (beam-end-allowed? (vo:context-property context 'beamExceptions)
+                         (beam-rule-moment context 'baseMoment 1/4)
+                         (beam-rule-moment context 'measureLength 1)
+                         (vo:context-property context 'beatStructure)
+                         (vo:moment-main measure-pos)
+                         (vo:moment-main test-beam))))

@@ -94,3 +94,36 @@ TEST (Beam_engraver, unterminated)
     },
     "Stem");
 }
+
+TEST (Beam_engraver, melisma_and_rests)
+{
+  // A voice engraver writes beamMelismaBusy at the end of each step (set
+  // only while automatic beaming is off), and whether each rest's Y
+  // offset goes through the beam.
+  std::string const probe
+    = "\\layout { \\context { \\Voice \\consists #`("
+      "(stop-translation-timestep . ,(lambda (e) (vo:message \"rec: ~a melisma ~a\""
+      "  (vo:moment-main (vo:context-current-moment (vo:translator-context e)))"
+      "  (vo:context-property (vo:translator-context e) 'beamMelismaBusy))))"
+      "(acknowledgers . ((rest-interface . ,(lambda (e g s)"
+      "  (vo:message \"rec: rest chained ~a\""
+      "    (vo:unpure-pure-container? (vo:grob-property-data g 'Y-offset)))))))"
+      ") } }";
+  check_cases (
+    {
+      {"", probe + manual ("c'8[ r8 d'8] e'8 r8"),
+       "0 melisma #t\n"
+       "rest chained #t\n"
+       "1/8 melisma #t\n"
+       "1/4 melisma #f\n"
+       "3/8 melisma #f\n"
+       "rest chained #f\n"
+       "1/2 melisma #f\n"
+       "5/8 melisma #f\n"},
+      {"", probe + "{ c'8[ d'8] }",
+       "0 melisma ()\n"
+       "1/8 melisma ()\n"
+       "1/4 melisma ()\n"},
+    },
+    "");
+}

@@ -131,3 +131,14 @@ TEST (Beam, automatic_knees)
      "(-1 -1)"},
   });
 }
+
+TEST (Beam, argument_types)
+{
+  // Callbacks given no grob raise the wrong-type error for argument 1.
+  check_beams ({
+    {"(map (lambda (f) (catch 'wrong-type-arg (lambda () (f 1)) (lambda (k . a) k)))"
+     "     (list vo:beam::print vo:beam::calc-direction vo:beam::calc-beaming"
+     "           vo:beam::set-stem-lengths vo:beam::rest-collision-callback))",
+     "(wrong-type-arg wrong-type-arg wrong-type-arg wrong-type-arg wrong-type-arg)"},
+  });
+}

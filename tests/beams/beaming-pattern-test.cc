@@ -172,3 +172,13 @@ TEST (Beaming_pattern, moments_and_splits)
   EXPECT_EQ (rest.beamlet_count (0, LEFT), 2);
   EXPECT_EQ (rest.rhythmic_importance (0), 0);
 }
+
+TEST (Beaming_pattern, degenerate_lengths)
+{
+  // Elements out of time order leave a negative remaining length for the
+  // subdivision: a beam count of 0, never a fatal error.
+  Beaming_pattern p = pattern_of (
+    {{at (0, 1), 2}, {at (1, 16), 2}, {at (1, 4), 2}, {at (0, 1), 2}});
+  p.beamify (quarter_beats (true));
+  EXPECT_EQ (counts (p), "(2,2) (2,1) (1,2) (2,2)");
+}
