@@ -427,12 +427,11 @@ Beam_scoring_problem::solve ()
 
   Beam_configuration *best = nullptr;
   SCM inspect = get_property (beam_, "inspect-quants");
-  bool const forced = scm_is_pair (inspect) && scm_is_real (scm_car (inspect))
-                      && scm_is_real (scm_cdr (inspect));
+  bool const forced = is_scm<Offset> (inspect);
   if (forced)
     {
-      Drul_array<double> const target (scm_to_double (scm_car (inspect)),
-                                       scm_to_double (scm_cdr (inspect)));
+      Drul_array<double> const target
+        = real_pair_or (inspect, Drul_array<double> (0.0, 0.0));
       for (Beam_configuration &c : configs)
         c.keeps_card = true;
       best = force_score (target, configs);
@@ -474,12 +473,9 @@ Beam_scoring_problem::solve ()
   Drul_array<double> final_positions = best->y;
   if (align_broken_intos_)
     {
-      Drul_array<double> ends (0.0, 1.0);
-      SCM ne = get_property (beam_, "normalized-endpoints");
-      if (scm_is_pair (ne) && scm_is_real (scm_car (ne))
-          && scm_is_real (scm_cdr (ne)))
-        ends = Drul_array<double> (scm_to_double (scm_car (ne)),
-                                   scm_to_double (scm_cdr (ne)));
+      Drul_array<double> const ends
+        = real_pair_or (get_property (beam_, "normalized-endpoints"),
+                        Drul_array<double> (0.0, 1.0));
       double const rise = final_positions[RIGHT] - final_positions[LEFT];
       final_positions[LEFT] += ends[LEFT] * rise;
       final_positions[RIGHT] -= (1 - ends[RIGHT]) * rise;
@@ -492,13 +488,10 @@ SCM
 Beam::quanting (SCM smob, SCM posns, SCM align)
 {
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Beam::quanting");
-  bool const proposed = scm_is_pair (posns) && scm_is_real (scm_car (posns))
-                        && scm_is_real (scm_cdr (posns));
-  Drul_array<double> ys (std::numeric_limits<double>::infinity (),
-                         -std::numeric_limits<double>::infinity ());
-  if (proposed)
-    ys = Drul_array<double> (scm_to_double (scm_car (posns)),
-                             scm_to_double (scm_cdr (posns)));
+  bool const proposed = is_scm<Offset> (posns);
+  Drul_array<double> const ys = real_pair_or (
+    posns, Drul_array<double> (std::numeric_limits<double>::infinity (),
+                               -std::numeric_limits<double>::infinity ()));
   SCM const fallback = proposed ? scm_cons (scm_from_double (ys[LEFT]),
                                             scm_from_double (ys[RIGHT]))
                                 : scm_cons (scm_from_double (0.0),

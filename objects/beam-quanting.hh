@@ -169,6 +169,9 @@ private:
   double calc_concaveness () const;
 };
 
+// The two reals of a pair (left . right), or FALLBACK.
+Drul_array<double> real_pair_or (SCM s, Drul_array<double> fallback);
+
 // Raises a non-zero RISE to at least the smallest quantum of BEAM.
 void set_minimum_dy (Grob *beam, double *rise);
 bool is_concave_single_notes (std::vector<int> const &positions,

@@ -50,6 +50,15 @@ stem_interface_sym ()
 constexpr double max_region_size = 32.0;
 } // namespace
 
+Drul_array<double>
+real_pair_or (SCM s, Drul_array<double> fallback)
+{
+  if (!is_scm<Offset> (s))
+    return fallback;
+  Offset const o = from_scm<Offset> (s);
+  return Drul_array<double> (o[X], o[Y]);
+}
+
 double
 get_detail (SCM alist, SCM key, double def)
 {
@@ -207,12 +216,8 @@ Beam_scoring_problem::init_instance_variables (Grob *me, Drul_array<double> ys,
           if (Grob *c = common[X] ? common[X]->common_refpoint (static_cast<Grob *> (b), X) : nullptr)
             common[X] = c;
 
-      Drul_array<double> xs (0.0, 0.0);
-      SCM xp = get_property (piece, "X-positions");
-      if (scm_is_pair (xp) && scm_is_real (scm_car (xp))
-          && scm_is_real (scm_cdr (xp)))
-        xs = Drul_array<double> (scm_to_double (scm_car (xp)),
-                                 scm_to_double (scm_cdr (xp)));
+      Drul_array<double> const xs = real_pair_or (
+        get_property (piece, "X-positions"), Drul_array<double> (0.0, 0.0));
 
       Drul_array<Grob *> edge_stems (Beam::first_normal_stem (piece),
                                      Beam::last_normal_stem (piece));

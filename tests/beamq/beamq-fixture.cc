@@ -39,10 +39,7 @@ entry (char const *key, SCM value)
 Drul_array<double>
 proposal (SCM p)
 {
-  if (scm_is_pair (p) && scm_is_real (scm_car (p)) && scm_is_real (scm_cdr (p)))
-    return Drul_array<double> (scm_to_double (scm_car (p)),
-                               scm_to_double (scm_cdr (p)));
-  return Drul_array<double> (INFINITY, -INFINITY);
+  return real_pair_or (p, Drul_array<double> (INFINITY, -INFINITY));
 }
 
 SCM
