@@ -1,4 +1,5 @@
 #include "beam.hh"
+#include "beam-finish.hh"
 #include "beaming-pattern.hh"
 #include "context.hh"
 #include "duration.hh"
@@ -14,35 +15,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace
-{
-struct Check_call
-{
-  SCM proc;
-  SCM args;
-  bool threw = false;
-  SCM key = SCM_BOOL_F;
-  SCM thrown = SCM_EOL;
-};
-
-SCM
-check_call_body (void *data)
-{
-  Check_call *c = static_cast<Check_call *> (data);
-  return scm_apply_0 (c->proc, c->args);
-}
-
-SCM
-check_call_handler (void *data, SCM key, SCM args)
-{
-  Check_call *c = static_cast<Check_call *> (data);
-  c->threw = true;
-  c->key = key;
-  c->thrown = args;
-  return SCM_BOOL_F;
-}
-} // namespace
 
 // Beams that no input asks for: the stems of a voice grouped by the
 // context's beaming rule, the procedure in autoBeamCheck.
@@ -141,16 +113,14 @@ Auto_beam_engraver::test_moment (Direction dir, Moment test, Moment dur)
   SCM proc = get_property (context (), "autoBeamCheck");
   if (!scm_is_true (scm_procedure_p (proc)))
     return false;
-  Check_call call {proc, scm_list_4 (context ()->self_cell (), scm_from_int (dir),
-                                     test.smobbed_copy (), dur.smobbed_copy ())};
-  SCM result = scm_internal_catch (SCM_BOOL_T, check_call_body, &call,
-                                   check_call_handler, &call);
-  if (!call.threw)
+  SCM result;
+  std::string message;
+  if (vo_call_caught (proc,
+                      scm_list_4 (context ()->self_cell (), scm_from_int (dir),
+                                  test.smobbed_copy (), dur.smobbed_copy ()),
+                      &result, &message))
     return scm_is_true (result);
-  if (scm_is_eq (call.key, vo_symbol2scm ("vo-fatal")))
-    scm_throw (call.key, call.thrown);
-  std::string const text
-    = _f ("autoBeamCheck failed: %s", vo_error_message (call.key, call.thrown));
+  std::string const text = _f ("autoBeamCheck failed: %s", message);
   if (tested_stem_)
     tested_stem_->warning (text);
   else
@@ -267,14 +237,8 @@ Auto_beam_engraver::typeset_beam ()
 {
   if (!finished_beam_)
     return;
-  if (!finished_beam_->get_bound (RIGHT))
-    if (Item *l = finished_beam_->get_bound (LEFT))
-      finished_beam_->set_bound (RIGHT, l);
-  if (finished_grouping_)
-    {
-      finished_grouping_->beamify (finished_beaming_options_);
-      Beam::set_beaming (finished_beam_, finished_grouping_.get ());
-    }
+  finish_beam (finished_beam_, finished_grouping_.get (),
+               finished_beaming_options_);
   finished_beam_ = nullptr;
   finished_grouping_.reset ();
 }

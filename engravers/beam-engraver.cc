@@ -1,4 +1,5 @@
 #include "beam.hh"
+#include "beam-finish.hh"
 #include "beaming-pattern.hh"
 #include "context.hh"
 #include "directional-element-interface.hh"
@@ -146,18 +147,12 @@ Beam_engraver::typeset_beam ()
 {
   if (!finished_beam_)
     return;
-  if (!finished_beam_->get_bound (RIGHT))
-    if (Item *l = finished_beam_->get_bound (LEFT))
-      finished_beam_->set_bound (RIGHT, l);
+  finish_beam (finished_beam_, finished_pattern_.get (),
+               finished_beaming_options_);
   if (forced_direction_)
     if (Item *r = finished_beam_->get_bound (RIGHT))
       set_grob_direction (r, forced_direction_);
   forced_direction_ = CENTER;
-  if (finished_pattern_)
-    {
-      finished_pattern_->beamify (finished_beaming_options_);
-      Beam::set_beaming (finished_beam_, finished_pattern_.get ());
-    }
   finished_pattern_.reset ();
   finished_beam_ = nullptr;
 }

@@ -687,17 +687,28 @@ protected_call_handler (void *data, SCM key, SCM args)
 }
 } // namespace
 
+bool
+vo_call_caught (SCM proc, SCM args, SCM *result, std::string *message)
+{
+  Protected_call call {proc, args};
+  *result = scm_internal_catch (SCM_BOOL_T, protected_call_body, &call,
+                                protected_call_handler, &call);
+  if (!call.threw)
+    return true;
+  if (scm_is_eq (call.key, vo_symbol2scm ("vo-fatal")))
+    scm_throw (call.key, call.thrown);
+  *message = vo_error_message (call.key, call.thrown);
+  return false;
+}
+
 SCM
 vo_protected_call (SCM proc, SCM args, char const *location, SCM fallback)
 {
-  Protected_call call {proc, args};
-  SCM result = scm_internal_catch (SCM_BOOL_T, protected_call_body, &call,
-                                   protected_call_handler, &call);
-  if (!call.threw)
+  SCM result;
+  std::string message;
+  if (vo_call_caught (proc, args, &result, &message))
     return result;
-  if (scm_is_eq (call.key, vo_symbol2scm ("vo-fatal")))
-    scm_throw (call.key, call.thrown);
-  non_fatal_error (vo_error_message (call.key, call.thrown), location);
+  non_fatal_error (message, location);
   return fallback;
 }
 

@@ -328,6 +328,9 @@ bool type_check_assignment (SCM sym, SCM val, SCM type_symbol);
 // LOCATION: no native object of the caller's frame is left behind).
 SCM vo_protected_call (SCM proc, SCM args, char const *location,
                        SCM fallback);
+// Calls PROC with ARGS under a catch of every key but vo-fatal: true with
+// the result in *RESULT, or false with the error's text in *MESSAGE.
+bool vo_call_caught (SCM proc, SCM args, SCM *result, std::string *message);
 
 // The text of a caught throw, whatever the shape of its arguments: the
 // interpreter's error message, an exception object's message and
