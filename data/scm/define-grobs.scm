@@ -68,6 +68,20 @@ to @var{end}."
                         ((p 'vo:make-unpure-pure-container)
                          (p 'vo:accidental-interface::height))))))))
 
+(define (side-container p)
+  "The offset of an object placed beside its supports, after line breaking
+and before it; @var{p} finds the native procedures."
+  ((p 'vo:make-unpure-pure-container)
+   (p 'vo:side-position-interface::y-aligned-side)
+   (p 'vo:side-position-interface::pure-y-aligned-side)))
+
+(define (ink-outline p)
+  "The vertical outline of an object's ink, with an estimate from its
+extents before line breaking."
+  ((p 'vo:make-unpure-pure-container)
+   (p 'vo:grob::vertical-skylines-from-stencil)
+   (p 'vo:grob::pure-simple-vertical-skylines-from-extents)))
+
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
   (let ((p native-procedure))
@@ -100,10 +114,7 @@ to @var{end}."
                (Y-extent . ,(and (p 'vo:accidental-interface::height)
                                  ((p 'vo:make-unpure-pure-container)
                                   (p 'vo:accidental-interface::height))))
-               (Y-offset
-                . ,((p 'vo:make-unpure-pure-container)
-                    (p 'vo:side-position-interface::y-aligned-side)
-                    (p 'vo:side-position-interface::pure-y-aligned-side))))))
+               (Y-offset . ,(side-container p)))))
           (BarLine
            ,(present-properties
              `((break-align-anchor
@@ -135,18 +146,12 @@ to @var{end}."
                (self-alignment-X . -1)
                (side-axis . 1)
                (stencil . ,(p 'vo:text-interface::print))
-               (vertical-skylines
-                . ,((p 'vo:make-unpure-pure-container)
-                    (p 'vo:grob::vertical-skylines-from-stencil)
-                    (p 'vo:grob::pure-simple-vertical-skylines-from-extents)))
+               (vertical-skylines . ,(ink-outline p))
                (X-extent . ,(p 'vo:grob::stencil-width))
                (X-offset . ,(p 'vo:break-alignable-interface::self-align-callback))
                (Y-extent . ,((p 'vo:make-unpure-pure-container)
                              (p 'vo:grob::stencil-height)))
-               (Y-offset
-                . ,((p 'vo:make-unpure-pure-container)
-                    (p 'vo:side-position-interface::y-aligned-side)
-                    (p 'vo:side-position-interface::pure-y-aligned-side))))))
+               (Y-offset . ,(side-container p)))))
           (Beam
            ,(present-properties
              `((auto-knee-gap . 5)
@@ -204,19 +209,13 @@ to @var{end}."
                (self-alignment-X . 0)
                (side-axis . 1)
                (stencil . ,(p 'vo:text-interface::print))
-               (vertical-skylines
-                . ,((p 'vo:make-unpure-pure-container)
-                    (p 'vo:grob::vertical-skylines-from-stencil)
-                    (p 'vo:grob::pure-simple-vertical-skylines-from-extents)))
+               (vertical-skylines . ,(ink-outline p))
                (X-extent . ,(p 'vo:grob::stencil-width))
                (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
                (Y-extent . ,((p 'vo:make-unpure-pure-container)
                              (p 'vo:grob::stencil-height)
                              stencil-height-before-breaking))
-               (Y-offset
-                . ,((p 'vo:make-unpure-pure-container)
-                    (p 'vo:side-position-interface::y-aligned-side)
-                    (p 'vo:side-position-interface::pure-y-aligned-side))))))
+               (Y-offset . ,(side-container p)))))
           (BreakAlignGroup
            ((axes . (0))
             (break-align-anchor
