@@ -11,6 +11,8 @@
 
 #include "font-tests.hh"
 
+#include "log-lines.hh"
+
 #include <algorithm>
 #include <sstream>
 
@@ -98,19 +100,7 @@ recorded (std::string const &shown, std::string const &source,
         out += line.substr (5) + "\n";
       else if (line.find ("warning") != std::string::npos
                || line.find ("error") != std::string::npos)
-        {
-          // The request's own name carries a hash of its text; lines
-          // are counted from the case's source.
-          std::size_t const v = line.find (".vo:");
-          if (line.rfind ("data:", 0) == 0 && v != std::string::npos)
-            {
-              std::size_t end = 0;
-              int const l = std::stoi (line.substr (v + 4), &end);
-              line = "source:" + std::to_string (l - preamble_lines)
-                     + line.substr (v + 4 + end);
-            }
-          out += line + "\n";
-        }
+        out += source_located (line, preamble_lines) + "\n";
     }
   if (level)
     out += "level " + std::to_string (level) + "\n";

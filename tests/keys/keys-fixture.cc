@@ -1,4 +1,5 @@
 #include "keys-test.hh"
+#include "log-lines.hh"
 
 #include <gtest/gtest.h>
 
@@ -96,17 +97,7 @@ steps (std::string const &source)
         out += line + "\n";
       else if (line.find ("warning") != std::string::npos
                || line.find ("error") != std::string::npos)
-        {
-          std::size_t const v = line.find (".vo:");
-          if (line.rfind ("data:", 0) == 0 && v != std::string::npos)
-            {
-              std::size_t end = 0;
-              int const l = std::stoi (line.substr (v + 4), &end);
-              line = "source:" + std::to_string (l - preamble_lines)
-                     + line.substr (v + 4 + end);
-            }
-          out += line + "\n";
-        }
+        out += source_located (line, preamble_lines) + "\n";
     }
   if (r.level)
     out += "level " + std::to_string (r.level) + "\n";
