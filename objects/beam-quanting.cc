@@ -4,6 +4,7 @@
 #include "beam-quanting.hh"
 
 #include "grob.hh"
+#include "guarded-callback.hh"
 #include "output-def.hh"
 #include "spanner.hh"
 #include "warn.hh"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <exception>
 #include <limits>
 
 namespace
@@ -483,36 +483,38 @@ Beam_scoring_problem::solve ()
   return final_positions;
 }
 
-VO_MAKE_SCHEME_CALLBACK (Beam, quanting, 3);
+namespace
+{
+// Quanting that cannot run gives the proposal when it is a pair of finite
+// reals (an infinite one only asks for the search), else a flat beam on
+// the middle line.
+SCM
+unquanted (SCM, SCM posns, SCM)
+{
+  Drul_array<double> p = real_pair_or (
+    posns, Drul_array<double> (std::numeric_limits<double>::quiet_NaN (),
+                               std::numeric_limits<double>::quiet_NaN ()));
+  if (!std::isfinite (p[LEFT]) || !std::isfinite (p[RIGHT]))
+    p = Drul_array<double> (0.0, 0.0);
+  return scm_cons (scm_from_double (p[LEFT]), scm_from_double (p[RIGHT]));
+}
+} // namespace
+
+VO_MAKE_GUARDED_SCHEME_CALLBACK (Beam, quanting, 3, unquanted);
 SCM
 Beam::quanting (SCM smob, SCM posns, SCM align)
 {
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Beam::quanting");
-  bool const proposed = is_scm<Offset> (posns);
-  Drul_array<double> const ys = real_pair_or (
-    posns, Drul_array<double> (std::numeric_limits<double>::infinity (),
-                               -std::numeric_limits<double>::infinity ()));
-  SCM const fallback = proposed ? scm_cons (scm_from_double (ys[LEFT]),
-                                            scm_from_double (ys[RIGHT]))
-                                : scm_cons (scm_from_double (0.0),
-                                            scm_from_double (0.0));
   if (!dynamic_cast<Spanner *> (me))
     {
       me->programming_error ("beam quanting needs a spanner");
-      return fallback;
+      return unquanted (smob, posns, align);
     }
-
-  Drul_array<double> result;
-  try
-    {
-      Beam_scoring_problem problem (me, ys, scm_is_eq (align, SCM_BOOL_T));
-      result = problem.solve ();
-    }
-  catch (std::exception const &e)
-    {
-      me->programming_error (std::string ("beam quanting failed: ") + e.what ());
-      return fallback;
-    }
+  Drul_array<double> const ys = real_pair_or (
+    posns, Drul_array<double> (std::numeric_limits<double>::infinity (),
+                               -std::numeric_limits<double>::infinity ()));
+  Beam_scoring_problem problem (me, ys, scm_is_eq (align, SCM_BOOL_T));
+  Drul_array<double> const result = problem.solve ();
   return scm_cons (scm_from_double (result[LEFT]),
                    scm_from_double (result[RIGHT]));
 }

@@ -10,6 +10,7 @@
 #include "axis-group-interface.hh"
 #include "beaming-pattern.hh"
 #include "font-interface.hh"
+#include "guarded-callback.hh"
 #include "international.hh"
 #include "interval-set.hh"
 #include "item.hh"
@@ -24,6 +25,40 @@
 #include <climits>
 #include <cmath>
 #include <map>
+
+namespace
+{
+// What the callbacks give when they fail: neutral values.
+SCM
+no_value (SCM)
+{
+  return SCM_EOL;
+}
+
+SCM
+not_cross_staff (SCM)
+{
+  return SCM_BOOL_F;
+}
+
+SCM
+neutral_direction (SCM)
+{
+  return scm_from_int (DOWN);
+}
+
+SCM
+flat_positions (SCM)
+{
+  return scm_cons (scm_from_double (0.0), scm_from_double (0.0));
+}
+
+SCM
+no_shortening (SCM)
+{
+  return scm_from_int (0);
+}
+} // namespace
 
 namespace
 {
@@ -139,7 +174,7 @@ Beam::is_cross_staff (Grob *me)
   return false;
 }
 
-VO_MAKE_SCHEME_CALLBACK (Beam, calc_normal_stems, 1);
+VO_MAKE_GUARDED_SCHEME_CALLBACK (Beam, calc_normal_stems, 1, no_value);
 SCM
 Beam::calc_normal_stems (SCM smob)
 {
@@ -152,7 +187,7 @@ Beam::calc_normal_stems (SCM smob)
   return result;
 }
 
-VO_MAKE_SCHEME_CALLBACK (Beam, calc_cross_staff, 1);
+VO_MAKE_GUARDED_SCHEME_CALLBACK (Beam, calc_cross_staff, 1, not_cross_staff);
 SCM
 Beam::calc_cross_staff (SCM smob)
 {
@@ -309,7 +344,7 @@ Beam::set_beaming (Grob *me, Beaming_pattern const *pattern)
       }
 }
 
-VO_MAKE_SCHEME_CALLBACK (Beam, calc_beaming, 1);
+VO_MAKE_GUARDED_SCHEME_CALLBACK (Beam, calc_beaming, 1, no_value);
 SCM
 Beam::calc_beaming (SCM smob)
 {
@@ -507,7 +542,7 @@ Beam::consider_auto_knees (Grob *me)
     }
 }
 
-VO_MAKE_SCHEME_CALLBACK (Beam, calc_direction, 1);
+VO_MAKE_GUARDED_SCHEME_CALLBACK (Beam, calc_direction, 1, neutral_direction);
 SCM
 Beam::calc_direction (SCM smob)
 {
@@ -608,7 +643,7 @@ segment_to_scm (Beam_segment const &s)
 }
 } // namespace
 
-VO_MAKE_SCHEME_CALLBACK (Beam, calc_beam_segments, 1);
+VO_MAKE_GUARDED_SCHEME_CALLBACK (Beam, calc_beam_segments, 1, no_value);
 SCM
 Beam::calc_beam_segments (SCM smob)
 {
@@ -761,7 +796,7 @@ Beam::get_beam_segments (Grob *me)
   return segments;
 }
 
-VO_MAKE_SCHEME_CALLBACK (Beam, calc_x_positions, 1);
+VO_MAKE_GUARDED_SCHEME_CALLBACK (Beam, calc_x_positions, 1, flat_positions);
 SCM
 Beam::calc_x_positions (SCM smob)
 {
@@ -784,7 +819,7 @@ Beam::calc_x_positions (SCM smob)
   return scm_cons (scm_from_double (x[LEFT]), scm_from_double (x[RIGHT]));
 }
 
-VO_MAKE_SCHEME_CALLBACK (Beam, print, 1);
+VO_MAKE_GUARDED_SCHEME_CALLBACK (Beam, print, 1, no_value);
 SCM
 Beam::print (SCM smob)
 {
@@ -906,7 +941,7 @@ Beam::calc_stem_y (Grob *me, Grob *stem, Grob *common[2], double xl, double xr,
   return result;
 }
 
-VO_MAKE_SCHEME_CALLBACK (Beam, set_stem_lengths, 1);
+VO_MAKE_GUARDED_SCHEME_CALLBACK (Beam, set_stem_lengths, 1, flat_positions);
 SCM
 Beam::set_stem_lengths (SCM smob)
 {
@@ -963,7 +998,7 @@ Beam::set_stem_lengths (SCM smob)
   return posns;
 }
 
-VO_MAKE_SCHEME_CALLBACK (Beam, calc_stem_shorten, 1);
+VO_MAKE_GUARDED_SCHEME_CALLBACK (Beam, calc_stem_shorten, 1, no_shortening);
 SCM
 Beam::calc_stem_shorten (SCM smob)
 {
@@ -1003,9 +1038,23 @@ previous_offset (SCM prev)
 {
   return scm_is_number (prev) ? prev : scm_from_int (0);
 }
+
+// When the rest callbacks fail, the rest stays where it was.
+SCM
+unmoved_rest (SCM, SCM prev)
+{
+  return previous_offset (prev);
+}
+
+SCM
+unmoved_pure_rest (SCM, SCM, SCM, SCM prev)
+{
+  return previous_offset (prev);
+}
 } // namespace
 
-VO_MAKE_SCHEME_CALLBACK_WITH_OPTARGS (Beam, rest_collision_callback, 1, 1);
+VO_MAKE_GUARDED_SCHEME_CALLBACK_WITH_OPTARGS (Beam, rest_collision_callback,
+                                              1, 1, unmoved_rest);
 SCM
 Beam::rest_collision_callback (SCM smob, SCM prev_offset)
 {
@@ -1064,7 +1113,9 @@ Beam::rest_collision_callback (SCM smob, SCM prev_offset)
   return scm_from_double (o + ss * shift);
 }
 
-VO_MAKE_SCHEME_CALLBACK_WITH_OPTARGS (Beam, pure_rest_collision_callback, 3, 1);
+VO_MAKE_GUARDED_SCHEME_CALLBACK_WITH_OPTARGS (Beam,
+                                              pure_rest_collision_callback,
+                                              3, 1, unmoved_pure_rest);
 SCM
 Beam::pure_rest_collision_callback (SCM smob, SCM, SCM, SCM prev_offset)
 {

@@ -34,13 +34,18 @@
 // Beside the method's definition: publishes TYPE::FUNC as
 // vo:type::func with REQ required and OPT optional arguments.
 #define VO_MAKE_SCHEME_CALLBACK_WITH_OPTARGS(TYPE, FUNC, REQ, OPT)             \
+  VO_PUBLISH_SCHEME_CALLBACK (TYPE, FUNC, REQ, OPT, TYPE::FUNC)
+
+// The same, with SUBR as the procedure's native body (a trampoline
+// around TYPE::FUNC, in parentheses when it holds commas).
+#define VO_PUBLISH_SCHEME_CALLBACK(TYPE, FUNC, REQ, OPT, SUBR)                 \
   SCM TYPE::FUNC##_proc;                                                       \
   static void TYPE##_##FUNC##_init_functions ()                                \
   {                                                                            \
     std::string const name = mangle_cxx_identifier (#TYPE "::" #FUNC);        \
     TYPE::FUNC##_proc                                                          \
       = scm_c_define_gsubr (name.c_str (), REQ, OPT, 0,                        \
-                            reinterpret_cast<scm_t_subr> (TYPE::FUNC));        \
+                            reinterpret_cast<scm_t_subr> (SUBR));              \
     vo_add_function_documentation (TYPE::FUNC##_proc, name, "", "");          \
     scm_c_export (name.c_str (), nullptr);                                     \
   }                                                                            \

@@ -158,6 +158,9 @@ TEST (Beam_quanting, callback_arguments)
      "programming error: beam quanting needs a spanner\ncontinuing, cross fingers\n"},
     {"(vo:beam::quanting (note 0) '(a . 2) #f)", "(0.0 . 0.0)",
      "programming error: beam quanting needs a spanner\ncontinuing, cross fingers\n"},
+    // An infinite proposal only asks for the search: no beam to infinity.
+    {"(vo:beam::quanting (note 0) '(+inf.0 . -inf.0) #f)", "(0.0 . 0.0)",
+     "programming error: beam quanting needs a spanner\ncontinuing, cross fingers\n"},
     // A proposal that is no pair of reals asks for the first line.
     {"(quant (two 3.5 3.5) 'x)", "(3.5 . 3.5)"},
     {"(list (exact? (vo:beam-score-count)) (= (vo:beam-score-count) (score-count)))",

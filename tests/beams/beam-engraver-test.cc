@@ -52,6 +52,20 @@ TEST (Beam_engraver, manual_beams)
      "source:1:21: warning: stem does not fit in beam\n"
      "source:1:19: warning: beam was started here\n"
      "0 Beam beam-event Voice stems=(Stem Stem)\n"},
+    // A stem that no rhythmic event caused is left out of the beam: an
+    // engraver of the voice makes one for each articulation, and drops it
+    // once the step's engravers have seen it.
+    {"(Beam stems)",
+     "\\layout { \\context { \\Voice \\remove \"Auto_beam_engraver\""
+     "  \\remove \"Grace_auto_beam_engraver\" \\consists #(let ((ev #f) (s #f))"
+     "  `((listeners (articulation-event . ,(lambda (e a) (set! ev a))))"
+     "    (process-music . ,(lambda (e)"
+     "       (if ev (set! s (vo:engraver-make-grob e 'Stem ev)))))"
+     "    (stop-translation-timestep . ,(lambda (e)"
+     "       (if s (vo:grob-suicide! s)) (set! ev #f) (set! s #f))))) } }\n"
+         + manual ("c'8[ d'8-. e'8] f'4"),
+     "source:2:24: warning: stem must have Rhythmic structure\n"
+     "0 Beam beam-event Voice stems=(Stem Stem Stem)\n"},
     // A beam without a stencil collects nothing.
     {"(Beam stems)", manual ("\\override Beam.stencil = ##f c'8[ d'8]"),
      "0 Beam beam-event Voice stems=-\n"},
