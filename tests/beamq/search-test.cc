@@ -1,7 +1,6 @@
 // The quanting search through vo:beam::quanting over beams and stems made
 // from literal properties.  The beams read their segments from a literal
-// `beam-segments' (until the beam's own segment code lands, a stand-in's
-// reading).
+// `beam-segments'.
 
 #include "beamq-fixture.hh"
 

@@ -2,8 +2,7 @@
 // properties: parameters, per-stem data, quant ranges, obstacles and the
 // first unquantised line.
 //
-// The beams here read their segments from a literal `beam-segments'; until
-// the beam's own segment code lands that reading is a stand-in's.
+// The beams here read their segments from a literal `beam-segments'.
 
 #include "beamq-fixture.hh"
 
