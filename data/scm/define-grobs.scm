@@ -68,6 +68,12 @@ to @var{end}."
                         ((p 'vo:make-unpure-pure-container)
                          (p 'vo:accidental-interface::height))))))))
 
+(define (drawn-height p)
+  "The height of an object's stencil, also before line breaking: its
+drawing does not depend on the breaking; @var{p} finds the native
+procedures."
+  ((p 'vo:make-unpure-pure-container) (p 'vo:grob::stencil-height)))
+
 (define (side-container p)
   "The offset of an object placed beside its supports, after line breaking
 and before it; @var{p} finds the native procedures."
@@ -130,8 +136,7 @@ extents before line breaking."
                (stencil . ,bar-line::print)
                (thick-thickness . 5.0)
                (X-extent . ,(p 'vo:grob::stencil-width))
-               (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                             (p 'vo:grob::stencil-height))))))
+               (Y-extent . ,(drawn-height p)))))
           (BarNumber
            ,(present-properties
              `((after-line-breaking
@@ -149,8 +154,7 @@ extents before line breaking."
                (vertical-skylines . ,(ink-outline p))
                (X-extent . ,(p 'vo:grob::stencil-width))
                (X-offset . ,(p 'vo:break-alignable-interface::self-align-callback))
-               (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                             (p 'vo:grob::stencil-height)))
+               (Y-extent . ,(drawn-height p))
                (Y-offset . ,(side-container p)))))
           (Beam
            ,(present-properties
@@ -191,8 +195,7 @@ extents before line breaking."
                (space-alist . ,prefatory-space-alist)
                (stencil . ,(p 'vo:clef::print))
                (X-extent . ,(p 'vo:grob::stencil-width))
-               (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                             (p 'vo:grob::stencil-height)))
+               (Y-extent . ,(drawn-height p))
                (Y-offset . ,((p 'vo:make-unpure-pure-container)
                              (p 'vo:staff-symbol-referencer::callback))))))
           (ClefModifier
@@ -318,8 +321,7 @@ extents before line breaking."
             (Y-offset . ,((p 'vo:make-unpure-pure-container)
                           (p 'vo:staff-symbol-referencer::callback)))
             (X-extent . ,(p 'vo:grob::stencil-width))
-            (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                          (p 'vo:grob::stencil-height)))
+            (Y-extent . ,(drawn-height p))
             (extra-spacing-height
              . ,(p 'vo:note-head::include-ledger-line-height))
             (style . default)
@@ -438,8 +440,7 @@ extents before line breaking."
                (stencil . ,time-signature::print)
                (style . numbered)
                (X-extent . ,(p 'vo:grob::stencil-width))
-               (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                             (p 'vo:grob::stencil-height))))))
+               (Y-extent . ,(drawn-height p)))))
           (VerticalAlignment
            ((axes . (1))
             (positioning-done

@@ -182,7 +182,7 @@ on the first line, its short text on the later ones."
        (space-alist . ,prefatory-space-alist)
        (stencil . ,(p 'vo:key-signature-interface::print))
        (X-extent . ,(p 'vo:grob::stencil-width))
-       (Y-extent . ,(p 'vo:grob::stencil-height))))))
+       (Y-extent . ,(drawn-height p))))))
 
 ;; Alteration -> glyph of the key signatures' accidentals.
 (define key-signature-glyph-names
