@@ -1,4 +1,5 @@
 #include "paper-book.hh"
+#include "phase-timer.hh"
 
 #include "book-scm.hh"
 #include "global-vars.hh"
@@ -495,6 +496,7 @@ Paper_book::output (SCM output)
   if (output_aux (output, true, &first_page_number, &performance_number) <= 0)
     return;
 
+  Phase_timer::mark ("output");
   SCM scopes = module_list (header ());
   SCM module = framework_module ();
   struct Framework

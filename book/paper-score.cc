@@ -1,4 +1,5 @@
 #include "paper-score.hh"
+#include "phase-timer.hh"
 
 #include "column-x-positions.hh"
 #include "constrained-breaking.hh"
@@ -41,6 +42,7 @@ Paper_score::process ()
   debug_output (_f ("Element count %zu (spanners %zu) ",
                     root_system_->element_count (),
                     root_system_->spanner_count ()));
+  Phase_timer::mark ("preprocessing");
   message (_ ("Preprocessing graphical objects..."));
   root_system_->pre_processing ();
 }
@@ -98,6 +100,7 @@ std::vector<Column_x_positions>
 Paper_score::calc_breaking ()
 {
   Constrained_breaking breaker (this);
+  Phase_timer::mark ("line breaking");
   message (_ ("Calculating line breaks...") + " ");
   SCM const count = layout_->c_variable ("system-count");
   // A count that is no positive 32-bit integer leaves the number free.
@@ -118,6 +121,7 @@ Paper_score::get_paper_systems ()
     return paper_systems_ = scm_c_make_vector (0, SCM_EOL);
   std::vector<Column_x_positions> lines = calc_breaking ();
   root_system_->break_into_pieces (lines);
+  Phase_timer::mark ("drawing");
   message (_ ("Drawing systems...") + " ");
   root_system_->do_break_substitution_and_fixup_refpoints ();
   paper_systems_ = root_system_->get_paper_systems ();

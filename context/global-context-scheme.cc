@@ -1,4 +1,5 @@
 #include "vora-guile-macros.hh"
+#include "phase-timer.hh"
 #include "cpu-timer.hh"
 #include "global-context.hh"
 #include "international.hh"
@@ -62,6 +63,7 @@ VO_DEFINE (vo_interpret_music_expression, "vo:interpret-music-expression", 2,
   scm_dynwind_unwind_handler (leave_interpretation, nullptr,
                               SCM_F_WIND_EXPLICITLY);
   Cpu_timer timer;
+  Phase_timer::mark ("interpreting");
   message (_ ("Interpreting music..."));
   SCM const it = Music_iterator::get_static_get_iterator (music);
   Music_iterator *iter = unsmob<Music_iterator> (it);

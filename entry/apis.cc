@@ -1,4 +1,5 @@
 #include "apis.hh"
+#include "phase-timer.hh"
 
 #include "entry-internal.hh"
 #include "file-name-map.hh"
@@ -354,6 +355,7 @@ run_request (const std::string &source)
   check_expected_warnings ();
   vo_forget_anonymous_modules (modules);
   scm_gc_unprotect_object (modules);
+  Phase_timer::report ();
   restore_stderr_redirect ();
   vo_safe_point ();
   scm_run_finalizers ();

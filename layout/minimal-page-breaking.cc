@@ -1,4 +1,5 @@
 #include "minimal-page-breaking.hh"
+#include "phase-timer.hh"
 
 #include "international.hh"
 #include "warn.hh"
@@ -12,6 +13,7 @@ SCM
 Minimal_page_breaking::solve ()
 {
   vsize const end = last_break_position ();
+  Phase_timer::mark ("line breaking");
   message (_ ("Calculating line breaks..."));
   set_to_ideal_line_configuration (0, end);
   break_into_pieces (0, end, current_configuration (0));

@@ -1,4 +1,6 @@
 #include "optimal-page-breaking.hh"
+#include "phase-timer.hh"
+#include "phase-timer.hh"
 
 #include "international.hh"
 #include "output-def.hh"
@@ -57,6 +59,7 @@ Optimal_page_breaking::read_page_count (int *n)
 SCM
 Optimal_page_breaking::solve ()
 {
+  Phase_timer::mark ("page breaking");
   vsize const end = last_break_position ();
   vsize max_sys_count = max_system_count (0, end);
   int64_t const first_page_num = first_page_number ();
@@ -196,6 +199,7 @@ Optimal_page_breaking::solve ()
         break;
     }
 
+  Phase_timer::mark ("drawing");
   message (_ ("Drawing systems..."));
   break_into_pieces (0, end, best_division);
   SCM const pages = make_pages (best.systems_per_page_, systems ());

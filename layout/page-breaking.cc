@@ -1,4 +1,5 @@
 #include "page-breaking.hh"
+#include "phase-timer.hh"
 
 #include "international.hh"
 #include "item.hh"
@@ -126,6 +127,7 @@ Page_breaking::Page_breaking (Paper_book *pb, Break_predicate is_break,
     printable_height_proc_ = scm_variable_ref (height);
 
   create_system_list ();
+  Phase_timer::mark ("line breaking");
   find_chunks_and_breaks (is_break, prob_is_break);
 }
 

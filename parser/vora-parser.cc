@@ -1,4 +1,5 @@
 #include "vora-parser.hh"
+#include "phase-timer.hh"
 
 #include "book-scm.hh"
 #include "input.hh"
@@ -126,6 +127,7 @@ Vora_parser::parse_file (std::string const &init, std::string const &name,
 {
   output_basename_ = out_name;
   lexer_->set_main_input_name (name);
+  Phase_timer::mark ("parsing");
   message (_ ("Parsing..."), true);
   set_yydebug (false);
   lexer_->new_input (init, sources ());

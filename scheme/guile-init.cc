@@ -1,3 +1,7 @@
+// The marker count is declared for threaded collectors only.
+#define GC_THREADS 1
+#include <gc/gc.h>
+
 #include "guile-init.hh"
 
 #include "cpu-timer.hh"
@@ -116,6 +120,12 @@ vo_boot_guile (std::string const &datadir, std::string const &compiled_dir,
   // first collection (a host's resident size would grow over its first
   // hundred requests).  A value set by the user stays.
   setenv ("GC_INITIAL_HEAP_SIZE", "8388608", 0);
+  // One marking thread: the helpers of parallel marking spend more on
+  // handing work to each other than they save over a heap of many small
+  // objects (the 1,000-bar melody takes 30 % longer with 2 to 15 of
+  // them), and mark hooks then run on the engraving thread only.
+  // GC_MARKERS in the environment wins.
+  GC_set_markers_count (1);
   scm_init_guile ();
   scm_set_automatic_finalization_enabled (0);
   scm_variable_set_x (scm_c_lookup ("%load-should-auto-compile"), SCM_BOOL_F);

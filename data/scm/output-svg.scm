@@ -63,9 +63,18 @@ locale; a value that is not a finite real writes as 0."
                               "." (string-trim-right (substring digits 1)
                                                      #\0))))))))
 
+(define svg-escaped-chars
+  (char-set-union (char-set #\& #\< #\> #\" #\')
+                  (ucs-range->char-set 0 32)))
+
 (define (svg-escape text)
   "@var{text} with the characters that XML reserves written as entities;
 control characters, which XML does not allow at all, are left out."
+  (if (string-index text svg-escaped-chars)
+      (svg-escape-chars text)
+      text))
+
+(define (svg-escape-chars text)
   (call-with-output-string
     (lambda (port)
       (string-for-each
