@@ -7,18 +7,25 @@
 (define %parser (make-fluid #f))
 
 (define pitchnames
-  (apply
-   append
-   (map
-   (lambda (name step)
-     (let ((text (symbol->string name)))
-       (list (cons name (vo:make-pitch -1 step 0))
-             (cons (string->symbol (string-append text "is"))
-                   (vo:make-pitch -1 step 1/2))
-             (cons (string->symbol (string-append text "es"))
-                   (vo:make-pitch -1 step -1/2)))))
-   '(c d e f g a b)
-   '(0 1 2 3 4 5 6))))
+  ;; Each step with its sharps and flats, single and double; e and a also
+  ;; in their short flat forms (es, as, eses, ases).
+  (let ((suffixes '(("" . 0) ("is" . 1/2) ("es" . -1/2)
+                    ("isis" . 1) ("eses" . -1))))
+    (append
+     (apply
+      append
+      (map
+       (lambda (name step)
+         (map (lambda (suffix)
+                (cons (symbol-append name (string->symbol (car suffix)))
+                      (vo:make-pitch -1 step (cdr suffix))))
+              suffixes))
+       '(c d e f g a b)
+       '(0 1 2 3 4 5 6)))
+     (list (cons 'es (vo:make-pitch -1 2 -1/2))
+           (cons 'eses (vo:make-pitch -1 2 -1))
+           (cons 'as (vo:make-pitch -1 5 -1/2))
+           (cons 'ases (vo:make-pitch -1 5 -1))))))
 
 (define drumPitchNames
   ;; Each instrument with its short names: (instrument short ...).
