@@ -240,30 +240,137 @@ markups once the list is made."
 
 ;;; Titles
 
-(define (header-title scopes)
-  "The first @code{title} of the header modules @var{scopes} that is a
-markup, or #f."
+(define (header-field scopes name)
+  "The value of the field @var{name} in the first of the header modules
+@var{scopes} where it is a markup, or #f."
   (let loop ((scopes scopes))
     (and (pair? scopes)
          (let* ((scope (car scopes))
-                (var (and (module? scope) (module-variable scope 'title)))
-                (title (and var (variable-bound? var) (variable-ref var))))
-           (if (markup? title) title (loop (cdr scopes)))))))
+                (var (and (module? scope) (module-variable scope name)))
+                (value (and var (variable-bound? var) (variable-ref var))))
+           (if (markup? value) value (loop (cdr scopes)))))))
+
+(define (title-text paper props scopes name size bold)
+  "The field @var{name} of @var{scopes} set at font size @var{size}, in
+bold when @var{bold}; #f when the field is missing or draws nothing."
+  (let ((markup (header-field scopes name)))
+    (and markup
+         (let ((s (interpret-markup
+                   paper
+                   (cons `((font-size . ,size)
+                           ,@(if bold '((font-series . bold)) '()))
+                         props)
+                   markup)))
+           (and (vo:stencil? s)
+                (not (vo:stencil-empty? s 0))
+                (not (vo:stencil-empty? s 1))
+                (cons s size))))))
+
+(define (title-line-width paper)
+  (let ((width (vo:output-def-lookup paper 'line-width 0)))
+    (if (real? width) width 0)))
+
+(define (title-place text where width)
+  "The stencil of @var{text}, a (stencil . size) pair, moved so that its
+ink starts at 0 (@var{where} -1), is centred on the line (0) or ends at
+@var{width} (1)."
+  (let* ((s (car text))
+         (x (vo:stencil-extent s 0))
+         (at (case where
+               ((-1) 0)
+               ((1) (- width (- (cdr x) (car x))))
+               (else (/ (- width (- (cdr x) (car x))) 2)))))
+    (cons (vo:stencil-translate-axis s (- at (car x)) 0) (cdr text))))
+
+(define (title-row left centre right width space)
+  "The lines that set @var{left}, @var{centre} and @var{right} (each a
+text or #f) at the left end, the middle and the right end of a line
+@var{width} wide: one line when they stand @var{space} apart, else more,
+the centred text first, so that no two touch."
+  (define (x-of text) (vo:stencil-extent (car text) 0))
+  (define (apart? a b)
+    (or (not a) (not b) (<= (+ (cdr (x-of a)) space) (car (x-of b)))))
+  (define (line . texts)
+    (let ((texts (filter identity texts)))
+      (if (null? texts)
+          '()
+          (list (cons (apply vo:stencil-add (map car texts))
+                      (apply max (map cdr texts)))))))
+  (let ((l (and left (title-place left -1 width)))
+        (c (and centre (title-place centre 0 width)))
+        (r (and right (title-place right 1 width))))
+    (cond ((and (apart? l c) (apart? c r) (apart? l r)) (line l c r))
+          ((apart? l r) (append (line c) (line l r)))
+          (else (append (line c) (line l) (line r))))))
+
+(define (stack-title-lines lines props)
+  "@var{lines}, (stencil . size) pairs with their baselines at 0, stacked
+downwards from the first baseline at 0: @code{baseline-skip} (scaled by
+the size of the lower line) apart, or further where the ink of two lines
+would come closer than a third of it."
+  (let ((skip (let ((v (vo:chain-assoc-get 'baseline-skip props 3)))
+                (if (real? v) v 3))))
+    (if (null? lines)
+        (vo:make-stencil '())
+        (let loop ((rest (cdr lines))
+                   (parts (list (car (car lines))))
+                   (bottom (car (vo:stencil-extent (car (car lines)) 1)))
+                   (baseline 0))
+          (if (null? rest)
+              (apply vo:stencil-add (reverse parts))
+              (let* ((s (car (car rest)))
+                     (y (vo:stencil-extent s 1))
+                     (step (* skip (expt 2 (/ (cdr (car rest)) 6))))
+                     (at (min (- baseline step)
+                              (- bottom (/ step 3) (cdr y)))))
+                (loop (cdr rest)
+                      (cons (vo:stencil-translate-axis s at 1) parts)
+                      (+ at (car y))
+                      at)))))))
+
+(define (title-block paper scopes rows)
+  "The lines of @var{rows} stacked, as the fields of @var{scopes} fill
+them; each row is a list of (where field size bold), where is -1 (left),
+0 (centre) or 1 (right)."
+  (let* ((props (layout-extract-page-properties paper))
+         (width (title-line-width paper))
+         (space (let ((v (vo:chain-assoc-get 'word-space props 0.6)))
+                  (* 2 (if (real? v) v 0.6))))
+         (lines
+          (apply
+           append
+           (map
+            (lambda (row)
+              (let ((at (lambda (where)
+                          (let ((entry (assv where row)))
+                            (and entry
+                                 (apply title-text paper props scopes
+                                        (cdr entry)))))))
+                (title-row (at -1) (at 0) (at 1) width space)))
+            rows))))
+    (stack-title-lines lines props)))
+
+;; The rows of a book's title block: font sizes are steps, bold titles.
+(define book-title-rows
+  '(((0 dedication 0 #f))
+    ((0 title 3 #t))
+    ((0 subtitle 1 #t))
+    ((0 subsubtitle 0 #t))
+    ((-1 poet 0 #f) (0 instrument 1 #t) (1 composer 0 #f))
+    ((-1 meter 0 #f) (1 arranger 0 #f))))
+
+;; Above each score: its piece and opus.
+(define score-title-rows
+  '(((-1 piece 0 #f) (1 opus 0 #f))))
 
 (define (book-title-stencil paper scopes)
-  "The book's title: the first @code{title} of @var{scopes}, bold at font
-size 3, centred on the line width; the empty stencil without one."
-  (let ((title (header-title scopes)))
-    (if (not title)
-        (vo:make-stencil '())
-        (let* ((props (layout-extract-page-properties paper))
-               (s (interpret-markup
-                   paper
-                   (cons '((font-series . bold) (font-size . 3)) props)
-                   title))
-               (width (vo:output-def-lookup paper 'line-width 0)))
-          (if (vo:stencil-empty? s 0)
-              s
-              (vo:stencil-translate-axis
-               (vo:stencil-aligned-to s 0 0)
-               (/ (if (real? width) width 0) 2) 0))))))
+  "The book's title block from the header modules @var{scopes}: the
+dedication, the title, the subtitles centred, the poet and composer, the
+meter and arranger at the ends of their lines, the instrument in the
+middle; the empty stencil when none is given."
+  (title-block paper scopes book-title-rows))
+
+(define (score-title-stencil paper scopes)
+  "The title above a score: its piece at the left and opus at the right,
+found in the header modules @var{scopes} (the score's first)."
+  (title-block paper scopes score-title-rows))

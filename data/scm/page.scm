@@ -18,7 +18,8 @@
 (define (make-page paper-book . properties)
   "A new page of @var{paper-book}.  @var{properties} are keys (symbols or
 keywords) and values: @code{page-number}, @code{is-last-bookpart},
-@code{is-bookpart-last-page} and any other."
+@code{is-bookpart-last-page} and any other.  The page's head holds its
+number, its foot the copyright on the first page."
   (let* ((paper (vo:paper-book-paper paper-book))
          (page (vo:make-prob 'page '()
                              'paper-book paper-book
@@ -28,6 +29,7 @@ keywords) and values: @code{page-number}, @code{is-last-bookpart},
                                                0)
                              'lines '()
                              'configuration '()
+                             'head-stencil empty-stencil
                              'foot-stencil empty-stencil)))
     (let loop ((rest properties))
       (when (and (pair? rest) (pair? (cdr rest)))
@@ -37,7 +39,103 @@ keywords) and values: @code{page-number}, @code{is-last-bookpart},
                                    (car rest))
                                (cadr rest))
         (loop (cddr rest))))
+    (when (vo:output-def? paper)
+      (let ((number (vo:prob-property page 'page-number)))
+        (vo:prob-set-property! page 'head-stencil
+                               (page-head paper paper-book number))
+        (vo:prob-set-property! page 'foot-stencil
+                               (page-foot paper paper-book number))))
     page))
+
+(define (first-page? paper number)
+  (eqv? number (paper-number paper 'first-page-number 1)))
+
+(define (paper-flag paper name default)
+  (let ((v (vo:output-def-lookup paper name default)))
+    (not (eq? v #f))))
+
+;; The paper books whose page furniture has already failed, so that the
+;; warning comes once, not at each of the pages made for the same page.
+(define failed-furniture (make-weak-key-hash-table))
+
+(define (error-text key args)
+  (if (and (list? args) (= (length args) 4) (string? (cadr args))
+           (list? (caddr args)))
+      (apply format #f (cadr args) (caddr args))
+      (format #f "~a ~s" key args)))
+
+(define (page-text paper-book paper markup size)
+  "@var{markup} drawn for the page furniture of @var{paper-book}; a markup
+that fails is left out with a warning, and the pages are drawn without
+it."
+  (catch #t
+    (lambda ()
+      (let ((s (interpret-markup paper
+                                 (cons `((font-size . ,size))
+                                       (layout-extract-page-properties paper))
+                                 markup)))
+        (if (vo:stencil? s) s empty-stencil)))
+    (lambda (key . args)
+      (unless (hashq-ref failed-furniture paper-book)
+        (hashq-set! failed-furniture paper-book #t)
+        (vo:warning "page furniture left out: ~a" (error-text key args)))
+      empty-stencil)))
+
+(define (page-line-width paper)
+  (paper-number paper 'line-width 0))
+
+(define (page-head paper paper-book number)
+  "The head of page @var{number}: the number at the outer corner, right
+on odd pages and left on even ones; nothing on the first page unless
+@code{print-first-page-number}, nothing at all without
+@code{print-page-number}."
+  (if (and (exact-integer? number)
+           (paper-flag paper 'print-page-number #t)
+           (or (not (first-page? paper number))
+               (paper-flag paper 'print-first-page-number #f)))
+      (let* ((s (page-text paper-book paper (number->string number) 0))
+             (x (vo:stencil-extent s 0)))
+        (if (vo:stencil-empty? s)
+            empty-stencil
+            (with-space (vo:stencil-translate-axis
+                         (vo:stencil-aligned-to s 1 1)
+                         (if (odd? number)
+                             (- (page-line-width paper) (cdr x))
+                             (- (car x)))
+                         0)
+                        -1 2)))
+      empty-stencil))
+
+(define (with-space s direction amount)
+  "@var{s} with @var{amount} staff spaces of room added on its side
+@var{direction} (-1 below, 1 above), that keeps the music away from the
+page's head and foot."
+  (let ((y (vo:stencil-extent s 1)))
+    (vo:stencil-add
+     s
+     (vo:make-stencil '() (vo:stencil-extent s 0)
+                      (if (negative? direction)
+                          (cons (- (car y) amount) (car y))
+                          (cons (cdr y) (+ (cdr y) amount)))))))
+
+(define (page-foot paper paper-book number)
+  "The foot of page @var{number}: the header's copyright, centred, on the
+first page."
+  (let ((copyright (and (first-page? paper number)
+                        (header-field (vo:paper-book-scopes paper-book)
+                                      'copyright))))
+    (if copyright
+        (let* ((s (page-text paper-book paper copyright -1))
+               (x (vo:stencil-extent s 0)))
+          (if (vo:stencil-empty? s)
+              empty-stencil
+              (with-space (vo:stencil-translate-axis
+                           (vo:stencil-aligned-to s 1 -1)
+                           (- (/ (page-line-width paper) 2)
+                              (/ (+ (car x) (cdr x)) 2))
+                           0)
+                          1 1)))
+        empty-stencil)))
 
 (define empty-stencil (vo:make-stencil '()))
 
@@ -62,7 +160,8 @@ without the top and bottom margins, the head and the foot."
     (if (vo:stencil? s) s empty-stencil)))
 
 (define (page-stencil page)
-  "Draws @var{page}: its lines at the offsets of its @code{configuration}
+  "Draws @var{page}: its head below the top margin, its foot above the
+bottom one, its lines at the offsets of its @code{configuration}
 from the top margin when page layout has set them, else stacked from
 there; stores the drawing as the page's @code{stencil} and returns it."
   (let* ((paper (page-paper page))
@@ -81,7 +180,13 @@ there; stores the drawing as the page's @code{stencil} and returns it."
                (y (- top))
                (parts '()))
       (if (null? lines)
-          (let* ((foot (vo:prob-property page 'foot-stencil))
+          (let* ((head (vo:prob-property page 'head-stencil))
+                 (head (if (and (vo:stencil? head)
+                                (not (vo:stencil-empty? head)))
+                           (list (vo:stencil-translate head
+                                                      (cons left (- top))))
+                           '()))
+                 (foot (vo:prob-property page 'foot-stencil))
                  (foot (if (vo:stencil? foot)
                            (vo:stencil-translate
                             foot (cons left (- (paper-number
@@ -90,7 +195,8 @@ there; stores the drawing as the page's @code{stencil} and returns it."
                            empty-stencil))
                  (sheet (vo:make-stencil '() (cons 0 width)
                                          (cons (- height) 0)))
-                 (stencil (apply vo:stencil-add sheet foot (reverse parts))))
+                 (stencil (apply vo:stencil-add sheet foot
+                                (append head (reverse parts)))))
             (vo:prob-set-property! page 'stencil stencil)
             stencil)
           (let* ((s (line-stencil (car lines)))

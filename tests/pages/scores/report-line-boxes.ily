@@ -1,6 +1,7 @@
-%% Logs each page's printable area and the box of each of its lines in
-%% millimetres from the page's top left corner, as page layout placed
-%% them: "page N area LEFT RIGHT TOP BOTTOM", "page N box ...".
+%% Logs each page's printable area and the box of each of its lines, and
+%% of its head and foot, in millimetres from the page's top left corner,
+%% as page layout placed them: "page N area LEFT RIGHT TOP BOTTOM",
+%% "page N box ...".
 #(define (report-line-boxes paper pages)
    (let* ((num (lambda (name default)
                  (let ((v (vo:output-def-lookup paper name)))
@@ -15,11 +16,27 @@
           (mm (lambda (x) (number->string (exact->inexact (* x scale))))))
      (for-each
       (lambda (page)
-        (let ((n (vo:prob-property page 'page-number)))
+        (let* ((n (vo:prob-property page 'page-number))
+               (report-box
+                (lambda (s at)
+                  ;; S with its reference point AT below the page's top.
+                  (when (vo:stencil? s)
+                    (let ((x (vo:stencil-extent s 0))
+                          (y (vo:stencil-extent s 1)))
+                      (when (<= (car y) (cdr y))
+                        (vo:message
+                         (string-append
+                          "page " (number->string n) " box "
+                          (mm (+ left (car x))) " " (mm (+ left (cdr x)))
+                          " " (mm (- at (cdr y))) " "
+                          (mm (- at (car y)))))))))))
           (vo:message (string-append
                        "page " (number->string n) " area " (mm left) " "
                        (mm (- width right)) " " (mm top) " "
                        (mm (- height bottom))))
+          (report-box (vo:prob-property page 'head-stencil) top)
+          (report-box (vo:prob-property page 'foot-stencil)
+                      (- height bottom))
           (for-each
            (lambda (line offset)
              (let* ((s (vo:prob-property line 'stencil))
