@@ -2,6 +2,8 @@
 
 #include "music.hh"
 
+#include <algorithm>
+
 namespace
 {
 // Entries that are no music are passed over, with a programming error.
@@ -15,6 +17,25 @@ skip_non_music (Diagnostics const *where, SCM l)
       l = SCM_CDR (l);
     }
   return l;
+}
+
+// The grace time before the next main note that grace groups take from
+// the first element of L on: groups that follow one another play one
+// after the other, so their leads add up, over the elements without main
+// time and the first one with it.
+Rational
+grace_lead (SCM l)
+{
+  Rational lead (0);
+  for (; scm_is_pair (l); l = SCM_CDR (l))
+    if (Music const *e = unsmob<Music> (SCM_CAR (l)))
+      {
+        Moment const start = e->start_mom ();
+        lead += start.grace_part_;
+        if ((e->get_length () - start).main_part_.sign ())
+          break;
+      }
+  return lead;
 }
 } // namespace
 
@@ -72,18 +93,30 @@ Sequential_iterator::Lookahead::look_ahead ()
           Moment const d = e->get_length () - start;
           if (start.grace_part_.sign ())
             {
+              Rational lead = start.grace_part_;
               if (last_start != Moment (-1))
                 {
-                  fixup_start = last_start;
-                  fixup_length = position - last_start;
-                  fixup_grace_start = start.grace_part_;
-                  has_fixup = true;
+                  Rational const chain = grace_lead (cursor);
+                  // After grace notes that were made to end where these
+                  // begin, nothing needs to end early.
+                  if (!last_has_main && position.grace_part_ == chain)
+                    lead = chain;
+                  else
+                    {
+                      if (last_has_main)
+                        lead = chain;
+                      fixup_start = last_start;
+                      fixup_length = position - last_start;
+                      fixup_grace_start = lead;
+                      has_fixup = true;
+                    }
                 }
-              position.grace_part_ = start.grace_part_;
+              position.grace_part_ = lead;
             }
           if (d.to_bool ())
             {
               last_start = position;
+              last_has_main = d.main_part_.sign ();
               position += d;
             }
         }
@@ -169,7 +202,10 @@ Sequential_iterator::next_element ()
   else if (d.main_part_.sign ())
     here_ += d;
   else if (d.grace_part_.sign ())
-    here_.grace_part_ = Rational (0);
+    // A grace group ends at its main moment, or before it where the next
+    // group of a chain begins.
+    here_.grace_part_
+      = std::min (here_.grace_part_ + d.grace_part_, Rational (0));
   cursor_ = SCM_CDR (cursor_);
   SCM const keep = child_;
   c->quit ();

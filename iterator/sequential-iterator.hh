@@ -28,6 +28,8 @@ protected:
   {
     Moment position;
     Moment last_start = Moment (-1);
+    // Whether the element at last start has main time (is no grace group).
+    bool last_has_main = false;
     SCM cursor = SCM_EOL;
     Moment fixup_start;
     Moment fixup_length;

@@ -37,7 +37,8 @@ saturated (long long ticks)
 
 Midi_walker::Midi_walker (Audio_staff *staff, Midi_track *t, int start_tick)
   : track (t), percussion (staff->percussion),
-    merge_unisons (staff->merge_unisons), last_tick (start_tick)
+    merge_unisons (staff->merge_unisons), last_tick (start_tick),
+    clip_tick (INT_MIN)
 {
   // Items never placed in time have no place in a track.
   for (Audio_item *item : staff->audio_items)
@@ -93,6 +94,7 @@ Midi_walker::output_event (int tick, Midi_item *item)
 {
   long long delta = static_cast<long long> (tick) - last_tick;
   last_tick = tick;
+  clip_tick = std::max (clip_tick, tick);
   if (delta < 0)
     {
       programming_error (_ ("Going back in MIDI time."));
@@ -116,7 +118,7 @@ void
 Midi_walker::process ()
 {
   Audio_item *item = items[index];
-  int const now = item->get_column ()->ticks ();
+  int const now = std::max (item->get_column ()->ticks (), clip_tick);
   do_stop_notes (now);
   Midi_item *midi = get_midi (item);
   if (!midi)
@@ -125,7 +127,7 @@ Midi_walker::process ()
     {
       // Later notes of a tie chain sound in their head.
       if (note->audio->length.to_bool ())
-        do_start_note (note);
+        do_start_note (note, now);
     }
   else
     output_event (now, midi);
@@ -143,14 +145,22 @@ Midi_walker::do_stop_notes (int max_tick)
 }
 
 void
-Midi_walker::do_start_note (Midi_note *note)
+Midi_walker::do_start_note (Midi_note *note, int now)
 {
   Audio_item *item = items[index];
-  int const now = item->get_column ()->ticks ();
+  int const at = item->get_column ()->ticks ();
   double const length
     = std::trunc (moment_to_real (note->audio->length) * 1536);
   int stop_tick = saturated (
-    now + static_cast<long long> (std::clamp (length, -1e18, 1e18)));
+    at + static_cast<long long> (std::clamp (length, -1e18, 1e18)));
+  // A note that ends before it starts (a note whose time grace notes
+  // took), or one clipped away whole, does not sound; what comes later
+  // still starts no earlier.
+  if (stop_tick < now || (stop_tick == now && at < now))
+    {
+      clip_tick = std::max (clip_tick, now);
+      return;
+    }
 
   // The pending note-offs are the notes sounding now: a unison meets one
   // of them.

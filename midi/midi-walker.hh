@@ -44,7 +44,7 @@ public:
 
 private:
   Midi_item *get_midi (Audio_item *item);
-  void do_start_note (Midi_note *note);
+  void do_start_note (Midi_note *note, int now);
   void do_stop_notes (int max_tick);
   void output_event (int tick, Midi_item *item);
 
@@ -60,6 +60,11 @@ private:
   std::vector<Audio_item *> items;
   std::vector<Midi_note_event> stop_queue;
   int last_tick;
+  // No event starts before this tick: the latest event written or note
+  // dropped.  Grace time counts less than its written value, so a long
+  // grace group can reach back before the notes it follows; its start is
+  // clipped here.
+  int clip_tick;
   std::vector<std::unique_ptr<Midi_item> > midi_items;
 };
 

@@ -120,6 +120,23 @@ TEST (Midi_walker, unisons_percussion_ends_and_ties)
      },
      "00 90 40 5A 83 00 90 40 00 00 FF 51 03 0F 42 40 00 90 3C 5A 83 00 90 3C 00"
      " 00 FF 2F 00"},
+    // Grace time counts 9/40: three whole grace notes before the quarter
+    // at 1/4 would begin at tick -652, before the note at 0 whose time
+    // they take.  The track starts them at tick 0: the first grace note
+    // and the note at 0 do not sound, the second sounds from 0 to 38.
+    {"a grace group reaching back before the column ahead starts there",
+     [] (auto &b, auto *s) {
+       Moment const whole_grace (0, 1);
+       c1 (b, s, Moment (), quarter - Moment (0, 3));
+       b.note (s, quarter - Moment (0, 3), pitch_above_c (1), whole_grace);
+       b.note (s, quarter - Moment (0, 2), pitch_above_c (2), whole_grace);
+       b.note (s, quarter - Moment (0, 1), pitch_above_c (3), whole_grace);
+       b.place (s, quarter - Moment (0, 1),
+                new Audio_text (Audio_text::TEXT, "A"));
+       c1 (b, s, quarter, quarter);
+     },
+     "00 90 40 5A 26 90 40 00 00 FF 01 01 41 00 90 41 5A 82 59 90 41 00"
+     " 01 90 3C 5A 83 00 90 3C 00 00 FF 2F 00"},
     {"items without a MIDI form or a column are skipped",
      [] (auto &b, auto *s) {
        b.place (s, Moment (), new Audio_instrument (""));
