@@ -206,15 +206,36 @@ output_base_name (const std::string &source)
 
 namespace
 {
+// The include directories that requests added.  They stay on the path,
+// but those a request does not name go after its own: a file's folder
+// wins over the folder of a file engraved before it.
+std::vector<std::string> added_include_dirs;
+
 void
 add_include_dirs (const std::vector<std::string> &dirs)
 {
   if (dirs.empty ())
     return;
+  auto has = [] (const std::vector<std::string> &v, const std::string &dir) {
+    return std::find (v.begin (), v.end (), dir) != v.end ();
+  };
   std::vector<std::string> const old = global_path.directories ();
+  std::vector<std::string> later;
+  File_path path;
+  for (const std::string &dir : old)
+    if (has (added_include_dirs, dir) && !has (dirs, dir))
+      later.push_back (dir);
+    else
+      path.append (dir);
   for (const std::string &dir : dirs)
-    if (std::find (old.begin (), old.end (), dir) == old.end ())
-      global_path.append (dir);
+    if (!has (old, dir))
+      {
+        path.append (dir);
+        added_include_dirs.push_back (dir);
+      }
+  for (const std::string &dir : later)
+    path.append (dir);
+  global_path = path;
 }
 
 Init_parse init_parse = parse_init_file;

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fstream>
 #include <libintl.h>
+#include <link.h>
 #include <vector>
 
 namespace
@@ -28,6 +30,56 @@ is_name_char (char c)
 {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
          || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The parent of the folder of the shared object holding this code, so
+// that an installed library finds its data whatever program loads it.
+// Empty when this code is linked into the program itself, whose place
+// the program path gives.
+std::string
+library_prefix ()
+{
+  static const char anchor = 0;
+  Dl_info info;
+  link_map *map = nullptr;
+  if (!dladdr1 (&anchor, &info, reinterpret_cast<void **> (&map),
+                RTLD_DL_LINKMAP)
+      || !map || !map->l_name || !*map->l_name)
+    return "";
+  std::string file = map->l_name;
+  if (file[0] != '/')
+    file = get_working_directory () + "/" + file;
+  debug_output (_f ("  Vorantel library:\n    %s\n", file.c_str ()));
+  return canonical (dir_name (file) + "/../");
+}
+
+std::string
+choose_directory (const char *env_name, const char *name,
+                  std::string const &compile_value,
+                  std::vector<std::string> const &runtime_values)
+{
+  if (const char *env = getenv (env_name))
+    {
+      std::string dir = canonical (env);
+      debug_output (
+          _f ("  Found %s environment variable,\n    setting %s to '%s'\n",
+              env_name, name, dir.c_str ()));
+      return dir;
+    }
+  for (std::string const &value : runtime_values)
+    if (is_dir (value))
+      {
+        std::string dir = canonical (value);
+        debug_output (
+            _f ("  Using run-time value for %s,\n    setting it to '%s'\n",
+                name, dir.c_str ()));
+        return dir;
+      }
+  std::string dir = canonical (compile_value);
+  debug_output (
+      _f ("  Using compile-time value for %s,\n    setting it to '%s'\n", name,
+          dir.c_str ()));
+  return dir;
 }
 } // namespace
 
@@ -108,32 +160,8 @@ set_up_directory (const char *env_name, const char *name,
                   std::string compile_value, std::string runtime_value,
                   std::string runtime_value2)
 {
-  if (const char *env = getenv (env_name))
-    {
-      std::string dir = canonical (env);
-      debug_output (
-          _f ("  Found %s environment variable,\n    setting %s to '%s'\n",
-              env_name, name, dir.c_str ()));
-      return dir;
-    }
-  std::string chosen;
-  if (is_dir (runtime_value))
-    chosen = runtime_value;
-  else if (is_dir (runtime_value2))
-    chosen = runtime_value2;
-  if (!chosen.empty ())
-    {
-      std::string dir = canonical (chosen);
-      debug_output (
-          _f ("  Using run-time value for %s,\n    setting it to '%s'\n", name,
-              dir.c_str ()));
-      return dir;
-    }
-  std::string dir = canonical (compile_value);
-  debug_output (
-      _f ("  Using compile-time value for %s,\n    setting it to '%s'\n", name,
-          dir.c_str ()));
-  return dir;
+  return choose_directory (env_name, name, compile_value,
+                           {runtime_value, runtime_value2});
 }
 
 void
@@ -258,10 +286,16 @@ setup_paths (const char *argv0_ptr)
     error (_ ("VORANTELPREFIX is obsolete, use VORANTEL_DATADIR"));
 
   std::string const version = version_string ();
-  vorantel_datadir = set_up_directory (
-      "VORANTEL_DATADIR", "datadir", VORA_PREFIX "/share/vorantel/" + version,
-      prefix + "/share/vorantel/" + version,
-      prefix + "/share/vorantel/current");
+  // The library's own installation first: a host anywhere finds it.
+  std::vector<std::string> data_dirs{prefix + "/share/vorantel/" + version,
+                                     prefix + "/share/vorantel/current"};
+  std::string const lib_prefix = library_prefix ();
+  if (!lib_prefix.empty ())
+    data_dirs.insert (data_dirs.begin (),
+                      lib_prefix + "/share/vorantel/" + version);
+  vorantel_datadir
+      = choose_directory ("VORANTEL_DATADIR", "datadir",
+                          VORA_PREFIX "/share/vorantel/" + version, data_dirs);
   std::string localedir = set_up_directory ("VORANTEL_LOCALEDIR", "localedir",
                                             VORA_PREFIX "/share/locale",
                                             prefix + "/share/locale", "");

@@ -276,8 +276,18 @@ main (int argc, char **argv)
         result = VoraEx::engrave (text, options);
       }
       if (!keep_request_names)
-        log = with_user_names (log, request_source_name (text),
-                               input == "-" ? "<stdin>" : input);
+        {
+          // Written files are named as the user finds them: in the folder
+          // of -o, else in the input's folder as the input names it.
+          std::string shown = !out_dir.empty ()                    ? out_dir
+                              : input.find ('/') != std::string::npos ? folder
+                                                                      : "";
+          if (!shown.empty () && shown.back () != '/')
+            shown += '/';
+          log = with_user_names (log, request_source_name (text),
+                                 input == "-" ? "<stdin>" : input,
+                                 shown + run.stem);
+        }
       display.show_log (log);
       for (const std::string &error : run.errors)
         display.show_line (std::string (program_name) + ": " + error);

@@ -33,7 +33,7 @@ warn_empty_extent (Grob *g)
 {
   Stencil const *s = g->get_stencil ();
   if (s && !s->is_empty ())
-    warning (g->name () + _ (" has empty extent and non-empty stencil."));
+    g->warning (g->name () + _ (" has empty extent and non-empty stencil."));
 }
 
 SCM

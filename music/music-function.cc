@@ -39,7 +39,13 @@ with_loc (SCM value, Fluid const &location, bool copy)
       value = m->unprotect_self ();
     }
   if (Input const *ip = unsmob<Input> (location))
-    m->set_spot (*ip);
+    {
+      m->set_spot (*ip);
+      // What the function made without a place of its own happened at
+      // the call: its events' messages point there.
+      if (!copy)
+        locate_unlocated_parts (value, get_property (m, "origin"));
+    }
   return value;
 }
 } // namespace

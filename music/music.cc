@@ -519,6 +519,56 @@ music_deep_copy (SCM m)
   return m;
 }
 
+namespace
+{
+void locate_unlocated (SCM m, SCM origin);
+
+void
+locate_unlocated_value (SCM value, SCM origin)
+{
+  if (unsmob<Music> (value))
+    return locate_unlocated (value, origin);
+  SCM slow = value;
+  for (bool step = false; scm_is_pair (value); value = SCM_CDR (value))
+    {
+      if (unsmob<Music> (SCM_CAR (value)))
+        locate_unlocated (SCM_CAR (value), origin);
+      if (step)
+        slow = SCM_CDR (slow);
+      step = !step;
+      if (scm_is_eq (SCM_CDR (value), slow))
+        return;
+    }
+}
+
+void
+locate_unlocated (SCM m, SCM origin)
+{
+  Music *mus = unsmob<Music> (m);
+  Input const *own = unsmob<Input> (get_property (mus, "origin"));
+  if (own && own->get_source_file ())
+    return;
+  set_property (mus, "origin", origin);
+  locate_unlocated_parts (m, origin);
+}
+} // namespace
+
+void
+locate_unlocated_parts (SCM m, SCM origin)
+{
+  Music *mus = unsmob<Music> (m);
+  if (!mus || !unsmob<Input> (origin))
+    return;
+  Depth_guard guard (mus);
+  if (!guard.ok ())
+    return;
+  SCM const origin_sym = vo_symbol2scm ("origin");
+  for (SCM s = mus->get_property_alist (true); scm_is_pair (s);
+       s = SCM_CDR (s))
+    if (scm_is_pair (SCM_CAR (s)) && !scm_is_eq (SCM_CAAR (s), origin_sym))
+      locate_unlocated_value (SCM_CDAR (s), origin);
+}
+
 void
 set_origin (SCM m, SCM origin)
 {

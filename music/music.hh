@@ -70,6 +70,10 @@ Music *make_music_by_name (SCM name);
 
 SCM music_deep_copy (SCM m);
 void set_origin (SCM m, SCM origin);
+// Gives ORIGIN to the music inside M (its properties' music and lists of
+// music) that has no origin, and to what lies inside those; music with
+// an origin keeps it and is not entered.  M's own origin is left alone.
+void locate_unlocated_parts (SCM m, SCM origin);
 void transpose_music_list (SCM list, Pitch delta);
 void compress_music_list (SCM list, Rational factor);
 Pitch music_list_to_relative (SCM list, Pitch pitch, bool ret_first);

@@ -159,7 +159,8 @@ nested_property_alist (SCM alist, SCM path, SCM value)
                     rest);
 }
 
-// Music that has no location of its own gets WHERE.
+// Music that has no location of its own gets WHERE, and so does the
+// music the Scheme code made inside it.
 void
 locate_music (SCM value, Input const &where)
 {
@@ -167,7 +168,10 @@ locate_music (SCM value, Input const &where)
     {
       Input const *origin = unsmob<Input> (get_property (m, "origin"));
       if (!origin || !origin->get_source_file ())
-        m->set_spot (where);
+        {
+          m->set_spot (where);
+          locate_unlocated_parts (value, get_property (m, "origin"));
+        }
     }
 }
 

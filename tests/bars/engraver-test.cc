@@ -97,7 +97,14 @@ run (std::string const &music)
         s.steps += line + "\n";
       else if (line.find ("error") != std::string::npos
                || line.find ("warning") != std::string::npos)
-        s.rest += line + "\n";
+        {
+          // Located messages keep their line and column, not the
+          // request's name.
+          size_t const name_end = line.find (".vo:");
+          if (line.rfind ("data:", 0) == 0 && name_end != std::string::npos)
+            line.erase (0, name_end + 4);
+          s.rest += line + "\n";
+        }
       at = end + 1;
     }
   return s;
@@ -350,13 +357,13 @@ TEST_F (Bars_engraver, time_signatures)
      "7/4 () #f\n"},
     {"\\new Staff { \\time 3/6 s2 }",
      "0 ((TimeSignature (3 . 6) #(#f #t #t) (3 6))) #t\n1/2 () #f\n",
-     "warning: strange time signature found: 3/6\n"},
+     "53:14: warning: strange time signature found: 3/6\n"},
     // In mid-measure only with an upbeat.
     {"\\new Staff { s2 \\time 3/4 s2. }",
      "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n"
      "1/2 ((TimeSignature (3 . 4) #(#t #t #t) (3 4))) #t\n"
      "3/4 () #f\n1 () #t\n5/4 () #t\n",
-     "warning: mid-measure time signature without \\partial\n"},
+     "53:17: warning: mid-measure time signature without \\partial\n"},
     {"\\new Staff { s2 \\partial 4 \\time 3/4 s4 s2. }",
      "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n"
      "1/2 ((TimeSignature (3 . 4) #(#t #t #t) (3 4))) #t\n"

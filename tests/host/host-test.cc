@@ -229,6 +229,53 @@ TEST (Host, FilesInTurn)
   EXPECT_EQ (ok.err, "Processing `song.vo'\n" + run);
 }
 
+// The files of one run are independent, as if engraved one by one: what
+// a file defines at top level is unknown to the files after it, and its
+// folder does not shadow theirs.
+TEST (Host, FilesOfARunAreIndependent)
+{
+  std::string dir = temp_dir ();
+  struct
+  {
+    const char *defines;
+    const char *uses;
+    const char *error;
+  } const cases[] = {
+      {"mel = { c'4 }\n\\score { \\mel }\n", "{ \\mel }\n",
+       "b.vo:1:3: error: unknown escaped string: `\\mel'\n"},
+      {"#(define vo-t-x 3)\n{ c'4 }\n",
+       "#(vo:message (number->string vo-t-x))\n{ c'4 }\n",
+       "b.vo:1:2: error: GUILE signaled an error"},
+  };
+  for (const auto &c : cases)
+    {
+      std::ofstream (dir + "/a.vo") << c.defines;
+      std::ofstream (dir + "/b.vo") << c.uses;
+      unlink ((dir + "/a.svg").c_str ());
+      Host_run r = host ({"a.vo", "b.vo"}, dir);
+      EXPECT_EQ (r.status, 1) << r.err;
+      EXPECT_TRUE (contains (r.err, c.error)) << r.err;
+      std::string const a = r.err.substr (0, r.err.find ("Processing `b.vo'"));
+      EXPECT_FALSE (contains (a, "error")) << a;
+      EXPECT_TRUE (contains (slurp (dir + "/a.svg"), "<svg ")) << c.defines;
+    }
+
+  for (const char *folder : {"/one", "/two"})
+    {
+      mkdir ((dir + folder).c_str (), 0777);
+      std::ofstream (dir + folder + "/common.vo")
+          << "#(vo:message \"common of " << folder + 1 << "\")\n";
+      std::ofstream (dir + folder + "/m.vo") << "\\include \"common.vo\"\n{ c'4 }\n";
+    }
+  Host_run r = host ({"one/m.vo", "two/m.vo", "one/m.vo"}, dir);
+  EXPECT_EQ (r.status, 0) << r.err;
+  std::string found;
+  for (size_t at = r.err.find ("common of "); at != std::string::npos;
+       at = r.err.find ("common of ", at + 1))
+    found += r.err.substr (at + 10, 3) + " ";
+  EXPECT_EQ (found, "one two one ") << r.err;
+}
+
 TEST (LogNames, Table)
 {
   const std::string req = "data:ab12.vo";
@@ -257,6 +304,33 @@ TEST (LogNames, Table)
   for (const auto &c : cases)
     EXPECT_EQ (with_user_names (c.log, req, "u.vo"), c.shown) << c.log;
   EXPECT_EQ (request_source_name ("abc"), "data:32d82bf8ed3dba39.vo");
+}
+
+TEST (LogNames, MidiLine)
+{
+  const std::string req = "data:ab12.vo";
+  struct
+  {
+    const char *log;
+    const char *shown;
+  } const cases[] = {
+      {"MIDI output to `data:ab12.midi'...", "MIDI output to `d/u.midi'..."},
+      {"x\nMIDI output to `data:ab12-1.midi'...\ny",
+       "x\nMIDI output to `d/u-1.midi'...\ny"},
+      // Another request's file, a longer hash, a name of the score's own.
+      {"MIDI output to `data:ff.midi'...", "MIDI output to `data:ff.midi'..."},
+      {"MIDI output to `data:ab12c.midi'...",
+       "MIDI output to `data:ab12c.midi'..."},
+      {"MIDI output to `song.midi'...", "MIDI output to `song.midi'..."},
+      {"MIDI output to `data:ab12.midi'", "MIDI output to `data:ab12.midi'"},
+      {" MIDI output to `data:ab12.midi'...",
+       " MIDI output to `data:ab12.midi'..."},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (with_user_names (c.log, req, "u.vo", "d/u"), c.shown) << c.log;
+  // Without an output base the line stays.
+  EXPECT_EQ (with_user_names ("MIDI output to `data:ab12.midi'...", req, "u.vo"),
+             "MIDI output to `data:ab12.midi'...");
 }
 
 // Logs of files in turn, shown as one text; "|" stands for a line of the
@@ -442,6 +516,45 @@ TEST (Host, MelodyGivesPageAndMidi)
   EXPECT_EQ (again.status, 0) << again.err;
   EXPECT_EQ (slurp (dir + "/melody.svg"), svg);
   EXPECT_EQ (slurp (dir + "/melody.midi"), midi);
+}
+
+// The MIDI line names the file the host writes, as the user finds it.
+TEST (Host, MidiLineNamesTheWrittenFile)
+{
+  std::string dir = temp_dir ();
+  mkdir ((dir + "/sub").c_str (), 0777);
+  std::string const score = "\\score { { c'4 } \\midi { } }\n"
+                            "\\score { { d'4 } \\midi { } }\n";
+  for (const char *name : {"/m.vo", "/sub/m.vo"})
+    std::ofstream (dir + name) << score;
+  std::string const data_base
+      = request_source_name (score).substr (0, request_source_name (score).size () - 3);
+  struct
+  {
+    std::vector<std::string> args;
+    std::string file;
+  } const cases[] = {
+      {{"m.vo"}, "m"},
+      {{"sub/m.vo"}, "sub/m"},
+      {{"./sub/m.vo"}, "./sub/m"},
+      {{dir + "/m.vo"}, dir + "/m"},
+      {{"-o", "out", "sub/m.vo"}, "out/m"},
+      {{"-o", "out/", "m.vo"}, "out/m"},
+      {{"-"}, "stdin"},
+      {{"--keep-request-names", "m.vo"}, data_base},
+  };
+  for (const auto &c : cases)
+    {
+      Host_run r = host (c.args, dir, score);
+      EXPECT_EQ (r.status, 0) << r.err;
+      EXPECT_TRUE (contains (r.err, "\nMIDI output to `" + c.file + ".midi'...\n"))
+          << c.file << "\n" << r.err;
+      EXPECT_TRUE (contains (r.err, "\nMIDI output to `" + c.file + "-1.midi'...\n"))
+          << c.file << "\n" << r.err;
+      EXPECT_EQ (contains (r.err, "data:"), c.file == data_base) << r.err;
+    }
+  EXPECT_TRUE (listing (dir + "/out").count ("m-1.midi"));
+  EXPECT_TRUE (listing (dir + "/sub").count ("m-1.midi"));
 }
 
 TEST (Host, DataDirectoryOverride)
