@@ -26,15 +26,6 @@ Output_def::Output_def (Output_def const &src) : Smob<Output_def> (src)
 
 Output_def::~Output_def () = default;
 
-SCM
-Output_def::mark_smob () const
-{
-  if (parent_)
-    scm_gc_mark (parent_->self_cell ());
-  scm_gc_mark (origin_.mark_smob ());
-  return scope_;
-}
-
 int
 Output_def::print_smob (SCM port, scm_print_state *) const
 {

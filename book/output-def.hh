@@ -14,7 +14,6 @@ class Output_def : public Smob<Output_def>
 {
 public:
   static char const *const type_p_name_;
-  SCM mark_smob () const;
   int print_smob (SCM port, scm_print_state *) const;
 
   Output_def ();

@@ -10,15 +10,6 @@
 
 char const *const Grob_properties::type_p_name_ = "vo:grob-properties?";
 
-SCM
-Grob_properties::mark_smob () const
-{
-  scm_gc_mark (alist_);
-  scm_gc_mark (based_on_);
-  scm_gc_mark (cooked_);
-  return cooked_from_;
-}
-
 bool
 Grob_property_info::check ()
 {

@@ -11,7 +11,6 @@ class Grob_properties : public Simple_smob<Grob_properties>
 {
 public:
   static char const *const type_p_name_;
-  SCM mark_smob () const;
 
   explicit Grob_properties (SCM alist, SCM based_on = SCM_EOL)
     : alist_ (alist), based_on_ (based_on), cooked_ (alist), cooked_from_ (alist)

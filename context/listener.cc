@@ -11,13 +11,6 @@ Listener::equal_p (SCM a, SCM b)
 }
 
 SCM
-Listener::mark_smob () const
-{
-  scm_gc_mark (callback_);
-  return target_;
-}
-
-SCM
 Listener::listen (SCM event)
 {
   scm_call_2 (callback_, target_, event);

@@ -11,7 +11,6 @@ class Listener : public Simple_smob<Listener>
 public:
   static char const *const type_p_name_;
   static SCM equal_p (SCM a, SCM b);
-  SCM mark_smob () const;
 
   Listener (SCM callback, SCM target) : callback_ (callback), target_ (target) {}
 

@@ -42,7 +42,6 @@ public:
   Stencil with_outline (Stencil const &outline) const;
 
   static constexpr char const *type_p_name_ = "vo:stencil?";
-  SCM mark_smob () const { return expr_; }
 };
 
 // Mirror of the program option strict-infinity-checking.

@@ -15,8 +15,6 @@ class Grob_array : public Simple_smob<Grob_array>
 public:
   static char const *const type_p_name_;
   int print_smob (SCM port, scm_print_state *) const;
-  // Marks nothing, as said above.
-  SCM mark_smob () const { return SCM_UNDEFINED; }
 
   static SCM make_array ();
 

@@ -28,7 +28,12 @@ void
 System::derived_mark () const
 {
   scm_gc_mark (all_elements_scm_);
-  if (all_elements_)
+  // A dead system and its array wait in the finalizer queue together, and
+  // the array's free hook may run first: it clears the array's cell and
+  // frees the vector.
+  if (all_elements_
+      && SCM_SMOB_DATA (all_elements_scm_)
+           == reinterpret_cast<scm_t_bits> (all_elements_))
     {
       std::vector<Grob *> const &v = all_elements_->array ();
       for (vsize i = v.size (); i--;)

@@ -10,7 +10,6 @@ class Context_mod : public Simple_smob<Context_mod>
 {
 public:
   static char const *const type_p_name_;
-  SCM mark_smob () const { return mods_; }
   int print_smob (SCM port, scm_print_state *) const;
 
   Context_mod () = default;

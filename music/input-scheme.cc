@@ -12,14 +12,8 @@ Input::equal_p (SCM a, SCM b)
 {
   Input const *p = unsmob<Input> (a);
   Input const *q = unsmob<Input> (b);
-  return scm_from_bool (p->source_file_ == q->source_file_
+  return scm_from_bool (scm_is_eq (p->source_file_, q->source_file_)
                         && p->start_ == q->start_ && p->end_ == q->end_);
-}
-
-SCM
-Input::mark_smob () const
-{
-  return source_file_ ? source_file_->self_cell () : SCM_UNDEFINED;
 }
 
 int

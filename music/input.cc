@@ -23,7 +23,7 @@ bool const located_diagnostics = (diagnostics_locate = locate, true);
 void
 Input::set (Source_file *source_file, char const *start, char const *end)
 {
-  source_file_ = source_file;
+  source_file_ = source_file ? source_file->self_cell () : SCM_BOOL_F;
   start_ = start;
   end_ = end;
 }
@@ -40,7 +40,7 @@ void
 Input::step_forward ()
 {
   // Never past the end of the text.
-  if (!source_file_ || start_ >= source_file_->c_str () + source_file_->length ())
+  if (!get_source_file () || start_ >= get_source_file ()->c_str () + get_source_file ()->length ())
     return;
   if (end_ == start_)
     end_++;
@@ -51,8 +51,8 @@ void
 Input::counts_at (char const *pos, int64_t *line, int64_t *chars,
                   int64_t *column, int64_t *bytes) const
 {
-  if (source_file_)
-    source_file_->get_counts (pos, line, chars, column, bytes);
+  if (get_source_file ())
+    get_source_file ()->get_counts (pos, line, chars, column, bytes);
   else
     *line = *chars = *column = *bytes = 0;
 }
@@ -60,13 +60,13 @@ Input::counts_at (char const *pos, int64_t *line, int64_t *chars,
 int64_t
 Input::line_number () const
 {
-  return source_file_ ? source_file_->get_line (start_) : 0;
+  return get_source_file () ? get_source_file ()->get_line (start_) : 0;
 }
 
 int64_t
 Input::end_line_number () const
 {
-  return source_file_ ? source_file_->get_line (end_) : 0;
+  return get_source_file () ? get_source_file ()->get_line (end_) : 0;
 }
 
 int64_t
@@ -95,35 +95,35 @@ Input::get_counts (int64_t *line, int64_t *chars, int64_t *column,
 std::string
 Input::line_number_string () const
 {
-  return source_file_ ? std::to_string (line_number ()) : "?";
+  return get_source_file () ? std::to_string (line_number ()) : "?";
 }
 
 std::string
 Input::file_string () const
 {
-  return source_file_ ? source_file_->name_string () : "";
+  return get_source_file () ? get_source_file ()->name_string () : "";
 }
 
 std::string
 Input::location_string () const
 {
-  if (source_file_)
-    return source_file_->file_line_column_string (start_);
+  if (get_source_file ())
+    return get_source_file ()->file_line_column_string (start_);
   return " (" + _ ("position unknown") + ")";
 }
 
 std::string
 Input::message_location () const
 {
-  return source_file_ ? location_string () : "";
+  return get_source_file () ? location_string () : "";
 }
 
 std::string
 Input::message_string (std::string const &text) const
 {
-  if (!source_file_)
+  if (!get_source_file ())
     return text;
-  return text + "\n" + source_file_->quote_input (start_);
+  return text + "\n" + get_source_file ()->quote_input (start_);
 }
 
 void

@@ -15,8 +15,6 @@ class Input : public Simple_smob<Input>
 public:
   static char const *const type_p_name_;
   static SCM equal_p (SCM a, SCM b);
-  // Keeps the source text alive.
-  SCM mark_smob () const;
   int print_smob (SCM port, scm_print_state *) const;
 
   Input () = default;
@@ -24,7 +22,13 @@ public:
   Input &operator= (Input const &) = default;
 
   void set (Source_file *source_file, char const *start, char const *end);
-  Source_file *get_source_file () const { return source_file_; }
+  // Null for the null location.
+  Source_file *get_source_file () const
+  {
+    return scm_is_false (source_file_)
+             ? nullptr
+             : reinterpret_cast<Source_file *> (SCM_SMOB_DATA (source_file_));
+  }
   char const *start () const { return start_; }
   char const *end () const { return end_; }
   Input spot () const { return *this; }
@@ -58,7 +62,10 @@ private:
 
   char const *start_ = nullptr;
   char const *end_ = nullptr;
-  Source_file *source_file_ = nullptr;
+  // The source file's cell, #f for none.  The collector sees it wherever
+  // the location lies in scanned memory or on the stack, so a location
+  // keeps its text alive without a mark hook.
+  SCM source_file_ = SCM_BOOL_F;
 };
 
 // The location of objects that have none.

@@ -14,12 +14,6 @@ Pitch::equal_p (SCM a, SCM b)
                         && p->alteration_ == q->alteration_);
 }
 
-SCM
-Pitch::mark_smob () const
-{
-  return scale_ ? scale_->self_cell () : SCM_UNDEFINED;
-}
-
 int
 Pitch::print_smob (SCM port, scm_print_state *) const
 {

@@ -23,7 +23,8 @@ Pitch::Pitch (int octave, int notename, Rational alteration)
 std::vector<Rational> const &
 Pitch::tones () const
 {
-  return scale_ ? scale_->step_tones () : Scale::seven_step_tones ();
+  Scale const *s = get_scale ();
+  return s ? s->step_tones () : Scale::seven_step_tones ();
 }
 
 int

@@ -23,8 +23,6 @@ class Pitch : public Simple_smob<Pitch>
 public:
   static char const *const type_p_name_;
   static SCM equal_p (SCM a, SCM b);
-  // Keeps the scale alive.
-  SCM mark_smob () const;
   int print_smob (SCM port, scm_print_state *) const;
   VO_DECLARE_SCHEME_CALLBACK (less_p, (SCM p1, SCM p2));
 
@@ -34,7 +32,15 @@ public:
   int get_octave () const { return octave_; }
   int get_notename () const { return notename_; }
   Rational get_alteration () const { return alteration_; }
-  Scale *get_scale () const { return scale_; }
+  // The scale's cell, #f for the seven-step scale.
+  SCM get_scale_cell () const { return scale_; }
+  // Null for the seven-step scale.
+  Scale *get_scale () const
+  {
+    return scm_is_false (scale_)
+             ? nullptr
+             : reinterpret_cast<Scale *> (SCM_SMOB_DATA (scale_));
+  }
 
   int steps () const;
   Rational tone_pitch () const;
@@ -65,7 +71,10 @@ private:
   int octave_ = 0;
   int notename_ = 0;
   Rational alteration_;
-  Scale *scale_;
+  // The scale's cell, #f for none.  The collector sees it wherever the
+  // pitch lies in scanned memory or on the stack, so a pitch keeps its
+  // scale without a mark hook.
+  SCM scale_;
 };
 
 // The interval that takes FROM to the note name, octave and height of TO.

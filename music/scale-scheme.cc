@@ -45,8 +45,8 @@ VO_DEFINE (vo_set_default_scale, "vo:set-default-scale", 1, 0, 0, (SCM scale),
            " number of pitches in this scale determines the number of scale"
            " steps that make up an octave.  Usually the 7-note major scale.")
 {
-  Scale *s = vo_smob_arg<Scale> (scale, 1, __func__);
+  vo_smob_arg<Scale> (scale, 1, __func__);
   default_global_scale_scm = scale;
-  default_global_scale = s;
+  default_global_scale = scale;
   return SCM_UNSPECIFIED;
 }

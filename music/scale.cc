@@ -1,6 +1,6 @@
 #include "scale.hh"
 
-Scale *default_global_scale = nullptr;
+SCM default_global_scale = SCM_BOOL_F;
 Protected_scm default_global_scale_scm (SCM_BOOL_F);
 
 Scale::Scale (std::vector<Rational> const &tones) : step_tones_ (tones)

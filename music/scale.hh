@@ -46,8 +46,10 @@ private:
   std::vector<Rational> step_tones_;
 };
 
-// The scale every new pitch takes; null until the first setting.
-extern Scale *default_global_scale;
+// The cell of the scale every new pitch takes, #f until the first
+// setting; a plain copy of the protected holder, for the pitch
+// constructors.
+extern SCM default_global_scale;
 extern Protected_scm default_global_scale_scm;
 
 #endif // SCALE_HH

@@ -18,7 +18,7 @@
 //   until then members hold only immediates.  A new object is protected
 //   until unprotect_self ().
 // - values (class T : public Simple_smob<T>): smobbed_copy () hands a heap
-//   copy to Scheme, unprotected.
+//   copy to Scheme, unprotected.  Values have no mark hook.
 // - cell-resident objects (class T : public Cell_smob<T, N>): no native
 //   object; the N Scheme fields live in the cell, and `this' is the cell.
 //
@@ -31,9 +31,11 @@
 // scanned members costs nothing per object; a mark hook is a call per
 // object and collection, so new classes keep their `SCM' values in members.
 //
-// A class may define its own `SCM mark_smob () const' (mark hooks only
-// mark: no allocation, no throw, no unsmob of other objects, no global
-// state), `int print_smob (SCM port, scm_print_state *) const',
+// A reference class may define its own `SCM mark_smob () const' (mark
+// hooks only mark: no allocation, no throw, no unsmob of other objects, no
+// global state; they run on the collector's threads, also over an object
+// whose constructor has not finished), and every class
+// `int print_smob (SCM port, scm_print_state *) const',
 // `static SCM equal_p (SCM, SCM)', `static const char *const type_p_name_'
 // (the Scheme name of its type predicate) and an apply operation:
 // `static constexpr auto smob_apply_ = &T::call;' with, where needed,
@@ -357,6 +359,13 @@ template <class T>
 void
 Smob_base<T>::init ()
 {
+  // The collector may mark the cell of a dead value before the cell is
+  // swept, when the value's storage is already another object's: a hook
+  // would read that object.  Values keep Scheme values in plain members.
+  static_assert (T::smob_family_ != Smob_family::value
+                   || std::is_same_v<decltype (&T::mark_smob),
+                                     SCM (Smob_base::*) () const>,
+                 "a value type has no mark hook");
   smob_name_ = demangled_type_name (typeid (T));
   smob_tag_ = scm_make_smob_type (smob_name_.c_str (), 0);
   // A value with nothing to destroy needs no free hook: the collector

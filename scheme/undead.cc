@@ -13,7 +13,6 @@ public:
   explicit Undead (SCM object) : object_ (object) {}
   SCM object () const { return object_; }
 
-  SCM mark_smob () const { return object_; }
   int print_smob (SCM port, scm_print_state *) const
   {
     scm_puts ("#<Undead ", port);

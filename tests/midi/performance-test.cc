@@ -3,6 +3,7 @@
 #include "midi-test.hh"
 #include "output-def.hh"
 #include "performance.hh"
+#include "scale.hh"
 #include "scheme-test.hh"
 #include "vora-guile.hh"
 
@@ -102,6 +103,46 @@ TEST_F (Performance_test, start_moment)
   Performance *r = make ("empty");
   r->process ();
   EXPECT_TRUE (r->start_moment_.main_part_.is_infinity ());
+}
+
+namespace
+{
+// A note of a five-step scale made in Scheme, which nothing but the note
+// holds once the default scale is back.
+[[gnu::noinline]] void
+add_note_of_a_dropped_scale (Performance *p)
+{
+  SCM const saved = default_global_scale;
+  SCM const scale = eval_string ("(vo:make-scale #(0 1 2 7/2 9/2))");
+  default_global_scale_scm = scale;
+  default_global_scale = scale;
+  Audio_builder b (p);
+  // The fourth step, three and a half tones above middle C.
+  b.note (b.staff (), Moment (), Pitch (0, 3, Rational (0)),
+          Moment (Rational (1, 4)));
+  default_global_scale_scm = saved;
+  default_global_scale = saved;
+}
+} // namespace
+
+// Audio elements are plain heap memory: the performance keeps the scales
+// of its notes.
+TEST_F (Performance_test, notes_keep_their_scales)
+{
+  make ("perf");
+  collect_garbage ();
+  long const before = Smob_core::live_objects ();
+  add_note_of_a_dropped_scale (unsmob<Performance> (scm_c_eval_string ("perf")));
+  collect_garbage ();
+  EXPECT_EQ (Smob_core::live_objects (), before + 1);
+  eval_text ("(vo:performance-write perf \"a.midi\" \"\")");
+  ASSERT_EQ (files_.size (), 1u);
+  // Key 67, not the 65 of the seven steps.
+  std::string const bytes = hex (files_[0].second);
+  EXPECT_NE (bytes.find (" 90 43 "), std::string::npos) << bytes;
+  eval_text ("(set! perf #f)");
+  collect_garbage ();
+  EXPECT_EQ (Smob_core::live_objects (), before - 1);
 }
 
 TEST_F (Performance_test, files_handed_to_the_host)

@@ -16,12 +16,12 @@ protected:
   void SetUp () override
   {
     saved_ = default_global_scale;
-    default_global_scale = nullptr;
+    default_global_scale = SCM_BOOL_F;
   }
   void TearDown () override { default_global_scale = saved_; }
 
 private:
-  Scale *saved_ = nullptr;
+  SCM saved_ = SCM_BOOL_F;
 };
 
 Pitch
