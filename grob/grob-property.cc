@@ -136,6 +136,12 @@ Grob::internal_get_property_data (SCM sym) const
   SCM handle = scm_sloppy_assq (sym, mutable_property_alist_);
   if (scm_is_pair (handle))
     return SCM_CDR (handle);
+  if (fallbacks_)
+    {
+      SCM const fallback = fallback_property (sym);
+      if (!scm_is_null (fallback))
+        return fallback;
+    }
 
   handle = robust_assq (sym, immutable_property_alist_);
   if (!scm_is_pair (handle))
@@ -194,6 +200,8 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
   if (scm_is_eq (again, marker))
     {
       *alist = scm_assq_remove_x (*alist, sym);
+      if (alist == &mutable_property_alist_)
+        const_cast<Grob *> (this)->note_removed (sym);
       return marker;
     }
   if (!scm_is_null (again))
@@ -228,6 +236,7 @@ void
 Grob::internal_del_property (SCM sym)
 {
   mutable_property_alist_ = scm_assq_remove_x (mutable_property_alist_, sym);
+  note_removed (sym);
 }
 
 SCM

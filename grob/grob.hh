@@ -27,8 +27,8 @@ using vsize = std::size_t;
 struct Axis_cache
 {
   bool extent_valid_ = false;
-  Interval extent_;
   bool offset_valid_ = false;
+  Interval extent_;
   double offset_ = 0.0;
   class Grob *parent_ = nullptr;
 };
@@ -197,7 +197,14 @@ protected:
 
 private:
   void init ();
+  // The extent and skyline callbacks that a grob gets where its
+  // definition leaves them unset are shared: they are read as if the
+  // grob's mutable list began with them (one bit each in fallbacks_),
+  // until the grob stores or removes its own entry.
+  SCM fallback_property (SCM sym) const;
+  void note_removed (SCM sym);
   unsigned long serial_ = 0;
+  unsigned char fallbacks_ = 0;
 };
 
 // Process-wide holders of the callback setters; nothing calls them.
