@@ -28,6 +28,8 @@ struct Axis_cache
 {
   bool extent_valid_ = false;
   bool offset_valid_ = false;
+  // While the pure offset is computed (Y only), to report cycles.
+  bool pure_offset_in_progress_ = false;
   Interval extent_;
   double offset_ = 0.0;
   class Grob *parent_ = nullptr;
@@ -212,9 +214,9 @@ extern Protected_scm modification_callback;
 extern Protected_scm cache_callback;
 extern Protected_scm grob_property_callback_stack;
 
-// The pure value of VALUE (a container, a procedure or a plain value) for
-// the columns START to END; ARGS is the list (grob).
-SCM call_pure_function (SCM value, SCM args, vsize start, vsize end);
+// The pure value of VALUE (a container, a procedure or a plain value) of
+// grob G for the columns START to END.
+SCM call_pure_function (SCM value, Grob const *g, vsize start, vsize end);
 
 // The grob of a system, null for null; the systems define it.
 Grob *system_as_grob (System *s);
