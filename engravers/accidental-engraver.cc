@@ -83,19 +83,36 @@ check_pitch_against_rules (Stream_event *note, Pitch const &pitch,
   return result;
 }
 
-// The entry (KEY . VAL) in front of a copy of ALIST without the entries
-// under an equal key: other contexts may share the cells of ALIST.
+// The entry (KEY . VAL) in front of the entries of ALIST that are not
+// under an equal key.  The cells of ALIST are never changed (other
+// contexts may share them): those before its last entry under KEY are
+// copied, those after it shared.
 SCM
 record_in_front (SCM alist, SCM key, SCM val)
 {
+  // An improper list is copied whole, without its tail.
+  bool const proper = scm_ilength (alist) >= 0;
+  SCM last = SCM_EOL;
+  for (SCM s = alist; proper && scm_is_pair (s); s = SCM_CDR (s))
+    {
+      SCM const e = SCM_CAR (s);
+      if (scm_is_pair (e) && scm_is_true (scm_equal_p (SCM_CAR (e), key)))
+        last = s;
+    }
+  if (proper && scm_is_null (last))
+    return scm_acons (key, val, alist);
+  if (!proper)
+    last = SCM_BOOL_F;
   SCM kept = SCM_EOL;
-  for (SCM s = alist; scm_is_pair (s); s = SCM_CDR (s))
+  for (SCM s = alist; scm_is_pair (s) && !scm_is_eq (s, last);
+       s = SCM_CDR (s))
     {
       SCM const e = SCM_CAR (s);
       if (!(scm_is_pair (e) && scm_is_true (scm_equal_p (SCM_CAR (e), key))))
         kept = scm_cons (e, kept);
     }
-  return scm_acons (key, val, scm_reverse_x (kept, SCM_EOL));
+  return scm_acons (key, val,
+                    scm_reverse_x (kept, proper ? SCM_CDR (last) : SCM_EOL));
 }
 } // namespace
 

@@ -173,9 +173,57 @@ do_break_substitution (SCM criterion, SCM value)
   return substitute_value (criterion, value, 0);
 }
 
+namespace
+{
+// The substitution of a grob's own list, when it is a proper list of
+// entries under distinct keys: the entries take their new values in place
+// (arrays are filtered in place as below), the cells of dropped ones are
+// left out.  While it runs the grob holds no links, as below.
+bool
+substitute_in_place (SCM criterion, SCM *dest)
+{
+  SCM const alist = *dest;
+  if (scm_ilength (alist) < 0)
+    return false;
+  for (SCM p = alist; scm_is_pair (p); p = SCM_CDR (p))
+    {
+      SCM const e = SCM_CAR (p);
+      if (!scm_is_pair (e))
+        return false;
+      for (SCM q = SCM_CDR (p); scm_is_pair (q); q = SCM_CDR (q))
+        if (scm_is_pair (SCM_CAR (q)) && scm_is_eq (SCM_CAAR (q), SCM_CAR (e)))
+          return false;
+    }
+  *dest = SCM_EOL;
+  bool dropped = false;
+  for (SCM p = alist; scm_is_pair (p); p = SCM_CDR (p))
+    {
+      SCM const e = SCM_CAR (p);
+      SCM const val = SCM_CDR (e);
+      SCM nv = val;
+      if (Grob_array *ga = unsmob<Grob_array> (val))
+        ga->filter_map_assign2 (*ga, substitute_grob, criterion);
+      else
+        nv = do_break_substitution (criterion, val);
+      dropped = dropped || SCM_UNBNDP (nv);
+      SCM_SETCDR (e, nv);
+    }
+  SCM result = alist;
+  for (SCM *tail = &result; dropped && scm_is_pair (*tail);)
+    if (SCM_UNBNDP (SCM_CDAR (*tail)))
+      *tail = SCM_CDR (*tail);
+    else
+      tail = SCM_CDRLOC (*tail);
+  *dest = result;
+  return true;
+}
+} // namespace
+
 void
 substitute_object_alist (SCM criterion, SCM alist, SCM *dest)
 {
+  if (scm_is_eq (alist, *dest) && substitute_in_place (criterion, dest))
+    return;
   SCM old = *dest;
   *dest = SCM_EOL;
   SCM result = SCM_EOL;

@@ -142,7 +142,7 @@ Grob::pure_relative_y_coordinate (Grob const *refp, vsize start, vsize end)
   double off = 0.0;
   if (c.offset_valid_)
     {
-      if (is_true (get_property (this, "pure-Y-offset-in-progress")))
+      if (c.pure_offset_in_progress_)
         programming_error ("cyclic chain in pure-Y-offset callbacks");
       off = c.offset_;
     }
@@ -151,12 +151,11 @@ Grob::pure_relative_y_coordinate (Grob const *refp, vsize start, vsize end)
       SCM raw = get_property_data (this, "Y-offset");
       c.offset_valid_ = true;
       c.offset_ = 0.0;
-      set_property (this, "pure-Y-offset-in-progress", SCM_BOOL_T);
-      off = real_or_zero (
-        call_pure_function (raw, scm_list_1 (self_cell ()), start, end));
+      c.pure_offset_in_progress_ = true;
+      off = real_or_zero (call_pure_function (raw, this, start, end));
       if (std::isnan (off))
         off = 0.0;
-      del_property (this, "pure-Y-offset-in-progress");
+      c.pure_offset_in_progress_ = false;
       c.offset_valid_ = false;
     }
 

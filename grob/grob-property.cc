@@ -70,15 +70,19 @@ too_deep (Grob const *g)
   return true;
 }
 
-// Calls the user's PROC with ARGS for G, under the depth limit: '() past
-// it, and after an error (reported where it happened).
+// Calls the user's PROC with GROB (and START and END, when given) for G,
+// under the depth limit: '() past it, and after an error (reported where
+// it happened).
 SCM
-nested_call (Grob const *g, SCM proc, SCM args)
+nested_call (Grob const *g, SCM proc, SCM grob, SCM start = SCM_UNDEFINED,
+             SCM end = SCM_UNDEFINED)
 {
   if (too_deep (g))
     return SCM_EOL;
   callback_depth++;
-  SCM value = call_user_procedure (g, proc, args);
+  SCM value = SCM_UNBNDP (start)
+                ? call_user_procedure_1 (g, proc, grob)
+                : call_user_procedure_3 (g, proc, grob, start, end);
   if (!--callback_depth)
     depth_reported = false;
   return SCM_UNBNDP (value) ? SCM_EOL : value;
@@ -136,6 +140,12 @@ Grob::internal_get_property_data (SCM sym) const
   SCM handle = scm_sloppy_assq (sym, mutable_property_alist_);
   if (scm_is_pair (handle))
     return SCM_CDR (handle);
+  if (fallbacks_)
+    {
+      SCM const fallback = fallback_property (sym);
+      if (!scm_is_null (fallback))
+        return fallback;
+    }
 
   handle = robust_assq (sym, immutable_property_alist_);
   if (!scm_is_pair (handle))
@@ -194,6 +204,8 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
   if (scm_is_eq (again, marker))
     {
       *alist = scm_assq_remove_x (*alist, sym);
+      if (alist == &mutable_property_alist_)
+        const_cast<Grob *> (this)->note_removed (sym);
       return marker;
     }
   if (!scm_is_null (again))
@@ -228,6 +240,7 @@ void
 Grob::internal_del_property (SCM sym)
 {
   mutable_property_alist_ = scm_assq_remove_x (mutable_property_alist_, sym);
+  note_removed (sym);
 }
 
 SCM
@@ -258,7 +271,7 @@ Grob::internal_set_object (SCM sym, SCM value)
 }
 
 SCM
-call_pure_function (SCM value, SCM args, vsize start, vsize end)
+call_pure_function (SCM value, Grob const *g, vsize start, vsize end)
 {
   Unpure_pure_container const *c = unsmob<Unpure_pure_container> (value);
   if (!c)
@@ -268,14 +281,12 @@ call_pure_function (SCM value, SCM args, vsize start, vsize end)
       SCM unpure = c->unpure_part ();
       if (!vo_is_procedure (unpure))
         return unpure;
-      return nested_call (unsmob<Grob> (scm_car (args)), unpure, args);
+      return nested_call (g, unpure, g->self_cell ());
     }
   SCM pure = c->pure_part ();
   if (!vo_is_procedure (pure))
     return pure;
-  return nested_call (unsmob<Grob> (scm_car (args)), pure,
-                      scm_list_3 (scm_car (args), to_scm (start),
-                                  to_scm (end)));
+  return nested_call (g, pure, g->self_cell (), to_scm (start), to_scm (end));
 }
 
 SCM
@@ -283,13 +294,13 @@ Grob::internal_get_pure_property (SCM sym, vsize start, vsize end) const
 {
   SCM value = internal_get_property_data (sym);
   if (vo_is_procedure (value))
-    return call_pure_function (value, scm_list_1 (self_cell ()), start, end);
+    return call_pure_function (value, this, start, end);
   Unpure_pure_container const *c = unsmob<Unpure_pure_container> (value);
   if (!c)
     return value;
   if (!c->has_pure_part ())
     return internal_get_property (sym);
-  return call_pure_function (value, scm_list_1 (self_cell ()), start, end);
+  return call_pure_function (value, this, start, end);
 }
 
 SCM

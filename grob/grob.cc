@@ -5,6 +5,7 @@
 #include "international.hh"
 #include "music.hh"
 #include "output-def.hh"
+#include "program-option.hh"
 #include "stencil.hh"
 #include "stream-event.hh"
 #include "unpure-pure-container.hh"
@@ -38,11 +39,18 @@ namespace
 {
 unsigned long grob_count = 0;
 
-// The symbols of LIST up to a cycle or an improper tail, each once, as a
-// new list.
+// The symbols of LIST up to a cycle or an improper tail, each once: LIST
+// itself when it is a proper list of distinct symbols (a definition's
+// list, shared by every grob made from it), else a new list.
 SCM
 symbol_list_copy (SCM list)
 {
+  bool clean = scm_ilength (list) >= 0;
+  for (SCM p = list; clean && scm_is_pair (p); p = SCM_CDR (p))
+    clean = scm_is_symbol (SCM_CAR (p))
+            && scm_is_false (scm_c_memq (SCM_CAR (p), SCM_CDR (p)));
+  if (clean)
+    return list;
   SCM result = SCM_EOL;
   vo_for_each (list, [&] (SCM x) {
     if (scm_is_symbol (x) && scm_is_false (scm_c_memq (x, result)))
@@ -50,7 +58,80 @@ symbol_list_copy (SCM list)
   });
   return scm_reverse_x (result, SCM_EOL);
 }
+
+// The containers that grobs get where their definition leaves an extent
+// or skyline unset: made once, shared by every grob.
+SCM
+shared_default (SCM &slot, SCM unpure, SCM pure)
+{
+  if (SCM_UNBNDP (slot))
+    slot = scm_gc_protect_object (Unpure_pure_container::make_smob (unpure,
+                                                                    pure));
+  return slot;
+}
+SCM default_y_extent = SCM_UNDEFINED;
+SCM default_vertical_skylines = SCM_UNDEFINED;
+SCM default_horizontal_skylines = SCM_UNDEFINED;
+
+// The properties with a fallback, by bit.
+SCM
+fallback_symbol (int i)
+{
+  switch (i)
+    {
+    case 0:
+      return vo_symbol2scm ("X-extent");
+    case 1:
+      return vo_symbol2scm ("Y-extent");
+    case 2:
+      return vo_symbol2scm ("vertical-skylines");
+    default:
+      return vo_symbol2scm ("horizontal-skylines");
+    }
+}
+constexpr int fallback_count = 4;
+
+int
+fallback_index (SCM sym)
+{
+  for (int i = 0; i < fallback_count; i++)
+    if (scm_is_eq (sym, fallback_symbol (i)))
+      return i;
+  return -1;
+}
 } // namespace
+
+SCM
+Grob::fallback_property (SCM sym) const
+{
+  int const i = fallback_index (sym);
+  if (i < 0 || !(fallbacks_ & (1 << i)))
+    return SCM_EOL;
+  switch (i)
+    {
+    case 0:
+      return stencil_width_proc;
+    case 1:
+      return shared_default (default_y_extent, stencil_height_proc,
+                             pure_stencil_height_proc);
+    case 2:
+      return shared_default (default_vertical_skylines,
+                             simple_vertical_skylines_from_extents_proc,
+                             pure_simple_vertical_skylines_from_extents_proc);
+    default:
+      return shared_default (default_horizontal_skylines,
+                             simple_horizontal_skylines_from_extents_proc,
+                             pure_simple_horizontal_skylines_from_extents_proc);
+    }
+}
+
+void
+Grob::note_removed (SCM sym)
+{
+  int const i = fallback_index (sym);
+  if (i >= 0)
+    fallbacks_ &= (unsigned char) ~(1 << i);
+}
 
 Grob::Grob (SCM basic_props)
 {
@@ -75,23 +156,17 @@ Grob::Grob (SCM basic_props)
       });
     }
 
-  // Defaults for what the definition leaves unset.
-  if (scm_is_null (get_property_data (this, "X-extent")))
-    set_property (this, "X-extent", stencil_width_proc);
-  if (scm_is_null (get_property_data (this, "Y-extent")))
-    set_property (this, "Y-extent",
-                  Unpure_pure_container::make_smob (stencil_height_proc,
-                                                    pure_stencil_height_proc));
-  if (scm_is_null (get_property_data (this, "vertical-skylines")))
-    set_property (this, "vertical-skylines",
-                  Unpure_pure_container::make_smob (
-                    simple_vertical_skylines_from_extents_proc,
-                    pure_simple_vertical_skylines_from_extents_proc));
-  if (scm_is_null (get_property_data (this, "horizontal-skylines")))
-    set_property (this, "horizontal-skylines",
-                  Unpure_pure_container::make_smob (
-                    simple_horizontal_skylines_from_extents_proc,
-                    pure_simple_horizontal_skylines_from_extents_proc));
+  // Shared callbacks for the extents and skylines that the definition
+  // leaves unset (see fallback_property), with the check that storing
+  // them would make.
+  for (int i = 0; i < fallback_count; i++)
+    if (scm_is_null (internal_get_property_data (fallback_symbol (i)))
+        && is_live ())
+      {
+        if (do_internal_type_checking_global)
+          check_interfaces_for_property (this, fallback_symbol (i));
+        fallbacks_ |= (unsigned char) (1 << i);
+      }
 }
 
 Grob::Grob (Grob const &src)
@@ -104,6 +179,7 @@ Grob::Grob (Grob const &src)
   immutable_property_alist_ = src.immutable_property_alist_;
   mutable_property_alist_ = vo_alist_copy (src.mutable_property_alist_);
   interfaces_ = src.interfaces_;
+  fallbacks_ = src.fallbacks_;
   init ();
 }
 
@@ -135,6 +211,7 @@ Grob::suicide ()
   object_alist_ = SCM_EOL;
   immutable_property_alist_ = SCM_EOL;
   interfaces_ = SCM_EOL;
+  fallbacks_ = 0;
 }
 
 Stencil *

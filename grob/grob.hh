@@ -27,8 +27,10 @@ using vsize = std::size_t;
 struct Axis_cache
 {
   bool extent_valid_ = false;
-  Interval extent_;
   bool offset_valid_ = false;
+  // While the pure offset is computed (Y only), to report cycles.
+  bool pure_offset_in_progress_ = false;
+  Interval extent_;
   double offset_ = 0.0;
   class Grob *parent_ = nullptr;
 };
@@ -197,7 +199,14 @@ protected:
 
 private:
   void init ();
+  // The extent and skyline callbacks that a grob gets where its
+  // definition leaves them unset are shared: they are read as if the
+  // grob's mutable list began with them (one bit each in fallbacks_),
+  // until the grob stores or removes its own entry.
+  SCM fallback_property (SCM sym) const;
+  void note_removed (SCM sym);
   unsigned long serial_ = 0;
+  unsigned char fallbacks_ = 0;
 };
 
 // Process-wide holders of the callback setters; nothing calls them.
@@ -205,9 +214,9 @@ extern Protected_scm modification_callback;
 extern Protected_scm cache_callback;
 extern Protected_scm grob_property_callback_stack;
 
-// The pure value of VALUE (a container, a procedure or a plain value) for
-// the columns START to END; ARGS is the list (grob).
-SCM call_pure_function (SCM value, SCM args, vsize start, vsize end);
+// The pure value of VALUE (a container, a procedure or a plain value) of
+// grob G for the columns START to END.
+SCM call_pure_function (SCM value, Grob const *g, vsize start, vsize end);
 
 // The grob of a system, null for null; the systems define it.
 Grob *system_as_grob (System *s);

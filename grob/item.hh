@@ -40,8 +40,9 @@ public:
   static bool break_visible (Grob *g);
 
 protected:
-  Item *broken_to_drul_[2] = {nullptr, nullptr};
+  // First, where it fits in the padding at the end of a grob.
   bool pure_height_valid_ = false;
+  Item *broken_to_drul_[2] = {nullptr, nullptr};
   Interval cached_pure_height_;
 };
 

@@ -265,13 +265,17 @@ Spanner::spanner_length () const
   return ends.length ();
 }
 
+// The cache: SYM -> (START, END as one integer) -> value; a lookup
+// makes nothing.
 namespace
 {
 SCM
-pure_key (SCM sym, vsize start, vsize end)
+range_key (vsize start, vsize end)
 {
-  return scm_cons (sym, scm_cons (scm_from_size_t (start),
-                                  scm_from_size_t (end)));
+  if (start <= UINT32_MAX && end <= UINT32_MAX)
+    return scm_from_uint64 ((uint64_t (start) << 32) | uint64_t (end));
+  return scm_logior (scm_ash (scm_from_size_t (start), scm_from_int (64)),
+                     scm_from_size_t (end));
 }
 } // namespace
 
@@ -280,8 +284,10 @@ Spanner::get_cached_pure_property (SCM sym, vsize start, vsize end)
 {
   if (SCM_UNBNDP (pure_property_cache_))
     return SCM_UNDEFINED;
-  SCM h = scm_hash_get_handle (pure_property_cache_,
-                               pure_key (sym, start, end));
+  SCM const ranges = scm_hashq_ref (pure_property_cache_, sym, SCM_BOOL_F);
+  if (scm_is_false (ranges))
+    return SCM_UNDEFINED;
+  SCM h = scm_hashv_get_handle (ranges, range_key (start, end));
   return scm_is_pair (h) ? scm_cdr (h) : SCM_UNDEFINED;
 }
 
@@ -289,8 +295,14 @@ void
 Spanner::cache_pure_property (SCM sym, vsize start, vsize end, SCM value)
 {
   if (SCM_UNBNDP (pure_property_cache_))
-    pure_property_cache_ = scm_c_make_hash_table (17);
-  scm_hash_set_x (pure_property_cache_, pure_key (sym, start, end), value);
+    pure_property_cache_ = scm_c_make_hash_table (5);
+  SCM ranges = scm_hashq_ref (pure_property_cache_, sym, SCM_BOOL_F);
+  if (scm_is_false (ranges))
+    {
+      ranges = scm_c_make_hash_table (17);
+      scm_hashq_set_x (pure_property_cache_, sym, ranges);
+    }
+  scm_hashv_set_x (ranges, range_key (start, end), value);
 }
 
 VO_MAKE_SCHEME_CALLBACK (Spanner, set_spacing_rods, 1);

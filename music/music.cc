@@ -27,6 +27,9 @@ struct User_call
   SCM args;
   Diagnostics const *where;
   bool as_warning = false;
+  // With ARGC of 1 or 3, the arguments are in ARGV and ARGS is unused.
+  int argc = -1;
+  SCM argv[3] = {SCM_UNDEFINED, SCM_UNDEFINED, SCM_UNDEFINED};
 };
 
 // A procedure made by sandboxed code, called later, runs under the limits
@@ -47,7 +50,20 @@ SCM
 user_call_body (void *data)
 {
   User_call *c = static_cast<User_call *> (data);
-  if (&be_safe_global && be_safe_global)
+  bool const safe = &be_safe_global && be_safe_global;
+  if (c->argc == 1)
+    {
+      if (!safe)
+        return scm_call_1 (c->proc, c->argv[0]);
+      c->args = scm_list_1 (c->argv[0]);
+    }
+  else if (c->argc == 3)
+    {
+      if (!safe)
+        return scm_call_3 (c->proc, c->argv[0], c->argv[1], c->argv[2]);
+      c->args = scm_list_3 (c->argv[0], c->argv[1], c->argv[2]);
+    }
+  if (safe)
     return scm_call_2 (limited_call (), c->proc, c->args);
   return scm_apply_0 (c->proc, c->args);
 }
@@ -84,6 +100,29 @@ SCM
 call_user_procedure (Diagnostics const *where, SCM proc, SCM args)
 {
   User_call c {proc, args, where};
+  return scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
+                             user_call_handler, &c);
+}
+
+SCM
+call_user_procedure_1 (Diagnostics const *where, SCM proc, SCM arg)
+{
+  User_call c {proc, SCM_EOL, where};
+  c.argc = 1;
+  c.argv[0] = arg;
+  return scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
+                             user_call_handler, &c);
+}
+
+SCM
+call_user_procedure_3 (Diagnostics const *where, SCM proc, SCM arg1,
+                       SCM arg2, SCM arg3)
+{
+  User_call c {proc, SCM_EOL, where};
+  c.argc = 3;
+  c.argv[0] = arg1;
+  c.argv[1] = arg2;
+  c.argv[2] = arg3;
   return scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
                              user_call_handler, &c);
 }
@@ -170,7 +209,7 @@ call_moment_callback (Music const *m, SCM callback)
   Depth_guard guard (m);
   if (!guard.ok ())
     return Moment ();
-  SCM r = call_user_procedure (m, callback, scm_list_1 (m->self_cell ()));
+  SCM r = call_user_procedure_1 (m, callback, m->self_cell ());
   if (Moment const *mom = unsmob<Moment> (r))
     return *mom;
   if (!SCM_UNBNDP (r))

@@ -95,6 +95,10 @@ SCM transpose_key_alist (SCM l, Pitch const &delta, Key_alist_fault *bad);
 // call runs under the sandbox's time and allocation limits.  The way to
 // call every procedure that users may set.
 SCM call_user_procedure (Diagnostics const *where, SCM proc, SCM args);
+// The same with the arguments given one by one: no list is made.
+SCM call_user_procedure_1 (Diagnostics const *where, SCM proc, SCM arg);
+SCM call_user_procedure_3 (Diagnostics const *where, SCM proc, SCM arg1,
+                           SCM arg2, SCM arg3);
 // The same, with the error as a warning: for procedures whose failure
 // costs one decision only.
 SCM call_user_procedure_warning (Diagnostics const *where, SCM proc,

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <string>
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 namespace
@@ -23,15 +24,19 @@ struct Phase
 {
   char const *name;
   double seconds;
+  double cpu_seconds;
   long collections;
   double gc_seconds;
+  double allocated;
 };
 
 struct Sample
 {
   Clock::time_point when;
+  double cpu_seconds;
   long collections;
   double gc_seconds;
+  double allocated;
 };
 
 bool
@@ -45,7 +50,10 @@ enabled ()
 Sample
 sample ()
 {
-  Sample s {Clock::now (), 0, 0.0};
+  struct timespec cpu;
+  clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  Sample s {Clock::now (), double (cpu.tv_sec) + 1e-9 * double (cpu.tv_nsec),
+            0, 0.0, double (GC_get_total_bytes ())};
   SCM stats = scm_gc_stats ();
   SCM times = scm_assq_ref (stats, scm_from_utf8_symbol ("gc-times"));
   SCM taken = scm_assq_ref (stats, scm_from_utf8_symbol ("gc-time-taken"));
@@ -156,8 +164,10 @@ close_current ()
   phases.push_back ({current,
                      std::chrono::duration<double> (now.when - started.when)
                        .count (),
+                     now.cpu_seconds - started.cpu_seconds,
                      now.collections - started.collections,
-                     now.gc_seconds - started.gc_seconds});
+                     now.gc_seconds - started.gc_seconds,
+                     now.allocated - started.allocated});
   current = nullptr;
 }
 } // namespace
@@ -178,22 +188,27 @@ Phase_timer::report ()
   if (!enabled ())
     return;
   close_current ();
-  Phase total {"total", 0, 0, 0};
+  Phase total {"total", 0, 0, 0, 0, 0};
   for (Phase const &p : phases)
     {
-      basic_progress (to_string ("phase %-14s %8.3f s %6ld collections %8.3f s",
+      basic_progress (to_string ("phase %-14s %8.3f s %6ld collections %8.3f s;"
+                                 " cpu %.3f s, allocated %.1f MB",
                                  p.name, p.seconds, p.collections,
-                                 p.gc_seconds));
+                                 p.gc_seconds, p.cpu_seconds,
+                                 p.allocated / (1 << 20)));
       total.seconds += p.seconds;
+      total.cpu_seconds += p.cpu_seconds;
       total.collections += p.collections;
       total.gc_seconds += p.gc_seconds;
+      total.allocated += p.allocated;
     }
   struct rusage usage;
   getrusage (RUSAGE_SELF, &usage);
   basic_progress (to_string (
-    "phase %-14s %8.3f s %6ld collections %8.3f s; heap %.1f MB,"
-    " peak RSS %.1f MB",
+    "phase %-14s %8.3f s %6ld collections %8.3f s; cpu %.3f s, allocated"
+    " %.1f MB; heap %.1f MB, peak RSS %.1f MB",
     total.name, total.seconds, total.collections, total.gc_seconds,
+    total.cpu_seconds, total.allocated / (1 << 20),
     double (GC_get_heap_size ()) / (1 << 20), double (usage.ru_maxrss) / 1024));
   phases.clear ();
 }

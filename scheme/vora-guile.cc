@@ -624,6 +624,38 @@ exception_ref (char const *name)
 // linked at all.
 extern bool do_internal_type_checking_global [[gnu::weak]];
 
+namespace
+{
+// Type predicates that cannot fail on one argument: the interpreter's
+// own and those of the native classes, called without a catch.
+SCM
+plain_predicates ()
+{
+  static SCM table = SCM_BOOL_F;
+  if (scm_is_false (table))
+    {
+      table = scm_permanent_object (scm_c_make_hash_table (127));
+      for (char const *name :
+           {"boolean?", "char?", "exact-integer?", "hash-table?", "integer?",
+            "keyword?", "list?", "null?", "number?", "pair?", "procedure?",
+            "rational?", "real?", "string?", "symbol?", "vector?"})
+        {
+          SCM const var = scm_module_variable (scm_the_root_module (),
+                                               scm_from_utf8_symbol (name));
+          if (scm_is_true (var))
+            scm_hashq_set_x (table, scm_variable_ref (var), SCM_BOOL_T);
+        }
+    }
+  return table;
+}
+} // namespace
+
+void
+vo_add_plain_predicate (SCM pred)
+{
+  scm_hashq_set_x (plain_predicates (), pred, SCM_BOOL_T);
+}
+
 bool
 type_check_assignment (SCM sym, SCM val, SCM type_symbol)
 {
@@ -648,7 +680,13 @@ type_check_assignment (SCM sym, SCM val, SCM type_symbol)
     }
   if (scm_is_null (pred) || scm_is_false (val) || scm_is_null (val))
     return true;
-  if (scm_is_true (vo_protected_call (pred, scm_list_1 (val), "", SCM_BOOL_F)))
+  if (scm_is_true (scm_hashq_ref (plain_predicates (), pred, SCM_BOOL_F)))
+    {
+      if (scm_is_true (scm_call_1 (pred, val)))
+        return true;
+    }
+  else if (scm_is_true (vo_protected_call (pred, scm_list_1 (val), "",
+                                           SCM_BOOL_F)))
     return true;
   SCM name = vo_protected_call (Vora::type_name, scm_list_1 (pred), "",
                                 SCM_BOOL_F);

@@ -253,6 +253,10 @@ void vo_add_function_documentation (SCM proc, std::string const &name,
                                     std::string const &args,
                                     std::string const &doc);
 
+// Notes PRED as a type predicate that cannot fail: type checks call it
+// without a catch.
+void vo_add_plain_predicate (SCM pred);
+
 // Type names for argument errors, keyed by the predicate's address.
 void vo_add_type_predicate_address (void const *pred, std::string const &name);
 std::string predicate_address_to_typename (void const *pred);
