@@ -6,6 +6,8 @@
 #include "vora-imports.hh"
 #include "warn.hh"
 
+#include <vector>
+
 char const *const Music_iterator::type_p_name_ = "vo:iterator?";
 
 Music_iterator::Music_iterator ()
@@ -61,6 +63,50 @@ Music_iterator::ok () const
   return pending_moment () < infinite_mom () || run_always ();
 }
 
+namespace
+{
+using Make_iterator = SCM (*) ();
+
+struct Native_constructor
+{
+  SCM const *proc;
+  Make_iterator make;
+  bool kept = false;
+};
+
+std::vector<Native_constructor> &
+native_constructors ()
+{
+  static std::vector<Native_constructor> list;
+  return list;
+}
+
+// The native body of the constructor procedure CTOR, if it has one.
+Make_iterator
+native_constructor (SCM ctor)
+{
+  for (Native_constructor &c : native_constructors ())
+    {
+      SCM const proc = *c.proc;
+      if (!c.kept && SCM_UNPACK (proc) && SCM_HEAP_OBJECT_P (proc))
+        {
+          // Kept for the run: a comparison never meets a reused cell.
+          scm_permanent_object (proc);
+          c.kept = true;
+        }
+      if (scm_is_eq (proc, ctor))
+        return c.make;
+    }
+  return nullptr;
+}
+} // namespace
+
+Native_iterator_constructor::Native_iterator_constructor (SCM const *proc,
+                                                          SCM (*make) ())
+{
+  native_constructors ().push_back ({proc, make});
+}
+
 SCM
 Music_iterator::get_static_get_iterator (Music *m)
 {
@@ -74,9 +120,10 @@ Music_iterator::get_static_get_iterator (Music *m)
   if (guard.ok ())
     {
       SCM const ctor = get_property (m, "iterator-ctor");
-      if (vo_is_procedure (ctor))
+      Make_iterator const make = native_constructor (ctor);
+      if (make || vo_is_procedure (ctor))
         {
-          iter = call_user_procedure (m, ctor, SCM_EOL);
+          iter = make ? make () : call_user_procedure (m, ctor, SCM_EOL);
           p = unsmob<Music_iterator> (iter);
           if (p && p->music_)
             {

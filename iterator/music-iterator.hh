@@ -9,11 +9,21 @@
 
 class Music;
 
+// Registers the native body MAKE of the constructor procedure *PROC, so
+// that music whose iterator-ctor is that procedure gets its iterator
+// without a call through the interpreter (such a body cannot fail).
+struct Native_iterator_constructor
+{
+  Native_iterator_constructor (SCM const *proc, SCM (*make) ());
+};
+
 // Beside an iterator class: its constructor procedure, published as
 // vo:class-name::constructor.
 #define VO_ITERATOR_CONSTRUCTOR(T)                                             \
   SCM T::constructor () { return (new T)->unprotect_self (); }                \
-  VO_MAKE_SCHEME_CALLBACK (T, constructor, 0)
+  VO_MAKE_SCHEME_CALLBACK (T, constructor, 0);                                 \
+  Native_iterator_constructor const T##_native_constructor (                   \
+    &T::constructor_proc, &T::constructor)
 
 // Walks one music expression in its own musical time and plays it in a
 // context, held by a counted handle.

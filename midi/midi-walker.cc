@@ -44,11 +44,12 @@ Midi_walker::Midi_walker (Audio_staff *staff, Midi_track *t, int start_tick)
   for (Audio_item *item : staff->audio_items)
     if (item && item->get_column ())
       items.push_back (item);
-  std::stable_sort (items.begin (), items.end (),
-                    [] (Audio_item const *a, Audio_item const *b) {
-                      return a->get_column ()->when ()
-                             < b->get_column ()->when ();
-                    });
+  auto const earlier = [] (Audio_item const *a, Audio_item const *b) {
+    return a->get_column ()->when () < b->get_column ()->when ();
+  };
+  // The performers announce items in time order: then one pass does.
+  if (!std::is_sorted (items.begin (), items.end (), earlier))
+    std::stable_sort (items.begin (), items.end (), earlier);
 }
 
 Midi_walker::~Midi_walker () = default;

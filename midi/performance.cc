@@ -97,32 +97,40 @@ Performance::write_output (std::string file_name, std::string const &name)
     file_name = "tonda.midi";
   file_name = File_name (slashify (file_name)).to_string ();
 
-  SCM bytes;
+  SCM const after = midi_ ? midi_->c_variable ("after-writing") : SCM_EOL;
+  bool const hook = scm_is_true (scm_procedure_p (after));
+  Buffer<unsigned char> buffer;
+  SCM bytes = SCM_BOOL_F;
   {
     auto stream = Midi_stream::create (file_name);
     message (_f ("MIDI output to `%s'...", file_name.c_str ()), true);
     output (*stream, name);
     progress_indication ("\n", false);
-    // Held by the collector while Scheme runs, so that nothing native
-    // of this frame is left behind by a jump out of after-writing.
     std::string const &b = stream->buffer;
-    bytes = scm_c_make_bytevector (b.size ());
-    std::copy (b.begin (), b.end (),
-               reinterpret_cast<char *> (SCM_BYTEVECTOR_CONTENTS (bytes)));
+    if (hook)
+      {
+        // Held by the collector while Scheme runs, so that nothing native
+        // of this frame is left behind by a jump out of after-writing.
+        bytes = scm_c_make_bytevector (b.size ());
+        std::copy (b.begin (), b.end (),
+                   reinterpret_cast<char *> (SCM_BYTEVECTOR_CONTENTS (bytes)));
+      }
+    else
+      buffer.bytes
+        = std::make_shared<std::vector<unsigned char> > (b.begin (), b.end ());
   }
 
-  SCM after = midi_ ? midi_->c_variable ("after-writing") : SCM_EOL;
-  if (scm_is_true (scm_procedure_p (after)))
-    vo_protected_call (after,
-                       scm_list_2 (self_cell (), vo_string2scm (file_name)),
-                       "", SCM_UNSPECIFIED);
-
-  Buffer<unsigned char> buffer;
-  auto const *data
-    = reinterpret_cast<unsigned char const *> (SCM_BYTEVECTOR_CONTENTS (bytes));
-  buffer.bytes = std::make_shared<std::vector<unsigned char> > (
-    data, data + SCM_BYTEVECTOR_LENGTH (bytes));
-  scm_remember_upto_here_1 (bytes);
+  if (hook)
+    {
+      vo_protected_call (after,
+                         scm_list_2 (self_cell (), vo_string2scm (file_name)),
+                         "", SCM_UNSPECIFIED);
+      auto const *data = reinterpret_cast<unsigned char const *> (
+        SCM_BYTEVECTOR_CONTENTS (bytes));
+      buffer.bytes = std::make_shared<std::vector<unsigned char> > (
+        data, data + SCM_BYTEVECTOR_LENGTH (bytes));
+      scm_remember_upto_here_1 (bytes);
+    }
   // on_midi_output catches what the host's callback throws.
   on_midi_output (file_name, buffer);
 }

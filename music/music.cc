@@ -3,11 +3,14 @@
 #include "duration.hh"
 #include "input.hh"
 #include "international.hh"
+#include "protected-scm.hh"
 #include "smobs.hh"
 #include "std-string.hh"
 #include "stream-event.hh"
 #include "vora-imports.hh"
 #include "warn.hh"
+
+#include <unordered_map>
 
 // Defined by the music data files, which vora.scm loads.
 namespace Vora
@@ -221,16 +224,41 @@ call_moment_callback (Music const *m, SCM callback)
 
 namespace
 {
+// The length that duration_length_callback gives.
+Moment
+duration_length (Music const *m)
+{
+  Duration const *d = unsmob<Duration> (get_property (m, "duration"));
+  return d ? Moment (d->get_length ()) : Moment ();
+}
+
+struct Memo_entry
+{
+  Moment length;
+  Moment start;
+  bool has_length = false;
+  bool has_start = false;
+};
+
 int memo_depth = 0;
-// Music cell -> (length . start), either #f until computed.
-SCM memo_table = SCM_BOOL_F;
+bool memo_on = false;
+// Native storage: no cell, hash bucket or moment per entry.  The music of
+// the entries is listed in memo_music, so that no address is reused by
+// other music while its entry lives.
+std::unordered_map<Music const *, Memo_entry> memo_entries;
+Protected_scm memo_music;
 
 void
 end_memo ()
 {
-  if (scm_is_true (memo_table))
-    scm_gc_unprotect_object (memo_table);
-  memo_table = SCM_BOOL_F;
+  // Clearing costs the bucket count: a large table goes back to the heap.
+  if (memo_entries.bucket_count () > 64)
+    std::unordered_map<Music const *, Memo_entry> ().swap (memo_entries);
+  else if (!memo_entries.empty ())
+    memo_entries.clear ();
+  if (memo_music.has_cell ())
+    memo_music = SCM_EOL;
+  memo_on = false;
   memo_depth = 0;
 }
 
@@ -240,22 +268,27 @@ template <class F>
 Moment
 memoized (Music const *m, bool length, F compute)
 {
-  if (scm_is_false (memo_table))
+  if (!memo_on)
     return compute ();
-  SCM entry = scm_hashq_ref (memo_table, m->self_cell (), SCM_BOOL_F);
-  if (scm_is_pair (entry))
-    if (Moment const *known = unsmob<Moment> (length ? SCM_CAR (entry) : SCM_CDR (entry)))
-      return *known;
+  auto const found = memo_entries.find (m);
+  if (found != memo_entries.end ())
+    {
+      Memo_entry const &e = found->second;
+      if (length ? e.has_length : e.has_start)
+        return length ? e.length : e.start;
+    }
   Moment const value = compute ();
-  if (scm_is_false (memo_table))
+  if (!memo_on)
     return value;
-  entry = scm_hashq_ref (memo_table, m->self_cell (), SCM_BOOL_F);
-  if (!scm_is_pair (entry))
-    entry = scm_hashq_set_x (memo_table, m->self_cell (), scm_cons (SCM_BOOL_F, SCM_BOOL_F));
+  // COMPUTE may have added entries: the map is searched again.
+  auto const [it, added] = memo_entries.try_emplace (m);
+  if (added)
+    memo_music = scm_cons (m->self_cell (), memo_music);
+  Memo_entry &e = it->second;
   if (length)
-    SCM_SETCAR (entry, value.smobbed_copy ());
+    e.length = value, e.has_length = true;
   else
-    SCM_SETCDR (entry, value.smobbed_copy ());
+    e.start = value, e.has_start = true;
   return value;
 }
 } // namespace
@@ -263,7 +296,7 @@ memoized (Music const *m, bool length, F compute)
 Music_timing_memo::Music_timing_memo ()
 {
   if (!memo_depth++)
-    memo_table = scm_gc_protect_object (scm_c_make_hash_table (61));
+    memo_on = true;
 }
 
 Music_timing_memo::~Music_timing_memo ()
@@ -279,8 +312,17 @@ Music::get_length () const
     return *m;
   if (!scm_is_true (scm_procedure_p (length_callback_)))
     return Moment ();
-  return memoized (this, true,
-                   [this] { return call_moment_callback (this, length_callback_); });
+  return memoized (this, true, [this] {
+    // The default callback, without the call: it cannot fail.
+    if (scm_is_eq (length_callback_, duration_length_callback_proc))
+      {
+        Depth_guard guard (this);
+        if (!guard.ok ())
+          return Moment ();
+        return duration_length (this);
+      }
+    return call_moment_callback (this, length_callback_);
+  });
 }
 
 Moment
@@ -631,9 +673,7 @@ set_origin (SCM m, SCM origin)
 SCM
 Music::duration_length_callback (SCM music)
 {
-  Music const *m = vo_smob_arg<Music> (music, 1, __func__);
-  Duration const *d = unsmob<Duration> (get_property (m, "duration"));
-  return (d ? Moment (d->get_length ()) : Moment ()).smobbed_copy ();
+  return duration_length (vo_smob_arg<Music> (music, 1, __func__)).smobbed_copy ();
 }
 VO_MAKE_SCHEME_CALLBACK (Music, duration_length_callback, 1);
 

@@ -105,6 +105,34 @@ TEST_F (Iterator_tree_test, run_always_child_ends_with_the_group)
   EXPECT_EQ (written (it_), "#<Simultaneous_music_iterator>");
 }
 
+// One build of an iterator tree asks each length once, however many
+// levels want it; the next build asks again, so that changed music is
+// seen.
+TEST_F (Iterator_tree_test, lengths_remembered_for_one_build)
+{
+  eval_string ("(define asked 0)");
+  eval_string ("(define inner (vo:make-music (list '(name . Music)"
+               " '(types music) (cons 'length-callback (lambda (m)"
+               " (set! asked (1+ asked)) (vo:make-moment 1))))))");
+  eval_string ("(define outer (make-music 'SequentialMusic 'elements"
+               " (list inner (note 1))))");
+  Music *outer = unsmob<Music> (eval_string ("outer"));
+  SCM it = Music_iterator::get_static_get_iterator (outer);
+  EXPECT_EQ (unsmob<Music_iterator> (it)->music_get_length ().to_string (),
+             "3/2");
+  EXPECT_EQ (written (eval_string ("asked")), "1");
+  it = Music_iterator::get_static_get_iterator (outer);
+  EXPECT_EQ (written (eval_string ("asked")), "2");
+
+  // A duration changed between builds: the default length follows it.
+  eval_string ("(vo:music-set-property! (cadr (vo:music-property outer"
+               " 'elements)) 'duration (vo:make-duration 0))");
+  it = Music_iterator::get_static_get_iterator (outer);
+  EXPECT_EQ (unsmob<Music_iterator> (it)->music_get_length ().to_string (),
+             "2");
+  scm_remember_upto_here_1 (it);
+}
+
 // Printed names of the iterators the music types choose.
 TEST_F (Iterator_tree_test, class_names)
 {
