@@ -107,13 +107,17 @@ TEST_F (Performance_test, start_moment)
 
 namespace
 {
-// A note of a five-step scale made in Scheme, which nothing but the note
-// holds once the default scale is back.
+// Binds "perf" to a performance with a note of a five-step scale made in
+// Scheme, which nothing but the note holds once the default scale is
+// back; "scale-ref" to a weak vector of the scale.
 [[gnu::noinline]] void
-add_note_of_a_dropped_scale (Performance *p)
+define_perf_with_a_note_of_a_dropped_scale ()
 {
+  Performance *p = new Performance;
+  scm_c_define ("perf", p->unprotect_self ());
   SCM const saved = default_global_scale;
   SCM const scale = eval_string ("(vo:make-scale #(0 1 2 7/2 9/2))");
+  scm_c_define ("scale-ref", scm_make_weak_vector (scm_from_int (1), scale));
   default_global_scale_scm = scale;
   default_global_scale = scale;
   Audio_builder b (p);
@@ -123,18 +127,23 @@ add_note_of_a_dropped_scale (Performance *p)
   default_global_scale_scm = saved;
   default_global_scale = saved;
 }
+
+// Out of the caller's frame, which must not keep the scale.
+[[gnu::noinline]] bool
+scale_alive ()
+{
+  SCM const ref = scm_variable_ref (scm_c_lookup ("scale-ref"));
+  return unsmob<Scale> (scm_c_weak_vector_ref (ref, 0));
+}
 } // namespace
 
 // Audio elements are plain heap memory: the performance keeps the scales
 // of its notes.
 TEST_F (Performance_test, notes_keep_their_scales)
 {
-  make ("perf");
+  define_perf_with_a_note_of_a_dropped_scale ();
   collect_garbage ();
-  long const before = Smob_core::live_objects ();
-  add_note_of_a_dropped_scale (unsmob<Performance> (scm_c_eval_string ("perf")));
-  collect_garbage ();
-  EXPECT_EQ (Smob_core::live_objects (), before + 1);
+  EXPECT_TRUE (scale_alive ());
   eval_text ("(vo:performance-write perf \"a.midi\" \"\")");
   ASSERT_EQ (files_.size (), 1u);
   // Key 67, not the 65 of the seven steps.
@@ -142,7 +151,7 @@ TEST_F (Performance_test, notes_keep_their_scales)
   EXPECT_NE (bytes.find (" 90 43 "), std::string::npos) << bytes;
   eval_text ("(set! perf #f)");
   collect_garbage ();
-  EXPECT_EQ (Smob_core::live_objects (), before - 1);
+  EXPECT_FALSE (scale_alive ());
 }
 
 TEST_F (Performance_test, files_handed_to_the_host)

@@ -57,12 +57,16 @@ TEST (Value_marking, cells_over_foreign_words)
 
 namespace
 {
+// A weak reference to the scale made below.
+SCM scale_ref = SCM_BOOL_F;
+
 // Makes a five-step scale in Scheme the default of new pitches; its only
 // holders are the pitches made until restore_default_scale.
 [[gnu::noinline]] void
 install_scheme_scale ()
 {
   SCM const scale = eval_string ("(vo:make-scale #(0 1 2 7/2 9/2))");
+  scm_set_car_x (scale_ref, scm_make_weak_vector (scm_from_int (1), scale));
   default_global_scale_scm = scale;
   default_global_scale = scale;
 }
@@ -74,10 +78,16 @@ restore_default_scale (SCM saved)
   default_global_scale = saved;
 }
 
+// Out of the caller's frame, which must not keep the scale.
+[[gnu::noinline]] bool
+scale_alive ()
+{
+  return unsmob<Scale> (scm_c_weak_vector_ref (scm_car (scale_ref), 0));
+}
+
 // Pitches of the Scheme scale on the stack, in a smob and in collector
 // memory that a collection met cleared, its pitch copied in afterwards.
-// Returns the live reference objects with the pitches alone holding it.
-[[gnu::noinline]] long
+[[gnu::noinline]] void
 pitches_of_a_dropped_scale (SCM saved)
 {
   install_scheme_scale ();
@@ -91,7 +101,7 @@ pitches_of_a_dropped_scale (SCM saved)
   restore_default_scale (saved);
 
   collect_garbage ();
-  long const live = Smob_core::live_objects ();
+  EXPECT_TRUE (scale_alive ());
   // Five steps: the sixth step is the next octave's first, the fourth
   // step is three and a half tones up.
   EXPECT_EQ (on_stack.get_octave (), 1);
@@ -104,18 +114,17 @@ pitches_of_a_dropped_scale (SCM saved)
   EXPECT_EQ (on_stack.get_scale (), defaulted.get_scale ());
   EXPECT_EQ (Pitch ().get_scale (), unsmob<Scale> (saved));
   scm_remember_upto_here_1 (smob);
-  return live;
 }
 } // namespace
 
 TEST (Value_marking, pitches_keep_their_scale)
 {
+  if (scm_is_false (scale_ref))
+    scale_ref = scm_permanent_object (scm_list_1 (SCM_BOOL_F));
   SCM const saved = default_global_scale;
-  collect_garbage ();
-  long const before = Smob_core::live_objects ();
-  EXPECT_EQ (pitches_of_a_dropped_scale (saved), before + 1);
+  pitches_of_a_dropped_scale (saved);
   // With the pitches gone, the scale goes.
   collect_garbage ();
-  EXPECT_EQ (Smob_core::live_objects (), before);
+  EXPECT_FALSE (scale_alive ());
   scm_remember_upto_here_1 (saved);
 }
