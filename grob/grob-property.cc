@@ -182,9 +182,8 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
   *alist = scm_assq_set_x (*alist, sym, marker);
 
   // After an error '() is cached.
-  SCM value = vo_is_procedure (proc)
-                ? nested_call (this, proc, scm_list_1 (self_cell ()))
-                : SCM_EOL;
+  SCM value = vo_is_procedure (proc) ? nested_call (this, proc, self_cell ())
+                                     : SCM_EOL;
 
   if (!scm_is_eq (value, SCM_UNSPECIFIED))
     {
