@@ -132,7 +132,7 @@ vo_boot_guile (std::string const &datadir, std::string const &compiled_dir,
   scm_set_current_error_port (make_log_port (&error_log_port));
   scm_set_current_warning_port (make_log_port (&warning_log_port));
   // The process belongs to the host: ending it is a throw like `exit'.
-  scm_c_eval_string_in_module (
+  vo_eval_string (
     "(for-each (lambda (name)"
     "            (module-set! the-root-module name"
     "                         (lambda* (#:optional (status 0))"
