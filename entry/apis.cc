@@ -131,7 +131,7 @@ vo_init_body (void *)
   vo_reset_all_fonts ();
   // What the output road loads on first use is loaded now: loading it
   // inside a request could meet that request's limits.
-  scm_c_eval_string (
+  vo_eval_string (
     "(for-each (lambda (name) (false-if-exception (resolve-interface name)))"
     " '((scm page) (scm output-svg) (scm framework-svg)))");
   return SCM_UNSPECIFIED;

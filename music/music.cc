@@ -40,12 +40,12 @@ struct User_call
 SCM
 limited_call ()
 {
-  static SCM const proc = scm_permanent_object (scm_c_eval_string_in_module (R"(
+  static SCM const proc = scm_permanent_object (vo_eval_string (R"(
     (lambda (proc args)
       ((@ (ice-9 sandbox) call-with-time-and-allocation-limits)
        30 (* 1024 1024 1024)
        (lambda () (apply proc args)))))",
-                                                                scm_the_root_module ()));
+                                                 scm_the_root_module ()));
   return proc;
 }
 

@@ -51,7 +51,7 @@ evaluator ()
 {
   static Protected_scm proc;
   if (!proc.is_bound ())
-    proc = scm_call_1 (scm_c_eval_string_in_module (R"((lambda (limited)
+    proc = scm_call_1 (vo_eval_string (R"((lambda (limited)
  (lambda (form module fluid location)
   (with-fluids ((fluid location))
     ((@ (system vm vm) call-with-stack-overflow-handler)
@@ -62,7 +62,7 @@ evaluator ()
            (primitive-eval form)))
      (lambda ()
        (scm-error 'stack-overflow #f "Stack overflow" '() #f)))))))",
-                                                    scm_the_root_module ()),
+                                       scm_the_root_module ()),
                        scm_c_make_gsubr ("limited-call", 1, 0, 0,
                                          reinterpret_cast<scm_t_subr> (limited_call)));
   return proc;

@@ -27,7 +27,7 @@ SCM
 root_procedure (Protected_scm *cache, char const *code)
 {
   if (!cache->is_bound ())
-    *cache = scm_c_eval_string_in_module (code, scm_the_root_module ());
+    *cache = vo_eval_string (code, scm_the_root_module ());
   return *cache;
 }
 

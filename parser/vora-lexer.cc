@@ -122,18 +122,6 @@ local_variable (SCM module, SCM sym)
   return SCM_BOOL_F;
 }
 
-// A fresh identifier scope that sees the core bindings and the system's,
-// through their public interfaces, which carry the names that (vora)
-// replaces.
-SCM
-make_scope_module ()
-{
-  SCM const module = Guile_user::make_module ();
-  vo_use_module (module, Guile_user::the_root_module);
-  vo_use_module (module, Vora::module);
-  return module;
-}
-
 SCM
 nested_create_alist (SCM path, SCM value)
 {
@@ -203,7 +191,12 @@ Vora_lexer::Vora_lexer (Sources *sources, Vora_parser *parser)
   smobify_self ();
   owner_parser_ = parser;
   source_list_ = sources;
-  add_scope (make_scope_module ());
+  // A scope that sees the core bindings and the system's through their
+  // public interfaces, which carry the names that (vora) replaces.  It
+  // has a public interface of its own from the start: the expander
+  // resolves the module of every global name it meets by name, and for a
+  // module without one that means a search of the load path each time.
+  add_scope (vo_make_module (false));
   push_note_state (SCM_EOL);
   chord_modifier_table_ = scm_c_make_hash_table (1);
 }

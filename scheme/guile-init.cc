@@ -126,13 +126,18 @@ vo_boot_guile (std::string const &datadir, std::string const &compiled_dir,
   // them), and mark hooks then run on the engraving thread only.
   // GC_MARKERS in the environment wins.
   GC_set_markers_count (1);
+  // No collection during start-up: nearly all it makes stays (the data
+  // files' definitions), and the three collections that the growing heap
+  // would run cost a tenth of start-up.  The collector's schedule starts
+  // with the first request.
+  GC_disable ();
   scm_init_guile ();
   scm_set_automatic_finalization_enabled (0);
   scm_variable_set_x (scm_c_lookup ("%load-should-auto-compile"), SCM_BOOL_F);
   scm_set_current_error_port (make_log_port (&error_log_port));
   scm_set_current_warning_port (make_log_port (&warning_log_port));
   // The process belongs to the host: ending it is a throw like `exit'.
-  scm_c_eval_string_in_module (
+  vo_eval_string (
     "(for-each (lambda (name)"
     "            (module-set! the-root-module name"
     "                         (lambda* (#:optional (status 0))"
@@ -151,6 +156,7 @@ vo_boot_guile (std::string const &datadir, std::string const &compiled_dir,
   bool ok = true;
   scm_internal_catch (SCM_BOOL_T, body ? body : default_boot_body, data,
                       boot_handler, &ok);
+  GC_enable ();
   error_log_port.flush ();
   warning_log_port.flush ();
   return ok;

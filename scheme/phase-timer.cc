@@ -61,7 +61,7 @@ sample ()
     s.collections = scm_to_long (times);
   if (scm_is_exact_integer (taken))
     s.gc_seconds = scm_to_double (taken)
-                   / scm_to_double (scm_c_eval_string (
+                   / scm_to_double (vo_eval_string (
                      "internal-time-units-per-second"));
   return s;
 }

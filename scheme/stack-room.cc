@@ -5,18 +5,39 @@
 #include <pthread.h>
 #include <vector>
 
+namespace
+{
+// The lowest address of this thread's stack.  Asked once per thread: for
+// the main thread the C library reads the whole of /proc/self/maps, and
+// every embedded Scheme form asks.  A thread's stack does not move.
+char const *
+stack_low ()
+{
+  thread_local char const *low = nullptr;
+  thread_local bool known = false;
+  if (!known)
+    {
+      pthread_attr_t attr;
+      if (pthread_getattr_np (pthread_self (), &attr) != 0)
+        return nullptr;
+      void *addr = nullptr;
+      size_t size = 0;
+      pthread_attr_getstack (&attr, &addr, &size);
+      pthread_attr_destroy (&attr);
+      low = static_cast<char const *> (addr);
+      known = true;
+    }
+  return low;
+}
+} // namespace
+
 size_t
 vo_stack_room ()
 {
-  pthread_attr_t attr;
-  if (pthread_getattr_np (pthread_self (), &attr) != 0)
+  char const *const bottom = stack_low ();
+  if (!bottom)
     return 0;
-  void *low = nullptr;
-  size_t size = 0;
-  pthread_attr_getstack (&attr, &low, &size);
-  pthread_attr_destroy (&attr);
   char here;
-  char const *const bottom = static_cast<char const *> (low);
   return &here > bottom ? size_t (&here - bottom) : 0;
 }
 

@@ -787,3 +787,16 @@ vo_error_message (SCM key, SCM args)
 
   return vo_scm_write_string (key) + " " + vo_scm_write_string (args);
 }
+
+SCM
+vo_eval_string (char const *code, SCM module)
+{
+  if (SCM_UNBNDP (module))
+    module = scm_current_module ();
+  SCM const port = scm_open_input_string (scm_from_utf8_string (code));
+  SCM result = SCM_UNSPECIFIED;
+  for (SCM form; !SCM_EOF_OBJECT_P (form = scm_read (port));)
+    result = scm_eval (form, module);
+  scm_close_port (port);
+  return result;
+}

@@ -336,6 +336,12 @@ SCM vo_protected_call (SCM proc, SCM args, char const *location,
 // the result in *RESULT, or false with the error's text in *MESSAGE.
 bool vo_call_caught (SCM proc, SCM args, SCM *result, std::string *message);
 
+// Reads the forms of CODE and evaluates them in turn in MODULE (the
+// current module when unbound); the value of the last.  What
+// scm_c_eval_string does, without the compiler modules that it loads on
+// first use (a tenth of start-up).
+SCM vo_eval_string (char const *code, SCM module = SCM_UNDEFINED);
+
 // The text of a caught throw, whatever the shape of its arguments: the
 // interpreter's error message, an exception object's message and
 // irritants, or else the key and arguments in written form.

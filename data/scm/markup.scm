@@ -83,6 +83,14 @@ The commands of the running parse come first."
 or #f.  The commands of the running parse come first."
   (find-markup-command name #t))
 
+(define (bind-markup-command symbol command property-bindings)
+  (if (running-parser)
+      (vo:parser-define! symbol command)
+      (module-define! (current-module) symbol command))
+  (if property-bindings
+      (set-object-property! command 'markup-properties property-bindings))
+  *unspecified*)
+
 (define (define-markup-command-internal name command property-bindings)
   "Bind the markup command @var{command} as @code{\\@var{name}}: in the
 scope of the running parse, or in the current module when no parse runs.
@@ -90,12 +98,15 @@ scope of the running parse, or in the current module when no parse runs.
   (let ((symbol (markup-command-symbol name (markup-list-function? command))))
     (if (not (procedure-name command))
         (set-procedure-property! command 'name symbol))
-    (if (running-parser)
-        (vo:parser-define! symbol command)
-        (module-define! (current-module) symbol command))
-    (if property-bindings
-        (set-object-property! command 'markup-properties property-bindings))
-    *unspecified*))
+    (bind-markup-command symbol command property-bindings)))
+
+;; The command that the form below makes is a fresh anonymous procedure:
+;; it is named without asking for a name first, which would load the
+;; interpreter's debugging modules at start-up (a tenth of it).
+(define (define-new-markup-command name command)
+  (let ((symbol (markup-command-symbol name (markup-list-function? command))))
+    (set-procedure-property! command 'name symbol)
+    (bind-markup-command symbol command #f)))
 
 ;; (define-markup-command (NAME layout props ARG ...) (PRED ...) BODY ...)
 ;; defines \NAME, a command of one markup; define-markup-list-command one
@@ -103,11 +114,10 @@ scope of the running parse, or in the current module when no parse runs.
 (define-syntax-rule (markup-command-form list-command
                                          (name layout props arg ...)
                                          (pred ...) body ...)
-  (define-markup-command-internal
+  (define-new-markup-command
    'name
    (make-markup-command (lambda (layout props arg ...) body ...)
-                        (list pred ...) list-command)
-   #f))
+                        (list pred ...) list-command)))
 
 (define-syntax-rule (define-markup-command spec preds body ...)
   (markup-command-form #f spec preds body ...))

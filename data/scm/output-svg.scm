@@ -331,26 +331,38 @@ whole box with rounded corners, filled."
 ;; table is missing or unreadable; each table is read once per process.
 (define glyph-tables (make-hash-table))
 
+(define (read-glyph-table-data path)
+  (with-fluids ((%read-hash-procedures '()))
+    (let ((port (open-input-file path)))
+      (set-port-encoding! port "ISO-8859-1")
+      (let loop ((upem #f) (table (make-hash-table)))
+        (let ((x (read port)))
+          (cond ((eof-object? x)
+                 (close-port port)
+                 (cons upem table))
+                ((and (pair? x) (eq? (car x) 'units-per-em))
+                 (loop (cdr x) table))
+                ((and (pair? x) (string? (car x)) (string? (cdr x)))
+                 (hash-set! table (car x) (cdr x))
+                 (loop upem table))
+                (else (loop upem table))))))))
+
+;; The tables as the build writes them are read natively, ten times faster
+;; than by the reader (30 ms for a text face); binaries without fonts lack
+;; the primitive.
+(define read-plain-outline-table
+  (let ((v (module-variable (current-module) 'vo:read-outline-table)))
+    (and v (variable-ref v))))
+
 (define (read-glyph-table file)
   (let ((path (vo:find-file (string-append file ".paths"))))
     (and path
          (catch #t
            (lambda ()
-             (with-fluids ((%read-hash-procedures '()))
-               (let ((port (open-input-file path)))
-                 (set-port-encoding! port "ISO-8859-1")
-                 (let loop ((upem #f) (table (make-hash-table)))
-                   (let ((x (read port)))
-                     (cond ((eof-object? x)
-                            (close-port port)
-                            (and (real? upem) (positive? upem)
-                                 (cons upem table)))
-                           ((and (pair? x) (eq? (car x) 'units-per-em))
-                            (loop (cdr x) table))
-                           ((and (pair? x) (string? (car x)) (string? (cdr x)))
-                            (hash-set! table (car x) (cdr x))
-                            (loop upem table))
-                           (else (loop upem table))))))))
+             (let ((t (or (and read-plain-outline-table
+                               (read-plain-outline-table path))
+                          (read-glyph-table-data path))))
+               (and (real? (car t)) (positive? (car t)) t)))
            (lambda _ #f)))))
 
 (define (glyph-table file)

@@ -356,6 +356,11 @@ the safe primitives of (vora)."
       ;; Without the extension, so that the compiled file is found.
       (primitive-load-path name)))
 
+;; Loading (ice-9 format) replaces the core's simple-format by the full
+;; format in every module: the data files and scores write with
+;; directives such as ~x.  Nothing else that start-up loads brings it in.
+(resolve-interface '(ice-9 format))
+
 (load-data-file "program-options" 'vo:add-option)
 ;; The scanner's names: note names, markup lookups.
 (load-data-file "lexer-support" 'vo:make-pitch)

@@ -8,6 +8,8 @@
 #include "vora-version.hh"
 #include "warn.hh"
 
+#include <gc/gc.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -230,4 +232,41 @@ TEST (Startup, SecondInitializeDoesNothing)
     printf ("%d\n", vars == init_scheme_variables_global);
   });
   EXPECT_EQ (r.out, "1\n") << r.err;
+}
+
+// Start-up runs no collection, and the collector runs again after it.
+// Start-up and a first request leave the interpreter lean: neither its
+// compiler nor its debugging modules are loaded (together a fifth of
+// start-up), yet the full format replaces the core's simple one as
+// before.
+TEST (Startup, LeanInterpreter)
+{
+  Child_result r = run_child (staged_env (), [] {
+    start_library ();
+    SCM const collections
+      = scm_assq_ref (scm_gc_stats (), scm_from_utf8_symbol ("gc-times"));
+    printf ("%s ", vo_scm_write_string (collections).c_str ());
+    fflush (stdout);
+    printf ("%d", engrave_request ("{ c'4 }").level);
+    char const *const names[][3] = {{"system", "base", "compile"},
+                                    {"language", "scheme", "spec"},
+                                    {"system", "vm", "program"},
+                                    {"system", "vm", "debug"}};
+    // Loaded modules only: neither autoloaded nor made.
+    SCM const resolve = scm_variable_ref (scm_c_lookup ("resolve-module"));
+    for (auto const &n : names)
+      printf (" %d", scm_is_true (scm_call_4 (
+                       resolve,
+                       scm_list_3 (scm_from_utf8_symbol (n[0]),
+                                   scm_from_utf8_symbol (n[1]),
+                                   scm_from_utf8_symbol (n[2])),
+                       SCM_BOOL_F, scm_from_utf8_keyword ("ensure"),
+                       SCM_BOOL_F)));
+    printf (" %d %d\n", GC_is_disabled (),
+            scm_is_eq (scm_variable_ref (scm_c_lookup ("format")),
+                       scm_variable_ref (scm_c_lookup ("simple-format"))));
+    printf ("%s\n", eval_to_string ("(format #f \"~x ~,2f\" 255 1.5)").c_str ());
+  });
+  EXPECT_EQ (r.status, 0) << r.err;
+  EXPECT_EQ (r.out, "0 0 0 0 0 0 0 0\n\"ff 1.50\"\n") << r.err;
 }

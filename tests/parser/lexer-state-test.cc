@@ -92,6 +92,18 @@ TEST (LexerState, SetIdentifier)
   EXPECT_TRUE (scm_is_eq (scm_current_module (), outer));
 }
 
+// The expander resolves the module of every global name it meets by the
+// module's name; Guile searches the load path for a module without a
+// public interface, every time.  The init file's forms run in the first
+// scope.
+TEST (LexerState, ScopesHavePublicInterfaces)
+{
+  Lexer_run run;
+  SCM const first = scm_car (run.lexer->scope_stack_);
+  EXPECT_TRUE (scm_is_eq (scm_current_module (), first));
+  EXPECT_TRUE (SCM_MODULEP (Guile_user::module_public_interface (first)));
+}
+
 TEST (LexerState, ExtraTokensComeFirstLastInFirstOut)
 {
   Lexer_run run ("x");

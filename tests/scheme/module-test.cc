@@ -58,3 +58,22 @@ TEST (Scheme_hash_table, identity_keys)
   EXPECT_FALSE (t->contains (s2));
   EXPECT_TRUE (t->contains (s1));
 }
+
+TEST (Eval_string, forms_in_turn)
+{
+  SCM const mod = scm_c_resolve_module ("guile-user");
+  // Each form sees the definitions of the ones before; the last gives
+  // the value.
+  EXPECT_EQ (written (vo_eval_string ("(define es-x 2) (define es-y (* es-x 3))"
+                                      " (list es-x es-y)",
+                                      mod)),
+             "(2 6)");
+  EXPECT_TRUE (scm_is_true (
+    scm_module_variable (mod, scm_from_utf8_symbol ("es-y"))));
+  // In the module given, else in the current one.
+  SCM const other = scm_c_resolve_module ("vora");
+  EXPECT_TRUE (scm_is_eq (vo_eval_string ("(current-module)", other), other));
+  EXPECT_TRUE (scm_is_eq (vo_eval_string ("(current-module)"),
+                          scm_current_module ()));
+  EXPECT_EQ (written (vo_eval_string ("")), "#<unspecified>");
+}
