@@ -9,9 +9,21 @@
 void
 Music::send_to_context (Context *c)
 {
-  Stream_event *ev = to_event ();
+  Dispatcher *d = c->event_source ();
+  Stream_event *ev;
+  {
+    Depth_guard guard (this);
+    SCM const classes = event_classes ();
+    if (d->ignores (classes)
+        && !scm_is_pair (get_property (this, "articulations")))
+      {
+        (void) get_length ();
+        return;
+      }
+    ev = to_event (classes, guard.ok ());
+  }
   SCM const s = ev->unprotect_self ();
-  c->event_source ()->broadcast (ev);
+  d->broadcast (ev);
   scm_remember_upto_here_1 (s);
 }
 

@@ -275,6 +275,15 @@ Dispatcher::is_listened_class (SCM classes) const
   return found;
 }
 
+bool
+Dispatcher::ignores (SCM classes) const
+{
+  // As dispatch: a list, a depth it does not refuse with an error, and no
+  // class with listeners.
+  return scm_ilength (classes) > 0 && dispatch_depth < max_depth_
+         && !is_listened_class (classes);
+}
+
 SCM
 Dispatcher::listened_types () const
 {

@@ -31,6 +31,9 @@ public:
   void register_as_listener (Dispatcher *upstream);
   void unregister_as_listener (Dispatcher *upstream);
   bool is_listened_class (SCM classes) const;
+  // Whether dispatching an event of CLASSES now would call no listener
+  // and report nothing.
+  bool ignores (SCM classes) const;
   // The classes with listeners, sorted by name.
   SCM listened_types () const;
 

@@ -63,6 +63,12 @@ public:
 private:
   void send (Context *c)
   {
+    // Without articulations the event goes as any other.
+    if (!scm_is_pair (get_property (music_, "articulations")))
+      {
+        music_->send_to_context (c);
+        return;
+      }
     Stream_event *e = music_->to_event ();
     SCM const keep = e->unprotect_self ();
     Dispatcher *d = c->event_source ();

@@ -502,10 +502,9 @@ Music::internal_is_music_type (SCM sym) const
   return found;
 }
 
-Stream_event *
-Music::to_event () const
+SCM
+Music::event_classes () const
 {
-  Depth_guard guard (this);
   SCM const name = get_property (this, "name");
   SCM classes = SCM_EOL;
   if (scm_is_symbol (name))
@@ -522,14 +521,26 @@ Music::to_event () const
     }
   else
     programming_error (_ ("Not a music type"));
+  return classes;
+}
 
+Stream_event *
+Music::to_event () const
+{
+  Depth_guard guard (this);
+  return to_event (event_classes (), guard.ok ());
+}
+
+Stream_event *
+Music::to_event (SCM classes, bool deep) const
+{
   Stream_event *e = new Stream_event (classes, mutable_property_alist_);
   Moment const length = get_length ();
   if (length.to_bool ())
     set_property (e, "length", length.smobbed_copy ());
 
   SCM art_mus = get_property (e, "articulations");
-  if (scm_is_pair (art_mus) && guard.ok ())
+  if (scm_is_pair (art_mus) && deep)
     {
       SCM art_evs = SCM_EOL;
       walk_list (art_mus, [&] (SCM x) {

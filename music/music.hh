@@ -45,9 +45,19 @@ public:
   void set_spot (Input const &ip);
   bool internal_is_music_type (SCM sym) const;
   Stream_event *to_event () const;
+  // Broadcasts the event on C's event source.  An event without
+  // articulations that no listener there hears is not made: the messages
+  // and calls of making it remain.
   void send_to_context (Context *c);
 
   VO_DECLARE_SCHEME_CALLBACK (duration_length_callback, (SCM music));
+
+private:
+  // The event classes of this music (a list unless a procedure of the
+  // data files says otherwise), with the errors of a bad name.
+  SCM event_classes () const;
+  // The rest of to_event: DEEP unless the music is nested too deeply.
+  Stream_event *to_event (SCM classes, bool deep) const;
 };
 
 #define is_music_type(m, t) ((m)->internal_is_music_type (vo_symbol2scm (t)))

@@ -1,7 +1,9 @@
 #include "context-test.hh"
 
+#include "context.hh"
 #include "dispatcher.hh"
 #include "input.hh"
+#include "music.hh"
 #include "scheme-test.hh"
 #include "stream-event.hh"
 #include "warn.hh"
@@ -120,6 +122,31 @@ TEST_F (Dispatcher_test, a_listener_removed_in_flight_still_hears_the_event)
   EXPECT_EQ (send (d, "'(x)"), "(removed)");
   EXPECT_EQ (log.text (), "warning: Attempting to remove nonexisting listener.\n");
   d->unprotect_self ();
+}
+
+// Music sent where nobody listens to its classes: no event is made, but
+// making one would have reported the bad name and asked the length, and
+// so it still does; once a listener is there, the event arrives.
+TEST_F (Dispatcher_test, unheard_music_reports_as_its_event_would)
+{
+  Context *c = unsmob<Context> (eval_string ("(fresh-tree)"));
+  eval_string ("(define asked 0)");
+  eval_string ("(define odd (vo:make-music (list '(name . OddMusic)"
+               " '(types music event) (cons 'length-callback (lambda (m)"
+               " (set! asked (1+ asked)) (vo:make-moment 1))))))");
+  Music *m = unsmob<Music> (eval_string ("odd"));
+  Log_capture log;
+  m->send_to_context (c);
+  EXPECT_EQ (log.text (),
+             "programming error: Not a music type\n"
+             "continuing, cross fingers\n");
+  EXPECT_EQ (written (eval_string ("asked")), "1");
+
+  heard = SCM_EOL;
+  c->event_source ()->add_listener (listener ("heard"), sym ("odd-music"));
+  m->send_to_context (c);
+  EXPECT_EQ (written (heard), "(heard)");
+  EXPECT_EQ (written (eval_string ("asked")), "2");
 }
 
 TEST_F (Dispatcher_test, a_forwarder_needs_a_dispatcher)
