@@ -164,6 +164,420 @@ get_line_configuration (std::vector<Grob *> const &columns, double line_len,
   return ret;
 }
 
+namespace
+{
+// A rod of a column to a column of the list: its source column and its
+// distance.
+struct Rod_from
+{
+  vsize from_ = 0;
+  double dist_ = 0.0;
+};
+
+// The rods of the columns by the column they reach: ROD_FROM[j] those to
+// column j itself, END_ROD_FROM[j] those to its end-of-line piece, each
+// in the order of their source columns.
+struct Rod_index
+{
+  std::vector<std::vector<Rod_from>> rod_from_;
+  std::vector<std::vector<Rod_from>> end_rod_from_;
+
+  explicit Rod_index (std::vector<Column_description> const &descriptions)
+    : rod_from_ (descriptions.size ()), end_rod_from_ (descriptions.size ())
+  {
+    for (vsize k = 0; k < descriptions.size (); k++)
+      {
+        for (Rod_description const &rod : descriptions[k].rods_)
+          rod_from_[rod.r_].push_back ({k, rod.dist_});
+        for (Rod_description const &rod : descriptions[k].end_rods_)
+          end_rod_from_[rod.r_].push_back ({k, rod.dist_});
+      }
+  }
+};
+
+// Prices the line from column S to column T of COLS on its own spacer.
+void
+price_alone (std::vector<Column_description> const &descriptions, vsize s,
+             vsize t, double line_len, bool ragged, double *penalty,
+             bool *fits)
+{
+  Simple_spacer spacer;
+  for (vsize k = s; k + 2 <= t; k++)
+    spacer.add_spring (descriptions[k].spring_);
+  spacer.add_spring (descriptions[t - 1].end_spring_);
+  for (vsize k = s; k < t; k++)
+    {
+      Column_description const &d = descriptions[k];
+      for (Rod_description const &rod : d.rods_)
+        if (rod.r_ < t)
+          spacer.add_rod (int (k - s), int (rod.r_ - s), rod.dist_);
+      for (Rod_description const &rod : d.end_rods_)
+        if (rod.r_ == t)
+          spacer.add_rod (int (k - s), int (t - s), rod.dist_);
+      add_keep_inside_rods (&spacer, d.keep_inside_line_, int (k - s),
+                            int (t - s));
+    }
+  spacer.solve (line_len, ragged);
+  *fits = spacer.fits ();
+  *penalty = spacer.force_penalty (ragged);
+}
+
+// The lines from one start column, priced as they grow by one shared
+// spacer: its springs and the rods that every line from the start has
+// (those between its columns, and the keep-inside rods from the start)
+// are folded in once, in the order a line's own spacer folds them.  A
+// line then takes a copy with its own last spring; the rods only it has
+// (to its end) must be shown not to bind first, by bounds that hold
+// whatever the shared rods did: blocking forces only grow and the force
+// starts at the largest blocking force.  Where that cannot be shown, or
+// a shared rod would lengthen springs, the line is priced alone.
+class Line_pricer
+{
+public:
+  Line_pricer (std::vector<Column_description> const &descriptions,
+               Rod_index const &index, vsize start)
+    : descriptions_ (descriptions), index_ (index), s_ (start)
+  {
+  }
+
+  // Lines must come in the order of their ends.
+  void price (vsize t, double line_len, bool ragged, double *penalty,
+              bool *fits);
+
+private:
+  struct Decision
+  {
+    int l_, r_;
+    double dist_, min_blocking_;
+  };
+
+  std::vector<Column_description> const &descriptions_;
+  Rod_index const &index_;
+  vsize s_;
+  // The shared spacer holds the springs of columns s_ .. s_ + m_ - 2
+  // and the rods of a line ending at column s_ + m_ that it shares.
+  Simple_spacer shared_;
+  vsize m_ = 1;
+  // The shared springs as they came and their running sums; the entry
+  // past them is the line's own while it is priced.
+  std::vector<Spring> first_;
+  std::vector<double> sum_distance_ {0.0};
+  std::vector<double> sum_stretch_ {0.0};
+  std::vector<double> sum_compress_ {0.0};
+  // The largest blocking force of the springs as they came, and 0.
+  double initial_force_ = 0.0;
+  // The shared spacer's force before the last column's keep-inside rod.
+  double force_before_last_ = 0.0;
+  // Rods folded in because of the force alone: a line whose force reaches
+  // theirs would not have folded them.
+  std::vector<Decision> by_force_;
+  bool alone_ = false;
+  Simple_spacer line_;
+  std::vector<double> least_;
+  // The shared springs by decreasing blocking force, ties in their order,
+  // but for those changed or added since (in changed_); a line's own.
+  std::vector<std::uint32_t> order_;
+  std::vector<std::uint32_t> changed_;
+  std::vector<bool> is_changed_;
+  std::vector<std::uint32_t> line_order_;
+  void changed (vsize l, vsize r);
+  void update_order ();
+
+  Column_description const &column (vsize k) const
+  {
+    return descriptions_[s_ + k];
+  }
+  Spring_sums sums () const
+  {
+    return {sum_distance_.data (), sum_stretch_.data (),
+            sum_compress_.data ()};
+  }
+  void push_sums (Spring const &sp);
+  bool fold (int l, int r, double dist);
+  bool fold_column (vsize k, vsize m);
+  bool extend (vsize m);
+  bool rebuild (vsize m);
+};
+
+void
+Line_pricer::push_sums (Spring const &sp)
+{
+  vsize const n = first_.size ();
+  sum_distance_.resize (n + 1);
+  sum_stretch_.resize (n + 1);
+  sum_compress_.resize (n + 1);
+  sum_distance_[n] = sum_distance_[n - 1] + sp.distance ();
+  sum_stretch_[n] = sum_stretch_[n - 1] + sp.inverse_stretch_strength ();
+  sum_compress_[n] = sum_compress_[n - 1] + sp.inverse_compress_strength ();
+}
+
+bool
+Line_pricer::fold (int l, int r, double dist)
+{
+  double least = 0.0;
+  switch (shared_.add_shared_rod (l, r, dist, &least))
+    {
+    case Simple_spacer::Shared_rod::refused:
+      return false;
+    case Simple_spacer::Shared_rod::folded_by_force:
+      by_force_.push_back ({l, r, dist, least});
+      changed (l, r);
+      break;
+    case Simple_spacer::Shared_rod::folded:
+      changed (l, r);
+      break;
+    default:
+      break;
+    }
+  return true;
+}
+
+void
+Line_pricer::changed (vsize l, vsize r)
+{
+  if (is_changed_.size () < r)
+    is_changed_.resize (r, false);
+  for (vsize i = l; i < r; i++)
+    if (!is_changed_[i])
+      {
+        is_changed_[i] = true;
+        changed_.push_back (std::uint32_t (i));
+      }
+}
+
+// Puts the changed springs back in their places.
+void
+Line_pricer::update_order ()
+{
+  if (changed_.empty ())
+    return;
+  auto before = [this] (std::uint32_t a, std::uint32_t b) {
+    double const fa = shared_.spring (a).blocking_force ();
+    double const fb = shared_.spring (b).blocking_force ();
+    return fa > fb || (!(fb > fa) && a < b);
+  };
+  order_.erase (std::remove_if (order_.begin (), order_.end (),
+                                [this] (std::uint32_t i) {
+                                  return is_changed_[i];
+                                }),
+                order_.end ());
+  std::stable_sort (changed_.begin (), changed_.end (), before);
+  vsize const kept = order_.size ();
+  order_.insert (order_.end (), changed_.begin (), changed_.end ());
+  std::inplace_merge (order_.begin (), order_.begin () + kept, order_.end (),
+                      before);
+  for (std::uint32_t i : changed_)
+    is_changed_[i] = false;
+  changed_.clear ();
+}
+
+// Folds in the rods of column K that a line ending at M shares, and its
+// keep-inside rod from the start.
+bool
+Line_pricer::fold_column (vsize k, vsize m)
+{
+  Column_description const &d = column (k);
+  for (Rod_description const &rod : d.rods_)
+    if (rod.r_ < s_ + m && !fold (int (k), int (rod.r_ - s_), rod.dist_))
+      return false;
+  if (k + 1 == m)
+    force_before_last_ = shared_.force ();
+  if (!d.keep_inside_line_.is_empty ()
+      && !fold (0, int (k), -d.keep_inside_line_[LEFT]))
+    return false;
+  return true;
+}
+
+bool
+Line_pricer::rebuild (vsize m)
+{
+  shared_ = Simple_spacer ();
+  by_force_.clear ();
+  order_.clear ();
+  for (std::uint32_t i : changed_)
+    is_changed_[i] = false;
+  changed_.clear ();
+  for (vsize i = 0; i + 1 < m; i++)
+    shared_.add_spring (first_[i]);
+  changed (0, m - 1);
+  for (vsize k = 0; k < m; k++)
+    if (!fold_column (k, m))
+      return false;
+  m_ = m;
+  return true;
+}
+
+bool
+Line_pricer::extend (vsize m)
+{
+  vsize const old = m_;
+  if (m == old)
+    return true;
+  for (vsize i = old - 1; i + 1 < m; i++)
+    {
+      Spring const &sp = column (i).spring_;
+      first_.push_back (sp);
+      push_sums (sp);
+      initial_force_ = std::max (initial_force_, sp.blocking_force ());
+    }
+  auto at = [this] (int i) -> Spring const & { return first_[i]; };
+
+  // The rods from columns before the last one that reach the new columns
+  // come before shared rods already folded in: they must not bind.
+  auto binds = [&] (int l, int r, double dist) {
+    double least = std::numeric_limits<double>::infinity ();
+    for (int i = l; i < r; i++)
+      least = std::min (least, first_[i].blocking_force ());
+    return rod_may_bind (l, r, dist, sums (), at, initial_force_,
+                         [least] { return least; });
+  };
+  for (vsize j = s_ + old; j < s_ + m; j++)
+    for (Rod_from const &rod : index_.rod_from_[j])
+      if (rod.from_ > s_ && rod.from_ + 1 < s_ + old
+          && binds (int (rod.from_ - s_), int (j - s_), rod.dist_))
+        return rebuild (m);
+  if (old > 1)
+    for (Rod_description const &rod : column (0).rods_)
+      if (rod.r_ >= s_ + old && rod.r_ < s_ + m
+          && binds (0, int (rod.r_ - s_), rod.dist_))
+        return rebuild (m);
+
+  for (vsize i = old - 1; i + 1 < m; i++)
+    shared_.add_spring (first_[i]);
+  changed (old - 1, m - 1);
+  // The last column's rods to the new columns come after its keep-inside
+  // rod here, before it in a line's own spacer: the two share no spring,
+  // and they are folded at the force they would have met there.
+  double const force = shared_.force ();
+  shared_.set_force (force_before_last_);
+  for (Rod_description const &rod : column (old - 1).rods_)
+    if (rod.r_ >= s_ + old && rod.r_ < s_ + m
+        && !fold (int (old - 1), int (rod.r_ - s_), rod.dist_))
+      return false;
+  shared_.set_force (std::max (shared_.force (), force));
+  for (vsize k = old; k < m; k++)
+    if (!fold_column (k, m))
+      return false;
+  m_ = m;
+  return true;
+}
+
+void
+Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
+                    bool *fits)
+{
+  vsize const m = t - s_;
+  if (alone_ || m < 2 || !extend (m))
+    {
+      alone_ = alone_ || m >= 2;
+      price_alone (descriptions_, s_, t, line_len, ragged, penalty, fits);
+      return;
+    }
+
+  // The line's sums and springs: the shared ones, then its last spring.
+  Spring const &last = column (m - 1).end_spring_;
+  sum_distance_.resize (m + 1);
+  sum_stretch_.resize (m + 1);
+  sum_compress_.resize (m + 1);
+  sum_distance_[m] = sum_distance_[m - 1] + last.distance ();
+  sum_stretch_[m] = sum_stretch_[m - 1] + last.inverse_stretch_strength ();
+  sum_compress_[m] = sum_compress_[m - 1] + last.inverse_compress_strength ();
+  auto at = [&] (int i) -> Spring const & {
+    return vsize (i) + 1 < m ? first_[i] : last;
+  };
+  double const initial = std::max (initial_force_, last.blocking_force ());
+  // least_[k]: the least blocking force as they came from spring k on.
+  least_.resize (m);
+  least_[m - 1] = last.blocking_force ();
+  for (vsize k = m - 1; k-- > 0;)
+    least_[k] = std::min (least_[k + 1], first_[k].blocking_force ());
+
+  // The rods to the end from columns before the last, in any order.
+  auto binds = [&] (vsize k, double dist) {
+    double const least = least_[k];
+    return rod_may_bind (int (k), int (m), dist, sums (), at, initial,
+                         [least] { return least; });
+  };
+  bool alone = false;
+  for (Rod_from const &rod : index_.end_rod_from_[t])
+    if (rod.from_ > s_ && rod.from_ + 1 < t && binds (rod.from_ - s_, rod.dist_))
+      alone = true;
+  for (Rod_description const &rod : column (0).end_rods_)
+    if (rod.r_ == t && binds (0, rod.dist_))
+      alone = true;
+  for (vsize k = 1; !alone && k + 1 < m; k++)
+    {
+      Interval const &keep = column (k).keep_inside_line_;
+      if (!keep.is_empty () && binds (k, keep[RIGHT]))
+        alone = true;
+    }
+  if (alone)
+    {
+      price_alone (descriptions_, s_, t, line_len, ragged, penalty, fits);
+      return;
+    }
+
+  // The last column's rods, on the line's own copy.
+  Column_description const &d = column (m - 1);
+  line_.assign (shared_, m - 1, last,
+                std::max (force_before_last_, last.blocking_force ()));
+  for (Rod_description const &rod : d.end_rods_)
+    if (rod.r_ == t)
+      line_.add_rod (int (m - 1), int (m), rod.dist_);
+  if (!d.keep_inside_line_.is_empty ())
+    line_.add_rod (int (m - 1), int (m), d.keep_inside_line_[RIGHT]);
+  line_.set_force (std::max (line_.force (), shared_.force ()));
+  for (Decision const &dec : by_force_)
+    {
+      double const least = dec.min_blocking_;
+      if (!rod_may_bind (dec.l_, dec.r_, dec.dist_, sums (), at, line_.force (),
+                         [least] { return least; }))
+        {
+          price_alone (descriptions_, s_, t, line_len, ragged, penalty, fits);
+          return;
+        }
+    }
+  // The line's springs in order: the shared ones and its last spring.
+  update_order ();
+  line_order_.clear ();
+  double const last_force = line_.spring (m - 1).blocking_force ();
+  bool placed = false;
+  for (std::uint32_t i : order_)
+    {
+      if (!placed && shared_.spring (i).blocking_force () < last_force)
+        {
+          line_order_.push_back (std::uint32_t (m - 1));
+          placed = true;
+        }
+      line_order_.push_back (i);
+    }
+  if (!placed)
+    line_order_.push_back (std::uint32_t (m - 1));
+  line_.solve (line_len, ragged, &line_order_);
+  *fits = line_.fits ();
+  *penalty = line_.force_penalty (ragged);
+}
+
+bool
+finite_rods (std::vector<Column_description> const &descriptions)
+{
+  for (Column_description const &d : descriptions)
+    {
+      for (Rod_description const &rod : d.rods_)
+        if (!std::isfinite (rod.dist_))
+          return false;
+      for (Rod_description const &rod : d.end_rods_)
+        if (!std::isfinite (rod.dist_))
+          return false;
+      Interval const &keep = d.keep_inside_line_;
+      if (!keep.is_empty ()
+          && !(std::isfinite (keep[LEFT]) && std::isfinite (keep[RIGHT])))
+        return false;
+    }
+  return true;
+}
+} // namespace
+
 Line_forces
 get_line_forces (std::vector<Grob *> const &columns, double line_len,
                  double indent, bool ragged)
@@ -186,38 +600,33 @@ get_line_forces (std::vector<Grob *> const &columns, double line_len,
   std::vector<Column_description> descriptions (cols.size ());
   for (vsize i = 1; i + 1 < cols.size (); i++)
     descriptions[i] = get_column_description (cols, i, false);
+  Rod_index const index (descriptions);
+  // A rod to be ignored is reported by every line it is in.
+  bool const shared = finite_rods (descriptions);
 
   Line_forces forces (breaks.size ());
   for (vsize b = 0; b + 1 < breaks.size (); b++)
     {
       vsize const s = breaks[b];
       descriptions[s] = get_column_description (cols, s, true);
+      bool const starter_finite = finite_rods ({descriptions[s]});
+      Line_pricer pricer (descriptions, index, s);
       for (vsize c = b + 1; c < breaks.size (); c++)
         {
           vsize const t = breaks[c];
-          Simple_spacer spacer;
-          for (vsize k = s; k + 2 <= t; k++)
-            spacer.add_spring (descriptions[k].spring_);
-          spacer.add_spring (descriptions[t - 1].end_spring_);
-          for (vsize k = s; k < t; k++)
-            {
-              Column_description const &d = descriptions[k];
-              for (Rod_description const &rod : d.rods_)
-                if (rod.r_ < t)
-                  spacer.add_rod (int (k - s), int (rod.r_ - s), rod.dist_);
-              for (Rod_description const &rod : d.end_rods_)
-                if (rod.r_ == t)
-                  spacer.add_rod (int (k - s), int (t - s), rod.dist_);
-              add_keep_inside_rods (&spacer, d.keep_inside_line_, int (k - s),
-                                    int (t - s));
-            }
-          spacer.solve (b ? line_len : line_len - indent, ragged);
-          if (!spacer.fits ())
+          double const len = b ? line_len : line_len - indent;
+          double penalty = 0.0;
+          bool fits = true;
+          if (shared && starter_finite)
+            pricer.price (t, len, ragged, &penalty, &fits);
+          else
+            price_alone (descriptions, s, t, len, ragged, &penalty, &fits);
+          if (!fits)
             {
               forces.append (b, c == b + 1 ? -200000.0 : infinity);
               break;
             }
-          forces.append (b, spacer.force_penalty (ragged));
+          forces.append (b, penalty);
           if (is_forced_break (cols[t]))
             break;
         }

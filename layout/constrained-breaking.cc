@@ -1,5 +1,6 @@
 #include "constrained-breaking.hh"
 
+#include "grob-array.hh"
 #include "international.hh"
 #include "output-def.hh"
 #include "page-layout-problem.hh"
@@ -191,6 +192,17 @@ Constrained_breaking::initialize (Paper_score *ps,
   vsize const n = breaks_.size ();
   lines_.assign (n, {});
 
+  ends_.assign (n, Line_details ());
+  end_read_.assign (n, false);
+  // Markup in footnotes is read for every priced line, as it always was;
+  // heights alone are asked for when a line is first wanted.
+  System *root = pscore_->root_system ();
+  Grob_array const *notes
+    = root ? unsmob<Grob_array> (
+        get_object (root, "footnotes-before-line-breaking"))
+           : nullptr;
+  bool const eager = notes && !notes->empty ();
+
   Line_forces const forces
     = get_line_forces (all_, other.length (),
                        other.length () - first.length (), ragged_right_);
@@ -203,10 +215,22 @@ Constrained_breaking::initialize (Paper_score *ps,
           force = (j > i + 1 && force < 0) ? infinity : 0.0;
         if (std::isinf (force))
           break;
-        Line_details details;
-        details.force_ = force;
-        fill_line_details (&details, i, j);
-        lines_[i].push_back (details);
+        read_end (j);
+        lines_[i].push_back ({force});
+        // The first line asks the system for its heights here, as before
+        // any line is chosen.
+        if (eager || details_.empty ())
+          line (i, j);
+      }
+
+  ending_.assign (n, {});
+  for (vsize j = 1; j < n; j++)
+    for (vsize i = j; i-- > 0;)
+      {
+        double const f = line_force (i, j);
+        if (std::isinf (f))
+          break;
+        ending_[j].push_back (f);
       }
 
   for (vsize c : start)
@@ -220,18 +244,29 @@ Constrained_breaking::initialize (Paper_score *ps,
       start_.push_back (n ? breaks_[b] : 0);
     }
   state_.assign (start_.size (), {});
+  // Queries end at the last breakpoint or at a chunk's first.
+  for (vsize k = 0; k < state_.size (); k++)
+    {
+      std::vector<vsize> &ends = state_[k].ends_;
+      vsize const b0 = starting_breakpoints_[k];
+      if (n)
+        ends.push_back (n - 1 - b0);
+      for (vsize b : starting_breakpoints_)
+        if (b >= b0)
+          ends.push_back (b - b0);
+      std::sort (ends.begin (), ends.end ());
+      ends.erase (std::unique (ends.begin (), ends.end ()), ends.end ());
+    }
 }
 
 void
-Constrained_breaking::fill_line_details (Line_details *out, vsize i, vsize j)
+Constrained_breaking::read_end (vsize j)
 {
-  System *root = pscore_->root_system ();
+  if (end_read_[j])
+    return;
+  end_read_[j] = true;
+  Line_details *out = &ends_[j];
   Paper_column *c = as_column (all_[breaks_[j]]);
-  vsize const r1 = vsize (as_column (all_[breaks_[i]])->get_rank ());
-  vsize const r2 = vsize (c->get_rank ());
-  out->shape_ = Line_shape (or_zero (root->begin_of_line_pure_height (r1, r2)),
-                            or_zero (root->rest_of_line_pure_height (r1, r2)));
-
   out->last_column_ = c;
   out->break_penalty_ = real_or_zero (get_property (c, "line-break-penalty"));
   out->page_penalty_ = real_or_zero (get_property (c, "page-break-penalty"));
@@ -250,6 +285,23 @@ Constrained_breaking::fill_line_details (Line_details *out, vsize i, vsize j)
   out->title_min_distance_ = before_title_min_distance_;
   out->space_ = between_system_space_;
   out->title_space_ = before_title_space_;
+}
+
+void
+Constrained_breaking::fill_line_details (Line_details *out, vsize i, vsize j)
+{
+  System *root = pscore_->root_system ();
+  Paper_column *c = as_column (all_[breaks_[j]]);
+  vsize const r1 = vsize (as_column (all_[breaks_[i]])->get_rank ());
+  vsize const r2 = vsize (c->get_rank ());
+  Interval const begin = or_zero (root->begin_of_line_pure_height (r1, r2));
+  Interval const rest = or_zero (root->rest_of_line_pure_height (r1, r2));
+
+  double const force = out->force_;
+  read_end (j);
+  *out = ends_[j];
+  out->force_ = force;
+  out->shape_ = Line_shape (begin, rest);
   out->inverse_hooke_ = out->full_height () + between_system_space_;
 
   out->footnote_heights_ = root->get_footnote_heights_in_range (r1, r2);
@@ -257,15 +309,33 @@ Constrained_breaking::fill_line_details (Line_details *out, vsize i, vsize j)
   out->refpoint_extent_ = or_zero (root->pure_refpoint_extent (r1, r2));
 }
 
+double
+Constrained_breaking::line_force (vsize i, vsize j) const
+{
+  if (i >= lines_.size () || j <= i)
+    return infinity;
+  std::vector<Priced_line> const &row = lines_[i];
+  vsize const k = j - i - 1;
+  return k < row.size () ? row[k].force_ : infinity;
+}
+
+// The reference is good until the next line is filled.
 Line_details const &
-Constrained_breaking::line (vsize i, vsize j) const
+Constrained_breaking::line (vsize i, vsize j)
 {
   static Line_details const impossible;
-  if (i >= lines_.size () || j <= i)
+  if (i >= lines_.size () || j <= i || j - i - 1 >= lines_[i].size ())
     return impossible;
-  std::vector<Line_details> const &row = lines_[i];
-  vsize const k = j - i - 1;
-  return k < row.size () ? row[k] : impossible;
+  Priced_line &p = lines_[i][j - i - 1];
+  if (p.details_ == no_end)
+    {
+      Line_details details;
+      details.force_ = p.force_;
+      fill_line_details (&details, i, j);
+      p.details_ = details_.size ();
+      details_.push_back (details);
+    }
+  return details_[p.details_];
 }
 
 vsize
@@ -275,27 +345,32 @@ Constrained_breaking::rows () const
   return breaks_.empty () ? 0 : breaks_.size () - 1;
 }
 
-Constrained_breaking::Node const &
-Constrained_breaking::node (vsize start, vsize sys, vsize col) const
+bool
+Constrained_breaking::reached (vsize start, vsize sys, vsize col) const
 {
-  static Node const none;
-  if (start >= state_.size () || sys >= state_[start].size ())
-    return none;
-  Row const &row = state_[start][sys];
-  if (col < row.first_ || col - row.first_ >= row.nodes_.size ())
-    return none;
-  return row.nodes_[col - row.first_];
+  if (start >= state_.size () || sys >= state_[start].rows_.size ())
+    return false;
+  Row const &row = state_[start].rows_[sys];
+  return col >= row.first_ && col - row.first_ < row.prev_.size ();
 }
 
-Constrained_breaking::Node &
-Constrained_breaking::node_slot (vsize start, vsize sys, vsize col)
+vsize
+Constrained_breaking::prev (vsize start, vsize sys, vsize col) const
 {
-  Row &row = state_[start][sys];
-  if (row.nodes_.empty ())
-    row.first_ = col;
-  if (col - row.first_ >= row.nodes_.size ())
-    row.nodes_.resize (col - row.first_ + 1);
-  return row.nodes_[col - row.first_];
+  Row const &row = state_[start].rows_[sys];
+  return row.prev_[col - row.first_];
+}
+
+double
+Constrained_breaking::demerits (vsize start, vsize sys, vsize col) const
+{
+  if (!reached (start, sys, col))
+    return infinity;
+  Table const &t = state_[start];
+  auto const at = std::lower_bound (t.ends_.begin (), t.ends_.end (), col);
+  if (at == t.ends_.end () || *at != col)
+    return infinity;
+  return t.rows_[sys].end_demerits_[at - t.ends_.begin ()];
 }
 
 double
@@ -306,43 +381,79 @@ Constrained_breaking::combine_demerits (double force, double prev_force) const
   return force * force + (prev_force - force) * (prev_force - force);
 }
 
-bool
-Constrained_breaking::calc_subproblem (vsize start, vsize sys, vsize brk)
+// Row SYS of a chunk's programme from the row before it: the best
+// breaking of the chunk's breakpoints up to each end into SYS + 1 lines,
+// for each end in turn until one has none.
+void
+Constrained_breaking::calc_row (vsize start, vsize sys)
 {
+  Table &t = state_[start];
   vsize const b0 = starting_breakpoints_[start];
-  bool found = false;
-  Node best;
-  // A single line must start at the chunk's first breakpoint.
-  for (vsize j = sys ? brk - b0 - 1 : 0; j + 1 > sys && j < brk - b0; j--)
+  Row const *before = sys ? &t.rows_[sys - 1] : nullptr;
+  Row row;
+  std::vector<double> demerits, forces;
+  for (vsize brk = b0 + sys + 1; brk < breaks_.size (); brk++)
     {
-      Line_details const &cur = line (b0 + j, brk);
-      if (std::isinf (cur.force_))
-        break;
-      double prev_force = 0.0;
-      double prev_demerits = 0.0;
-      if (sys > 0)
+      bool found = false;
+      double best = infinity;
+      double best_force = infinity;
+      vsize best_prev = no_end;
+      // The last line starts at b0 + j, latest first: from the latest
+      // start down to the earliest one that still fits (a single line
+      // starts at the chunk's first breakpoint), where the breakings into
+      // one line fewer reach.
+      std::vector<double> const &fits = ending_[brk];
+      vsize const top = brk - b0 - 1;
+      vsize hi = top;
+      vsize lo = sys;
+      if (!sys)
+        lo = hi = 0;
+      if (fits.size () <= top)
+        lo = std::max (lo, top + 1 - fits.size ());
+      if (before)
         {
-          Node const &prev = node (start, sys - 1, j);
-          if (std::isinf (prev.demerits_))
-            continue;
-          prev_force = prev.force_;
-          prev_demerits = prev.demerits_;
+          lo = std::max (lo, before->first_);
+          hi = std::min (hi, before->first_ + before->prev_.size () - 1);
+          if (before->prev_.empty ())
+            hi = 0, lo = 1;
         }
-      double const d = combine_demerits (cur.force_, prev_force)
-                       + prev_demerits + cur.break_penalty_;
-      if (d < best.demerits_)
+      double const penalty = ends_[brk].break_penalty_;
+      for (vsize j = hi + 1; j-- > lo;)
         {
-          best.demerits_ = d;
-          best.force_ = cur.force_;
-          best.prev_ = j;
-          found = true;
+          double const force = fits[top - j];
+          double prev_force = 0.0;
+          double prev_demerits = 0.0;
+          if (before)
+            {
+              prev_force = t.forces_[j - before->first_];
+              prev_demerits = t.demerits_[j - before->first_];
+            }
+          double const d
+            = combine_demerits (force, prev_force) + prev_demerits + penalty;
+          if (d < best)
+            {
+              best = d;
+              best_force = force;
+              best_prev = j;
+              found = true;
+            }
         }
-      if (j == 0)
+      if (!found)
         break;
+      if (row.prev_.empty ())
+        row.first_ = brk - b0;
+      row.prev_.push_back (std::uint32_t (best_prev));
+      demerits.push_back (best);
+      forces.push_back (best_force);
     }
-  if (found)
-    node_slot (start, sys, brk - b0) = best;
-  return found;
+  for (vsize e : t.ends_)
+    row.end_demerits_.push_back (
+      e >= row.first_ && e - row.first_ < demerits.size ()
+        ? demerits[e - row.first_]
+        : infinity);
+  t.rows_[sys] = std::move (row);
+  t.demerits_.swap (demerits);
+  t.forces_.swap (forces);
 }
 
 void
@@ -357,12 +468,9 @@ Constrained_breaking::resize (vsize n)
     return;
   for (vsize start = 0; start < state_.size (); start++)
     {
-      state_[start].resize (n);
-      vsize const b0 = starting_breakpoints_[start];
+      state_[start].rows_.resize (n);
       for (vsize sys = valid_systems_; sys < n; sys++)
-        for (vsize brk = b0 + sys + 1; brk < breaks_.size (); brk++)
-          if (!calc_subproblem (start, sys, brk))
-            break;
+        calc_row (start, sys);
     }
   valid_systems_ = n;
 }
@@ -404,7 +512,7 @@ Constrained_breaking::trace (vsize start, vsize end, vsize n, vsize *fresh)
   auto back = [&] (vsize s, vsize c) {
     for (;; s--)
       {
-        vsize const p = node (start, s, c).prev_;
+        vsize const p = prev (start, s, c);
         ret.emplace_back (p, c);
         c = p;
         if (!s)
@@ -414,19 +522,19 @@ Constrained_breaking::trace (vsize start, vsize end, vsize n, vsize *fresh)
 
   for (vsize s = std::min (n, rows ()); s-- > 0;)
     {
-      if (!std::isinf (node (start, s, e).force_))
+      if (reached (start, s, e))
         {
           back (s, e);
           return absolute (start, ret);
         }
       for (vsize j = e; j-- > 0;)
         {
-          Node const &nd = node (start, s, j);
-          if (std::isinf (nd.force_))
+          if (!reached (start, s, j))
             continue;
-          ret.emplace_back (nd.prev_, e);
+          vsize const p = prev (start, s, j);
+          ret.emplace_back (p, e);
           if (s)
-            back (s - 1, nd.prev_);
+            back (s - 1, p);
           *fresh = ret.size () - 1;
           return absolute (start, ret);
         }
@@ -446,7 +554,12 @@ Constrained_breaking::solve (vsize start, vsize end, vsize n)
     warning (_ ("cannot find line breaking that satisfies constraints"));
   std::vector<Column_x_positions> ret;
   for (auto const &l : lines)
-    ret.push_back (space_line (l.first, l.second));
+    {
+      // A line's outline is asked for before it is spaced, as it was
+      // when every line was.
+      line (l.first, l.second);
+      ret.push_back (space_line (l.first, l.second));
+    }
   return ret;
 }
 
@@ -488,7 +601,7 @@ Constrained_breaking::min_system_count (vsize start, vsize end)
             break;
           resize (s + 2);
         }
-      if (!std::isinf (node (start, s - 1, e).force_))
+      if (reached (start, s - 1, e))
         return int (s);
     }
   return 1;
@@ -514,7 +627,7 @@ Constrained_breaking::best_solution (vsize start, vsize end)
   for (int n = lo; n <= hi; n++)
     {
       vsize const e = prepare_solution (start, end, vsize (n));
-      double const d = node (start, vsize (n) - 1, e).demerits_;
+      double const d = demerits (start, vsize (n) - 1, e);
       // Only the chosen count is spaced: spacing every count tried would
       // make long scores quadratic.
       if (d < best_demerits)
@@ -531,7 +644,7 @@ Constrained_breaking::best_solution (vsize start, vsize end)
         {
           // The priced lines compress exactly where the spaced ones do.
           for (auto const &l : lines)
-            if (line (l.first, l.second).force_ < 0)
+            if (line_force (l.first, l.second) < 0)
               compressed = true;
         }
       else
@@ -565,7 +678,7 @@ Constrained_breaking::space_line (vsize i, vsize j)
   SCM const rr = layout->c_variable ("ragged-right");
   SCM const rl = layout->c_variable ("ragged-last");
   bool ragged = is_true (rr) || (last && is_true (rl));
-  if (i == 0 && last && line (0, j).force_ >= 0 && !scm_is_bool (rr)
+  if (i == 0 && last && line_force (0, j) >= 0 && !scm_is_bool (rr)
       && !scm_is_bool (rl))
     ragged = true;
   return get_line_configuration (columns, dims.length (), dims[LEFT], ragged);

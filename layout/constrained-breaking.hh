@@ -5,8 +5,9 @@
 #include "interval.hh"
 #include "vora-guile.hh"
 
-#include <limits>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 using vsize = std::size_t;
@@ -90,19 +91,24 @@ public:
   int max_system_count (vsize start, vsize end);
 
 private:
-  // One state of the programme: the best breaking into some lines
-  // ending here; the last line's details are read from the lines.
-  struct Node
-  {
-    vsize prev_ = no_end;
-    double demerits_ = std::numeric_limits<double>::infinity ();
-    double force_ = std::numeric_limits<double>::infinity ();
-  };
-  // The nodes of one row from column first_ on; the rest are default.
+  // Row s - 1 of a chunk's programme: the best breakings into s lines.
+  // Every end breakpoint (counted from the chunk's first) from first_ on
+  // for prev_.size () ends has one, and prev_ says where its last line
+  // starts; the others have none.  The demerits are kept at the ends that
+  // queries end at (the chunk's ENDS_).
   struct Row
   {
     vsize first_ = 0;
-    std::vector<Node> nodes_;
+    std::vector<std::uint32_t> prev_;
+    std::vector<double> end_demerits_;
+  };
+  struct Table
+  {
+    std::vector<Row> rows_;
+    std::vector<vsize> ends_;
+    // The demerits and forces of the newest row, from its first_.
+    std::vector<double> demerits_;
+    std::vector<double> forces_;
   };
 
   Paper_score *pscore_ = nullptr;
@@ -119,11 +125,30 @@ private:
   double before_title_min_distance_ = 0.0;
   double before_title_padding_ = 0.0;
 
+  // A priced line: its force, and where its details are once filled.
+  struct Priced_line
+  {
+    double force_;
+    vsize details_ = no_end;
+  };
   // lines_[i][k]: the line from breakpoint i to i + 1 + k, as far as a
   // line from i can fit; every other line reads as impossible.
-  std::vector<std::vector<Line_details>> lines_;
-  // Per start chunk, row s - 1: the best breakings into s lines.
-  std::vector<std::vector<Row>> state_;
+  std::vector<std::vector<Priced_line>> lines_;
+  // ending_[j][k]: the force of the line from breakpoint j - 1 - k to j,
+  // for as long as those lines can fit.
+  std::vector<std::vector<double>> ending_;
+  // ends_[j]: what every line ending at breakpoint j has (its last
+  // column's penalties and permissions, the spacing below it); read when
+  // the first such line is priced.
+  std::vector<Line_details> ends_;
+  std::vector<bool> end_read_;
+  // The details of the priced lines filled so far.  The outline and the
+  // notes of a line are asked of the system when the line is first
+  // wanted; a system with footnotes has its markup read for every line
+  // as it is priced.
+  std::vector<Line_details> details_;
+  // Per start chunk.
+  std::vector<Table> state_;
   std::vector<vsize> start_;
   std::vector<vsize> starting_breakpoints_;
   std::vector<Grob *> all_;
@@ -131,15 +156,24 @@ private:
 
   void initialize (Paper_score *ps, std::vector<vsize> const &start);
   void resize (vsize n);
-  bool calc_subproblem (vsize start, vsize sys, vsize brk);
+  void calc_row (vsize start, vsize sys);
   double combine_demerits (double force, double prev_force) const;
   vsize prepare_solution (vsize start, vsize end, vsize n);
   Column_x_positions space_line (vsize i, vsize j);
   void fill_line_details (Line_details *out, vsize i, vsize j);
+  void read_end (vsize j);
 
-  Line_details const &line (vsize i, vsize j) const;
-  Node const &node (vsize start, vsize sys, vsize col) const;
-  Node &node_slot (vsize start, vsize sys, vsize col);
+  // The force of the line from breakpoint I to J; infinite where it
+  // cannot fit or was never priced.
+  double line_force (vsize i, vsize j) const;
+  // The details of that priced line, filled on first asking.
+  Line_details const &line (vsize i, vsize j);
+  // Whether a breaking of the chunk into SYS + 1 lines ends at COL.
+  bool reached (vsize start, vsize sys, vsize col) const;
+  // Where the last line of that breaking starts.
+  vsize prev (vsize start, vsize sys, vsize col) const;
+  // Its demerits, at an end that queries end at; infinite elsewhere.
+  double demerits (vsize start, vsize sys, vsize col) const;
   vsize rows () const;
   // The lines solve takes: each line's two breakpoints, first line
   // first; *FRESH the index of the line made up where no breaking

@@ -6,8 +6,19 @@
 #include <algorithm>
 #include <limits>
 
+namespace
+{
+Line_details const &
+no_line ()
+{
+  static Line_details const none;
+  return none;
+}
+} // namespace
+
 Page_spacing::Page_spacing (double page_height, Page_breaking const *breaker)
-  : page_height_ (page_height), breaker_ (breaker)
+  : page_height_ (page_height), last_line_ (&no_line ()),
+    first_line_ (&no_line ()), breaker_ (breaker)
 {
   calc_force ();
 }
@@ -16,12 +27,12 @@ void
 Page_spacing::calc_force ()
 {
   double const height = page_height_
-                        - breaker_->min_whitespace_at_top_of_page (first_line_)
-                        - breaker_->min_whitespace_at_bottom_of_page (last_line_);
-  if (rod_height_ + last_line_.bottom_padding_ >= height)
+                        - breaker_->min_whitespace_at_top_of_page (*first_line_)
+                        - breaker_->min_whitespace_at_bottom_of_page (*last_line_);
+  if (rod_height_ + last_line_->bottom_padding_ >= height)
     force_ = -std::numeric_limits<double>::infinity ();
   else
-    force_ = (height - rod_height_ - last_line_.bottom_padding_ - spring_len_)
+    force_ = (height - rod_height_ - last_line_->bottom_padding_ - spring_len_)
              / std::max (0.1, inverse_spring_k_);
 }
 
@@ -38,16 +49,16 @@ Page_spacing::append_system (Line_details const &line)
   if (rod_height_)
     {
       rod_height_ += line.tallness ();
-      spring_len_ += last_line_.spring_length (line);
+      spring_len_ += last_line_->spring_length (line);
     }
   else
     {
       rod_height_ += line.full_height ();
-      first_line_ = line;
+      first_line_ = &line;
     }
   rod_height_ += account_for_footnotes (line);
   inverse_spring_k_ += line.inverse_hooke_;
-  last_line_ = line;
+  last_line_ = &line;
   calc_force ();
 }
 
@@ -55,15 +66,15 @@ void
 Page_spacing::prepend_system (Line_details const &line)
 {
   if (rod_height_)
-    spring_len_ += line.spring_length (first_line_);
+    spring_len_ += line.spring_length (*first_line_);
   else
-    last_line_ = line;
-  rod_height_ -= first_line_.full_height ();
-  rod_height_ += first_line_.tallness ();
+    last_line_ = &line;
+  rod_height_ -= first_line_->full_height ();
+  rod_height_ += first_line_->tallness ();
   rod_height_ += line.full_height ();
   rod_height_ += account_for_footnotes (line);
   inverse_spring_k_ += line.inverse_hooke_;
-  first_line_ = line;
+  first_line_ = &line;
   calc_force ();
 }
 

@@ -31,8 +31,10 @@ public:
   double spring_len_ = 0;
   double inverse_spring_k_ = 0;
   bool has_footnotes_ = false;
-  Line_details last_line_;
-  Line_details first_line_;
+  // The page's last and first lines, held by the caller while it
+  // spaces the page (a line with no details before the first).
+  Line_details const *last_line_;
+  Line_details const *first_line_;
   Page_breaking const *breaker_;
 };
 

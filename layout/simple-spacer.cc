@@ -14,11 +14,6 @@ constexpr double infinity = std::numeric_limits<double>::infinity ();
 constexpr double epsilon = 1e-6;
 // Springs per block of the least blocking forces.
 constexpr int block = 32;
-// A rod this long or longer is first judged from the running sums.
-constexpr int long_rod = 16;
-// Relative slack of sums taken as differences of running sums: far above
-// their rounding, far below the differences that decide anything.
-constexpr double slack = 1e-9;
 } // namespace
 
 Simple_spacer::Simple_spacer () = default;
@@ -88,51 +83,20 @@ Simple_spacer::min_blocking_force (int l, int r)
   return m;
 }
 
-// Whether the rod could change the spacer.  Its force never exceeds the
-// linear estimate: when that is below the spacer's force and every
-// blocking force in the range, the rod changes nothing.
-bool
-Simple_spacer::rod_binds (int l, int r, double dist)
+Spring_sums
+Simple_spacer::sums () const
 {
-  if (l >= r)
-    return true;
-  if (l == 0 || r - l >= long_rod)
-    {
-      update_sums (std::size_t (r));
-      double const ideal = sum_distance_[r] - sum_distance_[l];
-      double const ideal_slack
-        = l ? slack * (sum_distance_[r] + std::fabs (dist)) : 0.0;
-      if (std::fabs (dist - ideal) > ideal_slack)
-        {
-          bool const stretch = dist > ideal;
-          std::vector<double> const &inv = stretch ? sum_stretch_ : sum_compress_;
-          double const den = inv[r] - inv[l];
-          double const den_slack = l ? slack * inv[r] : 0.0;
-          if (!l)
-            {
-              // Exactly the estimate of the walk over the range.
-              if (den == 0.0)
-                return true;
-              double const estimate = (1.0 / den) * (dist - ideal);
-              return estimate > force_ || estimate > min_blocking_force (l, r);
-            }
-          if (den - den_slack > 0.0)
-            {
-              double const num = dist - ideal + ideal_slack;
-              double bound = num / (num > 0 ? den - den_slack : den + den_slack);
-              bound += std::fabs (bound) * slack;
-              if (bound < force_ && bound < min_blocking_force (l, r))
-                return false;
-            }
-        }
-    }
+  return {sum_distance_.data (), sum_stretch_.data (), sum_compress_.data ()};
+}
 
-  double const ideal = range_ideal_len (l, r);
-  double const k = range_stiffness (l, r, dist > ideal);
-  if (std::isinf (k))
-    return true;
-  double const estimate = k * (dist - ideal);
-  return estimate > force_ || estimate > min_blocking_force (l, r);
+bool
+Simple_spacer::rod_binds (int l, int r, double dist, Rod_estimate *estimate)
+{
+  if (l < r && (l == 0 || r - l >= spacer_detail::long_rod))
+    update_sums (std::size_t (r));
+  return rod_may_bind (
+    l, r, dist, sums (), [this] (int i) -> Spring const & { return springs_[i]; },
+    force_, [&] { return min_blocking_force (l, r); }, estimate);
 }
 
 double
@@ -169,7 +133,14 @@ double
 Simple_spacer::heuristic_rod_force (int l, int r, double dist) const
 {
   double const ideal = range_ideal_len (l, r);
-  double const k = range_stiffness (l, r, dist > ideal);
+  return rod_force (l, r, dist, ideal, range_stiffness (l, r, dist > ideal));
+}
+
+// The rod force from the range's ideal length IDEAL and stiffness K.
+double
+Simple_spacer::rod_force (int l, int r, double dist, double ideal,
+                          double k) const
+{
   if (std::isinf (k))
     return k;
 
@@ -200,6 +171,17 @@ Simple_spacer::heuristic_rod_force (int l, int r, double dist) const
 }
 
 void
+Simple_spacer::apply_rod_force (int l, int r, double f)
+{
+  force_ = std::max (force_, f);
+  for (int i = l; i < r; i++)
+    springs_[i].set_blocking_force (
+      std::max (f, springs_[i].blocking_force ()));
+  if (l < r)
+    springs_changed (l, r, false);
+}
+
+void
 Simple_spacer::add_rod (int l, int r, double dist)
 {
   assert (l >= 0 && r <= static_cast<int> (springs_.size ()));
@@ -209,10 +191,12 @@ Simple_spacer::add_rod (int l, int r, double dist)
       return;
     }
 
-  if (!rod_binds (l, r, dist))
+  Rod_estimate est;
+  if (!rod_binds (l, r, dist, &est))
     return;
 
-  double const f = heuristic_rod_force (l, r, dist);
+  double const f = est.known_ ? rod_force (l, r, dist, est.ideal_, est.stiffness_)
+                              : heuristic_rod_force (l, r, dist);
   if (std::isinf (f))
     {
       // The springs cannot give way: lengthen their ideal distances.
@@ -229,13 +213,59 @@ Simple_spacer::add_rod (int l, int r, double dist)
         springs_changed (l, r, true);
       return;
     }
+  apply_rod_force (l, r, f);
+}
 
-  force_ = std::max (force_, f);
-  for (int i = l; i < r; i++)
-    springs_[i].set_blocking_force (
-      std::max (f, springs_[i].blocking_force ()));
-  if (l < r)
-    springs_changed (l, r, false);
+Simple_spacer::Shared_rod
+Simple_spacer::add_shared_rod (int l, int r, double dist, double *min_blocking)
+{
+  assert (l >= 0 && r <= static_cast<int> (springs_.size ()));
+  // An empty range changes nothing (add_rod finds no spring to change).
+  if (l >= r)
+    return Shared_rod::skipped;
+  if (!std::isfinite (dist))
+    return Shared_rod::refused;
+  Rod_estimate est;
+  if (!rod_binds (l, r, dist, &est))
+    return Shared_rod::skipped;
+  double const f = est.known_ ? rod_force (l, r, dist, est.ideal_, est.stiffness_)
+                              : heuristic_rod_force (l, r, dist);
+  // Springs that cannot give way are lengthened only to stretch.
+  if (std::isinf (f))
+    return dist > range_ideal_len (l, r) ? Shared_rod::refused
+                                         : Shared_rod::skipped;
+  // Whether the rod binds at any force, or only below the present one.
+  Shared_rod ret = Shared_rod::folded;
+  double const least = min_blocking_force (l, r);
+  if (!rod_may_bind (
+        l, r, dist, sums (),
+        [this] (int i) -> Spring const & { return springs_[i]; },
+        std::numeric_limits<double>::infinity (), [least] { return least; }))
+    {
+      ret = Shared_rod::folded_by_force;
+      *min_blocking = least;
+    }
+  apply_rod_force (l, r, f);
+  return ret;
+}
+
+void
+Simple_spacer::assign (Simple_spacer const &from, std::size_t n,
+                       Spring const &last, double force)
+{
+  springs_.assign (from.springs_.begin (), from.springs_.begin () + n);
+  springs_.push_back (last);
+  line_len_ = 0.0;
+  force_ = force;
+  ragged_ = true;
+  fits_ = true;
+  sum_distance_.assign (1, 0.0);
+  sum_stretch_.assign (1, 0.0);
+  sum_compress_.assign (1, 0.0);
+  sums_valid_ = 0;
+  std::size_t const blocks = (springs_.size () + block - 1) / block;
+  block_min_.assign (blocks, infinity);
+  block_dirty_.assign (blocks, true);
 }
 
 double
@@ -245,24 +275,26 @@ Simple_spacer::configuration_length (double f) const
 }
 
 void
-Simple_spacer::solve (double line_len, bool ragged)
+Simple_spacer::solve (double line_len, bool ragged,
+                      std::vector<std::uint32_t> const *order)
 {
+  order_ = order;
   double const current = configuration_length (force_);
   ragged_ = ragged;
   line_len_ = line_len;
   if (line_len > current)
-    force_ = expand_line ();
+    force_ = expand_line (current);
   else if (line_len < current)
-    force_ = compress_line ();
+    force_ = compress_line (current);
 
   if (ragged && force_ < 0)
     fits_ = false;
 }
 
+// CURRENT: the configuration length at the present force.
 double
-Simple_spacer::expand_line ()
+Simple_spacer::expand_line (double current)
 {
-  double const current = configuration_length (force_);
   fits_ = true;
 
   double inv = 0.0;
@@ -277,11 +309,11 @@ Simple_spacer::expand_line ()
 }
 
 double
-Simple_spacer::compress_line ()
+Simple_spacer::compress_line (double current)
 {
-  double current = configuration_length (force_);
   double f = force_;
-  double const natural = configuration_length (0.0);
+  // At force 0 the natural length is the one just measured.
+  double const natural = force_ == 0.0 ? current : configuration_length (0.0);
   bool const compressing = natural > line_len_;
   if (compressing)
     {
@@ -293,33 +325,61 @@ Simple_spacer::compress_line ()
   if (line_len_ > current * (1 + epsilon))
     programming_error ("misuse of compress_line");
 
-  auto strength = [compressing] (Spring const &s) {
-    return compressing ? s.inverse_compress_strength ()
-                       : s.inverse_stretch_strength ();
+  // The springs by decreasing blocking force, ties in their order: as
+  // the caller has them, where that is so, else sorted here.
+  std::vector<Blocking> &sorted = sorted_;
+  std::size_t const n = springs_.size ();
+  sorted.resize (n);
+  auto entry = [&] (std::size_t i) {
+    Spring const &s = springs_[i];
+    return Blocking {s.blocking_force (),
+                     compressing ? s.inverse_compress_strength ()
+                                 : s.inverse_stretch_strength (),
+                     i};
   };
+  bool ordered = order_ && order_->size () == n;
+  if (ordered)
+    for (std::size_t k = 0; k < n && ordered; k++)
+      {
+        std::size_t const i = (*order_)[k];
+        if (i >= n)
+          ordered = false;
+        else
+          {
+            sorted[k] = entry (i);
+            ordered = !k || sorted[k - 1].force_ > sorted[k].force_
+                      || (sorted[k - 1].force_ == sorted[k].force_
+                          && sorted[k - 1].index_ < i);
+          }
+      }
+  if (!ordered)
+    {
+      for (std::size_t i = 0; i < n; i++)
+        sorted[i] = entry (i);
+      std::stable_sort (sorted.begin (), sorted.end (),
+                        [] (Blocking const &a, Blocking const &b) {
+                          return a.force_ > b.force_;
+                        });
+    }
 
-  std::vector<Spring> sorted (springs_);
-  std::stable_sort (sorted.begin (), sorted.end (),
-                    [] (Spring const &a, Spring const &b) { return a > b; });
-
-  if (sorted.empty () || sorted.back ().blocking_force () >= f)
+  if (sorted.empty () || sorted.back ().force_ >= f)
     {
       fits_ = false;
       return f;
     }
 
-  // The springs not yet blocked at F form a tail of the sorted copy.
+  // The springs not yet blocked at F form a tail of the sorted list.
   std::size_t j = sorted.size ();
   double inv = 0.0;
-  while (j > 0 && sorted[j - 1].blocking_force () < f)
+  while (j > 0 && sorted[j - 1].force_ < f)
     {
       j--;
-      inv += strength (sorted[j]);
+      inv += sorted[j].strength_;
     }
 
   for (; j < sorted.size (); j++)
     {
-      double const b = sorted[j].blocking_force ();
+      double const b = sorted[j].force_;
       if (std::isinf (b))
         {
           fits_ = false;
@@ -330,7 +390,7 @@ Simple_spacer::compress_line ()
         break;
       f = b;
       current = next;
-      inv -= strength (sorted[j]);
+      inv -= sorted[j].strength_;
     }
   if (j == sorted.size ())
     {

@@ -3,7 +3,115 @@
 
 #include "spring.hh"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
+
+// Running sums over a chain of springs from its first spring: entry i
+// sums springs 0 .. i - 1.
+struct Spring_sums
+{
+  double const *distance_;
+  double const *stretch_;
+  double const *compress_;
+};
+
+namespace spacer_detail
+{
+// A rod this long or longer is first judged from the running sums.
+constexpr int long_rod = 16;
+// Relative slack of sums taken as differences of running sums: far above
+// their rounding, far below the differences that decide anything.
+constexpr double slack = 1e-9;
+} // namespace spacer_detail
+
+// The sums a rod's linear estimate comes from: the ideal length of its
+// range and 1 / (its inverse strengths in the direction the rod pulls),
+// infinite for none; exactly what the loops from the range's first
+// spring give.
+struct Rod_estimate
+{
+  double ideal_ = 0.0;
+  double stiffness_ = 0.0;
+  bool known_ = false;
+};
+
+// Whether a rod from object L to object R at least DIST apart could
+// change a chain of springs: AT (i) is spring i, SUMS its running sums
+// (read only where L is 0 or the rod is long), FORCE the chain's force and
+// MIN_BLOCKING () the least blocking force of springs L .. R - 1.  The rod
+// force never exceeds the linear estimate: when that is below the force
+// and every blocking force in the range, the rod changes nothing.  A
+// larger FORCE or least blocking force never turns false into true, so
+// the answer for lower bounds of both holds for the values themselves.
+// Where it took them, the sums of the estimate go to *ESTIMATE.
+template <class At, class Min>
+bool
+rod_may_bind (int l, int r, double dist, Spring_sums const &sums, At const &at,
+              double force, Min const &min_blocking,
+              Rod_estimate *estimate_sums = nullptr)
+{
+  using spacer_detail::slack;
+  if (l >= r)
+    return true;
+  if (l == 0 || r - l >= spacer_detail::long_rod)
+    {
+      double const ideal = sums.distance_[r] - sums.distance_[l];
+      double const ideal_slack
+        = l ? slack * (sums.distance_[r] + std::fabs (dist)) : 0.0;
+      if (std::fabs (dist - ideal) > ideal_slack)
+        {
+          bool const stretch = dist > ideal;
+          double const *inv = stretch ? sums.stretch_ : sums.compress_;
+          double const den = inv[r] - inv[l];
+          double const den_slack = l ? slack * inv[r] : 0.0;
+          if (!l)
+            {
+              // Exactly the estimate of the walk over the range.
+              if (estimate_sums)
+                *estimate_sums
+                  = {ideal,
+                     den == 0.0 ? std::numeric_limits<double>::infinity ()
+                                : 1.0 / den,
+                     true};
+              if (den == 0.0)
+                return true;
+              double const estimate = (1.0 / den) * (dist - ideal);
+              return estimate > force || estimate > min_blocking ();
+            }
+          if (den - den_slack > 0.0)
+            {
+              double const num = dist - ideal + ideal_slack;
+              double bound = num / (num > 0 ? den - den_slack : den + den_slack);
+              bound += std::fabs (bound) * slack;
+              if (bound < force && bound < min_blocking ())
+                return false;
+            }
+        }
+    }
+
+  // The three sums in one walk, each added in the order of the range.
+  double ideal = 0.0;
+  double stretch_den = 0.0;
+  double compress_den = 0.0;
+  for (int i = l; i < r; i++)
+    {
+      Spring const &sp = at (i);
+      ideal += sp.distance ();
+      stretch_den += sp.inverse_stretch_strength ();
+      compress_den += sp.inverse_compress_strength ();
+    }
+  double const den = dist > ideal ? stretch_den : compress_den;
+  double const k = den == 0.0 ? std::numeric_limits<double>::infinity ()
+                              : 1.0 / den;
+  if (estimate_sums)
+    *estimate_sums = {ideal, k, true};
+  if (std::isinf (k))
+    return true;
+  double const estimate = k * (dist - ideal);
+  return estimate > force || estimate > min_blocking ();
+}
 
 // One line: a chain of springs, object k to object k + 1, with rods
 // folded into the springs they span, brought to a length by one force.
@@ -27,12 +135,26 @@ class Simple_spacer
   std::vector<double> block_min_;
   std::vector<bool> block_dirty_;
 
-  double expand_line ();
-  double compress_line ();
+  // A spring's blocking force and the strength it gives way with, and
+  // its place, for compressing.
+  struct Blocking
+  {
+    double force_;
+    double strength_;
+    std::size_t index_;
+  };
+  std::vector<Blocking> sorted_;
+  std::vector<std::uint32_t> const *order_ = nullptr;
+
+  double expand_line (double current);
+  double compress_line (double current);
   void update_sums (std::size_t upto);
   void springs_changed (int l, int r, bool distances);
   double min_blocking_force (int l, int r);
-  bool rod_binds (int l, int r, double dist);
+  bool rod_binds (int l, int r, double dist, Rod_estimate *estimate = nullptr);
+  double rod_force (int l, int r, double dist, double ideal, double k) const;
+  Spring_sums sums () const;
+  void apply_rod_force (int l, int r, double f);
 
 public:
   Simple_spacer ();
@@ -40,12 +162,30 @@ public:
   void add_spring (Spring const &spring);
   // Objects L and R (L < R <= number of springs) at least DIST apart.
   void add_rod (int l, int r, double dist);
-  void solve (double line_len, bool ragged);
+  // ORDER, where given, may list the springs by decreasing blocking force
+  // (ties in their order): it spares the sorting.
+  void solve (double line_len, bool ragged,
+              std::vector<std::uint32_t> const *order = nullptr);
 
   double force () const { return force_; }
   bool fits () const { return fits_; }
   void set_force (double f) { force_ = f; }
   std::size_t spring_count () const { return springs_.size (); }
+  Spring const &spring (std::size_t i) const { return springs_[i]; }
+
+  // For spacers that share their work.  What add_shared_rod did: nothing
+  // (the rod cannot bind), the rod's force, the force where the decision
+  // to fold it in rested on the spacer's force alone, or nothing because
+  // the rod would lengthen springs that cannot stretch.
+  enum class Shared_rod { skipped, folded, folded_by_force, refused };
+  // As add_rod for finite DIST, except that it never lengthens springs;
+  // for folded_by_force, *MIN_BLOCKING is the least blocking force of
+  // the range that the decision saw.
+  Shared_rod add_shared_rod (int l, int r, double dist, double *min_blocking);
+  // Starts over as the first N springs of FROM followed by LAST, at the
+  // force FORCE, keeping this spacer's storage.
+  void assign (Simple_spacer const &from, std::size_t n, Spring const &last,
+               double force);
 
   double configuration_length (double f) const;
   std::vector<double> spring_positions () const;

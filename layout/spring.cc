@@ -23,14 +23,6 @@ sane_length (double d)
 }
 
 void
-Spring::update_blocking_force ()
-{
-  double const s = min_distance_ > distance_ ? inverse_stretch_strength_
-                                             : inverse_compress_strength_;
-  blocking_force_ = s > 0 ? (min_distance_ - distance_) / s : 0.0;
-}
-
-void
 Spring::set_distance (double d)
 {
   if (!sane_length (d))
@@ -81,17 +73,9 @@ Spring::set_inverse_compress_strength (double s)
 }
 
 void
-Spring::set_blocking_force (double f)
+Spring::insane_blocking_force ()
 {
-  if (!std::isfinite (f))
-    {
-      programming_error ("insane blocking force");
-      return;
-    }
-  // Unblocked, so that the new minimum is the plain length at F.
-  blocking_force_ = -std::numeric_limits<double>::infinity ();
-  min_distance_ = length (f);
-  update_blocking_force ();
+  programming_error ("insane blocking force");
 }
 
 void
@@ -116,17 +100,10 @@ Spring::set_default_strength ()
 }
 
 double
-Spring::length (double f) const
+Spring::cruelty ()
 {
-  double g = std::max (blocking_force_, f);
-  double const s
-    = g < 0 ? inverse_compress_strength_ : inverse_stretch_strength_;
-  if (std::isinf (g))
-    {
-      programming_error ("cruelty to springs");
-      g = 0.0;
-    }
-  return std::max (distance_ + g * s, min_distance_);
+  programming_error ("cruelty to springs");
+  return 0.0;
 }
 
 Spring &

@@ -180,6 +180,39 @@ TEST (Simple_spacer, Solving)
     }
 }
 
+TEST (Simple_spacer, OrderGivenForCompressing)
+{
+  // Blocking forces -1, -3 and -1: compressing to 6.5 blocks the first
+  // and the last at -1 and leaves the middle to give way alone.
+  auto spacer = [] {
+    Simple_spacer sp;
+    sp.add_spring (Spring (3, 2));
+    Spring wide (5, 2);
+    wide.set_inverse_compress_strength (1);
+    sp.add_spring (wide);
+    sp.add_spring (Spring (2, 1));
+    return sp;
+  };
+  // Only the springs' own order (ties first to last) is taken; any other
+  // list is sorted afresh.
+  std::vector<std::vector<std::uint32_t>> const orders = {
+    {0, 2, 1}, {2, 0, 1}, {1, 0, 2}, {0, 2}, {0, 2, 2}, {0, 2, 7},
+  };
+  Simple_spacer plain = spacer ();
+  plain.solve (6.5, false);
+  EXPECT_DOUBLE_EQ (plain.force (), -1.5);
+  EXPECT_TRUE (plain.fits ());
+  for (auto const &order : orders)
+    {
+      SCOPED_TRACE (testing::PrintToString (order));
+      Simple_spacer sp = spacer ();
+      sp.solve (6.5, false, &order);
+      EXPECT_EQ (sp.force (), plain.force ());
+      EXPECT_EQ (sp.fits (), plain.fits ());
+      EXPECT_EQ (sp.spring_positions (), plain.spring_positions ());
+    }
+}
+
 TEST (Simple_spacer, PenaltiesAndRanges)
 {
   Simple_spacer sp;

@@ -479,3 +479,123 @@ TEST (Constrained_breaking, agrees_with_the_literal_rules)
   EXPECT_GT (several, 20);
   EXPECT_GT (fallbacks, 20);
 }
+
+namespace
+{
+Paper_column *
+end_piece (Paper_column *c)
+{
+  return static_cast<Paper_column *> (c->find_prebroken_piece (LEFT));
+}
+} // namespace
+
+// Lines from one start share their first springs and most rods, and the
+// pricer folds those into one spacer as the lines grow; each line must
+// still get the force its own spacer gives it, bit for bit, whether the
+// rods to its end bind or not, rods span several columns, springs
+// cannot stretch or a break is forced.
+TEST (Line_spacing, shared_pricing_agrees_with_each_line_alone)
+{
+  enum Kind
+  {
+    even_bars,     // equal springs that give way as they come
+    loose_minima,  // springs free to shrink to nothing: end rods bind
+    long_rods,     // rods over several columns, across breakpoints
+    rigid_springs, // springs that cannot stretch, rods longer than them
+    forced_ends,   // forced breaks, rods to end-of-line pieces, ragged
+  };
+  struct Case
+  {
+    Kind kind;
+    char const *name;
+    double line_width;
+  };
+  Case const cases[] = {
+    {even_bars, "even bars", 40},
+    {loose_minima, "loose minima", 25},
+    {long_rods, "long rods", 30},
+    {rigid_springs, "rigid springs", 20},
+    {forced_ends, "forced breaks and end rods", 30},
+  };
+  std::mt19937 rng (49);
+  auto uniform = [&] (double lo, double hi) {
+    return std::uniform_real_distribution<double> (lo, hi) (rng);
+  };
+  auto chance = [&] (double p) { return uniform (0, 1) < p; };
+  for (Case const &c : cases)
+    for (int round = 0; round < 4; round++)
+      {
+        vsize const count = 25 + rng () % 20;
+        std::vector<bool> breakable (count);
+        for (vsize i = 0; i < count; i++)
+          breakable[i] = i == 0 || i + 1 == count || chance (0.5);
+        Breaking_fixture f (breakable);
+        for (vsize i = 1; i + 1 < count; i++)
+          {
+            double const left = c.kind == even_bars ? -0.5 : -uniform (0, 1);
+            double const right = c.kind == even_bars ? 1 : uniform (0.2, 1.5);
+            f.item (Breaking_fixture::definition (
+                      "TestItem", "Item",
+                      "(X-extent . (" + std::to_string (left) + " . "
+                        + std::to_string (right) + "))"),
+                    f.columns[i]);
+            set_property (f.columns[i], "keep-inside-line", SCM_BOOL_T);
+            if (c.kind == forced_ends && breakable[i] && chance (0.1))
+              set_property (f.columns[i], "line-break-permission",
+                            vo_symbol2scm ("force"));
+          }
+        f.process ();
+        std::vector<Spring> springs;
+        for (vsize i = 0; i + 1 < count; i++)
+          {
+            Spring s (4, 1.5);
+            if (c.kind == loose_minima)
+              {
+                s = Spring (uniform (1.5, 3.5), 0);
+                s.set_inverse_compress_strength (0.8);
+              }
+            else if (c.kind != even_bars)
+              s = Spring (uniform (1, 5), uniform (0.2, 1));
+            if (c.kind == rigid_springs && chance (0.3))
+              s.set_inverse_stretch_strength (0);
+            springs.push_back (s);
+          }
+        add_springs (f, springs);
+        for (vsize i = 0; i + 1 < count; i++)
+          {
+            double const near = c.kind == even_bars ? 1.6 : uniform (0.5, 3);
+            Spaceable_grob::add_rod (f.columns[i], f.columns[i + 1], near);
+            if (c.kind == forced_ends || chance (0.2))
+              if (Paper_column *piece = end_piece (f.columns[i + 1]))
+                Spaceable_grob::add_rod (f.columns[i], piece,
+                                         near + uniform (0, 1));
+            if ((c.kind == long_rods || c.kind == rigid_springs)
+                && chance (0.4))
+              {
+                vsize const to = std::min (count - 1, i + 2 + rng () % 4);
+                Spaceable_grob::add_rod (f.columns[i], f.columns[to],
+                                         uniform (2, 18));
+              }
+          }
+
+        std::vector<Grob *> const cols (f.columns.begin (), f.columns.end ());
+        bool const ragged = c.kind == forced_ends && round % 2;
+        double const indent = round == 1 ? 3 : 0;
+        Line_forces const shared
+          = get_line_forces (cols, c.line_width, indent, ragged);
+        std::vector<double> const alone
+          = full_line_forces (cols, c.line_width, indent, ragged);
+        vsize const n = shared.size ();
+        ASSERT_EQ (n * n, alone.size ()) << c.name;
+        int priced = 0;
+        for (vsize b = 0; b < n; b++)
+          for (vsize e = b + 1; e < n; e++)
+            {
+              EXPECT_EQ (shared (b, e), alone[b * n + e])
+                << c.name << " round " << round << " line " << b << "-" << e;
+              priced += !std::isinf (alone[b * n + e]);
+            }
+        // Long lines, not only the lines of one interval.
+        EXPECT_GT (priced, int (2 * n)) << c.name << " round " << round;
+      }
+}
