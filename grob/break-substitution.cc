@@ -262,6 +262,10 @@ void
 Grob::substitute_object_links (SCM criterion, SCM alist)
 {
   substitute_object_alist (criterion, alist, &object_alist_);
+  object_keys_ = 0;
+  for (SCM s = object_alist_; scm_is_pair (s); s = SCM_CDR (s))
+    if (scm_is_pair (SCM_CAR (s)))
+      note_key (&object_alist_, SCM_CAAR (s));
 }
 
 void

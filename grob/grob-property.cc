@@ -137,7 +137,9 @@ calculation_in_progress_marker ()
 SCM
 Grob::internal_get_property_data (SCM sym) const
 {
-  SCM handle = scm_sloppy_assq (sym, mutable_property_alist_);
+  SCM handle = SCM_BOOL_F;
+  if (mutable_keys_ & key_bit (sym))
+    handle = scm_sloppy_assq (sym, mutable_property_alist_);
   if (scm_is_pair (handle))
     return SCM_CDR (handle);
   if (fallbacks_)
@@ -180,6 +182,7 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
 
   SCM const marker = calculation_in_progress_marker ();
   *alist = scm_assq_set_x (*alist, sym, marker);
+  note_key (alist, sym);
 
   // After an error '() is cached.
   SCM value = vo_is_procedure (proc) ? nested_call (this, proc, self_cell ())
@@ -227,6 +230,7 @@ Grob::internal_set_value_on_alist (SCM *alist, SCM sym, SCM value) const
       check_interfaces_for_property (this, sym);
     }
   *alist = scm_assq_set_x (*alist, sym, value);
+  note_key (alist, sym);
 }
 
 void
@@ -248,6 +252,8 @@ Grob::internal_get_object (SCM sym) const
   if (profile_property_accesses)
     note_property_access (&grob_property_lookup_table, sym);
 
+  if (!(object_keys_ & key_bit (sym)))
+    return SCM_EOL;
   SCM handle = scm_sloppy_assq (sym, object_alist_);
   if (!scm_is_pair (handle))
     return SCM_EOL;
@@ -267,6 +273,7 @@ Grob::internal_set_object (SCM sym, SCM value)
   if (!is_live ())
     return;
   object_alist_ = scm_assq_set_x (object_alist_, sym, value);
+  note_key (&object_alist_, sym);
 }
 
 SCM

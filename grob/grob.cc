@@ -178,6 +178,7 @@ Grob::Grob (Grob const &src)
   original_ = const_cast<Grob *> (&src);
   immutable_property_alist_ = src.immutable_property_alist_;
   mutable_property_alist_ = vo_alist_copy (src.mutable_property_alist_);
+  mutable_keys_ = src.mutable_keys_;
   interfaces_ = src.interfaces_;
   fallbacks_ = src.fallbacks_;
   init ();
@@ -208,7 +209,9 @@ Grob::suicide ()
       dim_cache_[a].offset_valid_ = false;
     }
   mutable_property_alist_ = SCM_EOL;
+  mutable_keys_ = 0;
   object_alist_ = SCM_EOL;
+  object_keys_ = 0;
   immutable_property_alist_ = SCM_EOL;
   interfaces_ = SCM_EOL;
   fallbacks_ = 0;

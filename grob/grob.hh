@@ -10,6 +10,7 @@
 #include "vora-guile-macros.hh"
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -205,7 +206,24 @@ private:
   // until the grob stores or removes its own entry.
   SCM fallback_property (SCM sym) const;
   void note_removed (SCM sym);
+  // One bit (of the symbol's address) for each key ever stored in the
+  // mutable list and in the object list: a read of a key without its bit
+  // skips the list.
+  static std::uint64_t key_bit (SCM sym)
+  {
+    std::uintptr_t const a = SCM_UNPACK (sym);
+    return std::uint64_t (1) << (((a >> 5) ^ (a >> 11) ^ (a >> 17)) & 63);
+  }
+  void note_key (SCM const *alist, SCM sym) const
+  {
+    if (alist == &mutable_property_alist_)
+      mutable_keys_ |= key_bit (sym);
+    else if (alist == &object_alist_)
+      object_keys_ |= key_bit (sym);
+  }
   unsigned long serial_ = 0;
+  mutable std::uint64_t mutable_keys_ = 0;
+  mutable std::uint64_t object_keys_ = 0;
   unsigned char fallbacks_ = 0;
 };
 

@@ -132,6 +132,16 @@ vo_boot_guile (std::string const &datadir, std::string const &compiled_dir,
   // with the first request.
   GC_disable ();
   scm_init_guile ();
+  // Every grob, grob array, event and most other native objects have a
+  // free hook, which is a finalizer of the collector's.  By default the
+  // collector collects instead of growing the heap whenever the
+  // finalizers registered since the last collection number more than one
+  // per 10,000 bytes of heap: a score registers one per few hundred
+  // bytes, so the heap grew by a dozen collections that freed next to
+  // nothing (the 1,000-bar melody: 38 collections while interpreting,
+  // 1.6 s, against 5 and 0.3 s).  Zero leaves the decision to the bytes
+  // allocated.
+  GC_set_allocd_bytes_per_finalizer (0);
   scm_set_automatic_finalization_enabled (0);
   scm_variable_set_x (scm_c_lookup ("%load-should-auto-compile"), SCM_BOOL_F);
   scm_set_current_error_port (make_log_port (&error_log_port));
