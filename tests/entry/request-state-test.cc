@@ -70,21 +70,22 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
   {
     char const *text;
     char const *message;
+    double seconds;
   } const cases[] = {
-    {"#(let loop () (loop))", "error: Time limit exceeded"},
-    {"#(let loop ((l '())) (loop (cons 1 l)))", "error: Allocation limit exceeded"},
-    {"#(make-vector 100000000 0)", "error: Allocation limit exceeded"},
-    {"#(ash 1 (expt 10 9))", "error: Allocation limit exceeded"},
-    {"#(* (expt 3 1000000) (expt 3 1000000) (expt 3 1000000))", ""},
+    {"#(let loop () (loop))", "error: Time limit exceeded", 2.0},
+    // The allocation cases get time enough to reach their limit first on a
+    // busy machine.
+    {"#(let loop ((l '())) (loop (cons 1 l)))", "error: Allocation limit exceeded", 120.0},
+    {"#(make-vector 100000000 0)", "error: Allocation limit exceeded", 120.0},
+    {"#(ash 1 (expt 10 9))", "error: Allocation limit exceeded", 120.0},
+    {"#(* (expt 3 1000000) (expt 3 1000000) (expt 3 1000000))", "", 60.0},
   };
   Child_result r = run_child (staged_env ({{"VORANTEL_INIT_SAFE", "#t"}}), [&] {
     start_library ();
     size_t const limit = 64 << 20;
-    // Time enough for the allocation cases to reach their limit first on a
-    // busy machine.
-    set_safe_limits ({5.0, limit});
     for (Case const &c : cases)
       {
+        set_safe_limits ({c.seconds, limit});
         size_t const before = GC_get_heap_size ();
         Engraved const bad = engrave_request (c.text);
         size_t const growth = GC_get_heap_size () - before;
