@@ -592,7 +592,8 @@ once."
                   note-spacing-interface)
      (Rest Item grob-interface item-interface rhythmic-head-interface
            rest-interface staff-symbol-referencer-interface font-interface)
-     (Script Item script-interface side-position-interface font-interface)
+     (Script Item script-interface side-position-interface
+             self-alignment-interface font-interface)
      (ScriptColumn Item script-column-interface)
      (ScriptRow Item script-column-interface)
      (Slur Spanner slur-interface)
