@@ -258,7 +258,8 @@ extents before line breaking."
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
             (positioning-done . ,(p 'vo:dot-column::calc-positioning-done))
-            (direction . 1)))
+            (direction . 1)
+            (side-axis . 0)))
           (Dots
            ((stencil . ,(p 'vo:dots::print))
             (X-extent . ,(p 'vo:grob::stencil-width))
@@ -351,6 +352,39 @@ extents before line breaking."
             (voiced-position . 4)
             (minimum-distance . 0.25)
             (style . default)))
+          (Script
+           ,(present-properties
+             `((add-stem-support . #t)
+               (avoid-slur . around)
+               (cross-staff . ,(p 'vo:script-interface::calc-cross-staff))
+               (direction . ,(p 'vo:script-interface::calc-direction))
+               (padding . 0.2)
+               (positioning-done
+                . ,(p 'vo:script-interface::calc-positioning-done))
+               (self-alignment-X . 0)
+               (side-axis . 1)
+               (staff-padding . 0.25)
+               (stencil . ,(p 'vo:script-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               ;; Attached to its head first, then centred on it.
+               (X-offset
+                . ,(let ((aligned
+                          (p 'vo:self-alignment-interface::aligned-on-x-parent)))
+                     (and aligned
+                          (lambda (grob)
+                            (vo:grob-property grob 'positioning-done)
+                            (aligned grob)))))
+               (Y-extent . ,(drawn-height p))
+               (Y-offset . ,(side-container p)))))
+          (ScriptColumn
+           ,(present-properties
+             `((before-line-breaking
+                . ,(p 'vo:script-column::before-line-breaking)))))
+          (ScriptRow
+           ,(present-properties
+             `((before-line-breaking
+                . ,(p 'vo:script-column::row-before-line-breaking)))))
           (SpacingSpanner
            ((average-spacing-wishes . #t)
             (base-shortest-duration . ,(vo:make-moment 3/16))
@@ -558,7 +592,10 @@ once."
                   note-spacing-interface)
      (Rest Item grob-interface item-interface rhythmic-head-interface
            rest-interface staff-symbol-referencer-interface font-interface)
-     (Script Item script-interface)
+     (Script Item script-interface side-position-interface
+             self-alignment-interface font-interface)
+     (ScriptColumn Item script-column-interface)
+     (ScriptRow Item script-column-interface)
      (Slur Spanner slur-interface)
      (SpacingSpanner Spanner grob-interface spanner-interface
                      spacing-spanner-interface)

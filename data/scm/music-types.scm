@@ -8,8 +8,7 @@
                  CreateContext AnnounceNewContext RemoveContext ChangeParent
                  SetProperty UnsetProperty Override Revert Prepare OneTimeStep
                  Finish GraceChange)
-    (music-event rhythmic-event articulation-event breathing-event
-                 text-script-event
+    (music-event rhythmic-event script-event breathing-event
                  time-signature-event
                  fingering-event string-number-event tremolo-event
                  hyphen-event extender-event tempo-change-event tie-event
@@ -22,6 +21,7 @@
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
     (melodic-event note-event cluster-note-event)
+    (script-event articulation-event text-script-event)
     (span-event slur-event phrasing-slur-event beam-event span-dynamic-event
                 tuplet-span-event)
     (span-dynamic-event crescendo-event decrescendo-event)))
@@ -79,7 +79,7 @@ unknown class gives the class alone."
    (alteration . ,number?)
    (alternative-dir . ,integer?)
    (alternative-increment . ,integer?)
-   (articulation-type . ,symbol?)
+   (articulation-type . ,(lambda (x) (or (string? x) (symbol? x))))
    (articulations . ,vo:music-list?)
    (augmented . ,boolean?)
    (augmented-slash . ,boolean?)

@@ -320,7 +320,14 @@ every key is a symbol or a string."
     vo:beam::calc-beam-segments vo:beam::calc-x-positions vo:beam::print
     vo:beam::calc-stem-shorten vo:beam::quanting vo:beam::set-stem-lengths
     vo:beam::rest-collision-callback vo:beam::pure-rest-collision-callback
-    vo:beam::calc-cross-staff vo:beam-score-count))
+    vo:beam::calc-cross-staff vo:beam-score-count
+    ;; Scripts and script columns.
+    vo:script-interface::print vo:script-interface::calc-direction
+    vo:script-interface::calc-positioning-done
+    vo:script-interface::calc-cross-staff
+    vo:script-column::before-line-breaking
+    vo:script-column::row-before-line-breaking
+    vo:grob-script-priority-less))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -387,6 +394,7 @@ the safe primitives of (vora)."
 (load-data-file "grob-breaking" 'vo:item? 'declare-property-types!)
 (load-data-file "spacing-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "placement-properties" 'vo:grob? 'declare-property-types!)
+(load-data-file "scripts" 'vo:grob? 'declare-property-types!)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))

@@ -178,7 +178,7 @@ TEST (Rhythmic_column_engraver, columns_and_dots)
      "\\layout { \\context { \\Voice \\consists #`((acknowledgers . ((note-head-interface"
      "  . ,(lambda (e g s) (if (= 2 (vo:grob-property g 'staff-position))"
      "                      (vo:grob-set-parent! g 0 (vo:engraver-make-grob e 'Script '()))))))))"
-     "  } }"
+     "  \\override Script.stencil = ##f \\override Script.Y-offset = #0 } }"
      "{ <e' c'>4 }",
      "0 NoteHead note-event Voice X-parent=Script\n"
      "0 NoteHead note-event Voice X-parent=NoteColumn\n"
@@ -210,7 +210,8 @@ TEST (Rhythmic_column_engraver, columns_and_dots)
      "  \\consists #`((acknowledgers . ((note-head-interface"
      "  . ,(lambda (e g s) (if (vo:stream-event? (vo:grob-property g 'cause))"
      "     (vo:grob-set-object! g 'dot (vo:engraver-make-grob e 'Script '()))))))))"
-     "  \\consists \"Dots_engraver\" } }"
+     "  \\consists \"Dots_engraver\""
+     "  \\override Script.stencil = ##f \\override Script.Y-offset = #0 } }"
      "{ c'4. }",
      "0 NoteHead note-event Voice dot=Script\n"
      "0 LedgerLineSpanner - Staff\n"
