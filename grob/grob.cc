@@ -327,9 +327,10 @@ Grob::name () const
 SCM
 Grob::mark_smob () const
 {
-  scm_gc_mark (immutable_property_alist_);
-  // Parents, the original and the layout are marked too: a test or a
-  // Scheme engraver may hold a grob whose relatives nothing else holds.
+  // The property lists and interfaces are plain members, seen by the
+  // collector in the grob's storage.  Parents, the original and the
+  // layout are marked: a test or a Scheme engraver may hold a grob whose
+  // relatives nothing else holds.
   if (original_)
     scm_gc_mark (original_->self_cell_);
   if (layout_)
@@ -338,9 +339,7 @@ Grob::mark_smob () const
     if (dim_cache_[a].parent_)
       scm_gc_mark (dim_cache_[a].parent_->self_cell_);
   derived_mark ();
-  scm_gc_mark (object_alist_);
-  scm_gc_mark (interfaces_);
-  return mutable_property_alist_;
+  return SCM_BOOL_F;
 }
 
 int

@@ -1,10 +1,12 @@
 #include "item.hh"
 
+#include "grob-array.hh"
 #include "grob-interface.hh"
 #include "moment.hh"
 #include "paper-column.hh"
 #include "spanner.hh"
 #include "system.hh"
+#include "unpure-pure-container.hh"
 #include "vora-guile.hh"
 
 Item::Item (SCM basic_props) : Grob (basic_props) {}
@@ -97,20 +99,60 @@ Item::derived_mark () const
       scm_gc_mark (p->self_cell ());
 }
 
-bool
-Item::break_visible (Grob *g)
+namespace
 {
-  Item *it = dynamic_cast<Item *> (g);
-  SCM vis = get_property (g, "break-visibility");
+bool
+visible_by (SCM vis, Item *it)
+{
   if (!scm_is_vector (vis) || scm_c_vector_length (vis) < 3)
     return true;
   int const dir = it ? it->break_status_dir () : 0;
   return scm_is_eq (scm_c_vector_ref (vis, dir + 1), SCM_BOOL_T);
 }
 
+// Whether break substitution of LINKS can only look up grobs: it then
+// neither reports nor changes anything but the list it makes.
+bool
+plain_links (SCM links)
+{
+  for (SCM s = links; scm_is_pair (s); s = SCM_CDR (s))
+    {
+      SCM const e = SCM_CAR (s);
+      if (!scm_is_pair (e))
+        continue;
+      SCM const v = SCM_CDR (e);
+      if ((scm_is_pair (v) || scm_is_vector (v)) && !unsmob<Grob_array> (v))
+        return false;
+    }
+  return true;
+}
+} // namespace
+
+bool
+Item::break_visible (Grob *g)
+{
+  return visible_by (get_property (g, "break-visibility"),
+                     dynamic_cast<Item *> (g));
+}
+
 void
 Item::handle_prebroken_dependencies ()
 {
+  // A piece hidden by a visibility that no callback gives loses its
+  // links at once: substituting them first would only make garbage.
+  if (Grob *o = original ())
+    {
+      SCM const vis = get_property_data (this, "break-visibility");
+      if (!vo_is_procedure (vis) && !Unpure_pure_container::is_smob (vis)
+          && plain_links (o->object_alist ()))
+        {
+          if (visible_by (vis, this))
+            Grob::handle_prebroken_dependencies ();
+          else
+            suicide ();
+          return;
+        }
+    }
   Grob::handle_prebroken_dependencies ();
   if (!break_visible (this))
     suicide ();
