@@ -387,6 +387,7 @@ the safe primitives of (vora)."
 (load-data-file "grob-breaking" 'vo:item? 'declare-property-types!)
 (load-data-file "spacing-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "placement-properties" 'vo:grob? 'declare-property-types!)
+(load-data-file "voices" 'vo:make-music)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))
