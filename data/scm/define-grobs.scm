@@ -314,6 +314,15 @@ extents before line breaking."
                 . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
                (pure-Y-common
                 . ,(p 'vo:axis-group-interface::calc-pure-y-common)))))
+          (NoteCollision
+           ((axes . (0))
+            (X-extent . ,(p 'vo:axis-group-interface::width))
+            (positioning-done
+             . ,(p 'vo:note-collision-interface::calc-positioning-done))
+            (note-collision-threshold . 1)
+            (merge-differently-dotted . #f)
+            (merge-differently-headed . #f)
+            (prefer-dotted-right . #t)))
           (NoteHead
            ((stencil . ,(p 'vo:note-head::print))
             (stem-attachment . ,(p 'vo:note-head::calc-stem-attachment))
@@ -351,6 +360,9 @@ extents before line breaking."
             (voiced-position . 4)
             (minimum-distance . 0.25)
             (style . default)))
+          (RestCollision
+           ((positioning-done . ,(p 'vo:rest-collision::calc-positioning-done))
+            (minimum-distance . 0.75)))
           (SpacingSpanner
            ((average-spacing-wishes . #t)
             (base-shortest-duration . ,(vo:make-moment 3/16))
@@ -551,6 +563,8 @@ once."
      (LyricText Item lyric-syllable-interface)
      (NoteColumn Item grob-interface item-interface axis-group-interface
                  note-column-interface)
+     (NoteCollision Item grob-interface item-interface
+                    note-collision-interface axis-group-interface)
      (NoteHead Item grob-interface item-interface rhythmic-head-interface
                note-head-interface ledgered-interface
                staff-symbol-referencer-interface font-interface)
@@ -558,6 +572,8 @@ once."
                   note-spacing-interface)
      (Rest Item grob-interface item-interface rhythmic-head-interface
            rest-interface staff-symbol-referencer-interface font-interface)
+     (RestCollision Item grob-interface item-interface
+                    rest-collision-interface)
      (Script Item script-interface)
      (Slur Spanner slur-interface)
      (SpacingSpanner Spanner grob-interface spanner-interface

@@ -320,7 +320,11 @@ every key is a symbol or a string."
     vo:beam::calc-beam-segments vo:beam::calc-x-positions vo:beam::print
     vo:beam::calc-stem-shorten vo:beam::quanting vo:beam::set-stem-lengths
     vo:beam::rest-collision-callback vo:beam::pure-rest-collision-callback
-    vo:beam::calc-cross-staff vo:beam-score-count))
+    vo:beam::calc-cross-staff vo:beam-score-count
+    ;; Collisions of voices.
+    vo:note-collision-interface::calc-positioning-done
+    vo:rest-collision::force-shift-callback-rest
+    vo:rest-collision::calc-positioning-done pure-chain-offset-callback))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
