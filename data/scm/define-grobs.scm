@@ -164,6 +164,16 @@ extents before line breaking."
                (beamed-stem-shorten . (1.0 0.5 0.25))
                (beaming . ,(p 'vo:beam::calc-beaming))
                (clip-edges . #t)
+               (collision-interfaces . (beam-interface
+                                        clef-interface
+                                        clef-modifier-interface
+                                        flag-interface
+                                        inline-accidental-interface
+                                        key-signature-interface
+                                        note-head-interface
+                                        stem-interface
+                                        time-signature-interface))
+               (collision-voice-only . #f)
                (cross-staff . ,(p 'vo:beam::calc-cross-staff))
                (damping . 1)
                (direction . ,(p 'vo:beam::calc-direction))
