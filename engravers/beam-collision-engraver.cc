@@ -1,8 +1,10 @@
+#include "context.hh"
 #include "engraver.hh"
 #include "grob-interface.hh"
 #include "pointer-group-interface.hh"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 // Tells each beam what of the other voices of its staves lies in its way.
@@ -11,22 +13,34 @@ class Beam_collision_engraver : public Engraver
   VO_TRANSLATOR_DECLARATIONS (Beam_collision_engraver);
 
 public:
-  void acknowledge_note_head (Grob_info i) { candidates_.push_back (i); }
-  void acknowledge_stem (Grob_info i) { candidates_.push_back (i); }
+  void acknowledge_note_head (Grob_info i) { add_candidate (i); }
+  void acknowledge_stem (Grob_info i) { add_candidate (i); }
   void acknowledge_accidental (Grob_info i);
-  void acknowledge_clef (Grob_info i) { candidates_.push_back (i); }
-  void acknowledge_key_signature (Grob_info i) { candidates_.push_back (i); }
-  void acknowledge_time_signature (Grob_info i) { candidates_.push_back (i); }
-  void acknowledge_clef_modifier (Grob_info i) { candidates_.push_back (i); }
-  void acknowledge_flag (Grob_info i) { candidates_.push_back (i); }
+  void acknowledge_clef (Grob_info i) { add_candidate (i); }
+  void acknowledge_key_signature (Grob_info i) { add_candidate (i); }
+  void acknowledge_time_signature (Grob_info i) { add_candidate (i); }
+  void acknowledge_clef_modifier (Grob_info i) { add_candidate (i); }
+  void acknowledge_flag (Grob_info i) { add_candidate (i); }
   void acknowledge_beam (Grob_info i);
   void finalize () override;
 
+  // A grob and the context that announced it.
+  struct Entry
+  {
+    Grob *grob;
+    Context *context;
+  };
+
 private:
-  // Grobs stay reachable from their system, translators from their
-  // contexts: the lists hold neither alive.
-  std::vector<Grob_info> beams_;
-  std::vector<Grob_info> candidates_;
+  Entry remember (Grob_info i);
+  void add_candidate (Grob_info i) { candidates_.push_back (remember (i)); }
+
+  // Grobs stay reachable from their system.  The contexts of the voices,
+  // which may end before the staff, are kept in contexts_.
+  std::vector<Entry> beams_;
+  std::vector<Entry> candidates_;
+  std::set<Context *> seen_;
+  SCM contexts_ = SCM_EOL;
 };
 
 Beam_collision_engraver::Beam_collision_engraver (Context *c) : Engraver (c) {}
@@ -45,19 +59,29 @@ Beam_collision_engraver::boot ()
   VO_ADD_ACKNOWLEDGER (Beam_collision_engraver, beam);
 }
 
+Beam_collision_engraver::Entry
+Beam_collision_engraver::remember (Grob_info i)
+{
+  Context *c = i.context ();
+  if (c && seen_.insert (c).second)
+    contexts_ = scm_cons (c->self_cell (), contexts_);
+  return {i.grob (), c};
+}
+
 void
 Beam_collision_engraver::acknowledge_accidental (Grob_info i)
 {
   if (i.grob ()->internal_has_interface (
         vo_symbol2scm ("inline-accidental-interface")))
-    candidates_.push_back (i);
+    add_candidate (i);
 }
 
 void
 Beam_collision_engraver::acknowledge_beam (Grob_info i)
 {
-  beams_.push_back (i);
-  candidates_.push_back (i);
+  Entry const e = remember (i);
+  beams_.push_back (e);
+  candidates_.push_back (e);
 }
 
 namespace
@@ -74,9 +98,10 @@ covered_grob_has_interface (Grob *candidate, Grob *beam)
 }
 
 bool
-left_rank_less (Grob_info const &a, Grob_info const &b)
+left_rank_less (Beam_collision_engraver::Entry const &a,
+                Beam_collision_engraver::Entry const &b)
 {
-  return Grob::less (a.grob (), b.grob ());
+  return Grob::less (a.grob, b.grob);
 }
 } // namespace
 
@@ -90,9 +115,9 @@ Beam_collision_engraver::finalize ()
   std::stable_sort (beams_.begin (), beams_.end (), left_rank_less);
 
   size_t start = 0;
-  for (Grob_info const &bi : beams_)
+  for (Entry const &bi : beams_)
     {
-      Grob *beam = bi.grob ();
+      Grob *beam = bi.grob;
       Interval_t<int> staves;
       for (Grob *stem : extract_grob_array (beam, "normal-stems"))
         {
@@ -102,20 +127,20 @@ Beam_collision_engraver::finalize ()
         }
       if (staves.is_empty ())
         continue;
-      Context *beam_context = bi.context ();
+      Context *beam_context = bi.context;
       Interval_t<int> const span = beam->spanned_rank_interval ();
       bool const voice_only
         = scm_is_eq (get_property (beam, "collision-voice-only"), SCM_BOOL_T);
 
       while (start < candidates_.size ()
-             && candidates_[start].grob ()->spanned_rank_interval ()[RIGHT]
+             && candidates_[start].grob->spanned_rank_interval ()[RIGHT]
                   < span[LEFT])
         start++;
 
       for (size_t i = start; i < candidates_.size (); i++)
         {
-          Grob_info const &ci = candidates_[i];
-          Grob *c = ci.grob ();
+          Entry const &ci = candidates_[i];
+          Grob *c = ci.grob;
           if (!staves.contains (Grob::get_vertical_axis_group_index (c)))
             continue;
           Interval_t<int> const cs = c->spanned_rank_interval ();
@@ -123,7 +148,7 @@ Beam_collision_engraver::finalize ()
             break;
           if (cs[RIGHT] < span[LEFT])
             continue;
-          if (voice_only && ci.context () != beam_context)
+          if (voice_only && ci.context != beam_context)
             continue;
           if (c->internal_has_interface (vo_symbol2scm ("beam-interface"))
               && cs[LEFT] <= span[LEFT])

@@ -36,3 +36,19 @@ TEST (Beam_collision_engraver, covered_grobs)
     },
     "Beam", true);
 }
+
+TEST (Beam_collision_engraver, cross_staff)
+{
+  // The beam's staves run from its highest to its lowest stem: a head
+  // of the other voice on the beam's own staff is covered wherever the
+  // beam has gone; the other staff's objects are its staff's engraver's.
+  check_engravers (
+    {
+      {"(Beam covered-grobs)",
+       "<< \\new Staff = \"up\" << { c''8[ \\change Staff = \"down\" c8"
+       " \\change Staff = \"up\" d''8 e''] } \\\\ { a'2 } >>"
+       " \\new Staff = \"down\" { \\clef bass g,4 a, } >>",
+       "0 Beam beam-event Voice covered-grobs=(NoteHead Stem)\n"},
+    },
+    "Beam", true);
+}
