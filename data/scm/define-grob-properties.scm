@@ -197,6 +197,10 @@
    (shorten . ,number?)
    (skip-quanting . ,boolean?)
    (X-positions . ,number-pair?)
+   ;; Collisions of voices.
+   (merge-differently-dotted . ,boolean?)
+   (merge-differently-headed . ,boolean?)
+   (prefer-dotted-right . ,boolean?)
    ;; Lines.
    (arrow-length . ,number?)
    (arrow-width . ,number?)

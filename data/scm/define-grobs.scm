@@ -164,6 +164,16 @@ extents before line breaking."
                (beamed-stem-shorten . (1.0 0.5 0.25))
                (beaming . ,(p 'vo:beam::calc-beaming))
                (clip-edges . #t)
+               (collision-interfaces . (beam-interface
+                                        clef-interface
+                                        clef-modifier-interface
+                                        flag-interface
+                                        inline-accidental-interface
+                                        key-signature-interface
+                                        note-head-interface
+                                        stem-interface
+                                        time-signature-interface))
+               (collision-voice-only . #f)
                (cross-staff . ,(p 'vo:beam::calc-cross-staff))
                (damping . 1)
                (direction . ,(p 'vo:beam::calc-direction))
@@ -315,6 +325,15 @@ extents before line breaking."
                 . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
                (pure-Y-common
                 . ,(p 'vo:axis-group-interface::calc-pure-y-common)))))
+          (NoteCollision
+           ((axes . (0))
+            (X-extent . ,(p 'vo:axis-group-interface::width))
+            (positioning-done
+             . ,(p 'vo:note-collision-interface::calc-positioning-done))
+            (note-collision-threshold . 1)
+            (merge-differently-dotted . #f)
+            (merge-differently-headed . #f)
+            (prefer-dotted-right . #t)))
           (NoteHead
            ((stencil . ,(p 'vo:note-head::print))
             (stem-attachment . ,(p 'vo:note-head::calc-stem-attachment))
@@ -352,6 +371,9 @@ extents before line breaking."
             (voiced-position . 4)
             (minimum-distance . 0.25)
             (style . default)))
+          (RestCollision
+           ((positioning-done . ,(p 'vo:rest-collision::calc-positioning-done))
+            (minimum-distance . 0.75)))
           (Script
            ,(present-properties
              `((add-stem-support . #t)
@@ -585,6 +607,8 @@ once."
      (LyricText Item lyric-syllable-interface)
      (NoteColumn Item grob-interface item-interface axis-group-interface
                  note-column-interface)
+     (NoteCollision Item grob-interface item-interface
+                    note-collision-interface axis-group-interface)
      (NoteHead Item grob-interface item-interface rhythmic-head-interface
                note-head-interface ledgered-interface
                staff-symbol-referencer-interface font-interface)
@@ -592,6 +616,8 @@ once."
                   note-spacing-interface)
      (Rest Item grob-interface item-interface rhythmic-head-interface
            rest-interface staff-symbol-referencer-interface font-interface)
+     (RestCollision Item grob-interface item-interface
+                    rest-collision-interface)
      (Script Item script-interface side-position-interface
              self-alignment-interface font-interface)
      (ScriptColumn Item script-column-interface)

@@ -44,6 +44,10 @@ is called, a container gives its unpure part's value, '() is '()."
         #f))
   (container-or-plain unpure pure new previous))
 
+(define (pure-chain-offset-callback grob start end previous)
+  "The pure offset of a chained offset callback: the offset before it."
+  previous)
+
 (define (grob::offset-function new previous)
   "An offset that adds the value of @var{new} to that of @var{previous};
 values that are not real count as 0."

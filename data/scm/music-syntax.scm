@@ -41,10 +41,34 @@ in #f, the mark of a failed argument, gives the value of a failed call."
       (music-function-failure function)))
 
 (define (sequential-music mlist)
-  (make-music 'SequentialMusic 'elements mlist))
+  "Music of @var{mlist} in turn; voice separators are dropped with a
+warning."
+  (make-music 'SequentialMusic
+              'elements (if (or-map voice-separator? mlist)
+                            (filter (lambda (m)
+                                      (if (voice-separator? m)
+                                          (begin
+                                            (voice-separator-warning m)
+                                            #f)
+                                          #t))
+                                    mlist)
+                            mlist)))
+
+(define (voice-separator-warning m)
+  (let ((origin (vo:music-property m 'origin))
+        (location (fluid-ref %location))
+        (message (vo:gettext "voice separator outside simultaneous music")))
+    (cond ((vo:input-location? origin) (vo:input-warning origin message))
+          ((vo:input-location? location) (vo:input-warning location message))
+          (else (vo:warning message)))))
 
 (define (simultaneous-music mlist)
-  (make-music 'SimultaneousMusic 'elements mlist))
+  "Music of @var{mlist} at once; with voice separators, each part in a
+voice of its own."
+  (make-music 'SimultaneousMusic
+              'elements (if (or-map voice-separator? mlist)
+                            (voice-parts-music mlist)
+                            mlist)))
 
 (define (event-chord mlist)
   (make-music 'EventChord 'elements mlist))

@@ -467,6 +467,8 @@ repetition."
      (start-callback . ,vo:music-wrapper::start-callback)
      (to-relative-callback . ,vo:relative-octave-music::no-relative-callback)
      (types . (music-wrapper-music unrelativable-music)))
+    (VoiceSeparator
+     (types . (voice-separator)))
     (VoltaRepeatedMusic
      (iterator-ctor . ,(iterator 'vo:volta-repeat-iterator::constructor))
      (elements-callback . ,(lambda (m) (vo:music-property m 'elements)))

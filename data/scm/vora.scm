@@ -327,7 +327,11 @@ every key is a symbol or a string."
     vo:script-interface::calc-cross-staff
     vo:script-column::before-line-breaking
     vo:script-column::row-before-line-breaking
-    vo:grob-script-priority-less))
+    vo:grob-script-priority-less
+    ;; Collisions of voices.
+    vo:note-collision-interface::calc-positioning-done
+    vo:rest-collision::force-shift-callback-rest
+    vo:rest-collision::calc-positioning-done pure-chain-offset-callback))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -395,6 +399,7 @@ the safe primitives of (vora)."
 (load-data-file "spacing-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "placement-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "scripts" 'vo:grob? 'declare-property-types!)
+(load-data-file "voices" 'vo:make-music)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))

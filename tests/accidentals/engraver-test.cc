@@ -235,7 +235,10 @@ TEST (Accidental_engraver, records)
      "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
      "0 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 1))\n"
      "1/4 Accidental NoteHead Voice alteration=0 forced=- restore-first=- tie=-\n"
-     "1/4 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 1))\n"},
+     "1/4 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 1))\n"
+     // The voices have no shift levels of their own.
+     "source:20:55: warning: this Voice needs a \\voiceXx or \\shiftXx setting\n"
+     "source:20:59: warning: this Voice needs a \\voiceXx or \\shiftXx setting\n"},
   }, printer);
 }
 
@@ -286,7 +289,9 @@ TEST (Accidental_engraver, placement_links)
      "0 NoteColumn NoteHead Voice\n"
      "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
      "0 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 2) (0 . 1))\n"
-     "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"},
+     "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
+     "source:1:89: warning: this Voice needs a \\voiceXx or \\shiftXx setting\n"
+     "source:1:109: warning: this Voice needs a \\voiceXx or \\shiftXx setting\n"},
     {acc_shown,
      "\\new Staff \\with { accidentalGrouping = #'voice }"
      "  << \\new Voice { cis'4 } \\new Voice { c''4 } \\new Voice { cis'4 } >>", "0 NoteColumn NoteHead Voice\n"
@@ -294,7 +299,9 @@ TEST (Accidental_engraver, placement_links)
      "0 NoteColumn NoteHead Voice\n"
      "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
      "0 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 2) (0 . 1))\n"
-     "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"},
+     "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
+     "source:1:89: warning: this Voice needs a \\voiceXx or \\shiftXx setting\n"
+     "source:1:109: warning: this Voice needs a \\voiceXx or \\shiftXx setting\n"},
     // A fingering beside the heads (side axis X) keeps clear of the signs
     // made after it; one made after a sign is not linked to it.
     {"(Fingering side-support-elements)",
@@ -424,6 +431,7 @@ TEST (Accidental_engraver, shared_records)
      "1/4 AccidentalPlacement Accidental Staff accidental-grobs=((3 . 1))\n"
      "1/2 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
      "1/2 AccidentalPlacement Accidental Staff accidental-grobs=((3 . 1))\n"
-     "1/2 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"},
+     "1/2 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
+     "source:20:549: warning: this Voice needs a \\voiceXx or \\shiftXx setting\n"},
   }, printer);
 }
