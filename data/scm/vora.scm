@@ -320,7 +320,11 @@ every key is a symbol or a string."
     vo:beam::calc-beam-segments vo:beam::calc-x-positions vo:beam::print
     vo:beam::calc-stem-shorten vo:beam::quanting vo:beam::set-stem-lengths
     vo:beam::rest-collision-callback vo:beam::pure-rest-collision-callback
-    vo:beam::calc-cross-staff vo:beam-score-count))
+    vo:beam::calc-cross-staff vo:beam-score-count
+    ;; Lyrics and melodies.
+    vo:lyric-extender::print vo:lyric-hyphen::print
+    vo:lyric-hyphen::set-spacing-rods vo:vowel-transition::set-spacing-rods
+    vo:melody-spanner::calc-neutral-stem-direction))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -369,6 +373,7 @@ the safe primitives of (vora)."
 (load-data-file "bar-lines")
 (load-data-file "accidentals" 'vo:grob? 'declare-property-types!)
 (load-data-file "keys")
+(load-data-file "lyrics" 'vo:make-pitch)
 (load-data-file "define-grobs" 'vo:make-pitch)
 (load-data-file "timing" 'vo:make-global-translator 'vo:grob?)
 (load-data-file "auto-beam" 'vo:context-property)
