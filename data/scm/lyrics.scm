@@ -16,8 +16,7 @@
 (if (module-variable (current-module) 'vo:grob?)
     (declare-property-types!
      'backend-type?
-     `((X-align-on-main-noteheads . ,boolean?)
-       (bound-details . ,list?)
+     `((bound-details . ,list?)
        (heads . ,vo:grob-array?)
        (height . ,number?)
        (left-padding . ,number?)

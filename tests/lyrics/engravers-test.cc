@@ -201,6 +201,11 @@ TEST (Extender_engraver, extenders)
      "\\new Staff { \\autoBeamOff c'8[ d' r e'] f'2 } \\addlyrics { a __ b }",
      "0 LyricExtender \"a\"-NoteHead@1/8 heads=(NoteHead@0 NoteHead@1/8)"
      " next=-\n"},
+    {"LyricExtender",
+     "\\new Staff { \\autoBeamOff c'8[ d' r e'] f'2 } \\addlyrics {"
+     " \\set extendersOverRests = ##t a __ b }",
+     "0 LyricExtender \"a\"-NoteHead@3/8 heads=(NoteHead@0 NoteHead@1/8"
+     " NoteHead@3/8) next=\"b\"\n"},
     // After the last syllable the extender ends with its melisma, not at
     // the next note.
     {"LyricExtender",
@@ -229,6 +234,24 @@ TEST (Hyphen_engraver, hyphens_and_spaces)
      "source:1:40: warning: unterminated hyphen; removing\n"
      "0 LyricSpace \"a\"-\"b\"\n"
      "1/4 LyricHyphen \"b\"-- dead\n"},
+    // A hyphen that comes while the last one waits for its syllable:
+    // the waiting one is dropped from care, not removed.
+    {"LyricHyphen",
+     "<< \\new Staff { c'4 c' c' } \\new Lyrics \\with {"
+     "  \\remove \"Hyphen_engraver\""
+     "  \\consists #`((process-music . ,(lambda (e)"
+     "     (if (equal? (vo:context-current-moment (vo:translator-context e))"
+     "                 (vo:make-moment 1/4))"
+     "         (vo:broadcast (vo:context-event-source (vo:translator-context e))"
+     "                       (vo:make-stream-event"
+     "                        (vo:make-event-class 'hyphen-event)"
+     "                        '((span-direction . 0))))))))"
+     "  \\consists \"Hyphen_engraver\""
+     "} \\lyricmode { a2 -- b4 } >>",
+     "programming error: hyphen not finished yet\n"
+     "0 LyricHyphen \"a\"--\n"
+     "1/4 LyricHyphen --\"b\"\n"
+     "level 1\n"},
     // A hyphen and a vowel transition at one syllable conflict.
     {"LyricHyphen VowelTransition",
      "\\new Staff { c'4 d' } \\addlyrics { a -- \\vowelTransition b }",
