@@ -80,7 +80,8 @@ Lyric_engraver::stop_translation_timestep ()
       if (Context *voice = get_voice_to_lyrics (context ()))
         if (Grob *head = get_current_note_head (voice))
           {
-            text_->set_parent (head->get_parent (X), X);
+            if (Grob *column = head->get_parent (X))
+              text_->set_parent (column, X);
             if (melisma_busy (voice)
                 && !scm_is_eq (get_property (context (), "ignoreMelismata"),
                                SCM_BOOL_T))

@@ -35,9 +35,12 @@ Lyric_extender::print (SCM smob)
     return SCM_EOL;
 
   Grob *common = next ? left->common_refpoint (next, X) : left;
-  common = common->common_refpoint (right, X);
-  if (system)
+  if (common)
+    common = common->common_refpoint (right, X);
+  if (common && system)
     common = common->common_refpoint (system_as_grob (system), X);
+  if (!common)
+    return SCM_EOL;
 
   double const lt = grob_layout_dimension (me, vo_symbol2scm ("line-thickness"),
                                            0.0);
@@ -45,6 +48,8 @@ Lyric_extender::print (SCM smob)
   if (heads.empty ())
     return SCM_EOL;
   common = common_refpoint_of_array (heads, common, X);
+  if (!common)
+    return SCM_EOL;
 
   double left_point
     = left->internal_has_interface (vo_symbol2scm ("lyric-syllable-interface"))

@@ -35,13 +35,16 @@ Lyric_hyphen::print (SCM smob)
   if (!bounds[LEFT] || !bounds[RIGHT])
     return SCM_EOL;
 
-  if (bounds[LEFT]->break_status_dir ()
+  Item *right_column = bounds[RIGHT]->get_column ();
+  if (bounds[LEFT]->break_status_dir () && right_column
       && Paper_column::when_mom (bounds[LEFT])
-           == Paper_column::when_mom (bounds[RIGHT]->get_column ())
+           == Paper_column::when_mom (right_column)
       && !after_line_breaking (me))
     return SCM_EOL;
 
   Grob *common = bounds[LEFT]->common_refpoint (bounds[RIGHT], X);
+  if (!common)
+    return SCM_EOL;
   Interval span_points;
   for (Direction d : {LEFT, RIGHT})
     {

@@ -43,7 +43,8 @@
 @var{grob} to its right one, less the paddings of its bound details."
   (let* ((left (vo:spanner-bound grob -1))
          (right (vo:spanner-bound grob 1)))
-    (if (not (and (vo:grob? left) (vo:grob? right)))
+    (if (not (and (vo:grob? left) (vo:grob? right)
+                  (vo:grob? (vo:grob-common-refpoint left right 0))))
         '()
         (let* ((common (vo:grob-common-refpoint left right 0))
                (broken-left (not (= 0 (vo:item-break-dir left))))
