@@ -271,6 +271,11 @@ TEST (Stanza_number_engraver, numbers)
      " \\addlyrics { \\set stanza = \"2.\" c d }",
      "0 StanzaNumber \"1.\" supports=(\"a\" \"c\" \"a\")\n"
      "0 StanzaNumber \"2.\" supports=(\"c\" \"c\" \"a\")\n"},
+    // No syllable in its step: no supports.
+    {"StanzaNumber",
+     "<< \\new Staff { c'4 d' } \\new Lyrics \\lyricmode {"
+     " \\set stanza = \"3.\" } >>",
+     "0 StanzaNumber \"3.\" supports=-\n"},
     // Not a markup: no number.
     {"StanzaNumber",
      "\\new Staff { c'4 d' } \\addlyrics { \\set stanza = #5 a b }",
