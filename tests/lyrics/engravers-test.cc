@@ -162,6 +162,22 @@ TEST (Lyric_engraver, finding_the_voice)
      "warning: type check for `searchForVoice' failed; value `1' must be of"
      " type `boolean'\n"
      "0 LyricText \"a\" parent=PaperColumn@0 align=0\n"},
+    // A living associatedVoiceContext wins over associatedVoice (its rest
+    // gives no head); once it is removable it is ignored.
+    {"LyricText",
+     "#(define short-voice #f)\n"
+     "<< \\new Staff <<"
+     "     \\new Voice = \"short\" \\with { \\consists #`((initialize"
+     "       . ,(lambda (e) (set! short-voice (vo:translator-context e))))) }"
+     "     { r8 c'8 }"
+     "     \\new Voice = \"long\" { d'4 e'4 } >>"
+     "   \\new Lyrics \\with { associatedVoice = \"long\""
+     "     \\consists #`((process-music . ,(lambda (e)"
+     "       (vo:context-set-property! (vo:translator-context e)"
+     "                                 'associatedVoiceContext short-voice)))) }"
+     "     \\lyricmode { a4 b4 } >>",
+     "0 LyricText \"a\" parent=PaperColumn@0 align=0\n"
+     "1/4 LyricText \"b\" parent=NoteColumn@1/4 align=0\n"},
     // A voice of another id stands in when none has the wanted one.
     {"LyricText",
      "<< \\new Staff \\new Voice = \"alto\" { c'4 d' }"
