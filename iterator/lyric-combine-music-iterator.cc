@@ -221,6 +221,11 @@ Lyric_combine_music_iterator::process (Moment)
                       music_context_->self_cell ());
       i->process (p);
       music_found_ = true;
+      // The lyrics end here: an extender still running ends at the heads
+      // it has, before this step adds the note that took no syllable.
+      if (lyrics_context_ && !i->ok ())
+        lyrics_context_->internal_send_stream_event (
+          vo_symbol2scm ("completize-extender-event"), origin ());
     }
   switch_voice ();
 }

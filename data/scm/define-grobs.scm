@@ -299,6 +299,53 @@ extents before line breaking."
             (minimum-length-fraction . 0.15)
             (gap . 0.1)
             (layer . 0)))
+          (LyricExtender
+           ((stencil . ,(p 'vo:lyric-extender::print))
+            (thickness . 0.8)
+            (minimum-length . 0)
+            (left-padding . 0.2)
+            (right-padding . 0.5)))
+          (LyricHyphen
+           ((stencil . ,(p 'vo:lyric-hyphen::print))
+            (springs-and-rods . ,(p 'vo:lyric-hyphen::set-spacing-rods))
+            (thickness . 1.2)
+            (height . 0.45)
+            (length . 0.6)
+            (dash-period . 8)
+            (padding . 0.15)
+            (minimum-length . 0.3)
+            (minimum-distance . 0.9)))
+          (LyricSpace
+           ((springs-and-rods . ,(p 'vo:lyric-hyphen::set-spacing-rods))
+            (minimum-distance . 0.6)))
+          (LyricText
+           ,(present-properties
+             `((text . ,lyric-text::calc-text)
+               (stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(drawn-height p))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (self-alignment-X . 0)
+               (X-align-on-main-noteheads . #t))))
+          (MelodyItem
+           ((neutral-direction . -1)))
+          (StanzaNumber
+           ,(present-properties
+             `((stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(drawn-height p))
+               (X-offset . ,(p 'vo:side-position-interface::x-aligned-side))
+               (side-axis . 0)
+               (direction . -1)
+               (padding . 1))))
+          (VowelTransition
+           ((springs-and-rods . ,(p 'vo:vowel-transition::set-spacing-rods))
+            (minimum-length . 1.5)
+            (bound-details . ((left (padding . 0.3))
+                              (right (padding . 0.3))))
+            (stencil . ,vowel-transition::print)))
           (NonMusicalPaperColumn
            ((allow-loose-spacing . #t)
             (axes . (0))
@@ -604,7 +651,15 @@ once."
      (LeftEdge Item grob-interface item-interface break-aligned-interface)
      (LedgerLineSpanner Spanner grob-interface spanner-interface
                         ledger-line-spanner-interface)
-     (LyricText Item lyric-syllable-interface)
+     (LyricExtender Spanner lyric-extender-interface)
+     (LyricHyphen Spanner lyric-hyphen-interface font-interface)
+     (LyricSpace Spanner lyric-hyphen-interface)
+     (LyricText Item lyric-syllable-interface text-interface font-interface
+                self-alignment-interface)
+     (MelodyItem Item melody-spanner-interface)
+     (StanzaNumber Item stanza-number-interface side-position-interface
+                   text-interface font-interface)
+     (VowelTransition Spanner)
      (NoteColumn Item grob-interface item-interface axis-group-interface
                  note-column-interface)
      (NoteCollision Item grob-interface item-interface

@@ -16,7 +16,8 @@
                  repeat-slash-event multi-measure-rest-event
                  break-event label-event spacing-section-event
                  staff-span-event key-change-event alternative-event
-                 beam-forbid-event)
+                 beam-forbid-event
+                 completize-extender-event vowel-transition-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
@@ -139,7 +140,7 @@ unknown class gives the class alone."
    (string-number . ,integer?)
    (symbol . ,symbol?)
    (tempo-unit . ,vo:duration?)
-   (text . ,string?)
+   (text . ,(lambda (x) (or (string? x) (markup? x))))
    (to-relative-callback . ,procedure?)
    (tonic . ,vo:pitch?)
    (tremolo-type . ,integer?)
@@ -309,6 +310,8 @@ repetition."
      (types . (event-chord simultaneous-music)))
     (ExtenderEvent
      (types . (post-event event extender-event)))
+    (CompletizeExtenderEvent
+     (types . (event completize-extender-event)))
     (FingeringEvent
      (types . (post-event event fingering-event)))
     (GraceMusic
@@ -331,6 +334,8 @@ repetition."
     (LyricEvent
      (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event rhythmic-event lyric-event)))
+    (VowelTransitionEvent
+     (types . (post-event event vowel-transition-event)))
     (MultiMeasureRestMusic
      (types . (multi-measure-rest)))
     (ApplyContext

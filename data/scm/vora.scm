@@ -331,7 +331,11 @@ every key is a symbol or a string."
     ;; Collisions of voices.
     vo:note-collision-interface::calc-positioning-done
     vo:rest-collision::force-shift-callback-rest
-    vo:rest-collision::calc-positioning-done pure-chain-offset-callback))
+    vo:rest-collision::calc-positioning-done pure-chain-offset-callback
+    ;; Lyrics and melodies.
+    vo:lyric-extender::print vo:lyric-hyphen::print
+    vo:lyric-hyphen::set-spacing-rods vo:vowel-transition::set-spacing-rods
+    vo:melody-spanner::calc-neutral-stem-direction))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -380,6 +384,7 @@ the safe primitives of (vora)."
 (load-data-file "bar-lines")
 (load-data-file "accidentals" 'vo:grob? 'declare-property-types!)
 (load-data-file "keys")
+(load-data-file "lyrics" 'vo:make-pitch)
 (load-data-file "define-grobs" 'vo:make-pitch)
 (load-data-file "timing" 'vo:make-global-translator 'vo:grob?)
 (load-data-file "auto-beam" 'vo:context-property)
