@@ -138,8 +138,8 @@ TEST (Lyric_engraver, finding_the_voice)
     // associatedVoice names the voice; the Lyrics id before its last
     // hyphen serves with searchForVoice; without it nothing is found.
     {"LyricText",
-     "<< \\new Staff << \\new Voice = \"sop\" { c'4 d' }"
-     "                 \\new Voice = \"alto\" { e'2 } >>"
+     "<< \\new Staff << \\new Voice = \"sop\" { \\voiceOne c'4 d' }"
+     "                 \\new Voice = \"alto\" { \\voiceTwo e'2 } >>"
      "   \\new Lyrics \\with { associatedVoice = \"sop\" }"
      "     \\lyricmode { a4 b4 } >>",
      "0 LyricText \"a\" parent=NoteColumn@0 align=0\n"
