@@ -190,7 +190,9 @@ Clef_engraver::create_clef ()
   Side_position_interface::add_support (m, c);
   m->set_parent (c, X);
   m->set_parent (c, Y);
-  set_property (m, "direction", scm_from_int (*t < 0 ? -1 : 1));
+  // The side of the transposition, unless the user chose one.
+  if (!is_scm<Direction> (get_property (m, "direction")))
+    set_property (m, "direction", scm_from_int (*t < 0 ? -1 : 1));
   current_modifier_ = m;
 }
 

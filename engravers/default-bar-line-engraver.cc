@@ -9,11 +9,15 @@ class Default_bar_line_engraver : public Engraver
 
 public:
   void start_translation_timestep ();
+  void process_music ();
   void stop_translation_timestep ();
 
 private:
   // Before the first step: the score's start is no new measure.
   Moment last_moment_ {Rational (-1)};
+  // Whether this step had its start: the score's first step comes before
+  // the engraver exists.
+  bool started_ = false;
 };
 
 Default_bar_line_engraver::Default_bar_line_engraver (Context *c) : Engraver (c)
@@ -45,6 +49,14 @@ Default_bar_line_engraver::start_translation_timestep ()
         which = get_property (this, "defaultBarType");
     }
   set_property (context (), "whichBar", which);
+  started_ = true;
+}
+
+void
+Default_bar_line_engraver::process_music ()
+{
+  if (!started_)
+    start_translation_timestep ();
 }
 
 void
@@ -52,6 +64,7 @@ Default_bar_line_engraver::stop_translation_timestep ()
 {
   set_property (context (), "whichBar", SCM_EOL);
   last_moment_ = now_mom ();
+  started_ = false;
 }
 
 VO_ADD_TRANSLATOR (Default_bar_line_engraver,

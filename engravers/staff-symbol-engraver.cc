@@ -39,6 +39,9 @@ Staff_symbol_engraver::process_music ()
       ended_staff_ = current_staff_;
       current_staff_ = nullptr;
       first_start_pending_ = false;
+      // Announced now, the end is heard in the step that stops the staff
+      // (the staves found drop it there); its grobs still point at it.
+      announce_ended ();
     }
   if (pending_span_events_[START]
       || (first_start_pending_ && !pending_span_events_[STOP]))
@@ -56,15 +59,23 @@ Staff_symbol_engraver::start_spanner ()
 }
 
 void
-Staff_symbol_engraver::stop_spanner ()
+Staff_symbol_engraver::announce_ended ()
 {
-  if (!ended_staff_)
+  if (!ended_staff_ || end_announced_)
     return;
   if (!ended_staff_->get_bound (RIGHT))
     bound_at_command_column (this, ended_staff_, RIGHT, &reported_no_column_);
   Stream_event *stop = pending_span_events_[STOP];
   announce_end_grob (ended_staff_, stop ? stop->self_cell () : SCM_EOL);
+  end_announced_ = true;
+}
+
+void
+Staff_symbol_engraver::stop_spanner ()
+{
+  announce_ended ();
   ended_staff_ = nullptr;
+  end_announced_ = false;
 }
 
 void

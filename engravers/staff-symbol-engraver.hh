@@ -23,11 +23,14 @@ public:
 protected:
   virtual void start_spanner ();
   virtual void stop_spanner ();
+  void announce_ended ();
 
   // The start (LEFT) and stop (RIGHT) events of this time step.
   Drul_array<Stream_event *> pending_span_events_ {nullptr, nullptr};
   Spanner *current_staff_ = nullptr;
   Spanner *ended_staff_ = nullptr;
+  // Whether the end of ended_staff_ was announced in its own step.
+  bool end_announced_ = false;
   bool first_start_pending_ = true;
   bool reported_no_column_ = false;
 };

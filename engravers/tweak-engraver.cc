@@ -2,6 +2,8 @@
 #include "international.hh"
 #include "nested-property.hh"
 #include "stream-event.hh"
+#include "translator-group.hh"
+#include "context.hh"
 
 namespace
 {
@@ -61,9 +63,32 @@ Tweak_engraver::boot ()
   VO_ADD_ACKNOWLEDGER (Tweak_engraver, grob);
 }
 
+namespace
+{
+// Whether context C runs a tweak engraver of its own.
+bool
+has_tweak_engraver (Context *c)
+{
+  Translator_group *group = unsmob<Translator_group> (c->implementation ());
+  if (!group)
+    return false;
+  for (SCM s = group->get_simple_trans_list (); scm_is_pair (s);
+       s = scm_cdr (s))
+    if (dynamic_cast<Tweak_engraver *> (unsmob<Translator> (scm_car (s))))
+      return true;
+  return false;
+}
+} // namespace
+
 void
 Tweak_engraver::acknowledge_grob (Grob_info info)
 {
+  // A grob is announced to the tweak engravers of every context above
+  // the one that made it: the nearest one applies the tweaks, once.
+  for (Context *c = info.context (); c && c != context ();
+       c = c->get_parent_context ())
+    if (has_tweak_engraver (c))
+      return;
   Stream_event *const direct = info.event_cause ();
   Stream_event *const source = direct ? direct : info.ultimate_event_cause ();
   if (!source)

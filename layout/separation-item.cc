@@ -94,8 +94,10 @@ Separation_item::boxes (Grob *me, Grob *left)
       if (il->internal_has_interface (axis_group)
           && !il->internal_has_interface (note_head))
         continue;
-      Interval y = il->pure_y_extent (ycommon, 0, INT_MAX);
+      // The horizontal place first: it runs the placements (dot
+      // columns) that also fix the item's height.
       Interval x = il->extent (pc, X);
+      Interval y = il->pure_y_extent (ycommon, 0, INT_MAX);
       widen (x, number_pair (get_property (il, "extra-spacing-width"),
                              Interval (-0.1, 0.1)));
       widen (y, number_pair (get_property (il, "extra-spacing-height"),

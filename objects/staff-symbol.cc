@@ -331,6 +331,13 @@ Staff_symbol::print (SCM smob)
   Grob *common = bounds[0]->common_refpoint (bounds[1], X);
   if (common)
     common = common->common_refpoint (me, X);
+  // The prefatory widths are measured in the bounds' parents: a staff
+  // whose two bounds are one column (a score of one column) is measured
+  // there too.
+  for (Item *b : bounds)
+    if (Grob *p = b->get_parent (X))
+      if (common)
+        common = common->common_refpoint (p, X);
   double const t = get_line_thickness (me);
 
   Interval span;

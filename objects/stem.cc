@@ -378,7 +378,12 @@ Stem::calc_direction (SCM smob)
   if (Grob *beam = raw_beam (me))
     {
       (void) get_property (beam, "direction");
-      return scm_from_int (get_grob_direction (me));
+      // A beam whose stems' vote ties sets no direction on them: its
+      // stems are then neutral ones, instead of asking for the direction
+      // being computed.
+      SCM const set = get_property_data (me, "direction");
+      return is_scm<Direction> (set) ? set
+                                     : get_property (me, "neutral-direction");
     }
   SCM dd = get_property (me, "default-direction");
   if (is_scm<int> (dd))

@@ -211,12 +211,23 @@ music with a warning for an unknown name."
                                         'value (cdr entry)))
                           settings))))))
 
+(define (bar-type-known? type)
+  "Whether bar lines can draw @var{type}."
+  (and-map (lambda (c) (memv c '(#\| #\. #\:))) (string->list type)))
+
 (define (bar-music type)
-  "Music setting the bar type of this time step."
-  (make-music 'ContextSpeccedMusic
-              'context-type 'Timing
-              'element (make-music 'PropertySet 'symbol 'whichBar
-                                   'value type)))
+  "Music setting the bar type of this time step; void music with a
+warning for a type that no bar line draws."
+  (if (not (bar-type-known? type))
+      (let ((location (fluid-ref %location)))
+        (if (vo:input-location? location)
+            (vo:input-warning location (vo:gettext "unknown bar type `~a'") type)
+            (vo:warning (vo:gettext "unknown bar type `~a'") type))
+        (make-music 'SequentialMusic 'void #t))
+      (make-music 'ContextSpeccedMusic
+                  'context-type 'Timing
+                  'element (make-music 'PropertySet 'symbol 'whichBar
+                                       'value type))))
 
 ;;; Types.
 

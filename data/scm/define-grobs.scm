@@ -273,13 +273,14 @@ extents before line breaking."
           (Dots
            ((stencil . ,(p 'vo:dots::print))
             (X-extent . ,(p 'vo:grob::stencil-width))
-            (Y-extent . ,(p 'vo:grob::stencil-height))
+            (Y-extent . ,(drawn-height p))
             (dot-count . ,dots::calc-dot-count)))
           (Flag
            ((glyph-name . ,(p 'vo:flag::glyph-name))
             (stencil . ,(p 'vo:flag::print))
             (X-extent . ,(p 'vo:flag::width))
             (X-offset . ,(p 'vo:flag::calc-x-offset))
+            (Y-extent . ,(drawn-height p))
             (Y-offset . ,((p 'vo:make-unpure-pure-container)
                           (p 'vo:flag::calc-y-offset)
                           (p 'vo:flag::pure-calc-y-offset)))))

@@ -236,13 +236,34 @@ markups once the list is made."
   (vo:make-stencil '() '(0 . 0) '(0 . 0)))
 
 ;; Scores in markup: binaries without scores have none.
+(define (score-system-stencils layout score)
+  "The stencils of the systems of @var{score}, laid out as a score of
+the book is with its own @code{\\layout}; '() with a warning when it
+makes none."
+  (let ((output (vo:score-embedded-format score layout)))
+    (if (vo:music-output? output)
+        (filter vo:stencil?
+                (map (lambda (system) (vo:prob-property system 'stencil))
+                     (vector->list (vo:paper-score-paper-systems output))))
+        (begin
+          (vo:warning (vo:gettext "no systems found in \\score markup, does it have a \\layout block?"))
+          '()))))
+
 (when (defined? 'vo:score?)
   (define-markup-command (score layout props score) (vo:score?)
-    "@var{score} set as one markup."
-    (markup-stand-in-stencil))
+    "@var{score} set as one markup: its systems stacked downwards, a staff
+space apart."
+    (let ((systems (score-system-stencils layout score)))
+      (if (null? systems)
+          (markup-stand-in-stencil)
+          (let loop ((stack (car systems)) (rest (cdr systems)))
+            (if (null? rest)
+                stack
+                (loop (vo:stencil-stack stack 1 -1 (car rest) 1)
+                      (cdr rest)))))))
   (define-markup-list-command (score-lines layout props score) (vo:score?)
     "The systems of @var{score}, one line each."
-    '()))
+    (score-system-stencils layout score)))
 
 (define (make-concat-markup markups)
   "The markup of @code{\\concat} over @var{markups}."

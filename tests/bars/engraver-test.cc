@@ -153,14 +153,13 @@ TEST_F (Bars_engraver, automatic_and_explicit_bars)
     // An upbeat: the first bar after it.
     {"{ \\partial 4 s4 s1 }",
      "0 () #t\n1/4 ((BarLine \"|\")) #f\n5/4 ((BarLine \"|\")) #f\n"},
-    // barAlways: a bar at every step.  Not at the first: the score's
-    // translators are made during that step, after its start.
+    // barAlways: a bar at every step, the first one too.
     {"\\with { barAlways = ##t } { s2 s2 }",
-     "0 () #t\n1/2 ((BarLine \"|\")) #f\n1 ((BarLine \"|\")) #f\n"},
+     "0 ((BarLine \"|\")) #f\n1/2 ((BarLine \"|\")) #f\n1 ((BarLine \"|\")) #f\n"},
     // Without timing no automatic bar; barAlways still makes them.
     {"{ \\set Timing.timing = ##f s1 s1 }", "0 () #t\n1 () #t\n2 () #t\n"},
     {"\\with { timing = ##f barAlways = ##t } { s1 }",
-     "0 () #t\n1 ((BarLine \"|\")) #f\n"},
+     "0 ((BarLine \"|\")) #f\n1 ((BarLine \"|\")) #f\n"},
     // Without automatic bars only explicit ones.
     {"{ \\set Score.automaticBars = ##f s2 \\bar \"||\" s2 s1 }",
      "0 () #t\n1/2 ((BarLine \"||\")) #f\n1 () #t\n2 () #t\n"},

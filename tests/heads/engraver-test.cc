@@ -167,11 +167,11 @@ TEST (Rhythmic_column_engraver, columns_and_dots)
      // The first flag hangs from the note column itself, so its place
      // before line breaking asks for the column's height, which holds
      // the flag: the cycle is caught.
+     "warning: flag `flags.d2' not found\n"
      "programming error: cyclic chain in pure-Y-offset callbacks\n"
-     "programming error: Weird stem.\n"
      "warning: flag `flags.d2' not found\n"
      "programming error: Weird stem.\n"
-     "warning: flag `flags.d2' not found\n"
+     "programming error: Weird stem.\n"
      "level 1\n"},
     // A head that already hangs from another grob stays out.
     {"(NoteColumn note-heads) (NoteHead X-parent)",

@@ -589,10 +589,10 @@ TEST_F (Staff_engravers, staves_found)
     // Newest first; the staves made by the script end with their first
     // step, and an end is heard in the next step's rounds.
     {"(found-run 2 '(\"a\" \"b\") '())", "((2 1 0) (0))"},
-    // Stopped and started in one step: in again in front, the old one
-    // out a step later.
-    {"(found-run 3 '() '((1 1 -1)))", "((0) (1 0) (1))"},
-    {"(found-run 3 '() '((1 1)))", "((0) (0) ())"},
+    // Stopped and started in one step: the old one out and the new one
+    // in, in that step; a stopped staff is out in the step that stops it.
+    {"(found-run 3 '() '((1 1 -1)))", "((0) (1) (1))"},
+    {"(found-run 3 '() '((1 1)))", "((0) () ())"},
   };
   check_gc_cases (cases);
   // Before any staff, and written in the engraver's own context.
