@@ -197,6 +197,12 @@
    (shorten . ,number?)
    (skip-quanting . ,boolean?)
    (X-positions . ,number-pair?)
+   ;; Ties.
+   (control-points . ,list?)
+   (head-direction . ,direction?)
+   (note-head . ,vo:grob?)
+   (tie-configuration . ,list?)
+   (ties . ,vo:grob-array?)
    ;; Lines.
    (arrow-length . ,number?)
    (arrow-width . ,number?)

@@ -17,6 +17,7 @@
                  repeat-slash-event multi-measure-rest-event
                  break-event label-event spacing-section-event
                  staff-span-event key-change-event alternative-event
+                 laissez-vibrer-event repeat-tie-event
                  beam-forbid-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
@@ -188,6 +189,7 @@ unknown class gives the class alone."
    (stemRightBeamCount . ,integer?)
    (stringTunings . ,list?)
    (tieMelismaBusy . ,boolean?)
+   (tieWaitForNote . ,boolean?)
    (timing . ,boolean?)
    (topLevelAlignment . ,boolean?)
    (tupletSpannerDuration . ,vo:moment?)
@@ -322,6 +324,8 @@ repetition."
      (types . (event key-change-event)))
     (LabelEvent
      (types . (event label-event)))
+    (LaissezVibrerEvent
+     (types . (post-event event laissez-vibrer-event)))
     (LineBreakEvent
      (types . (event line-break-event break-event)))
     (LyricCombineMusic
@@ -370,6 +374,8 @@ repetition."
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (types . (music-wrapper-music quote-music)))
+    (RepeatTieEvent
+     (types . (post-event event repeat-tie-event)))
     (RepeatSlashEvent
      (types . (event repeat-slash-event)))
     (TupletSpanEvent

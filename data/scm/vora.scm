@@ -320,7 +320,13 @@ every key is a symbol or a string."
     vo:beam::calc-beam-segments vo:beam::calc-x-positions vo:beam::print
     vo:beam::calc-stem-shorten vo:beam::quanting vo:beam::set-stem-lengths
     vo:beam::rest-collision-callback vo:beam::pure-rest-collision-callback
-    vo:beam::calc-cross-staff vo:beam-score-count))
+    vo:beam::calc-cross-staff vo:beam-score-count
+    ;; Ties and semi-ties.
+    vo:tie::print vo:tie::calc-direction vo:tie::calc-control-points
+    vo:tie::pure-height vo:tie-column::calc-positioning-done
+    vo:tie-column::before-line-breaking vo:semi-tie::calc-control-points
+    vo:semi-tie-column::calc-positioning-done
+    vo:semi-tie-column::calc-head-direction))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
