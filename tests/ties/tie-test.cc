@@ -439,3 +439,55 @@ TEST (Tie_formatting_problem, chord_ties)
   EXPECT_EQ (forced[0].dir_, UP);
   EXPECT_EQ (forced[2].position_, -2);
 }
+
+TEST (Tie_formatting_problem, candidates_and_scores)
+{
+  define_tie_helpers ();
+  Spanner *t = spanner ("(let ((a (col-at 1 0)) (b (col-at 2 6)))"
+                        " (tie-between (head-at a 1) (head-at b 1)))");
+  Tie_formatting_problem problem;
+  problem.from_tie (t);
+  Drul_array<int> const cols (1, 2);
+  double const ss = problem.details_.staff_space_;
+
+  // Flat ties: on a staff line inside the staff, away from it in their
+  // direction; in a space, centred on it (for the length found before the
+  // offset, which moves the ends a little).
+  Tie_configuration const *on_line = problem.get_configuration (2, UP, cols, true);
+  EXPECT_NEAR (on_line->delta_y_, 0.2 * ss, 1e-9);
+  Tie_configuration const *below = problem.get_configuration (0, DOWN, cols, true);
+  EXPECT_NEAR (below->delta_y_, -0.2 * ss, 1e-9);
+  Tie_configuration const *in_space = problem.get_configuration (-1, DOWN, cols, true);
+  Tie_configuration centred = *in_space;
+  centred.center_tie_vertically (problem.details_);
+  EXPECT_NEAR (in_space->delta_y_, centred.delta_y_, 0.01);
+  EXPECT_GT (in_space->delta_y_, 0.0);
+
+  // A short tie pays for its length.
+  Tie_configuration short_tie;
+  short_tie.position_ = -1;
+  short_tie.dir_ = DOWN;
+  short_tie.column_ranks_ = cols;
+  short_tie.attachment_x_ = Interval (1.0, 1.5);
+  problem.score_configuration (&short_tie);
+  EXPECT_NE (short_tie.card ().find ("minlength=0.20 "), std::string::npos)
+    << short_tie.card ();
+
+  // Exactly at its notes' height: the wrong direction whatever it is.
+  Tie_configuration level = *problem.get_configuration (1, UP, cols, false);
+  level.delta_y_ = 0.0;
+  EXPECT_GE (problem.score_aptitude (&level, problem.specifications ()[0],
+                                     nullptr, 0),
+             problem.details_.wrong_direction_offset_penalty_);
+
+  // Without stems and above the middle line a lone tie bows up; the
+  // other direction pays on the chord card.
+  Ties_configuration ties;
+  ties.push_back (*problem.get_configuration (0, DOWN, cols, true));
+  problem.score_ties (&ties);
+  EXPECT_NE (ties.card ().find ("tie/pos dir=20.00 "), std::string::npos)
+    << ties.card ();
+  Ties_configuration const best = problem.generate_optimal_configuration ();
+  EXPECT_EQ (best[0].dir_, UP);
+  EXPECT_EQ (best[0].position_, 2);
+}
