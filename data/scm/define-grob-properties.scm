@@ -201,6 +201,12 @@
    (merge-differently-dotted . ,boolean?)
    (merge-differently-headed . ,boolean?)
    (prefer-dotted-right . ,boolean?)
+   ;; Ties.
+   (control-points . ,list?)
+   (head-direction . ,direction?)
+   (note-head . ,vo:grob?)
+   (tie-configuration . ,list?)
+   (ties . ,vo:grob-array?)
    ;; Lines.
    (arrow-length . ,number?)
    (arrow-width . ,number?)

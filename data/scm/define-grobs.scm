@@ -88,6 +88,28 @@ extents before line breaking."
    (p 'vo:grob::vertical-skylines-from-stencil)
    (p 'vo:grob::pure-simple-vertical-skylines-from-extents)))
 
+(define (semi-tie-properties p head-direction)
+  "The properties of a tie on one side of its head, the head on side
+@var{head-direction}; @var{p} finds the native procedures."
+  `((control-points . ,(p 'vo:semi-tie::calc-control-points))
+    (direction . ,(p 'vo:tie::calc-direction))
+    (head-direction . ,head-direction)
+    (line-thickness . 0.8)
+    (stencil . ,(p 'vo:tie::print))
+    (thickness . 1.2)
+    ;; Without extents before line breaking, spacing never asks for
+    ;; their shape early.
+    (X-extent . ())
+    (Y-extent . ,(p 'vo:grob::stencil-height))))
+
+(define (semi-tie-column-properties p)
+  "The properties of a column of semi-ties; @var{p} finds the native
+procedures."
+  `((head-direction . ,(p 'vo:semi-tie-column::calc-head-direction))
+    (positioning-done . ,(p 'vo:semi-tie-column::calc-positioning-done))
+    (X-extent . ())
+    (Y-extent . ())))
+
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
   (let ((p native-procedure))
@@ -533,6 +555,29 @@ extents before line breaking."
                 . ,(p 'vo:system::footnotes-before-line-breaking))
                (footnotes-after-line-breaking
                 . ,(p 'vo:system::footnotes-after-line-breaking)))))
+          ;; Ties and semi-ties.
+          (Tie
+           ((avoid-slur . inside)
+            (control-points . ,(p 'vo:tie::calc-control-points))
+            (direction . ,(p 'vo:tie::calc-direction))
+            (line-thickness . 0.8)
+            (stencil . ,(p 'vo:tie::print))
+            (thickness . 1.2)
+            (vertical-skylines . ,(ink-outline p))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:grob::stencil-height)
+                          (p 'vo:tie::pure-height)))))
+          (TieColumn
+           ((before-line-breaking . ,(p 'vo:tie-column::before-line-breaking))
+            (positioning-done . ,(p 'vo:tie-column::calc-positioning-done))))
+          (LaissezVibrerTie
+           ,(semi-tie-properties p -1))
+          (LaissezVibrerTieColumn
+           ,(semi-tie-column-properties p))
+          (RepeatTie
+           ,(semi-tie-properties p 1))
+          (RepeatTieColumn
+           ,(semi-tie-column-properties p))
           (TimeSignature
            ,(present-properties
              `((break-align-anchor
@@ -688,7 +733,17 @@ once."
      (Stem Item grob-interface item-interface stem-interface)
      (StemStub Item grob-interface item-interface)
      (TextScript Item text-script-interface)
-     (Tie Spanner tie-interface)
+     (Tie Spanner grob-interface spanner-interface tie-interface
+          font-interface)
+     (TieColumn Spanner grob-interface spanner-interface tie-column-interface)
+     (LaissezVibrerTie Item grob-interface item-interface semi-tie-interface
+                       font-interface)
+     (LaissezVibrerTieColumn Item grob-interface item-interface
+                             semi-tie-column-interface)
+     (RepeatTie Item grob-interface item-interface semi-tie-interface
+                font-interface)
+     (RepeatTieColumn Item grob-interface item-interface
+                      semi-tie-column-interface)
      (TimeSignature Item grob-interface item-interface
                     time-signature-interface break-aligned-interface
                     font-interface)

@@ -16,6 +16,7 @@
                  repeat-slash-event multi-measure-rest-event
                  break-event label-event spacing-section-event
                  staff-span-event key-change-event alternative-event
+                 laissez-vibrer-event repeat-tie-event
                  beam-forbid-event
                  completize-extender-event vowel-transition-event)
     (break-event line-break-event page-break-event page-turn-event)
@@ -189,6 +190,7 @@ unknown class gives the class alone."
    (stemRightBeamCount . ,integer?)
    (stringTunings . ,list?)
    (tieMelismaBusy . ,boolean?)
+   (tieWaitForNote . ,boolean?)
    (timing . ,boolean?)
    (topLevelAlignment . ,boolean?)
    (tupletSpannerDuration . ,vo:moment?)
@@ -325,6 +327,8 @@ repetition."
      (types . (event key-change-event)))
     (LabelEvent
      (types . (event label-event)))
+    (LaissezVibrerEvent
+     (types . (post-event event laissez-vibrer-event)))
     (LineBreakEvent
      (types . (event line-break-event break-event)))
     (LyricCombineMusic
@@ -375,6 +379,8 @@ repetition."
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (types . (music-wrapper-music quote-music)))
+    (RepeatTieEvent
+     (types . (post-event event repeat-tie-event)))
     (RepeatSlashEvent
      (types . (event repeat-slash-event)))
     (TupletSpanEvent

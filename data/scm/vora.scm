@@ -335,7 +335,13 @@ every key is a symbol or a string."
     ;; Lyrics and melodies.
     vo:lyric-extender::print vo:lyric-hyphen::print
     vo:lyric-hyphen::set-spacing-rods vo:vowel-transition::set-spacing-rods
-    vo:melody-spanner::calc-neutral-stem-direction))
+    vo:melody-spanner::calc-neutral-stem-direction
+    ;; Ties and semi-ties.
+    vo:tie::print vo:tie::calc-direction vo:tie::calc-control-points
+    vo:tie::pure-height vo:tie-column::calc-positioning-done
+    vo:tie-column::before-line-breaking vo:semi-tie::calc-control-points
+    vo:semi-tie-column::calc-positioning-done
+    vo:semi-tie-column::calc-head-direction))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and

@@ -34,7 +34,8 @@ std::string const printer = R"(
 )";
 
 // A voice engraver that ties every head to the one of the step before
-// and announces the tie's end at once.
+// and announces the tie's end at once; the ties, in no column, are not
+// drawn.
 std::string const tier = R"(
 #(define (tie-every-note)
    (let ((last #f))
@@ -47,7 +48,8 @@ std::string const tier = R"(
                        (vo:spanner-set-bound! t 1 g)
                        (vo:engraver-announce-end-grob e t '())))
                  (set! last g))))))))
-\layout { \context { \Voice \consists #(tie-every-note) } }
+\layout { \context { \Voice \consists #(tie-every-note)
+                    \override Tie.stencil = ##f } }
 )";
 
 // A rule that says which context it examined.

@@ -30,7 +30,8 @@ TEST (Performers, SameMidiUnderForcedCollection)
   std::vector<std::string> texts;
   for (char const *name :
        {"midi-melody", "midi-voices", "midi-notes", "midi-controls",
-        "midi-channels", "midi-time", "midi-note-performer", "lyrics"})
+        "midi-channels", "midi-time", "midi-note-performer", "lyrics",
+        "ties-midi"})
     {
       texts.push_back (slurp (std::string (src) + "/tests/engrave/" + name
                               + ".vo"));
