@@ -88,15 +88,71 @@ extents before line breaking."
    (p 'vo:grob::vertical-skylines-from-stencil)
    (p 'vo:grob::pure-simple-vertical-skylines-from-extents)))
 
+;; The tuning of the slurs' shape search.
+(define default-slur-details
+  '((region-size . 3)
+    (head-encompass-penalty . 800.0)
+    (stem-encompass-penalty . 40.0)
+    (edge-attraction-factor . 3.5)
+    (same-slope-penalty . 15.0)
+    (steeper-slope-factor . 40.0)
+    (non-horizontal-penalty . 12.0)
+    (max-slope . 1.0)
+    (max-slope-factor . 8.0)
+    (extra-object-collision-penalty . 60.0)
+    (accidental-collision . 4.0)
+    (free-slur-distance . 0.7)
+    (free-head-distance . 0.35)
+    (extra-encompass-collision-distance . 0.7)
+    (extra-encompass-free-distance . 0.35)
+    (gap-to-staffline-inside . 0.25)
+    (gap-to-staffline-outside . 0.15)
+    (absolute-closeness-measure . 0.35)
+    (edge-slope-exponent . 1.5)
+    (close-to-edge-length . 2.0)
+    (head-slur-distance-max-ratio . 2.5)
+    (head-slur-distance-factor . 8.0)
+    (encompass-object-range-overshoot . 0.6)
+    (slur-tie-extrema-min-distance . 0.25)
+    (slur-tie-extrema-min-distance-penalty . 3.0)))
+
+(define (slur-properties p more)
+  "The properties of a slur or phrasing slur, with @var{more} first;
+@var{p} finds the native procedures."
+  (append
+   more
+   (present-properties
+    `((avoid-slur . inside)
+      (control-points . ,(p 'vo:slur::calc-control-points))
+      (cross-staff . ,(p 'vo:slur::calc-cross-staff))
+      (details . ,default-slur-details)
+      (direction . ,(p 'vo:slur::calc-direction))
+      (line-thickness . 0.8)
+      (minimum-length . 1.5)
+      (ratio . 0.25)
+      (stencil . ,(p 'vo:slur::print))
+      (thickness . 1.2)
+      (vertical-skylines
+       . ,(and (p 'vo:slur::vertical-skylines)
+               ((p 'vo:make-unpure-pure-container)
+                (p 'vo:slur::vertical-skylines)
+                (p 'vo:grob::pure-simple-vertical-skylines-from-extents))))
+      (Y-extent
+       . ,(and (p 'vo:slur::height)
+               ((p 'vo:make-unpure-pure-container)
+                (p 'vo:slur::height)
+                (p 'vo:slur::pure-height))))))))
+
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
   (let ((p native-procedure))
     (if (not (p 'vo:system::height))
         '()
         `((Accidental
-           ,(accidental-properties p '()))
+           ,(accidental-properties p '((avoid-slur . inside))))
           (AccidentalCautionary
-           ,(accidental-properties p '((parenthesized . #t))))
+           ,(accidental-properties p '((avoid-slur . inside)
+                                       (parenthesized . #t))))
           (AccidentalPlacement
            ((direction . -1)
             (padding . 0.2)
@@ -186,7 +242,8 @@ extents before line breaking."
             . ((normal-stems . ,(p 'vo:beam::calc-normal-stems)))))
           (Clef
            ,(present-properties
-             `((break-align-anchor
+             `((avoid-slur . inside)
+               (break-align-anchor
                 . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
                (break-align-symbol . clef)
                (break-visibility . #(#f #f #t))
@@ -260,7 +317,8 @@ extents before line breaking."
             (positioning-done . ,(p 'vo:dot-column::calc-positioning-done))
             (direction . 1)))
           (Dots
-           ((stencil . ,(p 'vo:dots::print))
+           ((avoid-slur . inside)
+            (stencil . ,(p 'vo:dots::print))
             (X-extent . ,(p 'vo:grob::stencil-width))
             (Y-extent . ,(p 'vo:grob::stencil-height))
             (dot-count . ,dots::calc-dot-count)))
@@ -351,6 +409,12 @@ extents before line breaking."
             (voiced-position . 4)
             (minimum-distance . 0.25)
             (style . default)))
+          (PhrasingSlur
+           ,(slur-properties p '((height-limit . 3.0))))
+          (Slur
+           ,(slur-properties p '((height-limit . 2.0))))
+          (Tie
+           ((avoid-slur . inside)))
           (SpacingSpanner
            ((average-spacing-wishes . #t)
             (base-shortest-duration . ,(vo:make-moment 3/16))
@@ -431,7 +495,8 @@ extents before line breaking."
                 . ,(p 'vo:system::footnotes-after-line-breaking)))))
           (TimeSignature
            ,(present-properties
-             `((break-align-anchor
+             `((avoid-slur . inside)
+               (break-align-anchor
                 . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
                (break-align-symbol . time-signature)
                (break-visibility . #(#t #t #t))
@@ -559,7 +624,8 @@ once."
      (Rest Item grob-interface item-interface rhythmic-head-interface
            rest-interface staff-symbol-referencer-interface font-interface)
      (Script Item script-interface)
-     (Slur Spanner slur-interface)
+     (PhrasingSlur Spanner slur-interface font-interface)
+     (Slur Spanner slur-interface font-interface)
      (SpacingSpanner Spanner grob-interface spanner-interface
                      spacing-spanner-interface)
      (StaffSpacing Item grob-interface item-interface spacing-interface

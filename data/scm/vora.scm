@@ -320,7 +320,12 @@ every key is a symbol or a string."
     vo:beam::calc-beam-segments vo:beam::calc-x-positions vo:beam::print
     vo:beam::calc-stem-shorten vo:beam::quanting vo:beam::set-stem-lengths
     vo:beam::rest-collision-callback vo:beam::pure-rest-collision-callback
-    vo:beam::calc-cross-staff vo:beam-score-count))
+    vo:beam::calc-cross-staff vo:beam-score-count
+    ;; Slurs.
+    vo:slur::calc-control-points vo:slur::calc-direction vo:slur::height
+    vo:slur::pure-height vo:slur::print vo:slur::outside-slur-callback
+    vo:slur::pure-outside-slur-callback vo:slur::outside-slur-cross-staff
+    vo:slur::calc-cross-staff vo:slur::vertical-skylines vo:slur-score-count))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
