@@ -24,6 +24,15 @@ TEST (Slur, callbacks)
      " '(Y-extent . (0 . 3)))) '(direction . 1))))"
      " (vo:slur::pure-height s 0 100))",
      "(2.5 . 4.5)"},
+    // Across staves: no estimate, and cross-staff.
+    {"(let* ((other (staff '())) (c (ncol 110 6 -2 1))"
+     "       (s (aslur (list (ncol 111 0 -4 1) c) '(direction . -1))))"
+     " (vo:grob-set-parent! c 1 other)"
+     " (list (vo:slur::pure-height s 0 100) (vo:slur::calc-cross-staff s)))",
+     "((+inf.0 . -inf.0) #t)"},
+    {"(vo:slur::calc-cross-staff (aslur (list (ncol 112 0 -4 1)"
+     " (ncol 113 6 -2 1))))",
+     "#f"},
     // A stencil from the chosen curve, with dashes.
     {"(let ((s (aslur (list (ncol 88 0 -4 1) (ncol 89 6 -2 1))"
      " '(dash-definition . ((0 1 0.4 0.75))))))"

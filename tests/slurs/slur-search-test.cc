@@ -32,6 +32,18 @@ TEST (Slur_configuration, scorers)
      " (ncol 41 6 -4 1)) '(details . ((head-encompass-penalty . 7))))"
      " '(0.5 . -3) '(6.5 . -3)))",
      "\"encompass=7.00\""},
+    // A demerit below zero is refused.
+    {"(slur-score (aslur (list (ncol 44 0 -4 1) (ncol 45 2 2 1))"
+     " '(details . ((max-slope . 1) (max-slope-factor . -1)))) '(0 . -3) '(2 . 0))",
+     "(0.0 \"\")",
+     "programming error: Negative demerits found for slur.  Ignoring\n"
+     "continuing, cross fingers\n"},
+    // A height limit that leaves the indent no room.
+    {"(car (slur-score (aslur (list (ncol 46 0 -4 1) (ncol 47 6 -4 1))"
+     " '(height-limit . -0.9)) '(0 . -3) '(6 . -3)))",
+     "0.0",
+     "programming error: slur indent too small\n"
+     "continuing, cross fingers\n"},
     // An extra object of no known avoidance costs nothing, with a
     // message.
     {"(let ((s (aslur (list (ncol 42 0 -4 1) (ncol 43 6 -4 1))"
@@ -62,6 +74,14 @@ TEST (Slur_score_state, candidates)
 TEST (Slur, control_points)
 {
   check_slurs ({
+    // A left end cut by a line break, its range reaching back past its
+    // base: no candidate.
+    {"(let* ((c (ncol 79 6 -4 1))"
+     "       (s (aslur (list c) '(details . ((region-size . -2))))))"
+     " (vo:spanner-set-bound! s -1 (in root (column 59)))"
+     " (vo:spanner-set-bound! s 1 c)"
+     " (vo:slur::calc-control-points s))",
+     "()", "warning: no viable slur configuration found\n"},
     // A chosen curve: four points, from the left to the right base.
     {"(length (vo:slur::calc-control-points (aslur (list (ncol 60 0 -4 1)"
      " (ncol 61 3 -3 1) (ncol 62 6 -2 1)))))",

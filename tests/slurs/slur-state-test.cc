@@ -94,3 +94,50 @@ TEST (Slur_score_state, faults)
      "continuing, cross fingers\n"},
   });
 }
+
+TEST (Slur_score_state, extra_objects)
+{
+  check_slurs ({
+    // Accidentals: the index follows the sign and the slur's side; a
+    // parenthesized one is judged at its centre.  Entries: index,
+    // penalty, height.
+    {"(let ((s (aslur (list (ncol 100 0 -4 -1) (ncol 101 6 -2 -1))"
+     " '(direction . 1) '(details . ((accidental-collision . 4)))))"
+     "      (acc (lambda (alt . more)"
+     "             (on five (in root (item 'Accidental"
+     "               (append more `((alteration . ,alt) (X-extent . (2 . 3))"
+     "                              (Y-extent . (0 . 1))))))))))"
+     " (for-each (lambda (a) (slur-add-extra! s a))"
+     "   (list (acc 1/2) (acc -1/2) (acc 0) (acc -1) (acc 1/2 '(parenthesized . #t))))"
+     " (st s 'extra))",
+     // Walked from the last object to the first.
+     "((0.0 4.0 1.12) (-1.0 4.0 1.12) (-1.0 4.0 1.12) (-1.0 4.0 1.12)"
+     " (0.5 4.0 1.12))"},
+    {"(let ((s (aslur (list (ncol 102 0 -4 1) (ncol 103 6 -2 1))"
+     " '(direction . -1)))"
+     "      (acc (lambda (alt)"
+     "             (on five (in root (item 'Accidental"
+     "               `((alteration . ,alt) (X-extent . (2 . 3))"
+     "                 (Y-extent . (0 . 1)))))))))"
+     " (for-each (lambda (a) (slur-add-extra! s a)) (list (acc 1/2) (acc 0)))"
+     " (map car (st s 'extra)))",
+     "(1.0 -0.5)"},
+    // Dots count 0.4 taller, before the thickness widening.
+    {"(let ((s (aslur (list (ncol 104 0 -4 1) (ncol 105 6 -2 1))))"
+     "      (d (on five (in root (item 'Dots '((X-extent . (2 . 2.2))"
+     " (Y-extent . (0 . 0.2))))))))"
+     " (slur-add-extra! s d) (caddar (st s 'extra)))",
+     "0.72"},
+    // A slur inside: three points when it shares both bounds, one (its
+    // middle) when it shares neither.
+    {"(let* ((a (ncol 106 0 -4 1)) (b (ncol 107 3 -3 1)) (c (ncol 108 6 -2 1))"
+     "       (outer (aslur (list a b c)))"
+     "       (same (aslur (list a b c) '(control-points . ((0 . -3) (1 . -4)"
+     " (5 . -4) (6 . -3)))))"
+     "       (inner (aslur (list b) '(control-points . ((3 . -3) (3.5 . -4)"
+     " (4.5 . -4) (5 . -3))))))"
+     " (slur-add-extra! outer same) (slur-add-extra! outer inner)"
+     " (map car (st outer 'extra)))",
+     "(0.0 -1.0 0.0 1.0)"},
+  });
+}

@@ -168,8 +168,12 @@ score (SCM slur, SCM left, SCM right)
     Drul_array<Offset> (from_scm<Offset> (left), from_scm<Offset> (right)), 0);
   c->keeps_card = true;
   st.configurations.push_back (c);
-  double const r_0 = 0.25;
-  double const h_inf = 2.0;
+  // The slur's shape settings, as the search reads them.
+  SCM const ratio = get_property (st.slur, "ratio");
+  SCM const limit = get_property (st.slur, "height-limit");
+  double const r_0 = scm_is_real (ratio) ? scm_to_double (ratio) : 0.33;
+  double const h_inf
+    = (scm_is_real (limit) ? scm_to_double (limit) : 2.0) * st.staff_space;
   c->generate_curve (st, r_0, h_inf, st.generate_avoid_offsets ());
   while (!c->done ())
     c->run_next_scorer (st);
