@@ -197,9 +197,10 @@ Slur::calc_direction (SCM smob)
       me->suicide ();
       return SCM_BOOL_F;
     }
+  // A rest's stem, which never shows, does not turn the slur.
   Direction d = DOWN;
   for (Grob *c : cols)
-    if (Note_column::dir (c) < 0)
+    if (!Note_column::has_rests (c) && Note_column::dir (c) < 0)
       {
         d = UP;
         break;
