@@ -80,5 +80,22 @@ TEST (Slur, extra_objects)
      " (acknowledge-extra x (list s) '())"
      " (> (vo:grob-relative-coordinate x five 1) 0.7))",
      "#t"},
+    // Before line breaking: a quarter of the slur's estimated height in
+    // the grob's direction; the cross-staff flag follows the slur's.
+    {"(let* ((s (aslur (list (ncol 93 0 -4 -1 '(Y-extent . (0 . 2)))"
+     " (ncol 94 3 -4 -1 '(Y-extent . (0 . 4))) (ncol 95 6 -4 -1"
+     " '(Y-extent . (0 . 3)))) '(direction . 1)))"
+     "        (x (on five (in root (item 'Script"
+     " '((avoid-slur . outside) (direction . 1)))))))"
+     " (acknowledge-extra x (list s) '())"
+     " (list (vo:slur::pure-outside-slur-callback x 0 100 0.5)"
+     "       (vo:slur::outside-slur-cross-staff x #f)"
+     "       (vo:slur::outside-slur-cross-staff x #t)))",
+     "(1.0 #f #t)"},
+    // Without a slur of its own an object keeps its offset.
+    {"(let ((x (item 'Script '((avoid-slur . outside) (direction . 1)))))"
+     " (list (vo:slur::outside-slur-callback x 0.25)"
+     "       (vo:slur::pure-outside-slur-callback x 0 1 0.25)))",
+     "(0.25 0.25)"},
   });
 }
