@@ -57,6 +57,12 @@ TEST (Slur_engraver, pairing)
      "0 Slur slur-event Voice direction=1\n"},
     {"(Slur direction)", "{ c'4( ^( d') }",
      "0 Slur slur-event Voice direction=1\n"},
+    // A slur on a note inside a chord starts there; one ended in a step
+    // without notes ends at that step's column.
+    {"(Slur bounds)", "{ <c'( e'>4 <d' f'>) }",
+     "0 Slur slur-event Voice bounds=(0 1/4)\n"},
+    {"(Slur bounds)", "{ c'4( s4) }",
+     "0 Slur slur-event Voice bounds=(0 1/4)\n"},
     // Phrasing slurs apart from slurs.
     {"(PhrasingSlur bounds) (Slur bounds)", "{ c'4\\( d'( e') f'\\) }",
      "0 PhrasingSlur phrasing-slur-event Voice bounds=(0 3/4)\n"
