@@ -44,6 +44,14 @@ TEST (Slur_configuration, scorers)
      "0.0",
      "programming error: slur indent too small\n"
      "continuing, cross fingers\n"},
+    // An end near an end of an enclosed tie pays once.
+    {"(let ((s (aslur (list (ncol 48 0 -4 1) (ncol 49 6 -4 1))"
+     " '(details . ((slur-tie-extrema-min-distance . 0.5)"
+     " (slur-tie-extrema-min-distance-penalty . 2)))))"
+     "      (t (on five (in root (spanner 'Tie '((control-points . ((0.5 . -3) (1 . -3.5)"
+     " (2.5 . -3.5) (3 . -3)))))))))"
+     " (slur-add-extra! s t) (slur-score s '(0.59 . -3) '(6.59 . -3)))",
+     "(2.0 \"extra=2.00\")"},
     // An extra object of no known avoidance costs nothing, with a
     // message.
     {"(let ((s (aslur (list (ncol 42 0 -4 1) (ncol 43 6 -4 1))"
