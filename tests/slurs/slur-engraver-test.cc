@@ -81,6 +81,11 @@ TEST (Slur_engraver, messages_and_melisma)
      "source:9:18: warning: cannot end slur\n"
      "3/4 busy=#f\n1 busy=#f\n"
      "0 Slur slur-event Voice bounds=(0 1/2)\n"},
+    // A request that neither starts nor stops.
+    {"(Slur bounds)",
+     "odd = #(make-music 'SlurEvent 'span-direction 0)\n{ c'4\\odd d' }",
+     "source:10:6: warning: direction of Stream_event invalid: 0\n"
+     "0 busy=#f\n1/4 busy=#f\n1/2 busy=#f\n"},
     // The slurs left open are removed: they show without a name.
     {"(Slur bounds)", "{ c'4\\) d'( e'\\( }",
      "source:9:6: warning: cannot end phrasing slur\n"
