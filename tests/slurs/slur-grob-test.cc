@@ -39,6 +39,14 @@ TEST (Slur, callbacks)
      " (vo:stencil? (vo:slur::print s)))",
      "#t"},
     {"(vo:slur::print (aslur '()))", "()"},
+    // The card is printed small unless the slur has a font size.
+    {"(let ((h (lambda more"
+     "           (let ((s (apply aslur (list (ncol 114 0 -4 1) (ncol 115 6 -2 1))"
+     "                          '(annotation . \"TOTAL=1.00 idx=0\") more)))"
+     "             (let ((e (vo:stencil-extent (vo:slur::print s) 1)))"
+     "               (- (cdr e) (car e)))))))"
+     " (< (h) (h '(font-size . 0))))",
+     "#t"},
   });
 }
 
