@@ -44,12 +44,6 @@ operator/ (Direction d, double x)
 std::int64_t score_steps = 0;
 
 double
-real_or (SCM x, double fallback)
-{
-  return scm_is_real (x) ? scm_to_double (x) : fallback;
-}
-
-double
 dot (Offset a, Offset b)
 {
   return a[X] * b[X] + a[Y] * b[Y];
@@ -221,7 +215,7 @@ Slur_configuration::generate_curve (Slur_score_state const &state, double r_0,
         max_h = std::sqrt (a);
     }
 
-  double const ecc = real_or (get_property (state.slur, "eccentricity"), 0.0);
+  double const ecc = state.eccentricity;
   double const x1 = ecc + indent;
   double const x2 = ecc - indent;
   Direction const dir = state.dir;
@@ -288,7 +282,7 @@ Slur_configuration::score_edges (Slur_score_state const &state)
       double edge = state.parameters.edge_attraction_factor
                     * std::fabs (attachments[d][Y]
                                  - state.base_attachments[d][Y]);
-      if (e.stem && e.stem_dir == dir && !Stem::get_beaming (e.stem, -d))
+      if (e.stem && e.stem_dir == dir && !state.beamed_inward[d])
         edge /= 5;
       edge *= std::exp (static_cast<int> (dir) * static_cast<int> (d) * slope * state.parameters.edge_slope_exponent);
       add_score (edge, d == LEFT ? "L edge" : "R edge");

@@ -158,6 +158,13 @@ Slur_score_state::fill (Grob *me)
                     && Stem::get_beam (ends[LEFT].stem)
                          == Stem::get_beam (ends[RIGHT].stem);
 
+  for (Direction d : {LEFT, RIGHT})
+    {
+      Grob *stem = ends[d].stem;
+      stem_toward_slur[d]
+        = stem && !Stem::is_invisible (stem) && ends[d].stem_dir == dir;
+      beamed_inward[d] = stem && Stem::get_beaming (stem, -d);
+    }
   base_attachments = get_base_attachments ();
   Drul_array<double> end_ys = get_y_attachment_range ();
   extra_encompass_infos = get_extra_encompass_infos ();
@@ -575,7 +582,7 @@ Slur_score_state::enumerate_attachments (Drul_array<double> end_ys) const
           for (Direction d : {LEFT, RIGHT})
             {
               Slur_end_info const &e = ends[d];
-              if (!e.stem || Stem::is_invisible (e.stem) || e.stem_dir != dir)
+              if (!stem_toward_slur[d])
                 continue;
               Interval sy = e.stem_extent[Y];
               sy.widen (0.25 * staff_space);
@@ -653,8 +660,9 @@ Slur_score_state::generate_avoid_offsets () const
 }
 
 void
-Slur_score_state::generate_curves () const
+Slur_score_state::generate_curves ()
 {
+  eccentricity = real_or (get_property (slur, "eccentricity"), 0.0);
   double const r_0 = real_or (get_property (slur, "ratio"), 0.33);
   double const h_inf
     = real_or (get_property (slur, "height-limit"), 2.0) * staff_space;

@@ -80,6 +80,12 @@ public:
   double thickness = 0.0;
   // Cards are written only when the winner's is shown.
   bool keeps_cards = false;
+  // Read once per slur for every candidate: the slur's eccentricity, and
+  // for each end whether its stem points toward the slur and is shown,
+  // and whether it is beamed toward the other end.
+  double eccentricity = 0.0;
+  Drul_array<bool> stem_toward_slur;
+  Drul_array<bool> beamed_inward;
 
   Slur_score_state () = default;
   Slur_score_state (Slur_score_state const &) = delete;
@@ -99,7 +105,7 @@ public:
   std::vector<Slur_configuration *>
   enumerate_attachments (Drul_array<double> end_ys) const;
   std::vector<Offset> generate_avoid_offsets () const;
-  void generate_curves () const;
+  void generate_curves ();
   Slur_configuration *get_best_curve () const;
   Slur_configuration *get_forced_configuration (Interval ys) const;
 
