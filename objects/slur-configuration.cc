@@ -3,6 +3,7 @@
 #include "grob.hh"
 #include "item.hh"
 #include "misc.hh"
+#include "polynomial.hh"
 #include "slur-scoring.hh"
 #include "spanner.hh"
 #include "staff-symbol-referencer.hh"
@@ -47,6 +48,26 @@ double
 dot (Offset a, Offset b)
 {
   return a[X] * b[X] + a[Y] * b[Y];
+}
+
+// The curve's height at X, as Bezier::get_other_coordinate finds it, from
+// the cubic's coefficients written out: the search asks it for every
+// candidate and column, and the general path builds four polynomials.
+double
+height_at (Bezier const &b, double x)
+{
+  double const p0 = b.control_[0][X];
+  double const p1 = b.control_[1][X];
+  double const p2 = b.control_[2][X];
+  double const p3 = b.control_[3][X];
+  Polynomial p;
+  p.coefficients_ = {p0 - x, 3 * (p1 - p0), 3 * (p0 - 2 * p1 + p2),
+                     p3 - p0 + 3 * (p1 - p2)};
+  for (double t : p.solve ())
+    if (0 <= t && t <= 1)
+      return b.curve_coordinate (t, Y);
+  programming_error ("no solution found for Bezier intersection");
+  return 0.0;
 }
 
 // Attachments closer than this have no direction of their own.
@@ -141,7 +162,7 @@ fit_factor (Offset dz_unit, Offset dz_perp, double close_to_edge_length,
       w.intersect (xext);
       if (w.is_empty () || !(w.length () > 0.01999))
         continue;
-      double const y = curve.get_other_coordinate (X, px);
+      double const y = height_at (curve, px);
       if (y != 0)
         fit = std::max (fit, py / y);
     }
@@ -341,7 +362,7 @@ Slur_configuration::score_extra_encompass (Slur_score_state const &state)
             = ((1 + e.index) * xe[RIGHT] + (1 - e.index) * xe[LEFT]) / 2;
           if (!(attachments[LEFT][X] <= x && x <= attachments[RIGHT][X]))
             continue;
-          y = curve.get_other_coordinate (X, x);
+          y = height_at (curve, x);
         }
       double dist;
       if (scm_is_eq (e.avoid_type, around))
@@ -373,7 +394,7 @@ Slur_configuration::score_encompass (Slur_score_state const &state)
       Encompass_info const &ei = state.encompass_infos[j];
       if (!(lx < ei.x && ei.x < rx))
         continue;
-      double const y = curve.get_other_coordinate (X, ei.x);
+      double const y = height_at (curve, ei.x);
       bool const l_edge = j == 0;
       bool const r_edge = j == n - 1;
       if (!l_edge && !r_edge)
