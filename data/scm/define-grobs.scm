@@ -110,15 +110,71 @@ procedures."
     (X-extent . ())
     (Y-extent . ())))
 
+;; The tuning of the slurs' shape search.
+(define default-slur-details
+  '((region-size . 3)
+    (head-encompass-penalty . 800.0)
+    (stem-encompass-penalty . 40.0)
+    (edge-attraction-factor . 3.5)
+    (same-slope-penalty . 15.0)
+    (steeper-slope-factor . 40.0)
+    (non-horizontal-penalty . 12.0)
+    (max-slope . 1.0)
+    (max-slope-factor . 8.0)
+    (extra-object-collision-penalty . 60.0)
+    (accidental-collision . 4.0)
+    (free-slur-distance . 0.7)
+    (free-head-distance . 0.35)
+    (extra-encompass-collision-distance . 0.7)
+    (extra-encompass-free-distance . 0.35)
+    (gap-to-staffline-inside . 0.25)
+    (gap-to-staffline-outside . 0.15)
+    (absolute-closeness-measure . 0.35)
+    (edge-slope-exponent . 1.5)
+    (close-to-edge-length . 2.0)
+    (head-slur-distance-max-ratio . 2.5)
+    (head-slur-distance-factor . 8.0)
+    (encompass-object-range-overshoot . 0.6)
+    (slur-tie-extrema-min-distance . 0.25)
+    (slur-tie-extrema-min-distance-penalty . 3.0)))
+
+(define (slur-properties p more)
+  "The properties of a slur or phrasing slur, with @var{more} first;
+@var{p} finds the native procedures."
+  (append
+   more
+   (present-properties
+    `((avoid-slur . inside)
+      (control-points . ,(p 'vo:slur::calc-control-points))
+      (cross-staff . ,(p 'vo:slur::calc-cross-staff))
+      (details . ,default-slur-details)
+      (direction . ,(p 'vo:slur::calc-direction))
+      (line-thickness . 0.8)
+      (minimum-length . 1.5)
+      (ratio . 0.25)
+      (stencil . ,(p 'vo:slur::print))
+      (thickness . 1.2)
+      (vertical-skylines
+       . ,(and (p 'vo:slur::vertical-skylines)
+               ((p 'vo:make-unpure-pure-container)
+                (p 'vo:slur::vertical-skylines)
+                (p 'vo:grob::pure-simple-vertical-skylines-from-extents))))
+      (Y-extent
+       . ,(and (p 'vo:slur::height)
+               ((p 'vo:make-unpure-pure-container)
+                (p 'vo:slur::height)
+                (p 'vo:slur::pure-height))))))))
+
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
   (let ((p native-procedure))
     (if (not (p 'vo:system::height))
         '()
         `((Accidental
-           ,(accidental-properties p '()))
+           ,(accidental-properties p '((avoid-slur . inside))))
           (AccidentalCautionary
-           ,(accidental-properties p '((parenthesized . #t))))
+           ,(accidental-properties p '((avoid-slur . inside)
+                                       (parenthesized . #t))))
           (AccidentalPlacement
            ((direction . -1)
             (padding . 0.2)
@@ -218,7 +274,8 @@ procedures."
             . ((normal-stems . ,(p 'vo:beam::calc-normal-stems)))))
           (Clef
            ,(present-properties
-             `((break-align-anchor
+             `((avoid-slur . inside)
+               (break-align-anchor
                 . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
                (break-align-symbol . clef)
                (break-visibility . #(#f #f #t))
@@ -293,7 +350,8 @@ procedures."
             (direction . 1)
             (side-axis . 0)))
           (Dots
-           ((stencil . ,(p 'vo:dots::print))
+           ((avoid-slur . inside)
+            (stencil . ,(p 'vo:dots::print))
             (X-extent . ,(p 'vo:grob::stencil-width))
             (Y-extent . ,(drawn-height p))
             (dot-count . ,dots::calc-dot-count)))
@@ -477,6 +535,10 @@ procedures."
            ,(present-properties
              `((before-line-breaking
                 . ,(p 'vo:script-column::row-before-line-breaking)))))
+          (PhrasingSlur
+           ,(slur-properties p '((height-limit . 3.0))))
+          (Slur
+           ,(slur-properties p '((height-limit . 2.0))))
           (SpacingSpanner
            ((average-spacing-wishes . #t)
             (base-shortest-duration . ,(vo:make-moment 3/16))
@@ -580,7 +642,8 @@ procedures."
            ,(semi-tie-column-properties p))
           (TimeSignature
            ,(present-properties
-             `((break-align-anchor
+             `((avoid-slur . inside)
+               (break-align-anchor
                 . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
                (break-align-symbol . time-signature)
                (break-visibility . #(#t #t #t))
@@ -723,7 +786,8 @@ once."
              self-alignment-interface font-interface)
      (ScriptColumn Item script-column-interface)
      (ScriptRow Item script-column-interface)
-     (Slur Spanner slur-interface)
+     (PhrasingSlur Spanner slur-interface font-interface)
+     (Slur Spanner slur-interface font-interface)
      (SpacingSpanner Spanner grob-interface spanner-interface
                      spacing-spanner-interface)
      (StaffSpacing Item grob-interface item-interface spacing-interface

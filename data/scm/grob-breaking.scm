@@ -44,7 +44,7 @@
    (minimum-length . ,number?)
    (minimum-length-after-break . ,number?)
    (spanner-broken . ,boolean?)
-   (spanner-id . ,(lambda (x) (or (string? x) (symbol? x))))
+   (spanner-id . ,(lambda (x) (or (null? x) (string? x) (symbol? x))))
    (to-barline . ,boolean?)
    (X-positions . ,pair-of-numbers?)
    (left-bound-info . ,list?)

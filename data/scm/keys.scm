@@ -171,7 +171,8 @@ on the first line, its short text on the later ones."
 (define (key-signature-properties symbol visibility)
   (let ((p native-procedure))
     (present-properties
-     `((break-align-anchor
+     `((avoid-slur . inside)
+       (break-align-anchor
         . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
        (break-align-symbol . ,symbol)
        (break-visibility . ,visibility)

@@ -161,6 +161,7 @@ unknown class gives the class alone."
    (beamMelismaBusy . ,boolean?)
    (completionBusy . ,boolean?)
    (createSpacing . ,boolean?)
+   (doubleSlurs . ,boolean?)
    (barCheckSynchronize . ,boolean?)
    (finalizations . ,list?)
    (forbidBreak . ,boolean?)

@@ -341,7 +341,12 @@ every key is a symbol or a string."
     vo:tie::pure-height vo:tie-column::calc-positioning-done
     vo:tie-column::before-line-breaking vo:semi-tie::calc-control-points
     vo:semi-tie-column::calc-positioning-done
-    vo:semi-tie-column::calc-head-direction))
+    vo:semi-tie-column::calc-head-direction
+    ;; Slurs.
+    vo:slur::calc-control-points vo:slur::calc-direction vo:slur::height
+    vo:slur::pure-height vo:slur::print vo:slur::outside-slur-callback
+    vo:slur::pure-outside-slur-callback vo:slur::outside-slur-cross-staff
+    vo:slur::calc-cross-staff vo:slur::vertical-skylines vo:slur-score-count))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and

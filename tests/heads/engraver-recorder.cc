@@ -27,7 +27,7 @@ char const *const recorder = R"(
    (case p
      ((X-parent) (let ((x (vo:grob-parent g 0))) (if x (name-of x) '-)))
      ((accidental-grobs) (map car (vo:grob-object g p)))
-     ((bounds) (map (lambda (d) (let ((b (vo:spanner-bound g d)))
+     ((bounds) (map (lambda (d) (let ((b (column-of (vo:spanner-bound g d))))
                                   (if b (vo:moment-main (vo:grob-property b 'when)) '-)))
                     '(-1 1)))
      (else
@@ -38,6 +38,11 @@ char const *const recorder = R"(
                     ((vo:grob-array? o) (map name-of (vo:grob-array->list o)))
                     (else '-)))
             v)))))
+% A bound's paper column: the first X parent with a moment.
+#(define (column-of g)
+   (cond ((not g) #f)
+         ((vo:moment? (vo:grob-property g 'when)) g)
+         (else (column-of (vo:grob-parent g 0)))))
 #(define (show-grob entry)
    (let* ((g (cadr entry))
           (cause (vo:grob-property g 'cause))
