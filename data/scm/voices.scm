@@ -4,7 +4,7 @@
 ;; The grobs whose direction the voice commands set.  Engravers that add a
 ;; grob a voice should turn (ties, slurs and the like) add its name here.
 (define voice-direction-grobs
-  '(Stem Rest Dots Script Fingering Tie))
+  '(Stem Rest Dots Script Fingering Tie Slur PhrasingSlur))
 
 (define (voice-grob-override grob property value)
   (make-music 'ContextSpeccedMusic

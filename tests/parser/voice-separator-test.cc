@@ -100,46 +100,46 @@ TEST (Voice_separator, parts)
     {"<< c d >>", "(SimultaneousMusic (NoteEvent c 4) (NoteEvent d 4))", ""},
     {"<< c \\\\ d >>",
      "(SimultaneousMusic"
-     " (Voice 1 Stem Rest Dots Script Fingering 1/0 (NoteEvent c 4))"
-     " (Voice 2 Stem Rest Dots Script Fingering -1/0 (NoteEvent d 4)))",
+     " (Voice 1 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/0 (NoteEvent c 4))"
+     " (Voice 2 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur -1/0 (NoteEvent d 4)))",
      ""},
     {"<< c \\\\ d \\\\ e >>",
      "(SimultaneousMusic"
-     " (Voice 1 Stem Rest Dots Script Fingering 1/0 (NoteEvent c 4))"
-     " (Voice 2 Stem Rest Dots Script Fingering -1/0 (NoteEvent d 4))"
-     " (Voice 3 Stem Rest Dots Script Fingering 1/1 (NoteEvent e 4)))",
+     " (Voice 1 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/0 (NoteEvent c 4))"
+     " (Voice 2 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur -1/0 (NoteEvent d 4))"
+     " (Voice 3 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/1 (NoteEvent e 4)))",
      ""},
     // Beyond four: odd up, even down, a level for every two.
     {"<< c \\\\ d \\\\ e \\\\ f \\\\ g \\\\ a >>",
      "(SimultaneousMusic"
-     " (Voice 1 Stem Rest Dots Script Fingering 1/0 (NoteEvent c 4))"
-     " (Voice 2 Stem Rest Dots Script Fingering -1/0 (NoteEvent d 4))"
-     " (Voice 3 Stem Rest Dots Script Fingering 1/1 (NoteEvent e 4))"
-     " (Voice 4 Stem Rest Dots Script Fingering -1/1 (NoteEvent f 4))"
-     " (Voice 5 Stem Rest Dots Script Fingering 1/2 (NoteEvent g 4))"
-     " (Voice 6 Stem Rest Dots Script Fingering -1/2 (NoteEvent a 4)))",
+     " (Voice 1 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/0 (NoteEvent c 4))"
+     " (Voice 2 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur -1/0 (NoteEvent d 4))"
+     " (Voice 3 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/1 (NoteEvent e 4))"
+     " (Voice 4 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur -1/1 (NoteEvent f 4))"
+     " (Voice 5 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/2 (NoteEvent g 4))"
+     " (Voice 6 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur -1/2 (NoteEvent a 4)))",
      ""},
     // An empty part keeps its number; a part of two sounds at once.
     {"<< c \\\\ \\\\ e f >>",
      "(SimultaneousMusic"
-     " (Voice 1 Stem Rest Dots Script Fingering 1/0 (NoteEvent c 4))"
-     " (Voice 3 Stem Rest Dots Script Fingering 1/1"
+     " (Voice 1 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/0 (NoteEvent c 4))"
+     " (Voice 3 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/1"
      " (SimultaneousMusic (NoteEvent e 4) (NoteEvent f 4))))",
      ""},
     {"\\simultaneous { { c } \\\\ d }",
      "(SimultaneousMusic"
-     " (Voice 1 Stem Rest Dots Script Fingering 1/0 (SequentialMusic (NoteEvent c 4)))"
-     " (Voice 2 Stem Rest Dots Script Fingering -1/0 (NoteEvent d 4)))",
+     " (Voice 1 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/0 (SequentialMusic (NoteEvent c 4)))"
+     " (Voice 2 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur -1/0 (NoteEvent d 4)))",
      ""},
     // Two blocks in a row reach the same voices.
     {"{ << c \\\\ d >> << e \\\\ f >> }",
      "(SequentialMusic"
      " (SimultaneousMusic"
-     " (Voice 1 Stem Rest Dots Script Fingering 1/0 (NoteEvent c 4))"
-     " (Voice 2 Stem Rest Dots Script Fingering -1/0 (NoteEvent d 4)))"
+     " (Voice 1 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/0 (NoteEvent c 4))"
+     " (Voice 2 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur -1/0 (NoteEvent d 4)))"
      " (SimultaneousMusic"
-     " (Voice 1 Stem Rest Dots Script Fingering 1/0 (NoteEvent e 4))"
-     " (Voice 2 Stem Rest Dots Script Fingering -1/0 (NoteEvent f 4))))",
+     " (Voice 1 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/0 (NoteEvent e 4))"
+     " (Voice 2 Stem Rest Dots Script Fingering Tie Slur PhrasingSlur -1/0 (NoteEvent f 4))))",
      ""},
     // Outside simultaneous music the separator goes, with a warning.
     {"{ c \\\\ d }", "(SequentialMusic (NoteEvent c 4) (NoteEvent d 4))",
@@ -161,11 +161,11 @@ TEST (Voice_separator, commands)
                                                    : show (scm_car (e)))
            + "\n";
   EXPECT_EQ (got,
-             "Stem Rest Dots Script Fingering 1/0\n"
-             "Stem Rest Dots Script Fingering -1/0\n"
-             "Stem Rest Dots Script Fingering 1/1\n"
-             "Stem Rest Dots Script Fingering -1/1\n"
-             "Stem Rest Dots Script Fingering -/-\n"
+             "Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/0\n"
+             "Stem Rest Dots Script Fingering Tie Slur PhrasingSlur -1/0\n"
+             "Stem Rest Dots Script Fingering Tie Slur PhrasingSlur 1/1\n"
+             "Stem Rest Dots Script Fingering Tie Slur PhrasingSlur -1/1\n"
+             "Stem Rest Dots Script Fingering Tie Slur PhrasingSlur -/-\n"
              "(ContextSpeccedMusic context-type=Bottom (OverrideProperty"
              " symbol=NoteColumn grob-property-path=(horizontal-shift)"
              " grob-value=1))\n"

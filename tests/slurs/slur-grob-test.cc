@@ -54,13 +54,13 @@ TEST (Slur, extra_objects)
 {
   check_slurs ({
     // A grob without avoid-slur is not related, with a warning.
-    {"(let ((s (aslur (list (ncol 90 0 -4 1)))) (x (item 'Script '())))"
+    {"(let ((s (aslur (list (ncol 90 0 -4 1)))) (x (item 'TestObject '())))"
      " (acknowledge-extra x (list s) '()) (vo:grob-object x 'slur))",
-     "()", "warning: Ignoring grob for slur: Script.  avoid-slur not set?\n"},
+     "()", "warning: Ignoring grob for slur: Item.  avoid-slur not set?\n"},
     // Inside objects join every open and ending slur; the first open one
     // is theirs.
     {"(let ((a (aslur '())) (b (aslur '())) (c (aslur '()))"
-     "      (x (item 'Script '((avoid-slur . inside)))))"
+     "      (x (item 'TestObject '((avoid-slur . inside)))))"
      " (acknowledge-extra x (list a b) (list c))"
      " (list (eq? (vo:grob-object x 'slur) a)"
      "       (map (lambda (s) (vo:grob-array-length (vo:grob-object s 'encompass-objects)))"
@@ -70,7 +70,7 @@ TEST (Slur, extra_objects)
     // they keep their offset.
     {"(let* ((s (aslur (list (ncol 91 0 -4 1))"
      " '(control-points . ((0 . 0) (1 . 1) (3 . 1) (4 . 0)))))"
-     "        (x (on five (in root (item 'Script"
+     "        (x (on five (in root (item 'TestObject"
      " '((avoid-slur . outside) (direction . 1)))))))"
      " (vo:grob-set-property! x 'X-extent '(10 . 11))"
      " (vo:grob-set-property! x 'Y-extent '(0 . 1))"
@@ -81,7 +81,7 @@ TEST (Slur, extra_objects)
     // above the curve.
     {"(let* ((s (aslur (list (ncol 92 0 -4 1))"
      " '(control-points . ((0 . 0) (1 . 1) (3 . 1) (4 . 0)))))"
-     "        (x (on five (in root (item 'Script"
+     "        (x (on five (in root (item 'TestObject"
      " '((avoid-slur . outside) (direction . 1)))))))"
      " (vo:grob-set-property! x 'X-extent '(1.5 . 2.5))"
      " (vo:grob-set-property! x 'Y-extent '(0 . 1))"
@@ -93,7 +93,7 @@ TEST (Slur, extra_objects)
     {"(let* ((s (aslur (list (ncol 93 0 -4 -1 '(Y-extent . (0 . 2)))"
      " (ncol 94 3 -4 -1 '(Y-extent . (0 . 4))) (ncol 95 6 -4 -1"
      " '(Y-extent . (0 . 3)))) '(direction . 1)))"
-     "        (x (on five (in root (item 'Script"
+     "        (x (on five (in root (item 'TestObject"
      " '((avoid-slur . outside) (direction . 1)))))))"
      " (acknowledge-extra x (list s) '())"
      " (list (vo:slur::pure-outside-slur-callback x 0 100 0.5)"
@@ -101,7 +101,7 @@ TEST (Slur, extra_objects)
      "       (vo:slur::outside-slur-cross-staff x #t)))",
      "(1.0 #f #t)"},
     // Without a slur of its own an object keeps its offset.
-    {"(let ((x (item 'Script '((avoid-slur . outside) (direction . 1)))))"
+    {"(let ((x (item 'TestObject '((avoid-slur . outside) (direction . 1)))))"
      " (list (vo:slur::outside-slur-callback x 0.25)"
      "       (vo:slur::pure-outside-slur-callback x 0 1 0.25)))",
      "(0.25 0.25)"},

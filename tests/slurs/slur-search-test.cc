@@ -48,7 +48,7 @@ TEST (Slur_configuration, scorers)
     {"(let ((s (aslur (list (ncol 48 0 -4 1) (ncol 49 6 -4 1))"
      " '(details . ((slur-tie-extrema-min-distance . 0.5)"
      " (slur-tie-extrema-min-distance-penalty . 2)))))"
-     "      (t (on five (in root (spanner 'Tie '((control-points . ((0.5 . -3) (1 . -3.5)"
+     "      (t (on five (in root (spanner 'Tie '((direction . -1) (control-points . ((0.5 . -3) (1 . -3.5)"
      " (2.5 . -3.5) (3 . -3)))))))))"
      " (slur-add-extra! s t) (slur-score s '(0.59 . -3) '(6.59 . -3)))",
      "(2.0 \"extra=2.00\")"},
@@ -56,7 +56,7 @@ TEST (Slur_configuration, scorers)
     // message.
     {"(let ((s (aslur (list (ncol 42 0 -4 1) (ncol 43 6 -4 1))"
      " '(details . ((extra-object-collision-penalty . 5)))))"
-     "      (x (on five (in root (item 'Script '((X-extent . (2 . 3))"
+     "      (x (on five (in root (item 'TestObject '((X-extent . (2 . 3))"
      " (Y-extent . (-4 . -3))))))))"
      " (slur-add-extra! s x) (slur-score s '(0.5 . -3) '(6.5 . -3)))",
      "(0.0 \"\")",
