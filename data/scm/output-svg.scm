@@ -46,7 +46,14 @@ saves the exact product."
         (inexact->exact r)
         (round (* (inexact->exact x) 10000)))))
 
-(define (svg-number x)
+;; The element text is built natively where the library has the
+;; primitives (binaries without fonts lack them); the Scheme definitions
+;; below give the same text.
+(define (native name)
+  (let ((v (module-variable (current-module) name)))
+    (and v (variable-ref v))))
+
+(define (scheme-svg-number x)
   "@var{x} as SVG number text: at most four decimals, no exponent, no
 locale; a value that is not a finite real writes as 0."
   (if (not (and (real? x) (finite? x) (not (zero? x))))
@@ -62,6 +69,8 @@ locale; a value that is not a finite real writes as 0."
                              (string-append
                               "." (string-trim-right (substring digits 1)
                                                      #\0))))))))
+
+(define svg-number (or (native 'vo:svg-number) scheme-svg-number))
 
 (define svg-escaped-chars
   (char-set-union (char-set #\& #\< #\> #\" #\')
@@ -115,11 +124,16 @@ blank in front."
                                (attribute-value (cdr a)) "\""))
               alist)))
 
+(define svg-tag
+  (or (native 'vo:svg-tag)
+      (lambda* (name alist #:optional open?)
+        (string-append "<" name (attributes alist) (if open? ">\n" "/>\n")))))
+
 (define (element name . alist)
-  (string-append "<" name (attributes alist) "/>\n"))
+  (svg-tag name alist))
 
 (define (open-group alist)
-  (string-append "<g" (attributes alist) ">\n"))
+  (svg-tag "g" alist #t))
 
 (define (close-group . _)
   "</g>\n")
@@ -386,7 +400,7 @@ whole box with rounded corners, filled."
   (set! page-output-scale
         (if (and (real? output-scale) (positive? output-scale)) output-scale 1)))
 
-(define (id-escape text)
+(define (scheme-id-escape text)
   "@var{text} with every character but letters, digits and full stops
 written as _HEX_, so that it fits in an XML id."
   (call-with-output-string
@@ -398,6 +412,8 @@ written as _HEX_, so that it fits in an XML id."
              (display c port)
              (format port "_~x_" (char->integer c))))
        text))))
+
+(define id-escape (or (native 'vo:svg-id-escape) scheme-id-escape))
 
 (define (warn-glyph-once file name message)
   (let ((key (cons file name)))
