@@ -7,6 +7,7 @@
 #include "vora-guile-macros.hh"
 #include "vora-guile.hh"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -59,19 +60,46 @@ append_exact_ten_thousandths (std::string *out, SCM n)
   append_decimals (out, part);
 }
 
-// X as SVG number text: X times 10000 rounded to an integer as exact
-// arithmetic rounds it (half to even), written with at most four
-// decimals; a value that is not a finite real, or is zero, writes as 0.
-// A double far from a tie rounds the same in floating point, which
-// saves the exact product.
+// The exact integer N, X times 10000 rounded, as SVG number text.
 void
-append_svg_number (std::string *out, SCM x)
+append_rounded (std::string *out, SCM n)
 {
-  if (!scm_is_real (x))
+  if (scm_is_true (scm_zero_p (n)))
+    out->push_back ('0');
+  else
+    append_exact_ten_thousandths (out, n);
+}
+
+// D as SVG number text (see below).  A double far from a tie rounds the
+// same in floating point, which saves the exact product.
+void
+append_svg_double (std::string *out, double d)
+{
+  if (!std::isfinite (d) || d == 0)
     {
       out->push_back ('0');
       return;
     }
+  double const p = d * 10000.0;
+  double const r = std::nearbyint (p);
+  if (std::fabs (p) < 1e12 && std::fabs (std::fabs (p - r) - 0.5) > 1e-3)
+    {
+      int64_t const n = int64_t (r);
+      uint64_t const a = uint64_t (n < 0 ? -n : n);
+      append_ten_thousandths (out, n < 0, a / 10000, unsigned (a % 10000));
+      return;
+    }
+  append_rounded (out, scm_round_number (scm_product (
+                         scm_inexact_to_exact (scm_from_double (d)),
+                         scm_from_int (10000))));
+}
+
+// X as SVG number text: X times 10000 rounded to an integer as exact
+// arithmetic rounds it (half to even), written with at most four
+// decimals; a value that is not a finite real, or is zero, writes as 0.
+void
+append_svg_number (std::string *out, SCM x)
+{
   if (SCM_I_INUMP (x))
     {
       long const v = SCM_I_INUM (x);
@@ -79,37 +107,13 @@ append_svg_number (std::string *out, SCM x)
         out->push_back ('0');
       else
         append_ten_thousandths (out, v < 0, uint64_t (std::labs (v)), 0);
-      return;
     }
-  if (scm_is_true (scm_inexact_p (x)))
-    {
-      double const d = scm_to_double (x);
-      if (!std::isfinite (d) || d == 0)
-        {
-          out->push_back ('0');
-          return;
-        }
-      double const p = d * 10000.0;
-      double const r = std::nearbyint (p);
-      if (std::fabs (p) < 1e12 && std::fabs (std::fabs (p - r) - 0.5) > 1e-3)
-        {
-          int64_t const n = int64_t (r);
-          uint64_t const a = uint64_t (n < 0 ? -n : n);
-          append_ten_thousandths (out, n < 0, a / 10000, unsigned (a % 10000));
-          return;
-        }
-      x = scm_inexact_to_exact (x);
-    }
-  else if (scm_is_true (scm_zero_p (x)))
-    {
-      out->push_back ('0');
-      return;
-    }
-  SCM const n = scm_round_number (scm_product (x, scm_from_int (10000)));
-  if (scm_is_true (scm_zero_p (n)))
+  else if (SCM_REALP (x))
+    append_svg_double (out, SCM_REAL_VALUE (x));
+  else if (!scm_is_real (x) || scm_is_true (scm_inexact_p (x)))
     out->push_back ('0');
   else
-    append_exact_ten_thousandths (out, n);
+    append_rounded (out, scm_round_number (scm_product (x, scm_from_int (10000))));
 }
 
 // TEXT's UTF-8 bytes with the characters that XML reserves written as
@@ -223,6 +227,78 @@ VO_DEFINE (vo_svg_id_escape, "vo:svg-id-escape", 1, 0, 0, (SCM text),
           snprintf (hex, sizeof hex, "_%x_", unsigned (c));
           out.append (hex);
         }
+    }
+  return scm_from_latin1_stringn (out.data (), out.size ());
+}
+
+VO_DEFINE (vo_svg_translate_group, "vo:svg-translate-group", 2, 0, 0,
+           (SCM x, SCM y),
+           "The opening tag of a group translated by @var{x} and @var{y} (y"
+           " pointing up); #f unless both are reals.")
+{
+  if (!scm_is_real (x) || !scm_is_real (y))
+    return SCM_BOOL_F;
+  std::string out ("<g transform=\"translate(");
+  append_svg_number (&out, x);
+  out.append (", ");
+  if (SCM_REALP (y))
+    append_svg_double (&out, -SCM_REAL_VALUE (y));
+  else
+    append_svg_number (&out, scm_difference (y, SCM_UNDEFINED));
+  out.append (")\">\n");
+  return scm_from_latin1_stringn (out.data (), out.size ());
+}
+
+namespace
+{
+void
+append_number_attribute (std::string *out, char const *name, double v)
+{
+  out->push_back (' ');
+  out->append (name);
+  out->append ("=\"");
+  append_svg_double (out, v);
+  out->push_back ('"');
+}
+} // namespace
+
+VO_DEFINE (vo_svg_round_filled_box, "vo:svg-round-filled-box", 5, 0, 0,
+           (SCM left, SCM right, SCM bottom, SCM top, SCM blot),
+           "The rectangle element of a box reaching @var{left} to the left of"
+           " the origin, @var{right} to its right, @var{bottom} below and"
+           " @var{top} above it, its corners rounded with circles of diameter"
+           " @var{blot}; #f unless all are inexact reals.")
+{
+  for (SCM v : {left, right, bottom, top, blot})
+    if (!SCM_REALP (v))
+      return SCM_BOOL_F;
+  double const l = SCM_REAL_VALUE (left);
+  double const t = SCM_REAL_VALUE (top);
+  double const b = SCM_REAL_VALUE (blot);
+  double const inset = b / 2;
+  double const width = l + SCM_REAL_VALUE (right);
+  double const height = SCM_REAL_VALUE (bottom) + t;
+  std::string out ("<rect");
+  // Arithmetic as in the Scheme definition; a NaN writes as 0 either way.
+  if (b > 0 && width > 0 && height > 0 && (width <= b || height <= b))
+    {
+      append_number_attribute (&out, "x", -l);
+      append_number_attribute (&out, "y", -t);
+      append_number_attribute (&out, "width", width);
+      append_number_attribute (&out, "height", height);
+      append_number_attribute (&out, "rx", std::min (inset, width / 2));
+      append_number_attribute (&out, "ry", std::min (inset, height / 2));
+      out.append (" fill=\"currentColor\"/>\n");
+    }
+  else
+    {
+      append_number_attribute (&out, "x", -l + inset);
+      append_number_attribute (&out, "y", -t + inset);
+      append_number_attribute (&out, "width", std::max (0.0, width - b));
+      append_number_attribute (&out, "height", std::max (0.0, height - b));
+      out.append (" stroke-linejoin=\"round\"");
+      append_number_attribute (&out, "stroke-width", b);
+      out.append (" stroke=\"currentColor\" fill=\"currentColor\"/>\n");
     }
   return scm_from_latin1_stringn (out.data (), out.size ());
 }

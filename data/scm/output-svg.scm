@@ -143,9 +143,13 @@ blank in front."
 
 ;;; Commands of the output walk
 
+(define native-translate-group (native 'vo:svg-translate-group))
+
 (define (settranslation x y)
-  (open-group `((transform . ,(string-append "translate(" (svg-number x) ", "
-                                             (svg-number (- y)) ")")))))
+  (or (and native-translate-group (native-translate-group x y))
+      (open-group `((transform . ,(string-append "translate(" (svg-number x)
+                                                 ", " (svg-number (- y))
+                                                 ")"))))))
 
 (define resettranslation close-group)
 
@@ -308,7 +312,14 @@ plain attribute name are left out."
            '(stroke . "currentColor")
            `(fill . ,(fill-colour fill?))))
 
+(define native-round-filled-box (native 'vo:svg-round-filled-box))
+
 (define (round-filled-box left right bottom top blot)
+  (or (and native-round-filled-box
+           (native-round-filled-box left right bottom top blot))
+      (scheme-round-filled-box left right bottom top blot)))
+
+(define (scheme-round-filled-box left right bottom top blot)
   "A filled box reaching @var{left} to the left of the origin, @var{right}
 to its right, @var{bottom} below and @var{top} above it, its corners
 rounded with circles of diameter @var{blot}: a rectangle inset by half the
@@ -393,10 +404,13 @@ whole box with rounded corners, filled."
 (define page-warnings (make-hash-table))
 ;; The paper's output scale, which glyph strings measure by.
 (define page-output-scale 1)
+;; Font -> glyph name -> the text of the glyph's later uses in this file.
+(define page-glyph-uses (make-hash-table))
 
 (define* (start-page #:optional (output-scale 1))
   (hash-clear! page-glyphs)
   (hash-clear! page-warnings)
+  (hash-clear! page-glyph-uses)
   (set! page-output-scale
         (if (and (real? output-scale) (positive? output-scale)) output-scale 1)))
 
@@ -514,6 +528,18 @@ width."
 (define (named-glyph font name)
   "The glyph @var{name} of @var{font} as its outline: a path in font units
 defined once per file, used at the current point scaled to millimetres."
+  (let* ((uses (hashq-ref page-glyph-uses font))
+         (use (and uses (string? name) (hash-ref uses name))))
+    (or use (draw-named-glyph font name))))
+
+(define (remember-glyph-use! font name text)
+  (let ((uses (or (hashq-ref page-glyph-uses font)
+                  (let ((t (make-hash-table)))
+                    (hashq-set! page-glyph-uses font t)
+                    t))))
+    (hash-set! uses name text)))
+
+(define (draw-named-glyph font name)
   (let* ((file (and (vo:font-metric? font) (vo:font-file-name font)))
          (file (if (string? file) file "")))
     (if (not (string? name))
@@ -521,9 +547,12 @@ defined once per file, used at the current point scaled to millimetres."
         (let* ((table (glyph-table file))
                (d (glyph-path table file name)))
           (if d
-              (glyph-use file name d
-                         (exact->inexact
-                          (/ (* (vo:font-design-size font)
-                                (vo:font-magnification font))
-                             (car table))))
+              (let ((k (exact->inexact
+                        (/ (* (vo:font-design-size font)
+                              (vo:font-magnification font))
+                           (car table)))))
+                (remember-glyph-use! font name
+                                     (glyph-use-element (glyph-id file name)
+                                                        (number->string k)))
+                (glyph-use file name d k))
               "")))))
