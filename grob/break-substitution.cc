@@ -65,6 +65,39 @@ grob_system_range (Grob *g)
   return Interval_t<int> ();
 }
 
+namespace
+{
+// Calls F with the rank of each line on which spanner S can stand in for
+// itself after break substitution: its own line or those of its pieces.
+// On any other line it substitutes to nothing.
+template <class F>
+void
+for_each_line_rank (Spanner *s, F f)
+{
+  if (System *sys = s->get_system ())
+    f (sys->get_rank ());
+  for (Spanner *p : s->broken_intos ())
+    if (System *sys = p->get_system ())
+      f (sys->get_rank ());
+}
+
+// Adds index J of spanner S to the slots of its lines (rank - FIRST), each
+// once; slots keep ascending order when J ascends.
+void
+add_to_line_slots (std::vector<std::vector<vsize>> *slots, int first,
+                   Spanner *s, vsize j)
+{
+  for_each_line_rank (s, [&] (int r) {
+    long const k = long (r) - first;
+    if (k < 0 || vsize (k) >= slots->size ())
+      return;
+    std::vector<vsize> &slot = (*slots)[vsize (k)];
+    if (slot.empty () || slot.back () != j)
+      slot.push_back (j);
+  });
+}
+} // namespace
+
 Grob *
 substitute_grob (SCM criterion, Grob *g)
 {
@@ -332,13 +365,14 @@ namespace
 {
 // For an ordered array of a spanner over several lines: the indices of
 // the items that can lie on each line (by their system ranges, in array
-// order) and of the spanners, which may lie on any.  Each line then looks
-// at its own grobs only, in the order of the array.
+// order) and of the spanners that can (by their own line or those of
+// their pieces).  Each line then looks at its own grobs only, in the
+// order of the array.
 struct Line_buckets
 {
   int first_ = 0;
   std::vector<std::vector<vsize>> items_;
-  std::vector<vsize> spanners_;
+  std::vector<std::vector<vsize>> spanners_;
 
   bool fill (Spanner *me, Grob_array const *ga)
   {
@@ -347,14 +381,15 @@ struct Line_buckets
       return false;
     first_ = range[LEFT];
     items_.assign (vsize (range.length ()) + 1, {});
+    spanners_.assign (items_.size (), {});
     for (vsize j = 0; j < ga->size (); j++)
       {
         Grob *g = ga->grob (j);
         if (!g)
           continue;
-        if (dynamic_cast<Spanner *> (g))
+        if (Spanner *s = dynamic_cast<Spanner *> (g))
           {
-            spanners_.push_back (j);
+            add_to_line_slots (&spanners_, first_, s, j);
             continue;
           }
         Interval_t<int> sr = grob_system_range (g);
@@ -375,15 +410,16 @@ struct Line_buckets
     if (k < 0 || vsize (k) >= items_.size ())
       return false;
     std::vector<vsize> const &items = items_[vsize (k)];
+    std::vector<vsize> const &spanners = spanners_[vsize (k)];
     out->clear ();
     vsize a = 0;
     vsize b = 0;
-    while (a < items.size () || b < spanners_.size ())
+    while (a < items.size () || b < spanners.size ())
       {
-        vsize const j = (b == spanners_.size ()
-                         || (a < items.size () && items[a] < spanners_[b]))
+        vsize const j = (b == spanners.size ()
+                         || (a < items.size () && items[a] < spanners[b]))
                           ? items[a++]
-                          : spanners_[b++];
+                          : spanners[b++];
         if (Grob *s = substitute_grob (crit, ga->grob (j)))
           out->push_back (s);
       }
@@ -495,6 +531,10 @@ Spanner::fast_substitute_grob_array (SCM sym, Grob_array *grob_array)
         item_slots[k].first = std::min (item_slots[k].first, long (j));
         item_slots[k].second = std::max (item_slots[k].second, long (j));
       }
+  std::vector<std::vector<vsize>> spanner_slots (slots);
+  for (vsize j = spanner_index; j < len; j++)
+    add_to_line_slots (&spanner_slots, first,
+                       static_cast<Spanner *> (fast_buffer[j].grob_), j);
 
   for (Spanner *piece : broken_intos_)
     {
@@ -513,12 +553,18 @@ Spanner::fast_substitute_grob_array (SCM sym, Grob_array *grob_array)
       tga->set_ordered (false);
       std::vector<Grob *> &out = tga->array_reference ();
       if (k >= 0 && vsize (k) < slots)
-        for (long j = item_slots[k].first; j <= item_slots[k].second; j++)
+        {
+          for (long j = item_slots[k].first; j <= item_slots[k].second; j++)
+            if (Grob *s = substitute_grob (crit, fast_buffer[j].grob_))
+              out.push_back (s);
+          for (vsize j : spanner_slots[vsize (k)])
+            if (Grob *s = substitute_grob (crit, fast_buffer[j].grob_))
+              out.push_back (s);
+        }
+      else
+        for (vsize j = spanner_index; j < len; j++)
           if (Grob *s = substitute_grob (crit, fast_buffer[j].grob_))
             out.push_back (s);
-      for (vsize j = spanner_index; j < len; j++)
-        if (Grob *s = substitute_grob (crit, fast_buffer[j].grob_))
-          out.push_back (s);
     }
   return true;
 }

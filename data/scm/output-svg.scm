@@ -46,7 +46,14 @@ saves the exact product."
         (inexact->exact r)
         (round (* (inexact->exact x) 10000)))))
 
-(define (svg-number x)
+;; The element text is built natively where the library has the
+;; primitives (binaries without fonts lack them); the Scheme definitions
+;; below give the same text.
+(define (native name)
+  (let ((v (module-variable (current-module) name)))
+    (and v (variable-ref v))))
+
+(define (scheme-svg-number x)
   "@var{x} as SVG number text: at most four decimals, no exponent, no
 locale; a value that is not a finite real writes as 0."
   (if (not (and (real? x) (finite? x) (not (zero? x))))
@@ -62,6 +69,8 @@ locale; a value that is not a finite real writes as 0."
                              (string-append
                               "." (string-trim-right (substring digits 1)
                                                      #\0))))))))
+
+(define svg-number (or (native 'vo:svg-number) scheme-svg-number))
 
 (define svg-escaped-chars
   (char-set-union (char-set #\& #\< #\> #\" #\')
@@ -115,11 +124,16 @@ blank in front."
                                (attribute-value (cdr a)) "\""))
               alist)))
 
+(define svg-tag
+  (or (native 'vo:svg-tag)
+      (lambda* (name alist #:optional open?)
+        (string-append "<" name (attributes alist) (if open? ">\n" "/>\n")))))
+
 (define (element name . alist)
-  (string-append "<" name (attributes alist) "/>\n"))
+  (svg-tag name alist))
 
 (define (open-group alist)
-  (string-append "<g" (attributes alist) ">\n"))
+  (svg-tag "g" alist #t))
 
 (define (close-group . _)
   "</g>\n")
@@ -129,9 +143,13 @@ blank in front."
 
 ;;; Commands of the output walk
 
+(define native-translate-group (native 'vo:svg-translate-group))
+
 (define (settranslation x y)
-  (open-group `((transform . ,(string-append "translate(" (svg-number x) ", "
-                                             (svg-number (- y)) ")")))))
+  (or (and native-translate-group (native-translate-group x y))
+      (open-group `((transform . ,(string-append "translate(" (svg-number x)
+                                                 ", " (svg-number (- y))
+                                                 ")"))))))
 
 (define resettranslation close-group)
 
@@ -294,7 +312,14 @@ plain attribute name are left out."
            '(stroke . "currentColor")
            `(fill . ,(fill-colour fill?))))
 
+(define native-round-filled-box (native 'vo:svg-round-filled-box))
+
 (define (round-filled-box left right bottom top blot)
+  (or (and native-round-filled-box
+           (native-round-filled-box left right bottom top blot))
+      (scheme-round-filled-box left right bottom top blot)))
+
+(define (scheme-round-filled-box left right bottom top blot)
   "A filled box reaching @var{left} to the left of the origin, @var{right}
 to its right, @var{bottom} below and @var{top} above it, its corners
 rounded with circles of diameter @var{blot}: a rectangle inset by half the
@@ -379,14 +404,17 @@ whole box with rounded corners, filled."
 (define page-warnings (make-hash-table))
 ;; The paper's output scale, which glyph strings measure by.
 (define page-output-scale 1)
+;; Font -> glyph name -> the text of the glyph's later uses in this file.
+(define page-glyph-uses (make-hash-table))
 
 (define* (start-page #:optional (output-scale 1))
   (hash-clear! page-glyphs)
   (hash-clear! page-warnings)
+  (hash-clear! page-glyph-uses)
   (set! page-output-scale
         (if (and (real? output-scale) (positive? output-scale)) output-scale 1)))
 
-(define (id-escape text)
+(define (scheme-id-escape text)
   "@var{text} with every character but letters, digits and full stops
 written as _HEX_, so that it fits in an XML id."
   (call-with-output-string
@@ -398,6 +426,8 @@ written as _HEX_, so that it fits in an XML id."
              (display c port)
              (format port "_~x_" (char->integer c))))
        text))))
+
+(define id-escape (or (native 'vo:svg-id-escape) scheme-id-escape))
 
 (define (warn-glyph-once file name message)
   (let ((key (cons file name)))
@@ -498,6 +528,18 @@ width."
 (define (named-glyph font name)
   "The glyph @var{name} of @var{font} as its outline: a path in font units
 defined once per file, used at the current point scaled to millimetres."
+  (let* ((uses (hashq-ref page-glyph-uses font))
+         (use (and uses (string? name) (hash-ref uses name))))
+    (or use (draw-named-glyph font name))))
+
+(define (remember-glyph-use! font name text)
+  (let ((uses (or (hashq-ref page-glyph-uses font)
+                  (let ((t (make-hash-table)))
+                    (hashq-set! page-glyph-uses font t)
+                    t))))
+    (hash-set! uses name text)))
+
+(define (draw-named-glyph font name)
   (let* ((file (and (vo:font-metric? font) (vo:font-file-name font)))
          (file (if (string? file) file "")))
     (if (not (string? name))
@@ -505,9 +547,12 @@ defined once per file, used at the current point scaled to millimetres."
         (let* ((table (glyph-table file))
                (d (glyph-path table file name)))
           (if d
-              (glyph-use file name d
-                         (exact->inexact
-                          (/ (* (vo:font-design-size font)
-                                (vo:font-magnification font))
-                             (car table))))
+              (let ((k (exact->inexact
+                        (/ (* (vo:font-design-size font)
+                              (vo:font-magnification font))
+                           (car table)))))
+                (remember-glyph-use! font name
+                                     (glyph-use-element (glyph-id file name)
+                                                        (number->string k)))
+                (glyph-use file name d k))
               "")))))

@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <regex>
+#include <tuple>
 #include <sstream>
 
 namespace
@@ -487,6 +488,103 @@ TEST (Substitution, fast_path_gives_the_same_sets)
       EXPECT_EQ (fast[i].find ("@" + std::to_string (1 + 2 * ((i + 1) % 3))),
                  std::string::npos)
         << fast[i];
+    }
+}
+
+namespace
+{
+// A spanner over three lines holding N items and four spanners (over
+// lines 0-1, on line 1, on line 2, over all three), the spanners first in
+// the array; each piece's entries in array order, spanners named by
+// their line.
+std::vector<std::string>
+mixed_array_pieces (vsize n, bool ordered)
+{
+  Breaking_fixture f ({true, false, true, false, true, false, true});
+  std::vector<Item *> items;
+  for (vsize i = 0; i < n; i++)
+    items.push_back (f.item (
+      Breaking_fixture::definition ("I" + std::to_string (i % 7), "Item"),
+      f.columns[1 + 2 * (i % 3)]));
+  Spanner *s = f.spanner (Breaking_fixture::definition ("TestSpanner", "Spanner"),
+                          items[0], items[2]);
+  SCM arr = Grob_array::make_array ();
+  Grob_array *ga = unsmob<Grob_array> (arr);
+  for (auto [name, l, r] : {std::tuple {"SD", 0, 2}, {"SC", 2, 5}, {"SB", 1, 4},
+                            {"SA", 0, 1}})
+    ga->add (f.spanner (Breaking_fixture::definition (name, "Spanner"),
+                        items[vsize (l)], items[vsize (r)]));
+  for (vsize i = n; i--;)
+    ga->add (items[i]);
+  ga->set_ordered (ordered);
+  set_object (s, "group", arr);
+  f.process ();
+  f.root->break_into_pieces (f.lines_at ({0, 1, 2, 3}));
+  f.root->do_break_substitution_and_fixup_refpoints ();
+  std::vector<std::string> out;
+  for (Spanner *p : s->broken_intos ())
+    {
+      std::string joined;
+      for (Grob *g : extract_grob_array (p, "group"))
+        {
+          Item *it = dynamic_cast<Item *> (g);
+          joined += g->name () + "@"
+                    + std::to_string (it ? it->get_column ()->get_rank ()
+                                         : g->get_system ()->get_rank ())
+                    + " ";
+        }
+      out.push_back (joined);
+    }
+  return out;
+}
+
+std::string
+sorted_words (std::string const &text)
+{
+  std::istringstream in (text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;)
+    words.push_back (w);
+  std::sort (words.begin (), words.end ());
+  std::string joined;
+  for (std::string const &w : words)
+    joined += w + " ";
+  return joined;
+}
+} // namespace
+
+// Each line's piece holds the pieces of the linked spanners on its line
+// only, by the slow path (14 entries), the fast one and the ordered one
+// (15), the ordered one in the array's order.
+TEST (Substitution, spanners_in_arrays_keep_their_own_lines)
+{
+  std::vector<std::string> const spanners[]
+    = {{"SA@0 SD@0 "}, {"SA@1 SB@1 SD@1 "}, {"SC@2 SD@2 "}};
+  for (auto [n, ordered] : {std::pair {vsize (10), false}, {vsize (11), false},
+                            {vsize (11), true}})
+    {
+      std::vector<std::string> const pieces = mixed_array_pieces (n, ordered);
+      ASSERT_EQ (pieces.size (), 3u) << n;
+      for (vsize line = 0; line < 3; line++)
+        {
+          std::string items;
+          for (vsize i = n; i--;)
+            if (i % 3 == line)
+              items += "I" + std::to_string (i % 7) + "@"
+                       + std::to_string (1 + 2 * line) + " ";
+          EXPECT_EQ (sorted_words (pieces[line]),
+                     sorted_words (spanners[line][0] + items))
+            << n << " " << ordered << " line " << line;
+          if (ordered)
+            {
+              std::string in_order;
+              for (char const *name : {"SD", "SC", "SB", "SA"})
+                if (spanners[line][0].find (name) != std::string::npos)
+                  in_order += std::string (name) + "@" + std::to_string (line)
+                              + " ";
+              EXPECT_EQ (pieces[line], in_order + items) << "line " << line;
+            }
+        }
     }
 }
 
