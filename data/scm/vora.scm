@@ -341,7 +341,14 @@ every key is a symbol or a string."
     vo:tie::pure-height vo:tie-column::calc-positioning-done
     vo:tie-column::before-line-breaking vo:semi-tie::calc-control-points
     vo:semi-tie-column::calc-positioning-done
-    vo:semi-tie-column::calc-head-direction))
+    vo:semi-tie-column::calc-head-direction
+    ;; Tuplet brackets and numbers.
+    vo:tuplet-bracket::calc-connect-to-neighbors
+    vo:tuplet-bracket::calc-x-positions vo:tuplet-bracket::print
+    vo:tuplet-bracket::calc-direction vo:tuplet-bracket::calc-positions
+    vo:tuplet-bracket::calc-cross-staff vo:tuplet-number::print
+    vo:tuplet-number::calc-x-offset vo:tuplet-number::calc-y-offset
+    vo:tuplet-number::calc-cross-staff))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
