@@ -4,6 +4,7 @@
 #include "bracket.hh"
 #include "grob.hh"
 #include "stencil.hh"
+#include "tuplet-bracket.hh"
 #include "vora-guile.hh"
 #include "warn.hh"
 
@@ -164,4 +165,55 @@ TEST (Bracket, enclosing_empty)
                "programming error: Can't enclose empty extents with bracket"),
              std::string::npos)
     << capture.text ();
+}
+
+namespace
+{
+// A bracket above from (0, 1) to (6, 1) between columns at moments 0 and
+// RIGHT_WHEN, with a number 1.5 wide: the segments it draws.
+std::string
+tuplet_print (std::string const &right_when, std::string const &props)
+{
+  start_heads ();
+  SCM const b = scm_c_eval_string ((R"((let* ((root (item 'TestRoot '()))
+         (bound (lambda (rank x when)
+                  (let ((c (column rank)))
+                    (vo:grob-set-parent! c 0 root)
+                    (vo:grob-translate-axis! c x 0)
+                    (vo:grob-set-property! c 'when when)
+                    (in c (item 'TestBound '((X-extent . (0 . 1))
+                                             (X-offset . 0)))))))
+         (n (spanner 'TestNumber '((X-extent . (0 . 1.5)))))
+         (b (spanner 'TupletBracket
+                     `()" + props + R"( (X-positions . (0 . 6))
+                       (positions . (1 . 1)) (direction . 1)
+                       (shorten-pair . (0 . 0))))))
+    (vo:spanner-set-bound! b -1 (bound 0 0 (vo:make-moment 0)))
+    (vo:spanner-set-bound! b 1 (bound 1 6 (vo:make-moment )" + right_when
+                                    + R"()))
+    (vo:grob-set-object! b 'tuplet-number n)
+    b))")
+                                     .c_str ());
+  Stencil *s = unsmob<Stencil> (Tuplet_bracket::print (b));
+  return s ? segments (*s) : "no stencil";
+}
+} // namespace
+
+TEST (Tuplet_bracket, print)
+{
+  // The gap for a number 1.5 wide is [-1.15, 1.35] around the middle;
+  // the hooks of 0.7 point down to the notes.
+  EXPECT_EQ (tuplet_print ("1/2", ""),
+             "0,1>1.85,1 6,1>4.35,1 0,1>0,0.3 6,1>6,0.3");
+  // Bounds at one moment: only the number, unless the bracket is forced.
+  EXPECT_EQ (tuplet_print ("0", ""), "");
+  EXPECT_EQ (tuplet_print ("0", "(bracket-visibility . #t)"),
+             "0,1>1.85,1 6,1>4.35,1 0,1>0,0.3 6,1>6,0.3");
+  // Nothing under it: "if-no-beam" draws it, #f never does.
+  EXPECT_EQ (tuplet_print ("1/2", "(bracket-visibility . if-no-beam)"),
+             "0,1>1.85,1 6,1>4.35,1 0,1>0,0.3 6,1>6,0.3");
+  EXPECT_EQ (tuplet_print ("1/2", "(bracket-visibility . #f)"), "");
+  // A continued end has no hook.
+  EXPECT_EQ (tuplet_print ("1/2", "(connect-to-neighbor . (#f . #t))"),
+             "0,1>1.85,1 6,1>4.35,1 0,1>0,0.3 6,1>6,1");
 }
