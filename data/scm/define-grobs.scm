@@ -52,6 +52,15 @@ to @var{end}."
          (d (and (vo:grob? head) (grob-event-duration head))))
     (if d (vo:duration-log d) 2)))
 
+;; A tuplet's number: the denominator of the event that made it.
+(define (tuplet-number::calc-denominator-text grob)
+  "The denominator of the cause of @var{grob} as a string, \"\" without
+one."
+  (let* ((cause (vo:grob-property grob 'cause))
+         (d (and (vo:stream-event? cause)
+                 (vo:event-property cause 'denominator))))
+    (if (number? d) (number->string d) "")))
+
 (define (accidental-properties p more)
   "The properties of an accidental beside its note, with @var{more} first;
 @var{p} finds the native procedures."
@@ -640,6 +649,37 @@ procedures."
            ,(semi-tie-properties p 1))
           (RepeatTieColumn
            ,(semi-tie-column-properties p))
+          (TupletBracket
+           ((avoid-scripts . #t)
+            (connect-to-neighbor
+             . ,(p 'vo:tuplet-bracket::calc-connect-to-neighbors))
+            (cross-staff . ,(p 'vo:tuplet-bracket::calc-cross-staff))
+            (direction . ,(p 'vo:tuplet-bracket::calc-direction))
+            (edge-height . (0.7 . 0.7))
+            (full-length-padding . 1.0)
+            (padding . 1.1)
+            (positions . ,(p 'vo:tuplet-bracket::calc-positions))
+            (shorten-pair . (-0.2 . -0.2))
+            (staff-padding . 0.25)
+            (stencil . ,(p 'vo:tuplet-bracket::print))
+            (thickness . 1.6)
+            (tuplet-slur . #f)
+            (vertical-skylines . ,(p 'vo:grob::vertical-skylines-from-stencil))
+            (X-positions . ,(p 'vo:tuplet-bracket::calc-x-positions))
+            ;; Placed only after line breaking: no estimate before it.
+            (Y-extent . ,(p 'vo:grob::stencil-height))))
+          (TupletNumber
+           ((cross-staff . ,(p 'vo:tuplet-number::calc-cross-staff))
+            (font-shape . italic)
+            (font-size . -1)
+            (knee-to-beam . #t)
+            (padding . 0.3)
+            (stencil . ,(p 'vo:tuplet-number::print))
+            (text . ,tuplet-number::calc-denominator-text)
+            (vertical-skylines . ,(p 'vo:grob::vertical-skylines-from-stencil))
+            (X-offset . ,(p 'vo:tuplet-number::calc-x-offset))
+            (Y-extent . ,(p 'vo:grob::stencil-height))
+            (Y-offset . ,(p 'vo:tuplet-number::calc-y-offset))))
           (TimeSignature
            ,(present-properties
              `((avoid-slur . inside)
@@ -808,6 +848,9 @@ once."
                 font-interface)
      (RepeatTieColumn Item grob-interface item-interface
                       semi-tie-column-interface)
+     (TupletBracket Spanner line-interface tuplet-bracket-interface)
+     (TupletNumber Spanner tuplet-number-interface font-interface
+                   text-interface)
      (TimeSignature Item grob-interface item-interface
                     time-signature-interface break-aligned-interface
                     font-interface)

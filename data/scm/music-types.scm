@@ -194,6 +194,8 @@ unknown class gives the class alone."
    (tieWaitForNote . ,boolean?)
    (timing . ,boolean?)
    (topLevelAlignment . ,boolean?)
+   (tupletFullLength . ,boolean?)
+   (tupletFullLengthNote . ,boolean?)
    (tupletSpannerDuration . ,vo:moment?)
    (measureLength . ,vo:moment?)
    (measurePosition . ,vo:moment?)

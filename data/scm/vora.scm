@@ -346,7 +346,14 @@ every key is a symbol or a string."
     vo:slur::calc-control-points vo:slur::calc-direction vo:slur::height
     vo:slur::pure-height vo:slur::print vo:slur::outside-slur-callback
     vo:slur::pure-outside-slur-callback vo:slur::outside-slur-cross-staff
-    vo:slur::calc-cross-staff vo:slur::vertical-skylines vo:slur-score-count))
+    vo:slur::calc-cross-staff vo:slur::vertical-skylines vo:slur-score-count
+    ;; Tuplet brackets and numbers.
+    vo:tuplet-bracket::calc-connect-to-neighbors
+    vo:tuplet-bracket::calc-x-positions vo:tuplet-bracket::print
+    vo:tuplet-bracket::calc-direction vo:tuplet-bracket::calc-positions
+    vo:tuplet-bracket::calc-cross-staff vo:tuplet-number::print
+    vo:tuplet-number::calc-x-offset vo:tuplet-number::calc-y-offset
+    vo:tuplet-number::calc-cross-staff))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
