@@ -16,7 +16,9 @@
                  repeat-slash-event multi-measure-rest-event
                  break-event label-event spacing-section-event
                  staff-span-event key-change-event alternative-event
-                 beam-forbid-event)
+                 beam-forbid-event
+                 absolute-dynamic-event break-span-event)
+    (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
@@ -135,6 +137,8 @@ unknown class gives the class alone."
    (property-operations . ,list?)
    (repeat-count . ,integer?)
    (span-direction . ,integer?)
+   (span-text . ,(lambda (x) (markup? x)))
+   (span-type . ,symbol?)
    (start-callback . ,procedure?)
    (string-number . ,integer?)
    (symbol . ,symbol?)
@@ -275,7 +279,9 @@ repetition."
 
 ;;; Music types: name, then the immutable properties of its music.
 (define music-descriptions
-  `((ArticulationEvent
+  `((AbsoluteDynamicEvent
+     (types . (post-event event absolute-dynamic-event)))
+    (ArticulationEvent
      (types . (post-event event articulation-event)))
     (BarCheck
      (iterator-ctor . ,(iterator 'vo:bar-check-iterator::constructor))
@@ -297,6 +303,8 @@ repetition."
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (types . (context-specification music-wrapper-music)))
+    (BreakDynamicSpanEvent
+     (types . (post-event event break-span-event break-dynamic-span-event)))
     (CrescendoEvent
      (types . (post-event event crescendo-event span-dynamic-event span-event)))
     (DecrescendoEvent

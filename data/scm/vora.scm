@@ -327,7 +327,14 @@ every key is a symbol or a string."
     vo:script-interface::calc-cross-staff
     vo:script-column::before-line-breaking
     vo:script-column::row-before-line-breaking
-    vo:grob-script-priority-less))
+    vo:grob-script-priority-less
+    ;; Hairpins.
+    vo:hairpin::print vo:hairpin::pure-height
+    vo:hairpin::broken-bound-padding
+    ;; Line spanners.
+    vo:line-spanner::calc-left-bound-info vo:line-spanner::calc-right-bound-info
+    vo:line-spanner::calc-left-bound-info-and-text
+    vo:line-spanner::calc-cross-staff vo:line-spanner::print))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -395,6 +402,7 @@ the safe primitives of (vora)."
 (load-data-file "spacing-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "placement-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "scripts" 'vo:grob? 'declare-property-types!)
+(load-data-file "dynamics" 'vo:grob? 'vo:add-interface)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))
