@@ -352,6 +352,12 @@ extents before line breaking."
             (voiced-position . 4)
             (minimum-distance . 0.25)
             (style . default)))
+          (BendAfter
+           ,(present-properties
+             `((minimum-length . 1.5)
+               (springs-and-rods . ,(p 'vo:spanner::set-spacing-rods))
+               (stencil . ,(lambda (grob) (bend::print grob)))
+               (thickness . 2.0))))
           (DynamicLineSpanner
            ,(present-properties
              `((axes . (1))
@@ -414,6 +420,25 @@ extents before line breaking."
                     (p 'vo:grob::stencil-height)
                     (lambda (grob start end)
                       (dynamic-text-spanner::pure-height grob)))))))
+          (Glissando
+           ,(present-properties
+             `((bound-details
+                . ((right . ((attach-dir . -1) (end-on-accidental . #t)
+                             (padding . 0.5)))
+                   (left . ((attach-dir . 1) (padding . 0.5)
+                            (start-at-dot . #t)))))
+               (cross-staff . ,(p 'vo:line-spanner::calc-cross-staff))
+               (left-bound-info . ,(p 'vo:line-spanner::calc-left-bound-info))
+               (minimum-length . 2.5)
+               (normalized-endpoints . ,(p 'vo:spanner::calc-normalized-endpoints))
+               (right-bound-info . ,(p 'vo:line-spanner::calc-right-bound-info))
+               (springs-and-rods . ,(p 'vo:spanner::set-spacing-rods))
+               (stencil . ,(p 'vo:line-spanner::print))
+               (style . line)
+               (vertical-skylines . ,(ink-outline p))
+               ;; The line takes no room of its own in the spacing.
+               (X-extent . (+inf.0 . -inf.0))
+               (Y-extent . (+inf.0 . -inf.0)))))
           (Hairpin
            ,(present-properties
              `((after-line-breaking . ,(p 'vo:spanner::kill-zero-spanned-time))
@@ -630,6 +655,7 @@ once."
      (AccidentalSuggestion Item accidental-interface side-position-interface
                            self-alignment-interface font-interface)
      (Beam Spanner beam-interface staff-symbol-referencer-interface)
+     (BendAfter Spanner bend-after-interface)
      (BarLine Item grob-interface item-interface bar-line-interface
               break-aligned-interface)
      (BarNumber Item grob-interface item-interface break-alignable-interface
@@ -658,6 +684,8 @@ once."
                          dynamic-text-spanner-interface line-spanner-interface
                          line-interface font-interface text-interface)
      (Fingering Item finger-interface)
+     (Glissando Spanner glissando-interface line-spanner-interface
+                line-interface)
      (Hairpin Spanner hairpin-interface line-interface dynamic-interface)
      (Flag Item grob-interface item-interface flag-interface font-interface)
      (InstrumentName Spanner grob-interface spanner-interface font-interface

@@ -1,6 +1,7 @@
-;;;; Dynamics: the types of their properties, their interfaces, the
-;;;; context properties that choose the spanners of crescendi, and the
-;;;; drawing of dynamic marks.  Loaded into (vora) by vora.scm.
+;;;; Dynamics, glissandi and bends: the types of their properties, their
+;;;; interfaces, the context properties that choose the spanners of
+;;;; crescendi and the heads of glissandi, and the drawing of dynamic
+;;;; marks and falls.  Loaded into (vora) by vora.scm.
 
 (declare-property-types!
  'backend-type?
@@ -10,7 +11,9 @@
    (bound-details . ,list?)
    (circled-tip . ,boolean?)
    (concurrent-hairpins . ,vo:grob-array?)
+   (delta-position . ,real?)
    (extra-dy . ,number?)
+   (glissando-index . ,integer?)
    (note-columns . ,vo:grob-array?)
    (height . ,real?)
    (shorten-pair . ,number-pair?)
@@ -21,7 +24,8 @@
  `((crescendoSpanner . ,symbol?)
    (crescendoText . ,markup?)
    (decrescendoSpanner . ,symbol?)
-   (decrescendoText . ,markup?)))
+   (decrescendoText . ,markup?)
+   (glissandoMap . ,list?)))
 
 (vo:add-interface 'dynamic-interface
                   "Any kind of loudness sign."
@@ -33,6 +37,12 @@
                   "The text of a crescendo or decrescendo written out, with
 a dashed line to its end."
                   '(text))
+(vo:add-interface 'glissando-interface
+                  "A glissando."
+                  '(glissando-index glissando-skip))
+(vo:add-interface 'bend-after-interface
+                  "A doit or drop."
+                  '(delta-position thickness))
 (vo:add-interface 'dynamic-line-spanner-interface
                   "The line on which the dynamics of a phrase are set."
                   '(avoid-slur))
@@ -88,3 +98,36 @@ unterminated crescendo)."
             ((pair? (vo:grob-basic-properties (car marks))) #t)
             (else (loop (cdr marks)))))
     #t))
+
+(define (bend::print grob)
+  "The stencil of the fall or doit @var{grob}: a curve that leaves its
+head level and rises or falls @code{delta-position} half staff spaces
+before the right bound."
+  (let* ((left (vo:spanner-bound grob -1))
+         (right (vo:spanner-bound grob 1))
+         (delta (vo:grob-property grob 'delta-position))
+         (thick-factor (vo:grob-property grob 'thickness))
+         (layout (vo:grob-layout grob)))
+    (if (not (and left right (real? delta)))
+        '()
+        (let* ((common (vo:grob-common-refpoint left right 0))
+               (me-x (vo:grob-relative-coordinate grob common 0))
+               (head (vo:grob-extent left common 0))
+               (end (vo:grob-relative-coordinate right common 0))
+               (line (if layout
+                         (vo:output-def-lookup layout 'line-thickness 0.1)
+                         0.1))
+               (thick (* (if (real? thick-factor) thick-factor 2.0) line))
+               (x0 (+ (/ (+ (car head) (cdr head)) 2) 0.2))
+               (x1 (max (- end 0.2) (+ x0 1.0)))
+               (dy (/ delta 2))
+               (dx (- x1 x0))
+               (sx (- x0 me-x)))
+          (vo:make-stencil
+           `(path ,thick
+                  (moveto ,sx 0
+                   curveto ,(+ sx (* 0.6 dx)) 0 ,(+ sx dx) ,(* 0.4 dy)
+                           ,(+ sx dx) ,dy)
+                  round round #f)
+           (cons (- sx (/ thick 2)) (+ sx dx (/ thick 2)))
+           (cons (- (min 0 dy) (/ thick 2)) (+ (max 0 dy) (/ thick 2))))))))

@@ -17,7 +17,8 @@
                  break-event label-event spacing-section-event
                  staff-span-event key-change-event alternative-event
                  beam-forbid-event
-                 absolute-dynamic-event break-span-event)
+                 absolute-dynamic-event break-span-event
+                 glissando-event bend-after-event)
     (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
@@ -138,6 +139,7 @@ unknown class gives the class alone."
    (repeat-count . ,integer?)
    (span-direction . ,integer?)
    (span-text . ,(lambda (x) (markup? x)))
+   (delta-step . ,real?)
    (span-type . ,symbol?)
    (start-callback . ,procedure?)
    (string-number . ,integer?)
@@ -303,8 +305,12 @@ repetition."
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (types . (context-specification music-wrapper-music)))
+    (BendAfterEvent
+     (types . (post-event event bend-after-event)))
     (BreakDynamicSpanEvent
      (types . (post-event event break-span-event break-dynamic-span-event)))
+    (GlissandoEvent
+     (types . (post-event event glissando-event)))
     (CrescendoEvent
      (types . (post-event event crescendo-event span-dynamic-event span-event)))
     (DecrescendoEvent
