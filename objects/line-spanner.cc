@@ -149,10 +149,12 @@ Line_spanner::calc_bound_info (Spanner *me, Direction dir)
   double y = 0;
   if (!broken)
     {
+      // Grobs outside any system share no reference point.
       Grob *common = me->common_refpoint (bound, Y);
       Interval const ext = bound->extent (common, Y);
       y = ext.is_empty () ? 0 : ext.center ();
-      details = scm_acons (key ("common-Y"), common->self_cell (), details);
+      if (common)
+        details = scm_acons (key ("common-Y"), common->self_cell (), details);
     }
   else if (scm_is_eq (get_property (me, "simple-Y"), SCM_BOOL_T))
     {
