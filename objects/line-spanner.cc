@@ -355,11 +355,29 @@ Line_spanner::print (SCM smob)
 }
 
 ADD_INTERFACE (Line_spanner,
-               "Generic line drawn between two objects, e.g., for use with"
-               " glissandi.\n\n"
-               "@code{bound-details} is a nested alist.  It's possible to"
-               " specify settings for the sub-properties: @code{left},"
-               " @code{left-broken}, @code{right} and @code{right-broken}.\n\n"
-               "Values for the following keys may be set:",
+               "Generic line drawn between two objects, e.g., for use with glissandi.\n"
+               "\n"
+               "@code{bound-details} is a nested alist.  It's possible to specify settings for the sub-properties: @code{left}, @code{left-broken}, @code{right} and @code{right-broken}.\n"
+               "\n"
+               "Values for the following keys may be set:\n"
+               "@table @code\n"
+               "@item Y\n"
+               "Sets the Y@tie{}coordinate of the end point, in staff-spaces offset from the staff center line.  By default, it is the center of the bound object, so a glissando points to the vertical center of the note head.  For horizontal spanners, such as text spanners and trill spanners, it is hardcoded to 0.\n"
+               "@item attach-dir\n"
+               "Determines where the line starts and ends in the X@tie{}direction, relative to the bound object. So, a value of -1 (or @code{LEFT}) makes the line start/end at the left side of the note head it is attached to.\n"
+               "@item X\n"
+               "This is the absolute X@tie{}coordinate of the end point. Usually computed on the fly.\n"
+               "@item stencil\n"
+               "Line spanners may have symbols at the beginning or end, which is contained in this sub-property.  For internal use.\n"
+               "@item text\n"
+               "This is a markup that is evaluated to yield the stencil.\n"
+               "@item stencil-align-dir-y\n"
+               "@itemx stencil-offset\n"
+               "Without setting one of these, the stencil is simply put at the end-point, centered on the line, as defined by the @code{X} and @code{Y} sub-properties.  Setting @code{stencil-align-dir-y} moves the symbol at the edge vertically relative to the end point of the line.  With @code{stencil-offset}, expecting a number pair, the stencil is moved along the X@tie{}axis according to the first value, the second value moves the stencil along the Y@tie{}axis.\n"
+               "@item arrow\n"
+               "Produces an arrowhead at the end-points of the line.\n"
+               "@item padding\n"
+               "Controls the space between the specified end point of the line and the actual end.  Without padding, a glissando would start and end in the center of each note head.\n"
+               "@end table",
                "bound-details extra-dy gap left-bound-info note-columns"
                " right-bound-info simple-Y thickness to-barline ");
