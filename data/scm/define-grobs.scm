@@ -508,6 +508,111 @@ procedures."
             (voiced-position . 4)
             (minimum-distance . 0.25)
             (style . default)))
+          (BendAfter
+           ,(present-properties
+             `((minimum-length . 1.5)
+               (springs-and-rods . ,(p 'vo:spanner::set-spacing-rods))
+               (stencil . ,(lambda (grob) (bend::print grob)))
+               (thickness . 2.0))))
+          (DynamicLineSpanner
+           ,(present-properties
+             `((axes . (1))
+               (before-line-breaking
+                . ,(lambda (grob) (dynamic-line-spanner::kill-empty grob)))
+               (direction . -1)
+               (outside-staff-priority . 250)
+               (padding . 0.6)
+               (side-axis . 1)
+               (staff-padding . 0.1)
+               (vertical-skylines
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:grob::vertical-skylines-from-element-stencils)
+                    (p 'vo:grob::pure-vertical-skylines-from-element-stencils)))
+               (X-extent . ,(p 'vo:axis-group-interface::width))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:axis-group-interface::height)
+                             (p 'vo:axis-group-interface::pure-height)))
+               (Y-offset . ,(side-container p))))
+           (object-callbacks
+            . ((pure-relevant-grobs
+                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
+               (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
+               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
+               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+          (DynamicText
+           ,(present-properties
+             `((font-shape . italic)
+               (right-padding . 0.5)
+               (self-alignment-X . 0)
+               (self-alignment-Y . 0)
+               (stencil . ,(lambda (grob) (dynamic-text::print grob)))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,(drawn-height p))
+               (Y-offset
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:self-alignment-interface::y-aligned-on-self)
+                    (p 'vo:self-alignment-interface::pure-y-aligned-on-self))))))
+          (DynamicTextSpanner
+           ,(present-properties
+             `((bound-details
+                . ((left . ((attach-dir . -1) (Y . 0)
+                            (stencil-align-dir-y . 0)))
+                   (right . ((attach-dir . -1) (Y . 0) (padding . 0.75)))))
+               (font-shape . italic)
+               (left-bound-info
+                . ,(p 'vo:line-spanner::calc-left-bound-info-and-text))
+               (minimum-length . 2.0)
+               (right-bound-info . ,(p 'vo:line-spanner::calc-right-bound-info))
+               (springs-and-rods . ,(p 'vo:spanner::set-spacing-rods))
+               (stencil . ,(p 'vo:line-spanner::print))
+               (style . dashed-line)
+               (vertical-skylines . ,(ink-outline p))
+               ;; Before line breaking, the height of the text alone: the
+               ;; bound infos wait for the lines.
+               (Y-extent
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:grob::stencil-height)
+                    (lambda (grob start end)
+                      (dynamic-text-spanner::pure-height grob)))))))
+          (Glissando
+           ,(present-properties
+             `((bound-details
+                . ((right . ((attach-dir . -1) (end-on-accidental . #t)
+                             (padding . 0.5)))
+                   (left . ((attach-dir . 1) (padding . 0.5)
+                            (start-at-dot . #t)))))
+               (cross-staff . ,(p 'vo:line-spanner::calc-cross-staff))
+               (left-bound-info . ,(p 'vo:line-spanner::calc-left-bound-info))
+               (minimum-length . 2.5)
+               (normalized-endpoints . ,(p 'vo:spanner::calc-normalized-endpoints))
+               (right-bound-info . ,(p 'vo:line-spanner::calc-right-bound-info))
+               (springs-and-rods . ,(p 'vo:spanner::set-spacing-rods))
+               (stencil . ,(p 'vo:line-spanner::print))
+               (style . line)
+               (vertical-skylines . ,(ink-outline p))
+               ;; The line takes no room of its own in the spacing.
+               (X-extent . (+inf.0 . -inf.0))
+               (Y-extent . (+inf.0 . -inf.0)))))
+          (Hairpin
+           ,(present-properties
+             `((after-line-breaking . ,(p 'vo:spanner::kill-zero-spanned-time))
+               (bound-padding . 0.6)
+               (broken-bound-padding . ,(p 'vo:hairpin::broken-bound-padding))
+               (circled-tip . #f)
+               (grow-direction
+                . ,(lambda (grob) (hairpin::calc-grow-direction grob)))
+               (height . 0.6666)
+               (minimum-length . 2.0)
+               (springs-and-rods . ,(p 'vo:spanner::set-spacing-rods))
+               (stencil . ,(p 'vo:hairpin::print))
+               (thickness . 1.0)
+               (to-barline . #t)
+               (vertical-skylines . ,(ink-outline p))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:grob::stencil-height)
+                             (p 'vo:hairpin::pure-height))))))
           (RestCollision
            ((positioning-done . ,(p 'vo:rest-collision::calc-positioning-done))
             (minimum-distance . 0.75)))
@@ -768,6 +873,7 @@ once."
      (AccidentalSuggestion Item accidental-interface side-position-interface
                            self-alignment-interface font-interface)
      (Beam Spanner beam-interface staff-symbol-referencer-interface)
+     (BendAfter Spanner bend-after-interface)
      (BarLine Item grob-interface item-interface bar-line-interface
               break-aligned-interface)
      (BarNumber Item grob-interface item-interface break-alignable-interface
@@ -787,8 +893,18 @@ once."
                 dot-column-interface side-position-interface)
      (Dots Item grob-interface item-interface dots-interface
            staff-symbol-referencer-interface font-interface)
-     (DynamicText Item dynamic-text-interface)
+     (DynamicLineSpanner Spanner axis-group-interface
+                         dynamic-line-spanner-interface
+                         side-position-interface)
+     (DynamicText Item dynamic-interface dynamic-text-interface
+                  font-interface text-interface self-alignment-interface)
+     (DynamicTextSpanner Spanner dynamic-interface
+                         dynamic-text-spanner-interface line-spanner-interface
+                         line-interface font-interface text-interface)
      (Fingering Item finger-interface)
+     (Glissando Spanner glissando-interface line-spanner-interface
+                line-interface)
+     (Hairpin Spanner hairpin-interface line-interface dynamic-interface)
      (Flag Item grob-interface item-interface flag-interface font-interface)
      (InstrumentName Spanner grob-interface spanner-interface font-interface
                      text-interface instrument-name-interface)

@@ -222,6 +222,38 @@ of the others."
                                               props))
                      name))
 
+;; The letters of dynamic marks that the music font draws.
+(define dynamic-letters '(#\p #\m #\f #\r #\s #\z #\n))
+
+(define (dynamic-markup-parts text)
+  "The markups of @var{text}: runs of dynamic letters as music glyphs,
+anything else in italics."
+  (let loop ((chars (string->list text)) (run '()) (glyph? #f) (acc '()))
+    (define (flush)
+      (if (null? run)
+          acc
+          (let ((s (list->string (reverse run))))
+            (cons (if glyph?
+                      (make-concat-markup
+                       (map (lambda (c)
+                              (list glyph-markup
+                                    (string-append "dynamics." (string c))))
+                            (string->list s)))
+                      (list italic-markup s))
+                  acc))))
+    (cond ((null? chars) (reverse (flush)))
+          ((eq? (and (memv (car chars) dynamic-letters) #t) glyph?)
+           (loop (cdr chars) (cons (car chars) run) glyph? acc))
+          (else
+           (loop (cdr chars) (list (car chars))
+                 (and (memv (car chars) dynamic-letters) #t) (flush))))))
+
+(define-markup-command (dynamic layout props text) (string?)
+  "@var{text} as a dynamic mark: the letters p, m, f, r, s, z and n as the
+glyphs of the music font, abutting, other characters in italics."
+  (interpret-markup layout props
+                    (make-concat-markup (dynamic-markup-parts text))))
+
 (define-markup-list-command (column-lines layout props args) (markup-list?)
   "The markups of @var{args}, one line each."
   (interpret-markup-list layout props args))

@@ -18,7 +18,10 @@
                  staff-span-event key-change-event alternative-event
                  laissez-vibrer-event repeat-tie-event
                  beam-forbid-event
-                 completize-extender-event vowel-transition-event)
+                 completize-extender-event vowel-transition-event
+                 absolute-dynamic-event break-span-event
+                 glissando-event bend-after-event)
+    (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
@@ -137,6 +140,9 @@ unknown class gives the class alone."
    (property-operations . ,list?)
    (repeat-count . ,integer?)
    (span-direction . ,integer?)
+   (span-text . ,(lambda (x) (markup? x)))
+   (delta-step . ,real?)
+   (span-type . ,symbol?)
    (start-callback . ,procedure?)
    (string-number . ,integer?)
    (symbol . ,symbol?)
@@ -281,7 +287,9 @@ repetition."
 
 ;;; Music types: name, then the immutable properties of its music.
 (define music-descriptions
-  `((ArticulationEvent
+  `((AbsoluteDynamicEvent
+     (types . (post-event event absolute-dynamic-event)))
+    (ArticulationEvent
      (types . (post-event event articulation-event)))
     (BarCheck
      (iterator-ctor . ,(iterator 'vo:bar-check-iterator::constructor))
@@ -303,6 +311,12 @@ repetition."
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (types . (context-specification music-wrapper-music)))
+    (BendAfterEvent
+     (types . (post-event event bend-after-event)))
+    (BreakDynamicSpanEvent
+     (types . (post-event event break-span-event break-dynamic-span-event)))
+    (GlissandoEvent
+     (types . (post-event event glissando-event)))
     (CrescendoEvent
      (types . (post-event event crescendo-event span-dynamic-event span-event)))
     (DecrescendoEvent

@@ -353,7 +353,14 @@ every key is a symbol or a string."
     vo:tuplet-bracket::calc-direction vo:tuplet-bracket::calc-positions
     vo:tuplet-bracket::calc-cross-staff vo:tuplet-number::print
     vo:tuplet-number::calc-x-offset vo:tuplet-number::calc-y-offset
-    vo:tuplet-number::calc-cross-staff))
+    vo:tuplet-number::calc-cross-staff
+    ;; Hairpins.
+    vo:hairpin::print vo:hairpin::pure-height
+    vo:hairpin::broken-bound-padding
+    ;; Line spanners.
+    vo:line-spanner::calc-left-bound-info vo:line-spanner::calc-right-bound-info
+    vo:line-spanner::calc-left-bound-info-and-text
+    vo:line-spanner::calc-cross-staff vo:line-spanner::print))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
@@ -423,6 +430,7 @@ the safe primitives of (vora)."
 (load-data-file "placement-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "scripts" 'vo:grob? 'declare-property-types!)
 (load-data-file "voices" 'vo:make-music)
+(load-data-file "dynamics" 'vo:grob? 'vo:add-interface)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))

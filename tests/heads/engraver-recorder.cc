@@ -30,6 +30,9 @@ char const *const recorder = R"(
      ((bounds) (map (lambda (d) (let ((b (column-of (vo:spanner-bound g d))))
                                   (if b (vo:moment-main (vo:grob-property b 'when)) '-)))
                     '(-1 1)))
+     ((bound-names) (map (lambda (d) (let ((b (vo:spanner-bound g d)))
+                                       (if b (name-of b) '-)))
+                         '(-1 1)))
      (else
       (let ((v (vo:grob-property g p)))
         (if (null? v)
