@@ -240,4 +240,10 @@
    (note-columns . ,vo:grob-array?)
    (ratio . ,number?)
    (skyline-quantizing . ,exact-integer?)
-   (slur . ,vo:grob?)))
+   (slur . ,vo:grob?)
+   ;; Volta brackets.
+   (bars . ,vo:grob-array?)
+   (bracket-flare . ,number-pair?)
+   (dashed-edge . ,boolean?)
+   (edge-height . ,pair?)
+   (shorten-pair . ,number-pair?)))

@@ -346,7 +346,9 @@ every key is a symbol or a string."
     vo:slur::calc-control-points vo:slur::calc-direction vo:slur::height
     vo:slur::pure-height vo:slur::print vo:slur::outside-slur-callback
     vo:slur::pure-outside-slur-callback vo:slur::outside-slur-cross-staff
-    vo:slur::calc-cross-staff vo:slur::vertical-skylines vo:slur-score-count))
+    vo:slur::calc-cross-staff vo:slur::vertical-skylines vo:slur-score-count
+    ;; Repeats.
+    vo:volta-bracket-interface::print))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
