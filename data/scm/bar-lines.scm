@@ -12,7 +12,11 @@
     ("" "" "" "")
     (".|:" "|" ".|:" ".|:")
     (":|." ":|." ":|." "")
-    (":..:" ":|." ":..:" ".|:")))
+    (":..:" ":|." ":..:" ".|:")
+    ("S" "|" "S" "S")
+    ("S.|:" "|" "S.|:" "S.|:")
+    (":|.S" ":|." ":|.S" "S")
+    (":|.S.|:" ":|." ":|.S.|:" "S.|:")))
 
 (define (bar-line::calc-glyph-name grob)
   "The glyph that bar line @var{grob} draws where line breaking put it."
@@ -48,7 +52,7 @@ glyph name, left to right, @code{kern} apart."
     (if (not (string? name))
         '()
         (let ((chars (string->list name)))
-          (if (not (and-map (lambda (c) (memv c '(#\| #\. #\:))) chars))
+          (if (not (and-map (lambda (c) (memv c '(#\| #\. #\: #\S))) chars))
               (begin
                 (vo:warning (vo:gettext "unknown bar type `~a'") name)
                 (vo:stencil-add))
@@ -64,6 +68,17 @@ glyph name, left to right, @code{kern} apart."
          (kern (* line (number-property grob 'kern 3.0)))
          (dot (vo:font-get-glyph (vo:grob-default-font grob) "dots.dot")))
     (define (bar width) (vo:round-filled-box (cons 0 width) y 0))
+    (define (segno)
+      (let* ((glyph (vo:font-get-glyph (vo:grob-default-font grob)
+                                       "scripts.segno"))
+             (ex (vo:stencil-extent glyph 0))
+             (ey (vo:stencil-extent glyph 1)))
+        (if (< (car ey) (cdr ey))
+            (vo:stencil-translate glyph
+                                  (cons (- (car ex))
+                                        (- (/ (+ (car y) (cdr y)) 2)
+                                           (/ (+ (car ey) (cdr ey)) 2))))
+            glyph)))
     (define (dots)
       (let ((left (car (vo:stencil-extent dot 0))))
         (vo:stencil-add
@@ -75,6 +90,7 @@ glyph name, left to right, @code{kern} apart."
           (let* ((element (case (car chars)
                             ((#\|) (bar hair))
                             ((#\.) (bar thick))
+                            ((#\S) (segno))
                             (else (dots))))
                  (width (let ((e (vo:stencil-extent element 0)))
                           (if (< (car e) (cdr e)) (- (cdr e) (car e)) 0))))
@@ -213,7 +229,7 @@ music with a warning for an unknown name."
 
 (define (bar-type-known? type)
   "Whether bar lines can draw @var{type}."
-  (and-map (lambda (c) (memv c '(#\| #\. #\:))) (string->list type)))
+  (and-map (lambda (c) (memv c '(#\| #\. #\: #\S))) (string->list type)))
 
 (define (bar-music type)
   "Music setting the bar type of this time step; void music with a
@@ -269,6 +285,24 @@ warning for a type that no bar line draws."
          (self-alignment-X . ,number?)
          (side-axis . ,number?)
          (thick-thickness . ,number?)))))
+
+;; Repeats.
+(define (all-repeat-counts-visible count context)
+  "Shows the counter of every repeat."
+  #t)
+
+(if (module-variable (current-module) 'declare-property-types!)
+    (declare-property-types!
+     'translation-type?
+     `((countPercentRepeats . ,boolean?)
+       (doubleRepeatSegnoType . ,string?)
+       (doubleRepeatType . ,string?)
+       (endRepeatSegnoType . ,string?)
+       (endRepeatType . ,string?)
+       (segnoType . ,string?)
+       (startRepeatSegnoType . ,string?)
+       (startRepeatType . ,string?)
+       (voltaSpannerDuration . ,vo:moment?))))
 
 ;;; Grob definitions.
 

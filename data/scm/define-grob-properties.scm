@@ -257,4 +257,6 @@
    (shorten-pair . ,number-pair?)
    (tuplet-number . ,vo:grob?)
    (tuplet-slur . ,boolean?)
-   (tuplets . ,vo:grob-array?)))
+   (tuplets . ,vo:grob-array?)
+   ;; Volta brackets (the bracket shape properties are the tuplet bracket's).
+   (bars . ,vo:grob-array?)))

@@ -174,6 +174,29 @@ procedures."
                 (p 'vo:slur::height)
                 (p 'vo:slur::pure-height))))))))
 
+;; Volta brackets.
+
+(define (volta-bracket::calc-hook-visibility glyph)
+  "Whether a volta bracket ending at a bar line of type @var{glyph} has
+no hook at its end: a bar that carries on (single, empty, start repeat,
+segno) does not close the bracket."
+  (and (member glyph '("|" "" ".|:" "S" "S.|:")) #t))
+
+(define (volta-bracket::dash-text grob)
+  "Turns @samp{--} in the string text of volta bracket @var{grob} into an
+en dash."
+  (let ((text (vo:grob-property grob 'text)))
+    (if (and (string? text) (string-contains text "--"))
+        (vo:grob-set-property!
+         grob 'text
+         (let loop ((s text) (acc '()))
+           (let ((i (string-contains s "--")))
+             (if i
+                 (loop (substring s (+ i 2))
+                       (cons (string #\x2013) (cons (substring s 0 i) acc)))
+                 (apply string-append (reverse (cons s acc)))))))))
+  #t)
+
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
   (let ((p native-procedure))
@@ -832,6 +855,38 @@ procedures."
                 . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
                (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
                (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
+               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+          (VoltaBracket
+           ,(present-properties
+             `((stencil . ,(p 'vo:volta-bracket-interface::print))
+               (before-line-breaking . ,volta-bracket::dash-text)
+               (direction . 1)
+               (edge-height . (2.0 . 2.0))
+               (thickness . 1.6)
+               (font-size . -2)
+               (font-series . bold)
+               ;; From the drawing of each piece: no stencil before the
+               ;; line breaking, which decides the hooks.
+               (vertical-skylines
+                . ,(p 'vo:grob::vertical-skylines-from-stencil))
+               (Y-extent . ,(p 'vo:grob::stencil-height)))))
+          (VoltaBracketSpanner
+           ,(present-properties
+             ;; Placed above the staves of the system it is in, not
+             ;; stacked among them.
+             `((axes . (1))
+               (direction . 1)
+               (no-alignment . #t)
+               (side-axis . 1)
+               (padding . 1.0)
+               (outside-staff-priority . 600)
+               (vertical-skylines
+                . ,(p 'vo:axis-group-interface::combine-skylines))
+               (X-extent . ,(p 'vo:axis-group-interface::width))
+               (Y-extent . ,(p 'vo:axis-group-interface::height))
+               (Y-offset . ,(side-container p))))
+           (object-callbacks
+            . ((X-common . ,(p 'vo:axis-group-interface::calc-x-common))
                (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))))))
 
 (define (with-class-interfaces class interfaces)
@@ -984,7 +1039,12 @@ once."
                         align-interface axis-group-interface)
      (VerticalAxisGroup Spanner grob-interface spanner-interface
                         axis-group-interface
-                        hara-kiri-group-spanner-interface))))
+                        hara-kiri-group-spanner-interface)
+     (VoltaBracket Spanner grob-interface spanner-interface
+                   volta-bracket-interface line-interface font-interface
+                   text-interface)
+     (VoltaBracketSpanner Spanner grob-interface spanner-interface
+                          axis-group-interface side-position-interface))))
 
 ;; A path starting with a grob name has no context; the table holds the
 ;; names, whose object properties are weak-keyed.

@@ -360,7 +360,9 @@ every key is a symbol or a string."
     ;; Line spanners.
     vo:line-spanner::calc-left-bound-info vo:line-spanner::calc-right-bound-info
     vo:line-spanner::calc-left-bound-info-and-text
-    vo:line-spanner::calc-cross-staff vo:line-spanner::print))
+    vo:line-spanner::calc-cross-staff vo:line-spanner::print
+    ;; Repeats.
+    vo:volta-bracket-interface::print))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
