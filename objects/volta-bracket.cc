@@ -1,5 +1,7 @@
 #include "volta-bracket.hh"
 
+#include "bracket.hh"
+
 #include "directional-element-interface.hh"
 #include "grob-array.hh"
 #include "grob-interface.hh"
@@ -40,35 +42,6 @@ real_pair (SCM p, Drul_array<double> fallback)
   return fallback;
 }
 
-// A horizontal bracket from the origin to DZ with edges of HEIGHT
-// (protruding on Y), no gap; the edges meet the line FLARE inwards and
-// the ends are pulled SHORTEN inwards.
-Stencil
-make_bracket (Grob *me, Offset dz, Drul_array<double> height,
-              Drul_array<double> flare, Drul_array<double> shorten)
-{
-  double const len = dz.length ();
-  Offset start, end = dz;
-  if (len > 0)
-    {
-      start = start + (shorten[LEFT] / len) * dz;
-      end = end - (shorten[RIGHT] / len) * dz;
-    }
-  Drul_array<Offset> tips (start, end);
-  tips[LEFT][Y] += height[LEFT];
-  tips[RIGHT][Y] += height[RIGHT];
-  start[X] += flare[LEFT];
-  end[X] -= flare[RIGHT];
-
-  Stencil m;
-  m.add_stencil (Line_interface::line (me, start, end));
-  if (scm_is_eq (get_property (me, "style"), vo_symbol2scm ("dashed-line"))
-      && !scm_is_eq (get_property (me, "dashed-edge"), SCM_BOOL_T))
-    set_property (me, "style", vo_symbol2scm ("line"));
-  m.add_stencil (Line_interface::line (me, start, tips[LEFT]));
-  m.add_stencil (Line_interface::line (me, end, tips[RIGHT]));
-  return m;
-}
 } // namespace
 
 void
@@ -163,7 +136,8 @@ Volta_bracket_interface::print (SCM smob)
   if (!std::isfinite (length))
     return SCM_EOL;
   Stencil total
-    = make_bracket (me, Offset (length, 0), eh, flare, shorten);
+    = Bracket::make_bracket (me, Y, Offset (length, 0), eh, Interval (),
+                             flare, shorten);
 
   if (!broken || is_first)
     if (Output_def *layout = me->layout ())
