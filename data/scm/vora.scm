@@ -341,7 +341,11 @@ every key is a symbol or a string."
     vo:tie::pure-height vo:tie-column::calc-positioning-done
     vo:tie-column::before-line-breaking vo:semi-tie::calc-control-points
     vo:semi-tie-column::calc-positioning-done
-    vo:semi-tie-column::calc-head-direction))
+    vo:semi-tie-column::calc-head-direction
+    ;; Span bars and system-start delimiters.
+    vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
+    span-bar::width system-start-delimiter::calc-x-offset
+    system-start-delimiter::pure-height))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and
