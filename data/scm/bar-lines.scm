@@ -164,6 +164,14 @@ staves."
           (if (< (car e) (cdr e)) e '(0 . 0)))
         '(0 . 0))))
 
+(define (span-bar-stub::width grob)
+  "The width of the span bar that stub @var{grob} stands for."
+  (let ((bar (vo:grob-parent grob 0)))
+    (if (vo:grob? bar)
+        (let ((e (vo:grob-extent bar bar 0)))
+          (if (and (pair? e) (<= (car e) (cdr e))) e '(0 . 0)))
+        '(0 . 0))))
+
 (define (system-start-delimiter::calc-x-offset grob)
   "No offset for delimiter @var{grob} without side supports, so its
 drawing offsets hold; beside them, left of them, with them."

@@ -522,6 +522,9 @@ procedures."
             (stencil . ,span-bar::print)
             (X-extent . ,span-bar::width)
             (Y-extent . ())))
+          (SpanBarStub
+           ((X-extent . ,span-bar-stub::width)
+            (Y-extent . (-1 . 1))))
           (SystemStartBar
            ,(system-start-delimiter-properties p 'bar-line 1.6))
           (SystemStartBrace
@@ -765,6 +768,7 @@ once."
                    staff-spacing-interface)
      (SpanBar Item grob-interface item-interface bar-line-interface
               span-bar-interface font-interface)
+     (SpanBarStub Item grob-interface item-interface)
      (SystemStartBar Spanner grob-interface spanner-interface
                      system-start-delimiter-interface side-position-interface
                      font-interface)

@@ -344,7 +344,7 @@ every key is a symbol or a string."
     vo:semi-tie-column::calc-head-direction
     ;; Span bars and system-start delimiters.
     vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
-    span-bar::width system-start-delimiter::calc-x-offset
+    span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset
     system-start-delimiter::pure-height))
 
 (define (make-safe-vorantel-module)

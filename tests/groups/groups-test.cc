@@ -86,6 +86,7 @@ char const *const prelude = R"(
       (let ((has (vo:grob-object g 'has-span-bar)))
         (list 'BarLine (if (pair? has) (cons (side (car has)) (side (cdr has))) has))))
      ((SpanBar) (list 'SpanBar (length (array g 'elements))))
+     ((SpanBarStub) (list 'SpanBarStub (side (vo:grob-parent g 0))))
      ((SystemStartBar SystemStartBrace SystemStartBracket SystemStartSquare)
       (list (grob-name g) (length (array g 'elements))
             (map grob-name (array g 'side-support-elements))))
@@ -177,6 +178,25 @@ TEST_F (Groups_engraver, SpanBars)
     {R"(\new ChoirStaff << \new Staff { c'1 } \new Staff { c'1 } >>)",
      "((SystemStartBracket 2 (SystemStartBar)) (SystemStartBar 2 ()))\n"
      "((BarLine ()) (BarLine ()))\n"},
+  };
+  check (cases);
+}
+
+TEST_F (Groups_engraver, Stubs)
+{
+  Case const cases[] = {
+    // A staff without bar lines between two joined ones gets a stub.
+    {R"(\new StaffGroup << \new Staff { c'1 }
+         \new Staff \with { \remove "Bar_engraver" } { c'1 }
+         \new Staff { c'1 } >>)",
+     "((SystemStartBracket 3 (SystemStartBar)) (SystemStartBar 3 ()))\n"
+     "((BarLine (SpanBar . #f)) (BarLine (#f . SpanBar)) (SpanBar 2)"
+     " (SpanBarStub SpanBar))\n"},
+    // One above the first joined staff gets none.
+    {R"(\new StaffGroup << \new Staff \with { \remove "Bar_engraver" } { c'1 }
+         \new Staff { c'1 } \new Staff { c'1 } >>)",
+     "((SystemStartBracket 3 (SystemStartBar)) (SystemStartBar 3 ()))\n"
+     "((BarLine (SpanBar . #f)) (BarLine (#f . SpanBar)) (SpanBar 2))\n"},
   };
   check (cases);
 }
