@@ -174,9 +174,12 @@ staves."
 
 (define (system-start-delimiter::calc-x-offset grob)
   "No offset for delimiter @var{grob} without side supports, so its
-drawing offsets hold; beside them, left of them, with them."
-  (let ((supports (vo:grob-object grob 'side-support-elements)))
-    (if (and (vo:grob-array? supports) (> (vo:grob-array-length supports) 0))
+drawing offsets hold, nor for one that draws nothing; beside them, left
+of them, with them."
+  (let ((supports (vo:grob-object grob 'side-support-elements))
+        (stencil (vo:grob-property grob 'stencil)))
+    (if (and (vo:grob-array? supports) (> (vo:grob-array-length supports) 0)
+             (vo:stencil? stencil) (not (vo:stencil-empty? stencil)))
         (vo:side-position-interface::x-aligned-side grob)
         0)))
 
