@@ -97,6 +97,112 @@ glyph name, left to right, @code{kern} apart."
             (loop (cdr chars) (+ x width kern)
                   (cons (vo:stencil-translate-axis element x 0) parts)))))))
 
+;;; Span bars and system-start delimiters.
+
+(define (span-bar::calc-glyph-name grob)
+  "The glyph of span bar @var{grob}: that of its first bar line, its X
+parent, where line breaking put it."
+  (let ((bar (vo:grob-parent grob 0)))
+    (if (vo:grob? bar)
+        (vo:grob-property bar 'glyph-name)
+        '())))
+
+(define (span-bar-elements grob)
+  (let ((array (vo:grob-object grob 'elements)))
+    (if (vo:grob-array? array) (vo:grob-array->list array) '())))
+
+(define (span-bar-stencil grob name gaps)
+  "The elements of glyph @var{name} drawn over each of @var{gaps}, at the
+thicknesses and kerns of the first bar line of span bar @var{grob}."
+  (let* ((bar (vo:grob-parent grob 0))
+         (source (if (vo:grob? bar) bar grob))
+         (line (vo:staff-symbol-line-thickness source))
+         (hair (* line (number-property source 'hair-thickness 1.6)))
+         (thick (* line (number-property source 'thick-thickness 5.0)))
+         (kern (* line (number-property source 'kern 3.0)))
+         (dot (vo:font-get-glyph (vo:grob-default-font grob) "dots.dot"))
+         (dot-width (let ((e (vo:stencil-extent dot 0)))
+                      (if (< (car e) (cdr e)) (- (cdr e) (car e)) 0))))
+    (let loop ((chars (string->list name)) (x 0) (parts '()))
+      (if (null? chars)
+          (apply vo:stencil-add (reverse parts))
+          (let ((width (case (car chars)
+                         ((#\|) hair)
+                         ((#\.) thick)
+                         (else dot-width))))
+            (loop (cdr chars) (+ x width kern)
+                  (if (memv (car chars) '(#\| #\.))
+                      (append (map (lambda (gap)
+                                     (vo:round-filled-box
+                                      (cons x (+ x width)) gap 0))
+                                   gaps)
+                              parts)
+                      parts)))))))
+
+(define (span-bar::print grob)
+  "The stencil of span bar @var{grob}: its glyph's lines in the gaps
+between its bar lines; the dots are left out, their width kept."
+  (let ((name (vo:grob-property grob 'glyph-name))
+        (bars (span-bar-elements grob)))
+    (if (or (not (string? name)) (not (bar-type-known? name)) (null? bars))
+        '()
+        (let* ((refp (let loop ((l bars) (common grob))
+                       (if (or (null? l) (not (vo:grob? common)))
+                           common
+                           (loop (cdr l)
+                                 (vo:grob-common-refpoint (car l) common 1)))))
+               (extents
+                (sort (filter (lambda (e) (and (pair? e) (< (car e) (cdr e))))
+                              (map (lambda (b) (vo:grob-extent b refp 1)) bars))
+                      (lambda (a b) (< (car a) (car b)))))
+               (gaps (let loop ((l extents) (acc '()))
+                       (if (or (null? l) (null? (cdr l)))
+                           (reverse acc)
+                           (let ((gap (cons (cdr (car l)) (car (cadr l)))))
+                             (loop (cdr l)
+                                   (if (< (car gap) (cdr gap))
+                                       (cons gap acc)
+                                       acc)))))))
+          (if (or (not (vo:grob? refp)) (< (length extents) 2))
+              '()
+              (vo:stencil-translate-axis
+               (span-bar-stencil grob name gaps)
+               (- (vo:grob-relative-coordinate grob refp 1))
+               1))))))
+
+(define (span-bar::width grob)
+  "The width of span bar @var{grob}, known without the places of its
+staves."
+  (let ((name (vo:grob-property grob 'glyph-name)))
+    (if (and (string? name) (bar-type-known? name) (not (string-null? name)))
+        (let ((e (vo:stencil-extent
+                  (span-bar-stencil grob name '((0 . 1))) 0)))
+          (if (< (car e) (cdr e)) e '(0 . 0)))
+        '(0 . 0))))
+
+(define (span-bar-stub::width grob)
+  "The width of the span bar that stub @var{grob} stands for."
+  (let ((bar (vo:grob-parent grob 0)))
+    (if (vo:grob? bar)
+        (let ((e (vo:grob-extent bar bar 0)))
+          (if (and (pair? e) (<= (car e) (cdr e))) e '(0 . 0)))
+        '(0 . 0))))
+
+(define (system-start-delimiter::calc-x-offset grob)
+  "No offset for delimiter @var{grob} without side supports, so its
+drawing offsets hold, nor for one that draws nothing; beside them, left
+of them, with them."
+  (let ((supports (vo:grob-object grob 'side-support-elements))
+        (stencil (vo:grob-property grob 'stencil)))
+    (if (and (vo:grob-array? supports) (> (vo:grob-array-length supports) 0)
+             (vo:stencil? stencil) (not (vo:stencil-empty? stencil)))
+        (vo:side-position-interface::x-aligned-side grob)
+        0)))
+
+(define (system-start-delimiter::pure-height grob start end)
+  "No height before line breaking: a delimiter lies within its staves."
+  '())
+
 ;;; Time signatures.
 
 (define (glyph-row font names)
@@ -303,6 +409,26 @@ warning for a type that no bar line draws."
        (startRepeatSegnoType . ,string?)
        (startRepeatType . ,string?)
        (voltaSpannerDuration . ,vo:moment?))))
+
+;;; Types of span bars and staff groups.
+
+(if (module-variable (current-module) 'vo:add-interface)
+    (vo:add-interface 'span-bar-interface
+                      "A bar line drawn through the staves of a group."
+                      '(elements glyph-name)))
+
+(if (module-variable (current-module) 'declare-property-types!)
+    (begin
+      (declare-property-types!
+       'translation-type?
+       `((systemStartDelimiter . ,symbol?)
+         (systemStartDelimiterHierarchy
+          . ,(lambda (x) (or (pair? x) (null? x))))))
+      (declare-property-types!
+       'backend-type?
+       `((allow-span-bar . ,boolean?)
+         (collapse-height . ,number?)
+         (has-span-bar . ,pair?)))))
 
 ;;; Grob definitions.
 

@@ -197,6 +197,24 @@ en dash."
                  (apply string-append (reverse (cons s acc)))))))))
   #t)
 
+(define (system-start-delimiter-properties p style thickness)
+  "The properties of a system-start delimiter drawn in @var{style};
+@var{p} finds the native procedures."
+  (present-properties
+   `((collapse-height . 5)
+     (direction . -1)
+     (horizontal-skylines . ,(p 'vo:grob::horizontal-skylines-from-stencil))
+     (padding . 0.3)
+     (side-axis . 0)
+     (stencil . ,(p 'vo:system-start-delimiter::print))
+     (style . ,style)
+     (thickness . ,thickness)
+     (X-extent . ,(p 'vo:grob::stencil-width))
+     (X-offset . ,system-start-delimiter::calc-x-offset)
+     (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                   (p 'vo:grob::stencil-height)
+                   system-start-delimiter::pure-height)))))
+
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
   (let ((p native-procedure))
@@ -233,7 +251,8 @@ en dash."
                (Y-offset . ,(side-container p)))))
           (BarLine
            ,(present-properties
-             `((break-align-anchor
+             `((allow-span-bar . #t)
+               (break-align-anchor
                 . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
                (break-align-symbol . staff-bar)
                (break-visibility . #(#t #t #t))
@@ -694,6 +713,25 @@ en dash."
           (StaffSpacing
            ((non-musical . #t)
             (stem-spacing-correction . 0.4)))
+          (SpanBar
+           ((allow-span-bar . #t)
+            (break-visibility . #(#t #t #t))
+            (glyph-name . ,span-bar::calc-glyph-name)
+            (non-musical . #t)
+            (stencil . ,span-bar::print)
+            (X-extent . ,span-bar::width)
+            (Y-extent . ())))
+          (SpanBarStub
+           ((X-extent . ,span-bar-stub::width)
+            (Y-extent . (-1 . 1))))
+          (SystemStartBar
+           ,(system-start-delimiter-properties p 'bar-line 1.6))
+          (SystemStartBrace
+           ,(system-start-delimiter-properties p 'brace #f))
+          (SystemStartBracket
+           ,(system-start-delimiter-properties p 'bracket 0.45))
+          (SystemStartSquare
+           ,(system-start-delimiter-properties p 'line-bracket 1.0))
           (StaffSymbol
            ((break-align-symbols . (staff-bar break-alignment))
             (layer . 0)
@@ -1003,6 +1041,21 @@ once."
                      spacing-spanner-interface)
      (StaffSpacing Item grob-interface item-interface spacing-interface
                    staff-spacing-interface)
+     (SpanBar Item grob-interface item-interface bar-line-interface
+              span-bar-interface font-interface)
+     (SpanBarStub Item grob-interface item-interface)
+     (SystemStartBar Spanner grob-interface spanner-interface
+                     system-start-delimiter-interface side-position-interface
+                     font-interface)
+     (SystemStartBrace Spanner grob-interface spanner-interface
+                       system-start-delimiter-interface
+                       side-position-interface font-interface)
+     (SystemStartBracket Spanner grob-interface spanner-interface
+                         system-start-delimiter-interface
+                         side-position-interface font-interface)
+     (SystemStartSquare Spanner grob-interface spanner-interface
+                        system-start-delimiter-interface
+                        side-position-interface font-interface)
      (StaffSymbol Spanner grob-interface spanner-interface
                   staff-symbol-interface)
      (Stem Item grob-interface item-interface stem-interface)

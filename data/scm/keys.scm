@@ -91,17 +91,42 @@ one on later lines; nothing for a name that is no markup."
         (vo:stencil-extent stencil axis)
         '(0 . 0))))
 
+(define (instrument-name::delimiters-left grob parent)
+  "The left edge, relative to @var{parent}, of the leftmost system-start
+delimiter drawn on the line of @var{grob}; #f without one."
+  (let* ((system (vo:grob-system grob))
+         (array (and (vo:grob? system) (vo:grob-object system 'elements)))
+         (elements (if (vo:grob-array? array) (vo:grob-array->list array) '())))
+    (let loop ((l elements) (left #f))
+      (if (null? l)
+          left
+          (let ((g (car l)))
+            (loop (cdr l)
+                  (if (memq 'system-start-delimiter-interface
+                            (vo:grob-interfaces g))
+                      (let* ((common (vo:grob-common-refpoint g parent 0))
+                             (e (and common (vo:grob-extent g common 0)))
+                             (x (and (pair? e) (< (car e) (cdr e))
+                                     (- (car e)
+                                        (vo:grob-relative-coordinate
+                                         parent common 0)))))
+                        (if (and x (or (not left) (< x left))) x left))
+                      left)))))))
+
 (define (instrument-name::calc-x-offset grob)
-  "Puts the right edge of @var{grob} @code{padding} left of its line's first
-column."
+  "Puts the right edge of @var{grob} @code{padding} left of the leftmost
+delimiter drawn on its line, else of its line's first column."
   (let* ((column (vo:spanner-bound grob -1))
          (parent (vo:grob-parent grob 0))
          (padding (let ((p (vo:grob-property grob 'padding)))
                     (if (and (real? p) (finite? p)) p 0.5)))
-         (right (cdr (instrument-name::stencil-edge grob 0))))
-    (- (if (and (vo:grob? column) (vo:grob? parent))
-           (vo:grob-relative-coordinate column parent 0)
-           0)
+         (right (cdr (instrument-name::stencil-edge grob 0)))
+         (column-x (if (and (vo:grob? column) (vo:grob? parent))
+                       (vo:grob-relative-coordinate column parent 0)
+                       0))
+         (delimiters (and (vo:grob? parent)
+                          (instrument-name::delimiters-left grob parent))))
+    (- (if delimiters (min delimiters column-x) column-x)
        padding right)))
 
 (define (instrument-name::calc-y-offset grob)

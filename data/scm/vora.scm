@@ -362,7 +362,11 @@ every key is a symbol or a string."
     vo:line-spanner::calc-left-bound-info-and-text
     vo:line-spanner::calc-cross-staff vo:line-spanner::print
     ;; Repeats.
-    vo:volta-bracket-interface::print))
+    vo:volta-bracket-interface::print
+    ;; Span bars and system-start delimiters.
+    vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
+    span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset
+    system-start-delimiter::pure-height))
 
 (define (make-safe-vorantel-module)
   "A fresh module for evaluating untrusted code: Guile's pure bindings and

@@ -14,9 +14,9 @@ namespace
 // every staff's engravers, which stop first) it logs
 //   STEP moment (grobs...) forbidden
 // and removes forbidBreak, as the score's column engraver would (that
-// engraver is removed: it would clear the flag first; the spacing engraver
-// and the staff-frame engravers go with it, their spanners need the
-// columns).
+// engraver is removed: it would clear the flag first; the spacing engraver,
+// the delimiter engraver and the staff-frame engravers go with it, their
+// spanners need the columns).
 char const *const prelude = R"(
 #(define (grob-name g)
    (let ((m (vo:grob-property g 'meta))) (and (pair? m) (assq-ref m 'name))))
@@ -66,7 +66,7 @@ char const *const prelude = R"(
                (vo:context-unset-property c 'forbidBreak)
                (set! seen '())))))))
 \layout { \context { \Score \remove "Paper_column_engraver" \remove "Spacing_engraver"
-                      \remove "Vertical_align_engraver" \consists #score-recorder }
+                      \remove "Vertical_align_engraver" \remove "System_start_delimiter_engraver" \consists #score-recorder }
           \context { \Staff \remove "Staff_symbol_engraver" \remove "Axis_group_engraver" } }
 )";
 
