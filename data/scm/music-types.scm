@@ -18,7 +18,8 @@
                  staff-span-event key-change-event alternative-event
                  laissez-vibrer-event repeat-tie-event
                  beam-forbid-event
-                 completize-extender-event vowel-transition-event)
+                 completize-extender-event vowel-transition-event
+                 mark-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
                     bass-figure-event)
@@ -121,6 +122,7 @@ unknown class gives the class alone."
    (figure . ,integer?)
    (grob-property-path . ,list?)
    (grob-value . ,(lambda (x) #t))
+   (label . ,(lambda (x) (or (number? x) (markup? x))))
    (length . ,vo:moment?)
    (length-callback . ,procedure?)
    (metronome-count . ,(lambda (x) (or (number? x) (pair? x))))
@@ -447,6 +449,8 @@ repetition."
      (types . (event staff-span-event)))
     (StringNumberEvent
      (types . (post-event event string-number-event)))
+    (MarkEvent
+     (types . (event mark-event)))
     (TempoChangeEvent
      (types . (event tempo-change-event)))
     (TextScriptEvent

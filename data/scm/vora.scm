@@ -416,6 +416,7 @@ the safe primitives of (vora)."
 (load-data-file "placement-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "scripts" 'vo:grob? 'declare-property-types!)
 (load-data-file "voices" 'vo:make-music)
+(load-data-file "marks" 'vo:make-music 'declare-property-types!)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))
