@@ -65,6 +65,9 @@ TEST (Mark_engraver, numbers_labels_and_warnings)
        "3 RehearsalMark mark-event Score text=(#<procedure bold-markup (layout props arg)> E) break-visibility=#(#f #t #t)\n"
        "4 RehearsalMark mark-event Score text=Q break-visibility=#(#f #t #t)\n"
        "5 RehearsalMark mark-event Score text=(#<procedure bold-markup (layout props arg)> F) break-visibility=#(#f #t #t)\n"},
+      // A markup label.
+      {"(RehearsalMark text)", "{ c'1 \\mark \\markup \\bold X c'1 }",
+       "1 RehearsalMark mark-event Score text=(#<procedure bold-markup (layout props arg)> X)\n"},
       // The last step's mark is visible everywhere.
       {"(RehearsalMark break-visibility)",
        "{ c'1 \\mark \\default c'1 \\mark \\default }",
@@ -105,6 +108,14 @@ TEST (Metronome_mark_engraver, parents_and_formatters)
        "0 MetronomeMark tempo-change-event Score X-parent=BreakAlignment non-musical=#t text=(#<procedure bold-markup (layout props arg)> A)\n"
        "1/2 MetronomeMark tempo-change-event Score X-parent=PaperColumn non-musical=- text=(#<procedure line-markup (layout props args)> ((#<procedure tempo-note-markup (layout props duration)> #<Duration 4 >) = 60))\n"
        "1 MetronomeMark tempo-change-event Score X-parent=PaperColumn non-musical=#t text=(#<procedure bold-markup (layout props arg)> B)\n"},
+      // The formatter: text alone, text and dotted unit, a range, and
+      // no note under tempoHideNote.
+      {"(MetronomeMark text)",
+       "{ \\tempo \"Allegro\" 4. = 60 c'1 \\tempo 8 = 60-80 c'1"
+       "  \\set Score.tempoHideNote = ##t \\tempo \"Lento\" 4 = 40 c'1 }",
+       "0 MetronomeMark tempo-change-event Score text=(#<procedure line-markup (layout props args)> ((#<procedure bold-markup (layout props arg)> Allegro) (#<procedure concat-markup (layout props args)> (( (#<procedure line-markup (layout props args)> ((#<procedure tempo-note-markup (layout props duration)> #<Duration 4. >) = 60)) )))))\n"
+       "1 MetronomeMark tempo-change-event Score text=(#<procedure line-markup (layout props args)> ((#<procedure tempo-note-markup (layout props duration)> #<Duration 8 >) = 60\xE2\x80\x93" "80))\n"
+       "2 MetronomeMark tempo-change-event Score text=(#<procedure bold-markup (layout props arg)> Lento)\n"},
       // Two in one step: one mark.
       {"(MetronomeMark text)", "{ \\tempo \"A\" \\tempo \"B\" c'1 }",
        "warning: conflict with event: `tempo-change-event'\n"
