@@ -118,8 +118,8 @@ TEST (Metronome_mark_engraver, parents_and_formatters)
        "2 MetronomeMark tempo-change-event Score text=(#<procedure bold-markup (layout props arg)> Lento)\n"},
       // Two in one step: one mark.
       {"(MetronomeMark text)", "{ \\tempo \"A\" \\tempo \"B\" c'1 }",
-       "warning: conflict with event: `tempo-change-event'\n"
-       "warning: discarding event: `tempo-change-event'\n"
+       "source:1:3: warning: conflict with event: `tempo-change-event'\n"
+       "source:1:14: warning: discarding event: `tempo-change-event'\n"
        "0 MetronomeMark tempo-change-event Score text=(#<procedure bold-markup (layout props arg)> A)\n"},
       // Formatters: none, a wrong result, an error.
       {"(MetronomeMark text)",
@@ -127,9 +127,12 @@ TEST (Metronome_mark_engraver, parents_and_formatters)
        "  \\set Score.metronomeMarkFormatter = #(lambda (e c) 5) \\tempo \"B\" c'1"
        "  \\set Score.metronomeMarkFormatter = #(lambda (e c) (error \"no\"))"
        "  \\tempo \"C\" c'1 }",
-       "warning: metronomeMarkFormatter must be a procedure\n"
-       "warning: metronome mark text must be a markup object\n"
-       "warning: no\n"},
+       "source:1:39: warning: metronomeMarkFormatter must be a procedure\n"
+       "                                      \\tempo \"A\" c'1  \\set Score.metronomeMarkFormatter = #(lambda (e c) 5) \\tempo \"B\" c'1  \\set Score.metronomeMarkFormatter = #(lambda (e c) (error \"no\"))  \\tempo \"C\" c'1 }\n"
+       "source:1:109: warning: metronome mark text must be a markup object\n"
+       "                                                                                                            \\tempo \"B\" c'1  \\set Score.metronomeMarkFormatter = #(lambda (e c) (error \"no\"))  \\tempo \"C\" c'1 }\n"
+       "source:1:191: warning: no\n"
+       "{ \\unset Score.metronomeMarkFormatter \\tempo \"A\" c'1  \\set Score.metronomeMarkFormatter = #(lambda (e c) 5) \\tempo \"B\" c'1  \\set Score.metronomeMarkFormatter = #(lambda (e c) (error \"no\"))  \n"},
     },
     "MetronomeMark");
 }
