@@ -460,6 +460,24 @@ en dash."
                (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
                (self-alignment-X . 0)
                (X-align-on-main-noteheads . #t))))
+          (MetronomeMark
+           ,(present-properties
+             `((after-line-breaking
+                . ,(p 'vo:side-position-interface::move-to-extremal-staff))
+               (break-align-symbols . (time-signature))
+               (break-visibility . #(#f #t #t))
+               (direction . 1)
+               (non-break-align-symbols . (multi-measure-rest-interface))
+               (outside-staff-priority . 1000)
+               (padding . 0.8)
+               (self-alignment-X . -1)
+               (side-axis . 1)
+               (stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:break-alignable-interface::self-align-callback))
+               (Y-extent . ,(drawn-height p))
+               (Y-offset . ,(side-container p)))))
           (MelodyItem
            ((neutral-direction . -1)))
           (StanzaNumber
@@ -537,6 +555,33 @@ en dash."
             (horizontal-skylines . ,(p 'vo:separation-item::calc-skylines))
             (keep-inside-line . #t)
             (skyline-vertical-padding . 0.15)))
+          (RehearsalMark
+           ,(present-properties
+             `((after-line-breaking
+                . ,(p 'vo:side-position-interface::move-to-extremal-staff))
+               (break-align-symbols . (staff-bar key-signature clef))
+               (break-visibility . #(#f #t #t))
+               (direction . 1)
+               (font-size . 2)
+               (non-musical . #t)
+               (outside-staff-priority . 1500)
+               (padding . 0.8)
+               (self-alignment-X . 0)
+               (side-axis . 1)
+               (stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               ;; Centred on itself, at the anchor of what it hangs on.
+               (X-offset
+                . ,(let ((self (p 'vo:self-alignment-interface::x-aligned-on-self))
+                         (anchor
+                          (p 'vo:break-alignable-interface::self-align-callback)))
+                     (and self anchor
+                          (lambda (grob)
+                            (let ((x (self grob)) (y (anchor grob)))
+                              (+ (if (real? x) x 0) (if (real? y) y 0)))))))
+               (Y-extent . ,(drawn-height p))
+               (Y-offset . ,(side-container p)))))
           (Rest
            ((stencil . ,(p 'vo:rest::print))
             (X-extent . ,(p 'vo:rest::width))
@@ -792,6 +837,23 @@ en dash."
                 . ,(p 'vo:system::footnotes-before-line-breaking))
                (footnotes-after-line-breaking
                 . ,(p 'vo:system::footnotes-after-line-breaking)))))
+          (TextScript
+           ,(present-properties
+             `((direction . 1)
+               ;; Texts take no room between the notes.
+               (extra-spacing-width . (+inf.0 . -inf.0))
+               (outside-staff-priority . 450)
+               (padding . 0.5)
+               (script-priority . 200)
+               (self-alignment-X . -1)
+               (side-axis . 1)
+               (staff-padding . 0.5)
+               (stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,(drawn-height p))
+               (Y-offset . ,(side-container p)))))
           ;; Ties and semi-ties.
           (Tie
            ((avoid-slur . inside)
@@ -851,6 +913,7 @@ en dash."
              `((avoid-slur . inside)
                (break-align-anchor
                 . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
+               (break-align-anchor-alignment . -1)
                (break-align-symbol . time-signature)
                (break-visibility . #(#t #t #t))
                (non-musical . #t)
@@ -1014,6 +1077,9 @@ once."
      (LyricSpace Spanner lyric-hyphen-interface)
      (LyricText Item lyric-syllable-interface text-interface font-interface
                 self-alignment-interface)
+     (MetronomeMark Item grob-interface item-interface
+                    break-alignable-interface side-position-interface
+                    self-alignment-interface font-interface text-interface)
      (MelodyItem Item melody-spanner-interface)
      (StanzaNumber Item stanza-number-interface side-position-interface
                    text-interface font-interface)
@@ -1027,6 +1093,9 @@ once."
                staff-symbol-referencer-interface font-interface)
      (NoteSpacing Item grob-interface item-interface spacing-interface
                   note-spacing-interface)
+     (RehearsalMark Item grob-interface item-interface
+                    break-alignable-interface side-position-interface
+                    self-alignment-interface font-interface text-interface)
      (Rest Item grob-interface item-interface rhythmic-head-interface
            rest-interface staff-symbol-referencer-interface font-interface)
      (RestCollision Item grob-interface item-interface
@@ -1060,7 +1129,8 @@ once."
                   staff-symbol-interface)
      (Stem Item grob-interface item-interface stem-interface)
      (StemStub Item grob-interface item-interface)
-     (TextScript Item text-script-interface)
+     (TextScript Item text-script-interface side-position-interface
+                 self-alignment-interface font-interface text-interface)
      (Tie Spanner grob-interface spanner-interface tie-interface
           font-interface)
      (TieColumn Spanner grob-interface spanner-interface tie-column-interface)

@@ -90,7 +90,7 @@ post-events @var{articulations}; the notes come from that chord later."
 metronome mark of @var{count} (a number, or a pair for a range) beats of
 @var{unit} per minute.  A mark with a count above 0 also sets the score's
 tempo: a range sets its middle, rounded."
-  (let ((mark (make-music 'TempoChangeEvent)))
+  (let ((mark (vo:set-origin! (make-music 'TempoChangeEvent))))
     (if (not (null? text))
         (vo:music-set-property! mark 'text text))
     (if unit

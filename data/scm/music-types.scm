@@ -20,7 +20,8 @@
                  beam-forbid-event
                  completize-extender-event vowel-transition-event
                  absolute-dynamic-event break-span-event
-                 glissando-event bend-after-event)
+                 glissando-event bend-after-event
+                 mark-event)
     (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
@@ -124,6 +125,7 @@ unknown class gives the class alone."
    (figure . ,integer?)
    (grob-property-path . ,list?)
    (grob-value . ,(lambda (x) #t))
+   (label . ,(lambda (x) (or (number? x) (markup? x))))
    (length . ,vo:moment?)
    (length-callback . ,procedure?)
    (metronome-count . ,(lambda (x) (or (number? x) (pair? x))))
@@ -463,6 +465,8 @@ repetition."
      (types . (event staff-span-event)))
     (StringNumberEvent
      (types . (post-event event string-number-event)))
+    (MarkEvent
+     (types . (event mark-event)))
     (TempoChangeEvent
      (types . (event tempo-change-event)))
     (TextScriptEvent

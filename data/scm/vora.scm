@@ -437,6 +437,7 @@ the safe primitives of (vora)."
 (load-data-file "scripts" 'vo:grob? 'declare-property-types!)
 (load-data-file "voices" 'vo:make-music)
 (load-data-file "dynamics" 'vo:grob? 'vo:add-interface)
+(load-data-file "marks" 'vo:make-music 'declare-property-types!)
 
 ;; Code that uses (vora) sees every definition above.
 (module-export-all! (current-module))
