@@ -467,6 +467,8 @@ en dash."
                (break-align-symbols . (time-signature))
                (break-visibility . #(#f #t #t))
                (direction . 1)
+               ;; Above the staves: it takes no room in the line.
+               (extra-spacing-width . (+inf.0 . -inf.0))
                (non-break-align-symbols . (multi-measure-rest-interface))
                (outside-staff-priority . 1000)
                (padding . 0.8)
