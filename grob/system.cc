@@ -35,7 +35,7 @@ System::derived_mark () const
       && SCM_SMOB_DATA (all_elements_scm_)
            == reinterpret_cast<scm_t_bits> (all_elements_))
     {
-      std::vector<Grob *> const &v = all_elements_->array ();
+      Grob_vector const &v = all_elements_->array ();
       for (vsize i = v.size (); i--;)
         scm_gc_mark (v[i]->self_cell ());
     }
@@ -114,7 +114,7 @@ System::column (vsize index) const
 void
 System::pre_processing ()
 {
-  std::vector<Grob *> &all = all_elements_->array_reference ();
+  Grob_vector &all = all_elements_->array_reference ();
   vsize const n = all.size ();
   for (vsize i = 0; i < n; i++)
     all[i]->break_breakable_item (this);
@@ -231,7 +231,7 @@ System::used_columns_in_range (vsize start, vsize end) const
 void
 System::do_break_substitution_and_fixup_refpoints ()
 {
-  std::vector<Grob *> &all = all_elements_->array_reference ();
+  Grob_vector &all = all_elements_->array_reference ();
   for (vsize i = 0; i < all.size (); i++)
     {
       Grob *g = all[i];
@@ -252,7 +252,7 @@ System::do_break_substitution_and_fixup_refpoints ()
   for (Spanner *s : broken_intos_)
     {
       System *line = static_cast<System *> (s);
-      std::vector<Grob *> const &elts = line->all_elements_->array ();
+      Grob_vector const &elts = line->all_elements_->array ();
       for (vsize j = 0; j < elts.size (); j++)
         elts[j]->fixup_refpoint ();
       count += elts.size ();
@@ -267,7 +267,7 @@ System::do_break_substitution_and_fixup_refpoints ()
     {
       System *line = static_cast<System *> (s);
       line->all_elements_->remove_duplicates ();
-      std::vector<Grob *> const &elts = line->all_elements_->array ();
+      Grob_vector const &elts = line->all_elements_->array ();
       for (vsize j = 0; j < elts.size (); j++)
         (void) get_property (elts[j], "after-line-breaking");
     }
