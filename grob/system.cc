@@ -1,4 +1,5 @@
 #include "system.hh"
+#include "request-limits.hh"
 
 #include "axis-group-interface.hh"
 #include "column-x-positions.hh"
@@ -124,10 +125,15 @@ System::pre_processing ()
     all[i]->handle_prebroken_dependencies ();
   for (vsize i = all.size (); i--;)
     all[i]->fixup_refpoint ();
+  check_request_limits ();
   for (vsize i = 0; i < all.size (); i++)
     (void) get_property (all[i], "before-line-breaking");
+  check_request_limits ();
   for (vsize i = 0; i < all.size (); i++)
-    (void) get_property (all[i], "springs-and-rods");
+    {
+      check_request_limits ();
+      (void) get_property (all[i], "springs-and-rods");
+    }
 }
 
 void
