@@ -1,4 +1,5 @@
 #include "book-scm.hh"
+#include "request-limits.hh"
 
 #include "input.hh"
 #include "vora-guile.hh"
@@ -47,7 +48,8 @@ run_body (void *data)
 SCM
 run_handler (void *data, SCM key, SCM args)
 {
-  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
+  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal"))
+      || request_limits_pass (key, args))
     scm_throw (key, args);
   Input const *origin = static_cast<Run *> (data)->origin;
   std::string const text = vo_error_message (key, args);

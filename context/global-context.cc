@@ -3,6 +3,7 @@
 #include "context-def.hh"
 #include "dispatcher.hh"
 #include "guile-init.hh"
+#include "request-limits.hh"
 #include "listener.hh"
 #include "music-iterator.hh"
 #include "music.hh"
@@ -180,6 +181,7 @@ Global_context::run_iterator_on_me (Music_iterator *iter)
       apply_finalizations ();
       check_removal ();
       vo_safe_point ();
+      check_request_limits ();
     }
 }
 

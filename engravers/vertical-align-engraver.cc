@@ -117,7 +117,7 @@ Vertical_align_engraver::acknowledge_axis_group (Grob_info info)
   Grob_array *ga = unsmob<Grob_array> (get_object (alignment_, "elements"));
   if (!ga || ga->empty () || ga->array ().back () != g)
     return;
-  std::vector<Grob *> &elts = ga->array_reference ();
+  Grob_vector &elts = ga->array_reference ();
   elts.pop_back ();
   // A target that is the group itself, or missing from the list, leaves
   // the group at the end.

@@ -12,6 +12,8 @@
 #include "prob.hh"
 #include "program-option.hh"
 #include "relocate.hh"
+#include "request-limits.hh"
+#include "safe-limits.hh"
 #include "scm-init.hh"
 #include "std-string.hh"
 #include "string-convert.hh"
@@ -372,7 +374,10 @@ run_request (const std::string &source)
   SCM const modules = scm_gc_protect_object (vo_root_module_names ());
   restore_start_state ();
   parse_protect_global = true;
+  if (be_safe_global)
+    begin_request_limits (safe_limits ().seconds, safe_limits ().bytes);
   int level = protected_parse (init_file_name (), name, base);
+  end_request_limits ();
   check_expected_warnings ();
   vo_forget_anonymous_modules (modules);
   scm_gc_unprotect_object (modules);

@@ -404,7 +404,7 @@ struct Line_buckets
   // The grobs of line RANK substituted into OUT, in array order; false
   // when the line is outside the spanner's range.
   bool substitute (int rank, SCM crit, Grob_array const *ga,
-                   std::vector<Grob *> *out) const
+                   Grob_vector *out) const
   {
     long const k = long (rank) - first_;
     if (k < 0 || vsize (k) >= items_.size ())
@@ -551,7 +551,7 @@ Spanner::fast_substitute_grob_array (SCM sym, Grob_array *grob_array)
         }
       Grob_array *tga = unsmob<Grob_array> (target);
       tga->set_ordered (false);
-      std::vector<Grob *> &out = tga->array_reference ();
+      Grob_vector &out = tga->array_reference ();
       if (k >= 0 && vsize (k) < slots)
         {
           for (long j = item_slots[k].first; j <= item_slots[k].second; j++)

@@ -3,7 +3,78 @@
 #include "grob.hh"
 #include "warn.hh"
 
+#include <cstring>
+#include <stdexcept>
 #include <unordered_set>
+
+Grob *
+Grob_vector::at (size_type i) const
+{
+  if (i >= size_)
+    throw std::out_of_range ("Grob_vector::at");
+  return data_[i];
+}
+
+void
+Grob_vector::reallocate (size_type n)
+{
+  Grob **fresh = nullptr;
+  if (n)
+    {
+      // Scanned and cleared: slots past the size hold nothing.
+      fresh = static_cast<Grob **> (scm_gc_malloc (n * sizeof (Grob *),
+                                                   "grob array"));
+      if (size_)
+        std::memcpy (fresh, data_, size_ * sizeof (Grob *));
+    }
+  // The old block is left to the collector: a view of it may still be on
+  // the stack.
+  data_ = fresh;
+  capacity_ = n;
+}
+
+void
+Grob_vector::grow (size_type at_least)
+{
+  reallocate (std::max<size_type> (at_least, capacity_ ? 2 * capacity_ : 4));
+}
+
+void
+Grob_vector::assign (Grob *const *from, Grob *const *to)
+{
+  size_type const n = size_type (to - from);
+  // A fresh block: FROM may lie in this vector's own.
+  Grob **fresh = nullptr;
+  if (n)
+    {
+      fresh = static_cast<Grob **> (scm_gc_malloc (n * sizeof (Grob *),
+                                                   "grob array"));
+      std::memcpy (fresh, from, n * sizeof (Grob *));
+    }
+  data_ = fresh;
+  size_ = n;
+  capacity_ = n;
+}
+
+void
+Grob_vector::resize (size_type n)
+{
+  if (n > capacity_)
+    reallocate (n);
+  if (n < size_)
+    std::fill (data_ + n, data_ + size_, nullptr);
+  // Growing: the slots are cleared already.
+  size_ = n;
+}
+
+Grob_vector::iterator
+Grob_vector::insert (const_iterator pos, Grob *g)
+{
+  size_type const at = size_type (pos - data_);
+  push_back (g);
+  std::rotate (data_ + at, data_ + size_ - 1, data_ + size_);
+  return data_ + at;
+}
 
 char const *const Grob_array::type_p_name_ = "vo:grob-array?";
 
@@ -42,7 +113,7 @@ namespace
 // One compaction pass: KEEP gives each entry's replacement or null.
 template <class F>
 void
-compact (std::vector<Grob *> &v, F keep)
+compact (Grob_vector &v, F keep)
 {
   std::size_t j = 0;
   for (std::size_t i = 0; i < v.size (); i++)
@@ -103,7 +174,12 @@ Grob_array::filter_map_assign2 (Grob_array const &source,
 void
 Grob_array::remove_duplicates ()
 {
-  uniquify (grobs_);
+  std::unordered_set<Grob *> seen;
+  std::size_t j = 0;
+  for (Grob *g : grobs_)
+    if (seen.insert (g).second)
+      grobs_[j++] = g;
+  grobs_.resize (j);
 }
 
 SCM
@@ -125,7 +201,7 @@ SCM
 grob_array_to_list (Grob_array *array)
 {
   SCM list = SCM_EOL;
-  std::vector<Grob *> const &v = array->array ();
+  Grob_vector const &v = array->array ();
   for (std::size_t i = v.size (); i--;)
     list = scm_cons (v[i]->self_cell (), list);
   return list;

@@ -3,13 +3,12 @@
 
 #include "smobs.hh"
 
+#include "grob-vector.hh"
+
 #include <cstddef>
-#include <vector>
 
-class Grob;
-
-// The grobs held in one object property of a grob.  It keeps nothing
-// alive: the root system marks every grob.
+// The grobs held in one object property of a grob, kept alive by the
+// array (see Grob_vector).
 class Grob_array : public Simple_smob<Grob_array>
 {
 public:
@@ -18,8 +17,8 @@ public:
 
   static SCM make_array ();
 
-  std::vector<Grob *> &array_reference () { return grobs_; }
-  std::vector<Grob *> const &array () const { return grobs_; }
+  Grob_vector &array_reference () { return grobs_; }
+  Grob_vector const &array () const { return grobs_; }
   Grob *grob (std::size_t i) const { return grobs_.at (i); }
   std::size_t size () const { return grobs_.size (); }
   bool empty () const { return grobs_.empty (); }
@@ -39,7 +38,7 @@ public:
   void remove_duplicates ();
 
 private:
-  std::vector<Grob *> grobs_;
+  Grob_vector grobs_;
   bool ordered_ = true;
 };
 

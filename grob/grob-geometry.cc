@@ -299,7 +299,7 @@ common_refpoint_of_list (SCM elist, Grob *common, Axis a)
 }
 
 Grob *
-common_refpoint_of_array (std::vector<Grob *> const &arr, Grob *common,
+common_refpoint_of_array (std::span<Grob *const> arr, Grob *common,
                           Axis a)
 {
   for (Grob *g : arr)
@@ -368,7 +368,7 @@ Grob::get_vertical_axis_group_index (Grob *g)
   if (!valign)
     return -1;
   Grob *vag = get_vertical_axis_group (g);
-  std::vector<Grob *> const &elts
+  Grob_vector const &elts
     = internal_extract_grob_array (valign, vo_symbol2scm ("elements"));
   for (vsize i = 0; i < elts.size (); i++)
     if (elts[i] == vag)
@@ -395,7 +395,7 @@ Grob::internal_vertical_less (Grob *a, Grob *b, bool pure)
       return a->relative_coordinate (common, Y)
              > b->relative_coordinate (common, Y);
     }
-  std::vector<Grob *> const &elts
+  Grob_vector const &elts
     = internal_extract_grob_array (vag, vo_symbol2scm ("elements"));
   for (Grob *e : elts)
     {

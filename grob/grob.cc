@@ -181,6 +181,7 @@ Grob::Grob (Grob const &src)
   mutable_keys_ = src.mutable_keys_;
   interfaces_ = src.interfaces_;
   fallbacks_ = src.fallbacks_;
+  live_ = src.live_;
   init ();
 }
 
@@ -215,6 +216,7 @@ Grob::suicide ()
   immutable_property_alist_ = SCM_EOL;
   interfaces_ = SCM_EOL;
   fallbacks_ = 0;
+  live_ = false;
 }
 
 Stencil *

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,7 @@ public:
 
   // Life and output.
   void suicide ();
-  bool is_live () const { return scm_is_pair (immutable_property_alist_); }
+  bool is_live () const { return live_; }
   Stencil *get_stencil () const;
   Stencil get_print_stencil () const;
   Stream_event *event_cause () const;
@@ -225,6 +226,8 @@ private:
   mutable std::uint64_t mutable_keys_ = 0;
   mutable std::uint64_t object_keys_ = 0;
   unsigned char fallbacks_ = 0;
+  // Until suicide (); a grob of an empty definition is alive too.
+  bool live_ = true;
 };
 
 // Process-wide holders of the callback setters; nothing calls them.
@@ -241,7 +244,7 @@ Grob *system_as_grob (System *s);
 
 // Common reference points of many grobs, starting from COMMON.
 Grob *common_refpoint_of_list (SCM elist, Grob *common, Axis a);
-Grob *common_refpoint_of_array (std::vector<Grob *> const &arr, Grob *common,
+Grob *common_refpoint_of_array (std::span<Grob *const> arr, Grob *common,
                                 Axis a);
 // Walks the set in the order the grobs were made.
 Grob *common_refpoint_of_array (std::set<Grob *> const &arr, Grob *common,

@@ -8,7 +8,7 @@
 namespace
 {
 // Stands for every absent group; never changed.
-std::vector<Grob *> const empty_array;
+Grob_vector const empty_array;
 
 Grob_array *
 held_array (Grob const *me, SCM sym)
@@ -78,7 +78,7 @@ Pointer_group_interface::find_grob (Grob *me, SCM sym, bool (*pred) (Grob *))
   return nullptr;
 }
 
-std::vector<Grob *> const &
+Grob_vector const &
 vo_scm2link_array (SCM value)
 {
   if (Grob_array *arr = unsmob<Grob_array> (value))
@@ -86,7 +86,7 @@ vo_scm2link_array (SCM value)
   return empty_array;
 }
 
-std::vector<Grob *> const &
+Grob_vector const &
 internal_extract_grob_array (Grob const *me, SCM sym)
 {
   return me ? vo_scm2link_array (me->internal_get_object (sym)) : empty_array;

@@ -1,6 +1,8 @@
 #ifndef POINTER_GROUP_INTERFACE_HH
 #define POINTER_GROUP_INTERFACE_HH
 
+#include "grob-vector.hh"
+
 #include <libguile.h>
 
 #include <vector>
@@ -26,10 +28,9 @@ struct Pointer_group_interface
 
 // Views of a group; nothing is made.  The reference stays valid while the
 // array is neither changed nor freed.
-std::vector<Grob *> const &internal_extract_grob_array (Grob const *me,
-                                                        SCM sym);
+Grob_vector const &internal_extract_grob_array (Grob const *me, SCM sym);
 std::vector<Item *> internal_extract_item_array (Grob const *me, SCM sym);
-std::vector<Grob *> const &vo_scm2link_array (SCM value);
+Grob_vector const &vo_scm2link_array (SCM value);
 
 #define extract_grob_array(x, prop)                                            \
   internal_extract_grob_array ((x), vo_symbol2scm (prop))

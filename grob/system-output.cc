@@ -12,6 +12,7 @@
 #include "paper-score.hh"
 #include "paper-system.hh"
 #include "pointer-group-interface.hh"
+#include "request-limits.hh"
 #include "prob.hh"
 #include "program-option.hh"
 #include "skyline-pair.hh"
@@ -143,6 +144,7 @@ System::get_paper_systems ()
   for (vsize i = 0; i < broken_intos_.size (); i++)
     {
       ::debug_output ("[", false);
+      check_request_limits ();
       System *line = static_cast<System *> (broken_intos_[i]);
       scm_c_vector_set_x (lines, i, line->get_paper_system ());
       ::debug_output (std::to_string (i) + "]", false);

@@ -1,4 +1,5 @@
 #include "system.hh"
+#include "request-limits.hh"
 
 #include "axis-group-interface.hh"
 #include "column-x-positions.hh"
@@ -35,7 +36,7 @@ System::derived_mark () const
       && SCM_SMOB_DATA (all_elements_scm_)
            == reinterpret_cast<scm_t_bits> (all_elements_))
     {
-      std::vector<Grob *> const &v = all_elements_->array ();
+      Grob_vector const &v = all_elements_->array ();
       for (vsize i = v.size (); i--;)
         scm_gc_mark (v[i]->self_cell ());
     }
@@ -114,7 +115,7 @@ System::column (vsize index) const
 void
 System::pre_processing ()
 {
-  std::vector<Grob *> &all = all_elements_->array_reference ();
+  Grob_vector &all = all_elements_->array_reference ();
   vsize const n = all.size ();
   for (vsize i = 0; i < n; i++)
     all[i]->break_breakable_item (this);
@@ -124,10 +125,15 @@ System::pre_processing ()
     all[i]->handle_prebroken_dependencies ();
   for (vsize i = all.size (); i--;)
     all[i]->fixup_refpoint ();
+  check_request_limits ();
   for (vsize i = 0; i < all.size (); i++)
     (void) get_property (all[i], "before-line-breaking");
+  check_request_limits ();
   for (vsize i = 0; i < all.size (); i++)
-    (void) get_property (all[i], "springs-and-rods");
+    {
+      check_request_limits ();
+      (void) get_property (all[i], "springs-and-rods");
+    }
 }
 
 void
@@ -231,7 +237,7 @@ System::used_columns_in_range (vsize start, vsize end) const
 void
 System::do_break_substitution_and_fixup_refpoints ()
 {
-  std::vector<Grob *> &all = all_elements_->array_reference ();
+  Grob_vector &all = all_elements_->array_reference ();
   for (vsize i = 0; i < all.size (); i++)
     {
       Grob *g = all[i];
@@ -252,7 +258,7 @@ System::do_break_substitution_and_fixup_refpoints ()
   for (Spanner *s : broken_intos_)
     {
       System *line = static_cast<System *> (s);
-      std::vector<Grob *> const &elts = line->all_elements_->array ();
+      Grob_vector const &elts = line->all_elements_->array ();
       for (vsize j = 0; j < elts.size (); j++)
         elts[j]->fixup_refpoint ();
       count += elts.size ();
@@ -267,7 +273,7 @@ System::do_break_substitution_and_fixup_refpoints ()
     {
       System *line = static_cast<System *> (s);
       line->all_elements_->remove_duplicates ();
-      std::vector<Grob *> const &elts = line->all_elements_->array ();
+      Grob_vector const &elts = line->all_elements_->array ();
       for (vsize j = 0; j < elts.size (); j++)
         (void) get_property (elts[j], "after-line-breaking");
     }

@@ -138,7 +138,7 @@ Axis_group_interface::get_children (Grob *me, std::vector<Grob *> *found)
       found->push_back (g);
       if (!has_interface<Axis_group_interface> (g))
         continue;
-      std::vector<Grob *> const &elts = extract_grob_array (g, "elements");
+      Grob_vector const &elts = extract_grob_array (g, "elements");
       for (vsize i = elts.size (); i--;)
         todo.push_back (elts[i]);
     }

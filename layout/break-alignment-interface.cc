@@ -45,7 +45,7 @@ real_or (SCM x, double fallback)
 SCM
 group_symbol (Grob *g)
 {
-  std::vector<Grob *> const &elts = extract_grob_array (g, "elements");
+  Grob_vector const &elts = extract_grob_array (g, "elements");
   for (vsize i = elts.size (); i-- > 0;)
     {
       SCM const s = get_property (elts[i], "break-align-symbol");
@@ -126,7 +126,7 @@ Break_alignment_interface::calc_positioning_done (SCM smob)
       Grob *r = next < count ? elems[next] : nullptr;
 
       SCM alist = SCM_EOL;
-      std::vector<Grob *> const &items = extract_grob_array (l, "elements");
+      Grob_vector const &items = extract_grob_array (l, "elements");
       for (vsize i = items.size (); i-- > 0;)
         {
           Grob *elt = items[i];

@@ -7,6 +7,7 @@
 #include "paper-column.hh"
 #include "paper-score.hh"
 #include "prob.hh"
+#include "request-limits.hh"
 #include "stencil.hh"
 #include "system.hh"
 #include "warn.hh"
@@ -468,6 +469,7 @@ Constrained_breaking::resize (vsize n)
     return;
   for (vsize start = 0; start < state_.size (); start++)
     {
+      check_request_limits ();
       state_[start].rows_.resize (n);
       for (vsize sys = valid_systems_; sys < n; sys++)
         calc_row (start, sys);

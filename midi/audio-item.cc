@@ -6,6 +6,9 @@
 
 #include <climits>
 #include <cmath>
+#include <new>
+
+#include <gc/gc.h>
 
 Moment
 remap_grace_duration (Moment m)
@@ -89,6 +92,20 @@ Audio_span_dynamic::get_volume (Moment when) const
                          elapsed, duration,
                          start_moment.to_string ().c_str ()));
   return start_volume + gain;
+}
+
+void *
+Audio_note::operator new (std::size_t size)
+{
+  if (void *p = GC_MALLOC_UNCOLLECTABLE (size))
+    return p;
+  throw std::bad_alloc ();
+}
+
+void
+Audio_note::operator delete (void *p) noexcept
+{
+  GC_FREE (p);
 }
 
 Audio_note::Audio_note (Pitch pitch, Moment length, bool tie_event,

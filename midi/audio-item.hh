@@ -5,6 +5,7 @@
 #include "moment.hh"
 #include "pitch.hh"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -56,6 +57,11 @@ class Audio_note : public Audio_item
 public:
   Audio_note (Pitch pitch, Moment length, bool tie_event, Pitch transposing,
               int extra_velocity);
+  // Notes live in memory that the collector scans but never takes back
+  // (freed by delete), so that their pitches keep their scales alive
+  // wherever the note is held.
+  static void *operator new (std::size_t size);
+  static void operator delete (void *p) noexcept;
 
   // The first note of the tie chain this note ends.
   Audio_note *tie_head ();

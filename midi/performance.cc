@@ -37,23 +37,6 @@ void
 Performance::add_element (Audio_element *element)
 {
   audio_elements_.push_back (element);
-  if (auto const *note = dynamic_cast<Audio_note const *> (element))
-    {
-      keep_scale (note->pitch);
-      keep_scale (note->transposing);
-    }
-}
-
-void
-Performance::keep_scale (Pitch const &pitch)
-{
-  // Scores rarely change scales: the list holds one cell a change.
-  SCM const scale = pitch.get_scale_cell ();
-  if (scm_is_false (scale)
-      || (scm_is_pair (note_scales_)
-          && scm_is_eq (SCM_CAR (note_scales_), scale)))
-    return;
-  note_scales_ = scm_cons (scale, note_scales_);
 }
 
 void

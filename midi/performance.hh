@@ -11,7 +11,6 @@ class Audio_element;
 class Audio_staff;
 class Midi_stream;
 class Output_def;
-class Pitch;
 
 // The MIDI result of interpreting a score under one MIDI definition.
 class Performance : public Music_output
@@ -24,7 +23,7 @@ public:
   // The start becomes the earliest moment of an item placed in time.
   void process () override;
 
-  // Takes ownership of ELEMENT; keeps the scales of a note's pitches.
+  // Takes ownership of ELEMENT.
   void add_element (Audio_element *element);
   // Prepends a header module.
   void push_header (SCM module) { headers_ = scm_cons (module, headers_); }
@@ -44,12 +43,7 @@ public:
   bool ports_;
 
 private:
-  void keep_scale (Pitch const &pitch);
-
   SCM headers_ = SCM_EOL;
-  // The scales of the notes' pitches, which the elements (plain heap
-  // memory) do not keep alive: the performance's storage is scanned.
-  SCM note_scales_ = SCM_EOL;
 };
 
 #endif // PERFORMANCE_HH

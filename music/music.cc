@@ -1,4 +1,5 @@
 #include "music.hh"
+#include "request-limits.hh"
 
 #include "duration.hh"
 #include "input.hh"
@@ -76,7 +77,8 @@ void end_memo ();
 SCM
 user_call_handler (void *data, SCM key, SCM args)
 {
-  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
+  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal"))
+      || request_limits_pass (key, args))
     {
       Depth_guard::abandon_all ();
       end_memo ();

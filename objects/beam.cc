@@ -130,14 +130,14 @@ Beam::normal_stem_count (Grob *me)
 Grob *
 Beam::first_normal_stem (Grob *me)
 {
-  std::vector<Grob *> const &s = extract_grob_array (me, "normal-stems");
+  Grob_vector const &s = extract_grob_array (me, "normal-stems");
   return s.empty () ? nullptr : s.front ();
 }
 
 Grob *
 Beam::last_normal_stem (Grob *me)
 {
-  std::vector<Grob *> const &s = extract_grob_array (me, "normal-stems");
+  Grob_vector const &s = extract_grob_array (me, "normal-stems");
   return s.empty () ? nullptr : s.back ();
 }
 
@@ -147,7 +147,7 @@ Beam::is_knee (Grob *me)
   SCM k = get_property (me, "knee");
   if (scm_is_bool (k))
     return scm_is_true (k);
-  std::vector<Grob *> const &stems = extract_grob_array (me, "stems");
+  Grob_vector const &stems = extract_grob_array (me, "stems");
   bool knee = false;
   Direction previous = CENTER;
   for (vsize i = stems.size (); i-- > 0;)
@@ -415,7 +415,7 @@ Beam::forced_stem_count (Grob *me)
 Direction
 Beam::get_default_dir (Grob *me)
 {
-  std::vector<Grob *> const &stems = extract_grob_array (me, "stems");
+  Grob_vector const &stems = extract_grob_array (me, "stems");
   double extreme_down = 0, extreme_up = 0;
   for (Grob *s : stems)
     {
@@ -571,7 +571,7 @@ Beam::calc_direction (SCM smob)
           SCM dd = get_property (stem, "default-direction");
           d = is_scm<Direction> (dd) ? from_scm<Direction> (dd) : CENTER;
         }
-      std::vector<Grob *> const &heads = extract_grob_array (stem, "note-heads");
+      Grob_vector const &heads = extract_grob_array (stem, "note-heads");
       SCM style = heads.empty () ? SCM_BOOL_F : get_property (heads[0], "style");
       if (scm_is_eq (style, vo_symbol2scm ("kievan")))
         {

@@ -137,7 +137,7 @@ Note_column::calc_main_extent (Grob *me)
     main = first_head (me);
   else
     {
-      std::vector<Grob *> const &heads = extract_grob_array (me, "note-heads");
+      Grob_vector const &heads = extract_grob_array (me, "note-heads");
       if (!heads.empty ())
         main = heads.front ();
     }

@@ -136,7 +136,7 @@ Stem::last_head (Grob *me)
 Grob *
 Stem::support_head (Grob *me)
 {
-  std::vector<Grob *> const &heads = extract_grob_array (me, "note-heads");
+  Grob_vector const &heads = extract_grob_array (me, "note-heads");
   if (heads.size () == 1)
     return heads[0];
   return first_head (me);
@@ -163,7 +163,7 @@ Stem::head_positions (Grob *me)
 std::vector<int>
 Stem::note_head_positions (Grob *me, bool filter)
 {
-  std::vector<Grob *> const &heads = extract_grob_array (me, "note-heads");
+  Grob_vector const &heads = extract_grob_array (me, "note-heads");
   Grob *common = common_refpoint_of_array (heads, me, X);
   std::vector<int> ps;
   for (Grob *n : heads)
@@ -803,7 +803,7 @@ SCM
 Stem::offset_callback (SCM smob)
 {
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Stem::offset_callback");
-  std::vector<Grob *> const &rests = extract_grob_array (me, "rests");
+  Grob_vector const &rests = extract_grob_array (me, "rests");
   if (!rests.empty ())
     {
       Grob *r = rests.back ();

@@ -1,4 +1,5 @@
 #include "music-helpers.hh"
+#include "request-limits.hh"
 
 #include "duration.hh"
 #include "international.hh"
@@ -63,7 +64,8 @@ report (Vora_parser *parser, Input const &where, std::string const &text)
 SCM
 call_handler (void *data, SCM key, SCM args)
 {
-  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
+  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal"))
+      || request_limits_pass (key, args))
     scm_throw (key, args);
   Call const *c = static_cast<Call const *> (data);
   report (c->parser, *c->where, vo_error_message (key, args));

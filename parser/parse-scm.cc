@@ -1,4 +1,5 @@
 #include "parse-scm.hh"
+#include "request-limits.hh"
 
 #include "international.hh"
 #include "program-option.hh"
@@ -90,6 +91,8 @@ handle_error (void *data, SCM key, SCM args)
   if (is_fatal_key (key))
     scm_throw (key, args);
   Parse_start *ps = static_cast<Parse_start *> (data);
+  if (request_limits_pass (key, args))
+    scm_throw (key, args);
   report_scheme_error (ps->start_location, key, args);
   if (scm_is_true (ps->port))
     {
@@ -197,6 +200,8 @@ SCM
 call_handler (void *data, SCM key, SCM args)
 {
   if (is_fatal_key (key))
+    scm_throw (key, args);
+  if (request_limits_pass (key, args))
     scm_throw (key, args);
   report_scheme_error (static_cast<Call *> (data)->where, key, args);
   return SCM_BOOL_F;

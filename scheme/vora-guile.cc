@@ -1,4 +1,5 @@
 #include "vora-guile.hh"
+#include "request-limits.hh"
 
 #include "international.hh"
 #include "std-string.hh"
@@ -733,7 +734,8 @@ vo_call_caught (SCM proc, SCM args, SCM *result, std::string *message)
                                 protected_call_handler, &call);
   if (!call.threw)
     return true;
-  if (scm_is_eq (call.key, vo_symbol2scm ("vo-fatal")))
+  if (scm_is_eq (call.key, vo_symbol2scm ("vo-fatal"))
+      || request_limits_pass (call.key, call.thrown))
     scm_throw (call.key, call.thrown);
   *message = vo_error_message (call.key, call.thrown);
   return false;

@@ -306,7 +306,7 @@ TEST (System_passes, typeset_twice_and_prebreak_only)
   Item *i = f.item (test_item_def (), f.columns[1]);
   std::string log = logged_at_debug ([&] { f.root->typeset_grob (i); });
   EXPECT_NE (log.find ("adding element twice"), std::string::npos);
-  std::vector<Grob *> const &all = f.root->all_elements ()->array ();
+  Grob_vector const &all = f.root->all_elements ()->array ();
   EXPECT_EQ (std::count (all.begin (), all.end (), i), 1);
 
   vo_symbol2scm ("only-prebreak-interface");

@@ -3,6 +3,7 @@
 
 #include "grob-array.hh"
 #include "grob-interface.hh"
+#include "guile-init.hh"
 #include "pointer-group-interface.hh"
 #include "warn.hh"
 
@@ -151,6 +152,100 @@ TEST (Grob_array, native)
   src->filter ([] (Grob const *) { return false; });
   EXPECT_TRUE (src->empty ());
   scm_remember_upto_here_1 (src_scm);
+}
+
+namespace
+{
+// A test grob that counts its destructions.
+class Counted_grob : public Test_grob
+{
+public:
+  explicit Counted_grob (SCM props) : Test_grob (props) {}
+  ~Counted_grob () override { destroyed++; }
+  static inline long destroyed = 0;
+};
+
+// An array of N new grobs that nothing else holds.  Not inlined, so that
+// no grob is left in the test's own frame.
+[[gnu::noinline]] SCM
+array_of_fresh_grobs (int n)
+{
+  SCM arr = Grob_array::make_array ();
+  Grob_array *ga = unsmob<Grob_array> (arr);
+  for (int i = 0; i < n; i++)
+    {
+      Grob *g = new Counted_grob (SCM_EOL);
+      ga->add (g);
+      g->unprotect_self ();
+    }
+  // Grown, shrunk and grown again: every block the grobs moved through.
+  ga->filter ([] (Grob const *) { return true; });
+  for (int i = 0; i < n; i++)
+    ga->add (ga->grob (i));
+  ga->remove_duplicates ();
+  return arr;
+}
+
+[[gnu::noinline]] void
+clobber_stack ()
+{
+  volatile char junk[16384];
+  for (char volatile &c : junk)
+    c = 0;
+}
+
+// The array of the test below.  Only these helpers touch it, so that no
+// copy of it or of its block is left in the test's own frame.
+SCM held_array = SCM_BOOL_F;
+
+[[gnu::noinline]] void
+hold_fresh_array (int n)
+{
+  held_array = scm_gc_protect_object (array_of_fresh_grobs (n));
+}
+
+[[gnu::noinline]] void
+drop_held_array ()
+{
+  scm_gc_unprotect_object (held_array);
+  held_array = SCM_BOOL_F;
+}
+
+// The grobs of the held array that are still whole.
+[[gnu::noinline]] long
+intact_held_grobs ()
+{
+  long intact = 0;
+  for (Grob *g : unsmob<Grob_array> (held_array)->array ())
+    intact += unsmob<Grob> (g->self_cell ()) == g;
+  return intact;
+}
+
+void
+collect ()
+{
+  clobber_stack ();
+  for (int i = 0; i < 3; i++)
+    {
+      scm_gc ();
+      vo_safe_point ();
+    }
+}
+} // namespace
+
+TEST (Grob_array, keeps_grobs_that_only_it_holds)
+{
+  int const n = 300;
+  long const destroyed = Counted_grob::destroyed;
+  hold_fresh_array (n);
+  collect ();
+  EXPECT_EQ (Counted_grob::destroyed - destroyed, 0);
+  EXPECT_EQ (intact_held_grobs (), n);
+
+  // Once the array goes, so do its grobs.
+  drop_held_array ();
+  collect ();
+  EXPECT_GT (Counted_grob::destroyed - destroyed, n / 2);
 }
 
 TEST (Grob_interfaces, registry)

@@ -214,6 +214,15 @@ TEST_F (Grob_property, life)
      "        (vo:grob-basic-properties k) (vo:grob-property k 'X-extent)))",
      "(() () () () () ())"},
     {"k", "#<Grob Test_grob >"},
+    // A grob of an empty definition is alive and keeps what is set on it.
+    {"(define e (vo:make-test-grob '()))", "#<unspecified>"},
+    {"(begin (vo:grob-set-property! e 'test-n 5) (vo:grob-set-object! e 'friend e)"
+     "  (list (vo:grob-property e 'test-n) (eq? (vo:grob-object e 'friend) e)"
+     "        (vo:grob-basic-properties e)))",
+     "(5 #t ())"},
+    {"(begin (vo:grob-suicide! e) (vo:grob-set-property! e 'test-n 6)"
+     "  (vo:grob-property e 'test-n))",
+     "()"},
   };
   check_cases (cases);
 }

@@ -1,4 +1,5 @@
 #include "apis.hh"
+#include "audio-item.hh"
 #include "audio-builder.hh"
 #include "midi-test.hh"
 #include "output-def.hh"
@@ -11,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -137,8 +139,7 @@ scale_alive ()
 }
 } // namespace
 
-// Audio elements are plain heap memory: the performance keeps the scales
-// of its notes.
+// A note in a performance keeps the scale of its pitch.
 TEST_F (Performance_test, notes_keep_their_scales)
 {
   define_perf_with_a_note_of_a_dropped_scale ();
@@ -150,6 +151,38 @@ TEST_F (Performance_test, notes_keep_their_scales)
   std::string const bytes = hex (files_[0].second);
   EXPECT_NE (bytes.find (" 90 43 "), std::string::npos) << bytes;
   eval_text ("(set! perf #f)");
+  collect_garbage ();
+  EXPECT_FALSE (scale_alive ());
+}
+
+namespace
+{
+// A note that no performance holds yet, as a performer holds it between
+// making and announcing it: only native memory points at it.
+std::vector<std::unique_ptr<Audio_note> > loose_notes;
+
+[[gnu::noinline]] void
+make_loose_note_of_a_dropped_scale ()
+{
+  SCM const scale = eval_string ("(vo:make-scale #(0 1 2 7/2 9/2))");
+  scm_c_define ("scale-ref", scm_make_weak_vector (scm_from_int (1), scale));
+  SCM const saved = default_global_scale;
+  default_global_scale = scale;
+  Pitch const p (0, 3, Rational (0));
+  default_global_scale = saved;
+  loose_notes.push_back (std::make_unique<Audio_note> (
+    p, Moment (Rational (1, 4)), false, Pitch (), 0));
+}
+} // namespace
+
+TEST_F (Performance_test, loose_notes_keep_their_scales)
+{
+  make_loose_note_of_a_dropped_scale ();
+  collect_garbage ();
+  EXPECT_TRUE (scale_alive ());
+  ASSERT_TRUE (loose_notes[0]->pitch.get_scale ());
+  EXPECT_EQ (loose_notes[0]->pitch.tone_pitch (), Rational (7, 2));
+  loose_notes.clear ();
   collect_garbage ();
   EXPECT_FALSE (scale_alive ());
 }

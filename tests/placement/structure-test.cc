@@ -120,7 +120,7 @@ TEST (Side_position, move_to_extremal_staff)
                                       in_staff[r.want_staff]};
       EXPECT_EQ (extract_grob_array (bn, "side-support-elements"), want)
         << r.what;
-      std::vector<Grob *> const &elts = extract_grob_array (target, "elements");
+      Grob_vector const &elts = extract_grob_array (target, "elements");
       EXPECT_EQ (elts.back (), bn) << r.what;
     }
 }
