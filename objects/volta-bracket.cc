@@ -61,7 +61,7 @@ Volta_bracket_interface::modify_edge_height (Spanner *me)
   bool const no_start = broken && !first;
   bool no_end = broken && !last;
 
-  std::vector<Grob *> const *bars = nullptr;
+  Grob_vector const *bars = nullptr;
   if (Grob_array *a = Pointer_group_interface::get_grob_array (
         me, vo_symbol2scm ("bars")))
     bars = &a->array ();
