@@ -1,5 +1,6 @@
 #include "slur-configuration.hh"
 
+#include "direction-arithmetic.hh"
 #include "grob.hh"
 #include "item.hh"
 #include "misc.hh"
@@ -17,31 +18,6 @@
 
 namespace
 {
-// Directions as signs in arithmetic.
-[[maybe_unused]] double
-operator* (Direction d, double x)
-{
-  return static_cast<int> (d) * x;
-}
-
-[[maybe_unused]] double
-operator* (double x, Direction d)
-{
-  return x * static_cast<int> (d);
-}
-
-[[maybe_unused]] double
-operator+ (Direction d, double x)
-{
-  return static_cast<int> (d) + x;
-}
-
-[[maybe_unused]] double
-operator/ (Direction d, double x)
-{
-  return static_cast<int> (d) / x;
-}
-
 std::int64_t score_steps = 0;
 
 double

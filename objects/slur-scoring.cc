@@ -3,6 +3,7 @@
 #include "accidental.hh"
 #include "axis-group-interface.hh"
 #include "beam.hh"
+#include "direction-arithmetic.hh"
 #include "directional-element-interface.hh"
 #include "dots.hh"
 #include "grob.hh"
@@ -31,31 +32,6 @@
 
 namespace
 {
-// Directions as signs in arithmetic.
-[[maybe_unused]] double
-operator* (Direction d, double x)
-{
-  return static_cast<int> (d) * x;
-}
-
-[[maybe_unused]] double
-operator* (double x, Direction d)
-{
-  return x * static_cast<int> (d);
-}
-
-[[maybe_unused]] double
-operator+ (Direction d, double x)
-{
-  return static_cast<int> (d) + x;
-}
-
-[[maybe_unused]] double
-operator/ (Direction d, double x)
-{
-  return static_cast<int> (d) / x;
-}
-
 // How far, in staff spaces, an end's candidates may reach beyond its
 // base attachment.
 constexpr double max_end_reach = 32.0;

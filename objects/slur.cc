@@ -1,5 +1,6 @@
 #include "slur.hh"
 
+#include "direction-arithmetic.hh"
 #include "directional-element-interface.hh"
 #include "engraver.hh"
 #include "font-interface.hh"
@@ -28,31 +29,6 @@
 
 namespace
 {
-// Directions as signs in arithmetic.
-[[maybe_unused]] double
-operator* (Direction d, double x)
-{
-  return static_cast<int> (d) * x;
-}
-
-[[maybe_unused]] double
-operator* (double x, Direction d)
-{
-  return x * static_cast<int> (d);
-}
-
-[[maybe_unused]] double
-operator+ (Direction d, double x)
-{
-  return static_cast<int> (d) + x;
-}
-
-[[maybe_unused]] double
-operator/ (Direction d, double x)
-{
-  return static_cast<int> (d) / x;
-}
-
 // What the callbacks give when they fail: neutral values.
 SCM
 no_value (SCM)
