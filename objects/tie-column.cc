@@ -104,16 +104,7 @@ Tie_column::calc_positioning_done (SCM smob)
   Tie_formatting_problem problem;
   problem.from_ties (ties);
   problem.set_manual_tie_configuration (get_property (me, "tie-configuration"));
-
-  Ties_configuration const base = problem.generate_optimal_configuration ();
-  for (std::size_t i = 0; i < base.size () && i < ties.size (); i++)
-    {
-      SCM const cp = Tie::get_control_points (
-        ties[i], problem.common_x_refpoint (), base[i], problem.details_);
-      set_property (ties[i], "control-points", cp);
-      set_grob_direction (ties[i], base[i].dir_);
-    }
-  problem.set_debug_scoring (base);
+  problem.place_ties (ties);
   return SCM_BOOL_T;
 }
 

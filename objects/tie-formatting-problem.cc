@@ -990,3 +990,17 @@ Tie_formatting_problem::find_best_variation (
     }
   return best;
 }
+
+void
+Tie_formatting_problem::place_ties (std::vector<Grob *> const &ties)
+{
+  Ties_configuration const base = generate_optimal_configuration ();
+  for (std::size_t i = 0; i < base.size () && i < ties.size (); i++)
+    {
+      SCM const cp = Tie::get_control_points (ties[i], common_x_refpoint (),
+                                              base[i], details_);
+      set_property (ties[i], "control-points", cp);
+      set_grob_direction (ties[i], base[i].dir_);
+    }
+  set_debug_scoring (base);
+}

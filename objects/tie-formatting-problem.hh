@@ -94,6 +94,10 @@ public:
 
   // The search.
   Ties_configuration generate_optimal_configuration ();
+  // The best configuration given to TIES, in the order of the
+  // specifications: their control points and directions, and the
+  // debugging annotations.
+  void place_ties (std::vector<Grob *> const &ties);
   Ties_configuration generate_base_chord_configuration ();
   void set_ties_config_standard_directions (Ties_configuration *) const;
   std::vector<Tie_configuration_variation>
