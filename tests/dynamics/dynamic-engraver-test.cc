@@ -77,6 +77,26 @@ TEST (Dynamic_engraver, text_spans_and_styles)
   });
 }
 
+TEST (Dynamic_engraver, unknown_span_type)
+{
+  check ({
+    // A span event of neither kind: reported, then styled through the
+    // empty name, which no property holds; a hairpin all the same (given
+    // a growth here, which its cause cannot give).
+    {"(Hairpin grow-direction)",
+     "#(define (odd-span)"
+     "   (let ((m (make-music 'CrescendoEvent 'span-direction -1)))"
+     "     (vo:music-set-property! m 'name 'SpanDynamicEvent)"
+     "     m))\n"
+     "{ \\override Hairpin.grow-direction = #1 c'4 $(odd-span) d'4\\! }",
+     "programming error: unknown dynamic spanner type\n"
+     "source:2:45: warning: unknown crescendo style: ()\n"
+     "0 Hairpin span-dynamic-event Voice grow-direction=1\n"
+     "0 DynamicLineSpanner Hairpin Voice\n"
+     "level 1\n"},
+  });
+}
+
 TEST (Dynamic_engraver, break_span)
 {
   check ({
