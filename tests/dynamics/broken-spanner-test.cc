@@ -291,6 +291,18 @@ TEST (Line_spanner_pieces, broken_ends)
     EXPECT_EQ (ends (s), "(3.0 2.0 7) (2.0 2.0 3) (0.0 2.0 0.25) (2.0 2.0 3)");
     EXPECT_EQ (count_in (capture.text (), "line"), 0) << capture.text ();
   }
+  // A broken sub-alist without a plain one stands alone at the break,
+  // and the default serves the unbroken end.
+  {
+    Lines l (2);
+    Spanner *s = l.f.spanner (
+      real_definition ("Glissando",
+                       "(bound-details . ((right-broken . ((padding . 0.25)))"
+                       " (default . ((padding . 3)))))"),
+      l.heads[0], l.heads[1]);
+    l.break_at ({0, 1, 2});
+    EXPECT_EQ (ends (s), "(2.5 2.0 3) (4.0 2.0 0.25) (0.0 2.0 3) (2.5 2.0 3)");
+  }
   // Over three lines the neighbour's bound on the same side is broken
   // too at both outer pieces' inner ends: those two are killed.
   {
