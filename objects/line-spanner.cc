@@ -44,14 +44,12 @@ real_or (SCM x, double fallback)
   return scm_is_real (x) ? scm_to_double (x) : fallback;
 }
 
-// The sub-alist NAME of `bound-details'; #f when absent.
+// The sub-alist NAME of `bound-details'; #f when absent or not a list.
 SCM
 details_of (SCM bound_details, char const *name)
 {
-  SCM const entry = scm_is_pair (bound_details) || scm_is_null (bound_details)
-                      ? scm_assq (key (name), bound_details)
-                      : SCM_BOOL_F;
-  return scm_is_pair (entry) ? SCM_CDR (entry) : SCM_BOOL_F;
+  SCM const sub = robust_assq_ref (key (name), bound_details, SCM_BOOL_F);
+  return scm_ilength (sub) >= 0 ? sub : SCM_BOOL_F;
 }
 
 // The nearest grob from G up its vertical parents that is a spanner.
@@ -96,17 +94,18 @@ Line_spanner::calc_bound_info (Spanner *me, Direction dir)
   SCM details = details_of (bd, dir == LEFT ? "left" : "right");
   if (broken)
     {
-      SCM extra = details_of (bd, dir == LEFT ? "left-broken" : "right-broken");
-      if (!scm_is_pair (extra))
-        extra = SCM_EOL;
-      // A broken sub-alist without a plain one stands alone.
-      details = scm_append (scm_list_2 (
-        extra, scm_is_pair (details) ? details : SCM_EOL));
+      SCM const extra
+        = details_of (bd, dir == LEFT ? "left-broken" : "right-broken");
+      // A broken sub-alist without a plain one stands alone; with neither,
+      // the default serves as on an unbroken end.
+      if (scm_is_pair (extra))
+        details = scm_append (scm_list_2 (
+          extra, scm_is_false (details) ? SCM_EOL : details));
     }
   if (scm_is_false (details))
     {
       details = details_of (bd, "default");
-      if (!scm_is_pair (details))
+      if (scm_is_false (details))
         details = SCM_EOL;
     }
 

@@ -113,12 +113,20 @@ before the right bound."
         (let* ((common (vo:grob-common-refpoint left right 0))
                (me-x (vo:grob-relative-coordinate grob common 0))
                (head (vo:grob-extent left common 0))
-               (end (vo:grob-relative-coordinate right common 0))
+               ;; Where the right bound begins: clear of a bar line there.
+               (bound (vo:grob-extent right common 0))
+               (end (if (<= (car bound) (cdr bound))
+                        (car bound)
+                        (vo:grob-relative-coordinate right common 0)))
                (line (if layout
                          (vo:output-def-lookup layout 'line-thickness 0.1)
                          0.1))
                (thick (* (if (real? thick-factor) thick-factor 2.0) line))
-               (x0 (+ (/ (+ (car head) (cdr head)) 2) 0.2))
+               ;; Just right of the head, at its middle.
+               (x0 (+ (if (<= (car head) (cdr head))
+                          (cdr head)
+                          (vo:grob-relative-coordinate left common 0))
+                      0.2))
                (x1 (max (- end 0.2) (+ x0 1.0)))
                (dy (/ delta 2))
                (dx (- x1 x0))

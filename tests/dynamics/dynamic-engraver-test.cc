@@ -77,6 +77,26 @@ TEST (Dynamic_engraver, text_spans_and_styles)
   });
 }
 
+TEST (Dynamic_engraver, unknown_span_type)
+{
+  check ({
+    // A span event of neither kind: reported, then styled through the
+    // empty name, which no property holds; a hairpin all the same (given
+    // a growth here, which its cause cannot give).
+    {"(Hairpin grow-direction)",
+     "#(define (odd-span)"
+     "   (let ((m (make-music 'CrescendoEvent 'span-direction -1)))"
+     "     (vo:music-set-property! m 'name 'SpanDynamicEvent)"
+     "     m))\n"
+     "{ \\override Hairpin.grow-direction = #1 c'4 $(odd-span) d'4\\! }",
+     "programming error: unknown dynamic spanner type\n"
+     "source:2:45: warning: unknown crescendo style: ()\n"
+     "0 Hairpin span-dynamic-event Voice grow-direction=1\n"
+     "0 DynamicLineSpanner Hairpin Voice\n"
+     "level 1\n"},
+  });
+}
+
 TEST (Dynamic_engraver, break_span)
 {
   check ({
@@ -139,5 +159,57 @@ TEST (Concurrent_hairpin_engraver, links)
      "1/4 DynamicLineSpanner Hairpin Voice\n"
      "1/2 Hairpin crescendo-event Voice concurrent-hairpins=-\n"
      "1/2 DynamicLineSpanner Hairpin Voice\n"},
+  });
+}
+
+TEST (Dynamic_align_engraver, programming_errors)
+{
+  // A Scheme engraver after the align engraver makes, at 1/4, a hairpin
+  // without bounds (bounded and removed at the end of its step) and
+  // announces its end twice; BROKEN marks it spanner-broken, and it is
+  // made once the step's first announcements are acknowledged.
+  std::string const rogue
+    = "#(define (rogue broken)"
+      "   (let ((made #f))"
+      "     `((process-acknowledged"
+      "        . ,(lambda (e)"
+      "             (if (and (not made)"
+      "                      (equal? (vo:context-current-moment"
+      "                               (vo:translator-context e))"
+      "                              (vo:make-moment 1/4)))"
+      "                 (let ((h (vo:engraver-make-grob e 'Hairpin '())))"
+      "                   (set! made h)"
+      "                   (if broken (vo:grob-set-property! h 'spanner-broken #t))"
+      "                   (vo:engraver-announce-end-grob e h '())"
+      "                   (if (not broken)"
+      "                       (vo:engraver-announce-end-grob e h '()))))))"
+      "       (stop-translation-timestep"
+      "        . ,(lambda (e)"
+      "             (if (vo:grob? made)"
+      "                 (begin (vo:grob-suicide! made) (set! made #t))))))))\n";
+  check ({
+    // No bound anywhere in the step: the musical column, after the
+    // message, on both sides; the second end was never started.
+    {"(DynamicLineSpanner bound-names)",
+     (rogue + "\\new Voice \\with { \\consists #(rogue #f) } { c'4 d'4 }").c_str (),
+     "programming error: lost track of this dynamic spanner\n"
+     "programming error: started DynamicLineSpanner but have no left bound\n"
+     "programming error: started DynamicLineSpanner but have no left bound\n"
+     "1/4 #f - Voice\n"
+     "1/4 DynamicLineSpanner #f Voice bound-names=(PaperColumn PaperColumn)\n"
+     "level 1\n"},
+    // A broken span ends its line, and a second one ends the next line
+    // in the same step: the first line gets no right bound from here.
+    {"(DynamicLineSpanner elements)",
+     (rogue + "\\new Voice \\with { \\consists #(rogue #t) }"
+              " { c'4\\cresc\\breakDynamicSpan d'4\\! }")
+       .c_str (),
+     "programming error: already have a force-ended DynamicLineSpanner.\n"
+     "programming error: started DynamicLineSpanner but have no left bound\n"
+     "0 DynamicTextSpanner crescendo-event Voice\n"
+     "0 DynamicLineSpanner DynamicTextSpanner Voice elements=(DynamicTextSpanner)\n"
+     "1/4 #f - Voice\n"
+     "1/4 DynamicLineSpanner #f Voice elements=(#f)\n"
+     "level 1\n"},
   });
 }

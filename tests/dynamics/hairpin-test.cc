@@ -89,3 +89,73 @@ TEST (Hairpin, pure_height)
      "(-0.1 . 0.1)"},
   });
 }
+
+TEST (Hairpin, meeting_and_circled_tips)
+{
+  define_hairpin_helpers ();
+  eval_text (R"((begin
+    (define col-c (column 3))
+    (vo:grob-set-property! col-c 'X-offset 20)
+    ;; Two hairpins meeting at one note column of col-b; the first and
+    ;; the second drawn.
+    (define (pair g1 g2 . more)
+      (let* ((mid (bound 'NoteColumn col-b 2 1.2))
+             (h1 (hairpin `((grow-direction . ,g1) ,@more)
+                          (bound 'NoteColumn col-a 1 1.2) mid))
+             (h2 (hairpin `((grow-direction . ,g2) ,@more)
+                          mid (bound 'NoteColumn col-c 2 1.2))))
+        (link h1 'adjacent-spanners (list h2))
+        (link h2 'adjacent-spanners (list h1))
+        (list (drawn h1) (drawn h2))))
+    (define (circles h)
+      (let count ((e (vo:stencil-expr (vo:hairpin::print h))))
+        (cond ((and (pair? e) (eq? (car e) 'circle)) 1)
+              ((pair? e) (+ (count (car e)) (count (cdr e))))
+              (else 0))))))");
+  check_heads ({
+    // Back to back: each a third of the padding from the column's
+    // centre (12.6), whatever their shortening there.
+    {"(pair 1 -1)",
+     "(((-0.05 . 11.45) (-0.717 . 0.717)) ((0.75 . 11.25) (-0.717 . 0.717)))"},
+    // Tip to tip, circled: the circles r - t/2 from the centre, the tips'
+    // shortening ignored; each wedge leaves 2r for its circle.
+    {"(pair -1 1 '(circled-tip . #t) '(shorten-pair . (0.5 . 0.5)))",
+     "(((0.45 . 11.95) (-0.717 . 0.717)) ((0.25 . 10.75) (-0.717 . 0.717)))"},
+    // Circled but open ends meeting: as without circles.
+    {"(pair 1 -1 '(circled-tip . #t))",
+     "(((-0.05 . 11.45) (-0.717 . 0.717)) ((0.75 . 11.25) (-0.717 . 0.717)))"},
+    // One circle each; none without a growth direction.
+    {"(map (lambda (g) (circles (hairpin `((grow-direction . ,g) (circled-tip . #t))"
+     " (bound 'NoteColumn col-a 1 1) (bound 'NoteColumn col-b 2 1)))) '(1 -1 0))",
+     "(1 1 0)"},
+    // A dynamic spanner after it that is no hairpin: padding before the
+    // column.
+    {"(let* ((mid (bound 'NoteColumn col-b 2 1.2))"
+     "       (h (hairpin '((grow-direction . 1)) (bound 'NoteColumn col-a 1 1.2) mid))"
+     "       (t (spanner 'DynamicTextSpanner '())))"
+     "  (vo:spanner-set-bound! t -1 mid)"
+     "  (link h 'adjacent-spanners (list t))"
+     "  (drawn h))",
+     "((-0.05 . 10.45) (-0.717 . 0.717))"},
+  });
+}
+
+TEST (Hairpin, rests_and_non_musical_ends)
+{
+  define_hairpin_helpers ();
+  eval_text (R"((begin
+    (define col-bar (column 4))
+    (vo:grob-set-property! col-bar 'X-offset 10)
+    (vo:grob-set-property! col-bar 'non-musical #t)))");
+  check_heads ({
+    // Ending on a rest: at the rest's left edge.
+    {"(let ((r (bound 'NoteColumn col-b 2 1.2)))"
+     "  (vo:grob-set-object! r 'rest (item 'Rest '()))"
+     "  (drawn (hairpin '((grow-direction . 1)) (bound 'NoteColumn col-a 1 1.2) r)))",
+     "((-0.05 . 11.05) (-0.717 . 0.717))"},
+    // Ending at a bar line: the padding before it.
+    {"(drawn (hairpin '((grow-direction . -1)) (bound 'NoteColumn col-a 1 1.2)"
+     " (bound 'BarLine col-bar 2 0.5)))",
+     "((-0.05 . 10.95) (-0.717 . 0.717))"},
+  });
+}
