@@ -84,6 +84,14 @@ TEST (Mark_engraver, numbers_labels_and_warnings)
        "source:1:127: warning: conflict with event: `mark-event'\n"
        "source:1:137: warning: discarding event: `mark-event'\n"
        "2 RehearsalMark mark-event Score text=A\n"},
+      // Made-up events: a label of another type takes the number; any
+      // number counts up by one.
+      {"(RehearsalMark text)",
+       "{ c'1 #(make-music 'MarkEvent 'label 'sym) c'1"
+       "  #(make-music 'MarkEvent 'label 2.5) c'1 \\mark \\default c'1 }",
+       "1 RehearsalMark mark-event Score text=(#<procedure bold-markup (layout props arg)> A)\n"
+       "2 RehearsalMark mark-event Score text=(#<procedure bold-markup (layout props arg)> 2.5)\n"
+       "3 RehearsalMark mark-event Score text=(#<procedure bold-markup (layout props arg)> 3.5)\n"},
       // A formatter that fails: one warning, and the label is no markup.
       {"(RehearsalMark text)",
        "{ \\set Score.markFormatter = #(lambda (n c) (error \"no\")) c'1"
