@@ -209,6 +209,8 @@ en dash."
      (stencil . ,(p 'vo:system-start-delimiter::print))
      (style . ,style)
      (thickness . ,thickness)
+     ;; In the system's outline once drawn; nothing before line breaking.
+     (vertical-skylines . ,(ink-outline p))
      (X-extent . ,(p 'vo:grob::stencil-width))
      (X-offset . ,system-start-delimiter::calc-x-offset)
      (Y-extent . ,((p 'vo:make-unpure-pure-container)
@@ -767,7 +769,9 @@ en dash."
             (non-musical . #t)
             (stencil . ,span-bar::print)
             (X-extent . ,span-bar::width)
-            (Y-extent . ())))
+            ;; No height, so no outline: span bars never move staves
+            ;; apart (an unset extent would be the stencil's).
+            (Y-extent . (+inf.0 . -inf.0))))
           (SpanBarStub
            ((X-extent . ,span-bar-stub::width)
             (Y-extent . (-1 . 1))))

@@ -16,6 +16,11 @@ and so on (bijective base 25)."
           (loop (quotient n 25)
                 (cons (string-ref mark-letters (remainder n 25)) letters))))))
 
+(define (mark-label? x)
+  "Whether @var{x} can label a rehearsal mark: a number or a markup."
+  (or (number? x) (markup? x)))
+(set-procedure-property! mark-label? 'type-name "number or markup")
+
 ;; Larger numbers are written in decimal: the letters grow with the
 ;; number, and no score has a million marks.
 (define mark-letters-bound 1000000)

@@ -71,6 +71,8 @@ every key is a symbol or a string."
     (lambda (predicate)
       "The name of the type that @var{predicate} tests for."
       (or (assq-ref names predicate)
+          ;; A predicate of the data files may name its type.
+          (and (procedure? predicate) (procedure-property predicate 'type-name))
           (let ((name (procedure-name predicate)))
             (if name (symbol->string name) "unknown type"))))))
 

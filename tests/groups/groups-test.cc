@@ -63,13 +63,16 @@ TEST_F (Brace_search, ChoosesTheTallestGlyphWithin)
   };
   for (Case const &c : cases)
     {
-      Brace_font font (c.count, c.empty);
+      // A smob: made on the heap and left to the collector.
+      Brace_font *font = new Brace_font (c.count, c.empty);
+      SCM const cell = font->unprotect_self ();
       Box last;
-      EXPECT_EQ (System_start_delimiter::brace_index (&font, c.height, &last),
+      EXPECT_EQ (System_start_delimiter::brace_index (font, c.height, &last),
                  c.index)
         << c.count << " glyphs, height " << c.height;
-      for (size_t i : font.read)
+      for (size_t i : font->read)
         EXPECT_LT (i, c.count) << c.count << " glyphs, height " << c.height;
+      scm_remember_upto_here_1 (cell);
     }
 }
 

@@ -85,7 +85,22 @@ protected:
                                (interfaces . (grob-interface
                                               outside-staff-interface)))))
               (Other (meta . ((name . Other) (class . Item)
-                              (interfaces . (grob-interface)))))))
+                              (interfaces . (grob-interface)))))
+              ,@(map (lambda (n) (spanner n 'system-start-delimiter-interface
+                                          'side-position-interface))
+                     '(SystemStartBar SystemStartBrace SystemStartBracket
+                       SystemStartSquare))
+              (BarLine (allow-span-bar . #t)
+                       (meta . ((name . BarLine) (class . Item)
+                                (interfaces . (grob-interface item-interface
+                                               bar-line-interface)))))
+              (SpanBar (meta . ((name . SpanBar) (class . Item)
+                                (interfaces . (grob-interface item-interface
+                                               bar-line-interface
+                                               span-bar-interface)))))
+              (SpanBarStub (meta . ((name . SpanBarStub) (class . Item)
+                                    (interfaces . (grob-interface
+                                                   item-interface)))))))
           (define (consists names)
             (map (lambda (n) `(consists ,n)) (reverse names)))
           (define* (make-layout #:key (score '()) (group '()) (staff '())
@@ -615,4 +630,427 @@ TEST_F (Staff_engravers, staves_found)
                " (list (length (vo:context-property g 'stavesFound))"
                "       (vo:context-property score-context 'stavesFound)))"),
              "(1 ())");
+}
+
+namespace
+{
+// The staff-group engravers: staves and staff groups made at the first
+// step below the score, each staff's grobs tagged with its id.
+char const *const group_helpers = R"(
+  (begin
+    (define held '())
+    (define made '())
+    (define (ctx id) (assoc-ref made id))
+    ;; ENTRIES: (staff ID (GROB PROPERTY VALUE) ...) makes a Staff whose
+    ;; grobs of type GROB get the overrides; (group ID ((PROP . VALUE) ...)
+    ;; ENTRY ...) a StaffGroup with those context properties.  Contexts
+    ;; live to the end unless their id starts with "~".
+    (define (build! parent entries)
+      (for-each
+       (lambda (e)
+         (let* ((id (cadr e))
+                (c (test-create parent (if (eq? (car e) 'staff) 'Staff 'StaffGroup)
+                                id)))
+           (set! made (acons id c made))
+           (if (not (string-prefix? "~" id))
+               (begin (test-hold! c) (set! held (cons c held))))
+           (if (eq? (car e) 'group)
+               (begin
+                 (for-each (lambda (p) (vo:context-set-property! c (car p) (cdr p)))
+                           (caddr e))
+                 (build! c (cdddr e)))
+               (begin
+                 (for-each (lambda (g)
+                             (send! c 'Override 'symbol g 'property-path '(id)
+                                    'value id))
+                           '(StaffSymbol VerticalAxisGroup BarLine SpanBarStub))
+                 (for-each (lambda (o)
+                             (send! c 'Override 'symbol (car o)
+                                    'property-path (list (cadr o))
+                                    'value (caddr o)))
+                           (cddr e))))))
+       entries))
+    ;; Runs LAYOUT over MOMENTS with the contexts of TREE made at the first.
+    (define* (group-run layout tree #:key (moments '(0)) (step (lambda (m) #f))
+                        (columns? #t))
+      (set! held '())
+      (set! made '())
+      (run layout moments
+           #:columns? columns?
+           #:step (lambda (m c) (if (zero? m) (build! score-context tree)) (step m)))
+      (for-each test-release! held)
+      (set! held '()))
+    (define (grobs-of names)
+      (filter (lambda (g) (memq (grob-name g) names))
+              (vo:grob-array->list
+               (vo:grob-object (vo:context-property score-context 'rootSystem)
+                               'all-elements))))
+    (define (ids array)
+      (if (vo:grob-array? array)
+          (map id-of (vo:grob-array->list array))
+          '()))
+    (define (id-of g)
+      (let ((i (vo:grob-property g 'id))) (if (string? i) i (grob-name g))))
+    (define (dead? g) (null? (vo:grob-basic-properties g)))
+    (define delimiter-names
+      '(SystemStartBar SystemStartBrace SystemStartBracket SystemStartSquare))
+    ;; Each delimiter: its type, its staves, its supports, its bounds.
+    (define (delimiters)
+      (map (lambda (d)
+             (list (grob-name d) (ids (vo:grob-object d 'elements))
+                   (names (vo:grob-object d 'side-support-elements))
+                   (bounds d)))
+           (grobs-of delimiter-names)))
+    'ok))";
+
+class Group_engravers : public Staff_engravers
+{
+protected:
+  void SetUp () override
+  {
+    Staff_engravers::SetUp ();
+    static bool const done = [] {
+      EXPECT_EQ (eval_text (group_helpers), "ok");
+      return true;
+    }();
+    (void) done;
+  }
+};
+} // namespace
+
+TEST_F (Group_engravers, delimiter_tree)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      (define (tree-run tree . keys)
+        (apply group-run
+               (make-layout #:group '(System_start_delimiter_engraver)
+                            #:staff '(Staff_symbol_engraver))
+               tree keys)
+        (delimiters))
+      (define (staves . ids) (map (lambda (id) `(staff ,id)) ids))
+      (define (hier h . more)
+        `((systemStartDelimiterHierarchy . ,h)
+          (systemStartDelimiter . SystemStartBar) ,@more))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // Unset: one delimiter of the default type, every staff in order.
+    {"(tree-run `((group \"g\" ((systemStartDelimiter . SystemStartBrace))"
+     " ,@(staves \"a\" \"b\" \"c\"))))",
+     "((SystemStartBrace (\"a\" \"b\" \"c\") () (0 0)))"},
+    // Nested: the bracket lists all four, the brace the middle two and
+    // avoids the bracket.
+    {"(tree-run `((group \"g\" ,(hier '(SystemStartBracket a (SystemStartBrace b c) d))"
+     " ,@(staves \"a\" \"b\" \"c\" \"d\"))))",
+     "((SystemStartBracket (\"a\" \"b\" \"c\" \"d\") () (0 0))"
+     " (SystemStartBrace (\"b\" \"c\") (SystemStartBracket) (0 0)))"},
+    // A sublist naming none takes the default, not its parent's type;
+    // the later of two symbols decides; the empty list is a slot; an
+    // improper tail ends the list.
+    {"(tree-run `((group \"g\" ,(hier '(SystemStartBrace SystemStartSquare"
+     " (() b) . c)) ,@(staves \"a\" \"b\" \"c\"))))",
+     "((SystemStartSquare (\"a\" \"b\" \"c\") () (0 0))"
+     " (SystemStartBar (\"a\" \"b\") (SystemStartSquare) (0 0)))"},
+    // More staves than slots: the extra ones go to the root only.
+    {"(tree-run `((group \"g\" ,(hier '((SystemStartBrace a)))"
+     " ,@(staves \"a\" \"b\" \"c\"))))",
+     "((SystemStartBar (\"a\" \"b\" \"c\") () (0 0))"
+     " (SystemStartBrace (\"a\") (SystemStartBar) (0 0)))"},
+    // Fewer: shorter lists, empty slots stay empty.
+    {"(tree-run `((group \"g\" ,(hier '(a (SystemStartBrace b c) d))"
+     " ,@(staves \"a\" \"b\"))))",
+     "((SystemStartBar (\"a\" \"b\") () (0 0))"
+     " (SystemStartBrace (\"b\") (SystemStartBar) (0 0)))"},
+    // A nested group's delimiter avoids every delimiter of the outer one.
+    {"(tree-run `((group \"o\" ,(hier '(SystemStartBracket a (SystemStartBrace b c) d))"
+     " ,@(staves \"a\" \"b\") (group \"i\" ((systemStartDelimiterHierarchy . ())"
+     " (systemStartDelimiter . SystemStartSquare))"
+     " ,@(staves \"c\" \"d\")))))",
+     "((SystemStartSquare (\"c\" \"d\") (SystemStartBracket SystemStartBrace) (0 0))"
+     " (SystemStartBracket (\"a\" \"b\" \"c\" \"d\") () (0 0))"
+     " (SystemStartBrace (\"b\" \"c\") (SystemStartBracket) (0 0)))"},
+    // Read once: a later hierarchy changes nothing.
+    {"(tree-run `((group \"g\" ,(hier '(a (SystemStartBrace b c)))"
+     " ,@(staves \"a\" \"b\" \"c\"))) #:moments '(0 1)"
+     " #:step (lambda (m) (if (= m 1) (vo:context-set-property!"
+     "  (ctx \"g\")"
+     "  'systemStartDelimiterHierarchy '(SystemStartSquare a b c)))))",
+     "((SystemStartBar (\"a\" \"b\" \"c\") () (0 1))"
+     " (SystemStartBrace (\"b\" \"c\") (SystemStartBar) (0 1)))"},
+  };
+  check_gc_cases (cases);
+
+  // Bad types: no delimiter for the groups that need the default, one
+  // warning per engraver; a symbol of no grob definition gives the
+  // factory's error.  The slots still take staves and the subgroups get
+  // their own delimiters.
+  Scheme_case const bad[] = {
+    {"(tree-run `((group \"g\" ((systemStartDelimiterHierarchy"
+     " . (a (SystemStartBrace b (c)) (d))) (systemStartDelimiter . 5))"
+     " ,@(staves \"a\" \"b\" \"c\" \"d\"))))",
+     "((SystemStartBrace (\"b\" \"c\") () (0 0)))",
+     "Interpreting music...\n"
+     "warning: type check for `systemStartDelimiter' failed; value `5' must be"
+     " of type `symbol'\n"
+     "warning: invalid system start delimiter: ()\n"},
+    {"(tree-run `((group \"g\" ((systemStartDelimiterHierarchy"
+     " . (SystemStartBracket a (b))) (systemStartDelimiter . Nonesuch))"
+     " ,@(staves \"a\" \"b\"))))",
+     "((SystemStartBracket (\"a\" \"b\") () (0 0)))",
+     "Interpreting music...\n"
+     "programming error: No grob definition found for `Nonesuch\xe2\x80\x99.\n"
+     "continuing, cross fingers\n"},
+    // No command column: the bounds stay unset.
+    {"(tree-run `((group \"g\" ,(hier '()) ,@(staves \"a\"))) #:columns? #f)",
+     "((SystemStartBar (\"a\") () (#f #f)))",
+     "Interpreting music...\n"
+     "programming error: no command column for the bound of StaffSymbol\n"
+     "continuing, cross fingers\n"
+     "programming error: no command column for the bound of StaffSymbol\n"
+     "continuing, cross fingers\n"
+     "programming error: no command column for the bound of SystemStartBar\n"
+     "continuing, cross fingers\n"},
+  };
+  check_gc_cases (bad);
+}
+
+TEST_F (Group_engravers, delimiter_restarted_staff)
+{
+  // A staff stopped and restarted brings a new staff symbol: it takes
+  // the first empty slot, or a slot appended to the root.
+  Scheme_case const cases[] = {
+    {"(begin (group-run (make-layout #:group '(System_start_delimiter_engraver)"
+     "                               #:staff '(Staff_symbol_engraver))"
+     "  `((group \"g\" ((systemStartDelimiterHierarchy . (a (SystemStartBrace b) c))"
+     "                 (systemStartDelimiter . SystemStartBar))"
+     "     (staff \"a\")))"
+     "  #:moments '(0 1 2 3)"
+     "  #:step (lambda (m) (if (>= m 1) (let ((a (ctx \"a\")))"
+     "   (send! a 'staff-span-event 'span-direction 1)"
+     "   (send! a 'staff-span-event 'span-direction -1)))))"
+     " (delimiters))",
+     "((SystemStartBar (\"a\" \"a\" \"a\" \"a\") () (0 3))"
+     " (SystemStartBrace (\"a\") (SystemStartBar) (0 3)))"},
+  };
+  check_gc_cases (cases);
+}
+
+TEST_F (Group_engravers, keep_alive_together)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      ;; Staves of the remove-layer values LAYERS (unset for ~) in one
+      ;; group: each group's keep-alive-with and make-dead-when.
+      (define (layers-run layers)
+        (group-run (make-layout #:group '(Keep_alive_together_engraver)
+                                #:staff '(Axis_group_engraver))
+                   `((group "g" ()
+                       ,@(map (lambda (l i)
+                                `(staff ,(string (integer->char (+ 97 i)))
+                                        ,@(if (eq? l '~) '()
+                                              `((VerticalAxisGroup remove-layer ,l)))))
+                              layers (iota (length layers))))))
+        (map (lambda (g)
+               (list (id-of g) (ids (vo:grob-object g 'keep-alive-with))
+                     (ids (vo:grob-object g 'make-dead-when))))
+             (filter (lambda (g) (string? (vo:grob-property g 'id)))
+                     (grobs 'VerticalAxisGroup))))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // Unset: each kept alive by the others.
+    {"(layers-run '(~ ~ ~))",
+     "((\"a\" (\"b\" \"c\") ()) (\"b\" (\"a\" \"c\") ()) (\"c\" (\"a\" \"b\") ()))"},
+    // Layers 1, 1, 2: the two of layer 1 keep each other alive; the
+    // layer-2 staff dies where they live.
+    {"(layers-run '(1 1 2))",
+     "((\"a\" (\"b\") ()) (\"b\" (\"a\") ()) (\"c\" () (\"a\" \"b\")))"},
+    // above at the first place and below at the last get nothing; the
+    // unset middle one is kept by both, whatever they are.
+    {"(layers-run '(above ~ below))",
+     "((\"a\" () ()) (\"b\" (\"a\" \"c\") ()) (\"c\" () ()))"},
+    {"(layers-run '(~ above below ~))",
+     "((\"a\" (\"b\" \"c\" \"d\") ()) (\"b\" (\"a\") ()) (\"c\" (\"d\") ())"
+     " (\"d\" (\"a\" \"b\" \"c\") ()))"},
+    // False: skipped, and no partner for integers or other values; still
+    // a neighbour for above and a member for any.
+    {"(layers-run '(#f above 1 1 any))",
+     "((\"a\" () ()) (\"b\" (\"a\") ()) (\"c\" (\"d\") ()) (\"d\" (\"c\") ())"
+     " (\"e\" (\"a\" \"b\" \"c\" \"d\") ()))"},
+    // Integers link exact integers only, numerically; another value
+    // (2.0 too) acts as unset.
+    {"(layers-run '(2 any 1 \"x\" 2.0))",
+     "((\"a\" () (\"c\")) (\"b\" (\"a\" \"c\" \"d\" \"e\") ())"
+     " (\"c\" () ()) (\"d\" (\"a\" \"b\" \"c\" \"e\") ())"
+     " (\"e\" (\"a\" \"b\" \"c\" \"d\") ()))"},
+    // One group: nothing to link, no warning.
+    {"(layers-run '(bogus))", "((\"a\" () ()))"},
+  };
+  check_gc_cases (cases);
+  // An unknown symbol among four: one warning for each other group.
+  Scheme_case const bogus[] = {
+    {"(layers-run '(~ bogus ~ ~))",
+     "((\"a\" (\"b\" \"c\" \"d\") ()) (\"b\" () ()) (\"c\" (\"a\" \"b\" \"d\") ())"
+     " (\"d\" (\"a\" \"b\" \"c\") ()))",
+     "Interpreting music...\n"
+     "warning: unknown remove-layer value `bogus'\n"
+     "warning: unknown remove-layer value `bogus'\n"
+     "warning: unknown remove-layer value `bogus'\n"},
+  };
+  check_gc_cases (bogus);
+}
+
+TEST_F (Group_engravers, span_bars)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      (define (side g) (if (vo:grob? g) (grob-name g) g))
+      (define (staff-id e) (vo:context-id (vo:translator-context e)))
+      ;; Every staff makes a bar line in each step; with LATE, the group
+      ;; makes one more, "late", once it has seen the span bar.  The bar
+      ;; lines with their has-span-bar, and each span bar with its
+      ;; elements and X parent.
+      (define* (bars-run tree #:optional late)
+        (let ((seen #f) (done #f))
+          (script! 'T 'process-music (lambda (e) (make! e 'BarLine)))
+          (script! 'G 'acknowledge
+                   (lambda (e g s) (if (eq? (grob-name g) 'SpanBar) (set! seen #t))))
+          (script! 'G 'process-acknowledged
+                   (lambda (e)
+                     (if (and late seen (not done))
+                         (let ((b (make! e 'BarLine)))
+                           (set! done #t)
+                           (vo:grob-set-property! b 'id "late")))))
+          (group-run (make-layout #:group '(G Span_bar_engraver) #:staff '(T))
+                     tree))
+        (map (lambda (g)
+               (if (eq? (grob-name g) 'BarLine)
+                   (let ((h (vo:grob-object g 'has-span-bar)))
+                     (list (id-of g) (if (pair? h) (cons (side (car h)) (side (cdr h))) h)))
+                   (list 'SpanBar (ids (vo:grob-object g 'elements))
+                         (id-of (vo:grob-parent g 0)))))
+             (filter (lambda (g) (or (eq? (grob-name g) 'SpanBar)
+                                     (string? (id-of g))))
+                     (grobs-of '(BarLine SpanBar)))))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // A single bar line: no span bar, nothing set.
+    {"(bars-run '((group \"g\" () (staff \"a\"))))", "((\"a\" ()))"},
+    // Three: down from the first, both ways from the middle, up from
+    // the last.
+    {"(bars-run '((group \"g\" () (staff \"a\") (staff \"b\") (staff \"c\"))))",
+     "((\"a\" (SpanBar . #f)) (\"b\" (SpanBar . SpanBar)) (\"c\" (#f . SpanBar))"
+     " (SpanBar (\"a\" \"b\" \"c\") \"a\"))"},
+    // A bar line of a later round gets has-span-bar but is no element.
+    {"(bars-run '((group \"g\" () (staff \"a\") (staff \"b\"))) #t)",
+     "((\"a\" (SpanBar . #f)) (\"b\" (SpanBar . SpanBar))"
+     " (SpanBar (\"a\" \"b\") \"a\") (\"late\" (#f . SpanBar)))"},
+    // A nested group's span bar is not collected by the outer one.
+    {"(bars-run '((group \"o\" () (staff \"a\")"
+     "  (group \"i\" () (staff \"b\") (staff \"c\")))))",
+     "((\"a\" (SpanBar . #f)) (\"b\" (SpanBar . SpanBar)) (\"c\" (#f . SpanBar))"
+     " (SpanBar (\"b\" \"c\") \"b\") (SpanBar (\"a\" \"b\" \"c\") \"a\"))"},
+  };
+  check_gc_cases (cases);
+}
+
+TEST_F (Group_engravers, span_bar_stubs)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      (define (staff-id e) (vo:context-id (vo:translator-context e)))
+      ;; Staves whose id starts with "-" make no bar lines; the others one
+      ;; in each step after the first (the staves are aligned at the end
+      ;; of the first: a span bar there would wait for the next step).
+      ;; Each stub taken up: the context it was announced in, and the
+      ;; elements of its span bar.
+      (define (stub-run tree . keys)
+        (define seen '())
+        (script! 'T 'process-music
+                 (lambda (e) (if (and (not (string-prefix? "-" (staff-id e)))
+                                      (> (vo:moment-main (vo:context-now
+                                                          (vo:translator-context e)))
+                                         0))
+                                 (make! e 'BarLine))))
+        (script! 'T 'acknowledge
+                 (lambda (e g s)
+                   (if (eq? (grob-name g) 'SpanBarStub)
+                       (set! seen (cons (list (staff-id e) g) seen)))))
+        (apply group-run
+               (make-layout #:score '(Vertical_align_engraver)
+                            #:group '(Span_bar_engraver Span_bar_stub_engraver)
+                            #:staff '(Axis_group_engraver T))
+               tree #:moments '(0 1) keys)
+        (map (lambda (s)
+               (let ((g (cadr s)))
+                 (list (car s)
+                       (ids (vo:grob-object (vo:grob-parent g 0) 'elements)))))
+             (reverse seen)))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // A staff without bar lines in the gap gets one; one before the
+    // first joined staff or after the last gets none.
+    {"(stub-run '((group \"g\" () (staff \"-top\") (staff \"a\") (staff \"-gap\")"
+     "  (staff \"b\") (staff \"-bottom\"))))",
+     "((\"-gap\" (\"a\" \"b\")))"},
+    // One stub for each span bar.
+    {"(stub-run '((group \"g\" () (staff \"a\") (staff \"-gap\") (staff \"b\")))"
+     " #:moments '(0 1 2))",
+     "((\"-gap\" (\"a\" \"b\")) (\"-gap\" (\"a\" \"b\")))"},
+    // A staff in the gap with a bar line of its own gets none.
+    {"(stub-run '((group \"g\" () (staff \"a\") (staff \"b\") (staff \"c\"))))",
+     "()"},
+    // The bar line before the gap does not allow a span bar: the stub is
+    // announced and removed at once, so no engraver takes it up.
+    {"(stub-run '((group \"g\" () (staff \"a\" (BarLine allow-span-bar #f))"
+     "  (staff \"-gap\") (staff \"b\"))))",
+     "()"},
+    {"(stub-run '((group \"g\" () (staff \"a\") (staff \"-gap\")"
+     "  (staff \"b\" (BarLine allow-span-bar #f)))))",
+     "((\"-gap\" (\"a\" \"b\")))"},
+    // A removable context gets none.
+    {"(stub-run '((group \"g\" () (staff \"a\") (staff \"~-gap\") (staff \"b\"))))",
+     "()"},
+  };
+  check_gc_cases (cases);
+}
+
+TEST_F (Group_engravers, span_bar_stubs_without_axis_groups)
+{
+  // Span bars made while no axis group is known wait, with one message,
+  // for the first step that knows an aligned one (the staves made at the
+  // third step are aligned at its end); then each gets its stub: those
+  // of the first two steps, the third and the fourth.
+  Scheme_case const cases[] = {
+    {"(let ((early '()) (seen '()))"
+     " (script! 'G 'process-music (lambda (e)"
+     "  (if (< (vo:moment-main (vo:context-now (vo:translator-context e))) 2)"
+     "   (set! early (cons (make! e 'SpanBar) early)))))"
+     " (script! 'G 'acknowledge (lambda (e g s)"
+     "  (if (and (eq? (grob-name g) 'BarLine)"
+     "           (= 2 (vo:moment-main (vo:context-now (vo:translator-context e)))))"
+     "   (for-each (lambda (sb)"
+     "   (vo:pointer-group-interface::add-grob sb 'elements g)) early))))"
+     " (script! 'T 'process-music (lambda (e)"
+     "  (if (not (string-prefix? \"-\" (vo:context-id (vo:translator-context e))))"
+     "   (make! e 'BarLine))))"
+     " (script! 'T 'acknowledge (lambda (e g s)"
+     "  (if (eq? (grob-name g) 'SpanBarStub) (set! seen (cons g seen)))))"
+     " (group-run (make-layout #:score '(Vertical_align_engraver)"
+     "   #:group '(G Span_bar_engraver Span_bar_stub_engraver)"
+     "   #:staff '(Axis_group_engraver T)) '((group \"g\" ()))"
+     "  #:moments '(0 1 2 3)"
+     "  #:step (lambda (m) (if (= m 2) (build! (ctx \"g\")"
+     "   '((staff \"a\") (staff \"-gap\") (staff \"b\"))))))"
+     " (length seen))",
+     "4",
+     "Interpreting music...\n"
+     "programming error: At least one vertical axis group needs to be"
+     " created in the first time step.\n"
+     "continuing, cross fingers\n"},
+  };
+  check_gc_cases (cases);
 }
