@@ -6,20 +6,33 @@
 #include "spanner.hh"
 #include "warn.hh"
 
+#include <string>
+
 void
 bound_at_command_column (Engraver *e, Spanner *spanner, Direction d,
                          bool *reported)
 {
-  if (Grob *col = unsmob<Grob> (get_property (e->context (),
-                                              "currentCommandColumn")))
+  bound_at_column (e, spanner, d, "currentCommandColumn", reported);
+}
+
+bool
+bound_at_column (Engraver *e, Spanner *spanner, Direction d,
+                 char const *column, bool *reported)
+{
+  if (Grob *col = unsmob<Grob> (
+        e->context ()->internal_get_property (scm_from_utf8_symbol (column))))
     {
       spanner->set_bound (d, col);
-      return;
+      return true;
     }
   if (!*reported)
     {
       *reported = true;
-      programming_error (_f ("no command column for the bound of %s",
-                             spanner->name ().c_str ()));
+      std::string const kind
+        = std::string (column) == "currentMusicalColumn" ? "musical"
+                                                         : "command";
+      programming_error (_f ("no %s column for the bound of %s",
+                             kind.c_str (), spanner->name ().c_str ()));
     }
+  return false;
 }

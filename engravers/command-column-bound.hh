@@ -12,4 +12,9 @@ class Spanner;
 void bound_at_command_column (Engraver *e, Spanner *spanner, Direction d,
                               bool *reported);
 
+// The same rule for the column in the context property COLUMN
+// (currentMusicalColumn or currentCommandColumn); whether the bound is set.
+bool bound_at_column (Engraver *e, Spanner *spanner, Direction d,
+                      char const *column, bool *reported);
+
 #endif // COMMAND_COLUMN_BOUND_HH

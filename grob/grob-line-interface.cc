@@ -3,6 +3,7 @@
 
 #include "line-interface.hh"
 
+#include "font-interface.hh"
 #include "font-metric.hh"
 #include "grob-interface.hh"
 #include "grob.hh"
@@ -26,9 +27,8 @@ public:
   }
   Stencil trill_element () const override
   {
-    // The font the grob holds; choosing one from its font properties
-    // belongs to font selection, which takes over here once it exists.
-    Font_metric *font = unsmob<Font_metric> (get_property (me_, "font"));
+    // The grob's music font, chosen from its font properties.
+    Font_metric *font = Font_interface::get_default_font (me_);
     return font ? font->find_by_name ("scripts.trill_element") : Stencil ();
   }
 

@@ -258,5 +258,7 @@
    (tuplet-number . ,vo:grob?)
    (tuplet-slur . ,boolean?)
    (tuplets . ,vo:grob-array?)
+   ;; Analysis brackets and their texts.
+   (bracket-text . ,vo:grob?)
    ;; Volta brackets (the bracket shape properties are the tuplet bracket's).
    (bars . ,vo:grob-array?)))

@@ -97,6 +97,84 @@ extents before line breaking."
    (p 'vo:grob::vertical-skylines-from-stencil)
    (p 'vo:grob::pure-simple-vertical-skylines-from-extents)))
 
+;; The glyphs of breath marks and trills, as markups: the markup commands
+;; load after this file.
+(define (breathing-sign::calc-text grob)
+  "The comma of a breath mark."
+  (list glyph-markup "scripts.comma"))
+
+;; Marks trill lines for the engravers of pitched trills.
+(if (module-variable (current-module) 'vo:add-interface)
+    (vo:add-interface 'trill-spanner-interface
+                      "A trill spanner."
+                      '()))
+
+(define (trill-spanner::calc-text grob)
+  "The trill sign at the start of a trill line."
+  (list glyph-markup "scripts.trill"))
+
+(define (spanner-text-height p)
+  "The height of a spanner's drawing, before line breaking that of its
+text: the bounds wait for the lines; @var{p} finds the native procedures."
+  ((p 'vo:make-unpure-pure-container)
+   (p 'vo:grob::stencil-height)
+   (lambda (grob start end) (dynamic-text-spanner::pure-height grob))))
+
+;; Before line breaking an analysis bracket is as high as its hooks, on
+;; the side of the notes.
+(define (horizontal-bracket::pure-height grob start end)
+  "The height of the bracket @var{grob} from its edges and direction."
+  (let* ((e (vo:grob-property grob 'edge-height))
+         (h (if (and (pair? e) (real? (car e)) (real? (cdr e)))
+                (max (car e) (cdr e) 0)
+                0.7)))
+    (if (eqv? (vo:grob-property grob 'direction) 1)
+        (cons (- h) 0)
+        (cons 0 h))))
+
+;; A bracket without a label has no text to place; a broken bracket's
+;; label stands under its first piece only.
+(define (horizontal-bracket-text::kill-empty grob)
+  "Remove the label @var{grob} when its text is empty."
+  (let ((text (vo:grob-property grob 'text)))
+    (if (or (not (markup? text)) (equal? text ""))
+        (vo:grob-suicide! grob))
+    #t))
+
+(define (horizontal-bracket-text::kill-continued grob)
+  "Remove the label piece @var{grob} unless it is its label's first."
+  (let* ((orig (vo:grob-original grob))
+         (pieces (if (and orig (not (eq? orig grob)))
+                     (vo:spanner-broken-into orig)
+                     '())))
+    (if (and (pair? pieces) (not (eq? (car pieces) grob)))
+        (vo:grob-suicide! grob))
+    #t))
+
+;; A broken piece of an analysis bracket continues on the sides where a
+;; live neighbouring piece is, and draws no hook there.
+(define (horizontal-bracket::calc-connect-to-neighbors grob)
+  "(left . right): whether piece @var{grob} continues on each side, or
+'() for neither."
+  (let* ((orig (vo:grob-original grob))
+         (pieces (if (and orig (not (eq? orig grob)))
+                     (vo:spanner-broken-into orig)
+                     '()))
+         (index (let loop ((l pieces) (i 0))
+                  (cond ((null? l) #f)
+                        ((eq? (car l) grob) i)
+                        (else (loop (cdr l) (1+ i)))))))
+    (define (connects? side)
+      (let* ((bound (vo:spanner-bound grob side))
+             (b (if bound (vo:item-break-dir bound) 0))
+             (n (and index (- index b))))
+        (and (not (zero? b)) n (< -1 n (length pieces))
+             (pair? (vo:grob-basic-properties (list-ref pieces n))))))
+    (let ((left (connects? -1)) (right (connects? 1)))
+      (cond (left (cons #t right))
+            (right (cons #f #t))
+            (else '())))))
+
 (define (semi-tie-properties p head-direction)
   "The properties of a tie on one side of its head, the head on side
 @var{head-direction}; @var{p} finds the native procedures."
@@ -325,6 +403,34 @@ en dash."
                (X-positions . ,(p 'vo:beam::calc-x-positions))))
            (object-callbacks
             . ((normal-stems . ,(p 'vo:beam::calc-normal-stems)))))
+          (BreathingSign
+           ,(present-properties
+             `((break-align-anchor
+                . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
+               (break-align-symbol . breathing-sign)
+               (break-visibility . #(#t #t #f))
+               (direction . 1)
+               (non-musical . #t)
+               (space-alist . ((clef extra-space . 1.0)
+                               (cue-end-clef extra-space . 1.0)
+                               (staff-bar extra-space . 1.0)
+                               (key-cancellation extra-space . 1.0)
+                               (key-signature extra-space . 1.0)
+                               (time-signature extra-space . 1.0)
+                               (cue-clef extra-space . 1.0)
+                               (custos extra-space . 1.0)
+                               (right-edge extra-space . 0.5)
+                               (first-note fixed-space . 1.0)
+                               (next-note semi-fixed-space . 1.0)))
+               (stencil . ,(p 'vo:text-interface::print))
+               (text . ,breathing-sign::calc-text)
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(drawn-height p))
+               (Y-offset
+                . ,(and (p 'vo:breathing-sign::offset-callback)
+                        ((p 'vo:make-unpure-pure-container)
+                         (p 'vo:breathing-sign::offset-callback)))))))
           (Clef
            ,(present-properties
              `((avoid-slur . inside)
@@ -394,7 +500,10 @@ en dash."
                             (key-signature extra-space . 0.8)
                             (staff-bar extra-space . 0.0)
                             (time-signature extra-space . 1.0)
-                            (right-edge extra-space . 0.0)))
+                            (right-edge extra-space . 0.0)
+                            ;; A line that starts with nothing before its
+                            ;; first note (a breath mark ends the last).
+                            (first-note fixed-space . 2.0)))
             (X-extent . (0 . 0))))
           (DotColumn
            ((axes . (0))
@@ -704,6 +813,42 @@ en dash."
                (Y-extent . ,((p 'vo:make-unpure-pure-container)
                              (p 'vo:grob::stencil-height)
                              (p 'vo:hairpin::pure-height))))))
+          (HorizontalBracket
+           ,(present-properties
+             `((bracket-flare . (0 . 0))
+               (connect-to-neighbor
+                . ,(or (p 'vo:measure-spanner::calc-connect-to-neighbors)
+                       horizontal-bracket::calc-connect-to-neighbors))
+               (direction . -1)
+               (edge-height . (0.7 . 0.7))
+               (padding . 0.2)
+               (side-axis . 1)
+               (staff-padding . 0.2)
+               (stencil . ,(p 'vo:horizontal-bracket::print))
+               (vertical-skylines . ,(ink-outline p))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:grob::stencil-height)
+                             horizontal-bracket::pure-height))
+               (Y-offset . ,(side-container p)))))
+          (HorizontalBracketText
+           ,(present-properties
+             `((after-line-breaking
+                . ,horizontal-bracket-text::kill-continued)
+               (before-line-breaking
+                . ,horizontal-bracket-text::kill-empty)
+               (direction . -1)
+               (font-size . -1)
+               (padding . 0.25)
+               (self-alignment-X . 0)
+               (side-axis . 1)
+               (stencil . ,(p 'vo:text-interface::print))
+               ;; No label unless one is given.
+               (text . "")
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,(spanner-text-height p))
+               (Y-offset . ,(side-container p)))))
           (RestCollision
            ((positioning-done . ,(p 'vo:rest-collision::calc-positioning-done))
             (minimum-distance . 0.75)))
@@ -859,6 +1004,51 @@ en dash."
                (X-extent . ,(p 'vo:grob::stencil-width))
                (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
                (Y-extent . ,(drawn-height p))
+               (Y-offset . ,(side-container p)))))
+          (TextSpanner
+           ,(present-properties
+             `((bound-details
+                . ((left . ((attach-dir . -1) (Y . 0) (padding . 0.25)
+                            (stencil-align-dir-y . 0)))
+                   (left-broken . ((attach-dir . 1)))
+                   (right . ((attach-dir . 1) (Y . 0) (padding . 0.25)))))
+               (dash-fraction . 0.2)
+               (dash-period . 3.0)
+               (direction . 1)
+               (font-shape . italic)
+               (left-bound-info
+                . ,(p 'vo:line-spanner::calc-left-bound-info-and-text))
+               (outside-staff-priority . 350)
+               (padding . 0.5)
+               (right-bound-info . ,(p 'vo:line-spanner::calc-right-bound-info))
+               (side-axis . 1)
+               (staff-padding . 0.8)
+               (stencil . ,(p 'vo:line-spanner::print))
+               (style . dashed-line)
+               (vertical-skylines . ,(ink-outline p))
+               (Y-extent . ,(spanner-text-height p))
+               (Y-offset . ,(side-container p)))))
+          ;; A trill ends where the note after it begins.
+          (TrillSpanner
+           ,(present-properties
+             `((bound-details
+                . ((left . ((attach-dir . -1) (Y . 0) (padding . 0.25)
+                            (stencil-align-dir-y . 0)))
+                   (left-broken . ((attach-dir . 1)))
+                   (right . ((attach-dir . -1) (Y . 0) (padding . 0.25)))))
+               (direction . 1)
+               (left-bound-info
+                . ,(p 'vo:line-spanner::calc-left-bound-info-and-text))
+               (outside-staff-priority . 50)
+               (padding . 0.5)
+               (right-bound-info . ,(p 'vo:line-spanner::calc-right-bound-info))
+               (side-axis . 1)
+               (staff-padding . 0.8)
+               (stencil . ,(p 'vo:line-spanner::print))
+               (style . trill)
+               (text . ,trill-spanner::calc-text)
+               (vertical-skylines . ,(ink-outline p))
+               (Y-extent . ,(spanner-text-height p))
                (Y-offset . ,(side-container p)))))
           ;; Ties and semi-ties.
           (Tie
@@ -1041,6 +1231,8 @@ once."
      (BarNumber Item grob-interface item-interface break-alignable-interface
                 side-position-interface self-alignment-interface
                 font-interface text-interface)
+     (BreathingSign Item grob-interface item-interface breathing-sign-interface
+                    break-aligned-interface font-interface text-interface)
      (Clef Item grob-interface item-interface clef-interface
            staff-symbol-referencer-interface break-aligned-interface
            font-interface)
@@ -1067,6 +1259,12 @@ once."
      (Glissando Spanner glissando-interface line-spanner-interface
                 line-interface)
      (Hairpin Spanner hairpin-interface line-interface dynamic-interface)
+     (HorizontalBracket Spanner grob-interface spanner-interface
+                        horizontal-bracket-interface line-interface
+                        side-position-interface)
+     (HorizontalBracketText Spanner grob-interface spanner-interface
+                            side-position-interface self-alignment-interface
+                            font-interface text-interface)
      (Flag Item grob-interface item-interface flag-interface font-interface)
      (InstrumentName Spanner grob-interface spanner-interface font-interface
                      text-interface instrument-name-interface)
@@ -1137,6 +1335,13 @@ once."
      (StemStub Item grob-interface item-interface)
      (TextScript Item text-script-interface side-position-interface
                  self-alignment-interface font-interface text-interface)
+     (TextSpanner Spanner grob-interface spanner-interface
+                  line-spanner-interface line-interface
+                  side-position-interface font-interface text-interface)
+     (TrillSpanner Spanner grob-interface spanner-interface
+                   line-spanner-interface line-interface
+                   side-position-interface font-interface text-interface
+                   trill-spanner-interface)
      (Tie Spanner grob-interface spanner-interface tie-interface
           font-interface)
      (TieColumn Spanner grob-interface spanner-interface tie-column-interface)

@@ -21,7 +21,7 @@
                  completize-extender-event vowel-transition-event
                  absolute-dynamic-event break-span-event
                  glissando-event bend-after-event
-                 mark-event)
+                 mark-event note-grouping-event)
     (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
@@ -29,7 +29,7 @@
     (melodic-event note-event cluster-note-event)
     (script-event articulation-event text-script-event)
     (span-event slur-event phrasing-slur-event beam-event span-dynamic-event
-                tuplet-span-event)
+                tuplet-span-event text-span-event trill-span-event)
     (span-dynamic-event crescendo-event decrescendo-event)))
 
 ;; Each class to itself and its ancestors up to StreamEvent.
@@ -323,6 +323,12 @@ repetition."
      (types . (post-event event crescendo-event span-dynamic-event span-event)))
     (DecrescendoEvent
      (types . (post-event event decrescendo-event span-dynamic-event span-event)))
+    (NoteGroupingEvent
+     (types . (post-event event note-grouping-event)))
+    (TextSpanEvent
+     (types . (post-event event span-event text-span-event)))
+    (TrillSpanEvent
+     (types . (post-event event span-event trill-span-event)))
     (EventChord
      (iterator-ctor . ,(iterator 'vo:event-chord-iterator::constructor))
      (length-callback . ,vo:music-sequence::event-chord-length-callback)

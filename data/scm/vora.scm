@@ -363,6 +363,11 @@ every key is a symbol or a string."
     vo:line-spanner::calc-left-bound-info vo:line-spanner::calc-right-bound-info
     vo:line-spanner::calc-left-bound-info-and-text
     vo:line-spanner::calc-cross-staff vo:line-spanner::print
+    ;; Breathing signs, analysis and enclosing brackets.
+    vo:breathing-sign::offset-callback vo:breathing-sign::divisio-minima
+    vo:breathing-sign::divisio-maior vo:breathing-sign::divisio-maxima
+    vo:breathing-sign::finalis vo:horizontal-bracket::print
+    vo:enclosing-bracket::print vo:enclosing-bracket::width
     ;; Repeats.
     vo:volta-bracket-interface::print
     ;; Span bars and system-start delimiters.
