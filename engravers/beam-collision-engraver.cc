@@ -97,11 +97,24 @@ covered_grob_has_interface (Grob *candidate, Grob *beam)
   return false;
 }
 
-bool
-left_rank_less (Beam_collision_engraver::Entry const &a,
-                Beam_collision_engraver::Entry const &b)
+// ENTRIES in the order of their left ranks, stably: each rank is found
+// once (through the parents) rather than at every comparison.
+void
+sort_by_left_rank (std::vector<Beam_collision_engraver::Entry> &entries)
 {
-  return Grob::less (a.grob, b.grob);
+  std::vector<std::pair<int, vsize>> keyed;
+  keyed.reserve (entries.size ());
+  for (vsize i = 0; i < entries.size (); i++)
+    keyed.emplace_back (entries[i].grob->spanned_rank_interval ()[LEFT], i);
+  std::stable_sort (keyed.begin (), keyed.end (),
+                    [] (auto const &a, auto const &b) {
+                      return a.first < b.first;
+                    });
+  std::vector<Beam_collision_engraver::Entry> sorted;
+  sorted.reserve (entries.size ());
+  for (auto const &k : keyed)
+    sorted.push_back (entries[k.second]);
+  entries.swap (sorted);
 }
 } // namespace
 
@@ -111,8 +124,8 @@ Beam_collision_engraver::finalize ()
   if (candidates_.empty ())
     return;
   // Stable, so that equal ranks keep the order announced in every run.
-  std::stable_sort (candidates_.begin (), candidates_.end (), left_rank_less);
-  std::stable_sort (beams_.begin (), beams_.end (), left_rank_less);
+  sort_by_left_rank (candidates_);
+  sort_by_left_rank (beams_);
 
   size_t start = 0;
   for (Entry const &bi : beams_)

@@ -83,19 +83,23 @@ has_tweak_engraver (Context *c)
 void
 Tweak_engraver::acknowledge_grob (Grob_info info)
 {
+  Stream_event *const direct = info.event_cause ();
+  Stream_event *const source = direct ? direct : info.ultimate_event_cause ();
+  if (!source)
+    return;
+  // Most events have no tweaks: that is known before the walk below.
+  SCM const tweaks = get_property (source, "tweaks");
+  if (scm_is_null (tweaks))
+    return;
   // A grob is announced to the tweak engravers of every context above
   // the one that made it: the nearest one applies the tweaks, once.
   for (Context *c = info.context (); c && c != context ();
        c = c->get_parent_context ())
     if (has_tweak_engraver (c))
       return;
-  Stream_event *const direct = info.event_cause ();
-  Stream_event *const source = direct ? direct : info.ultimate_event_cause ();
-  if (!source)
-    return;
   Grob *const g = info.grob ();
   SCM name = SCM_UNDEFINED;
-  vo_for_each (get_property (source, "tweaks"), [&] (SCM entry) {
+  vo_for_each (tweaks, [&] (SCM entry) {
     if (!scm_is_pair (entry))
       return;
     SCM const key = scm_car (entry);

@@ -730,13 +730,6 @@ live_for_priority (Grob *g)
   return g;
 }
 
-bool
-pure_staff_priority_less (Grob *a, Grob *b)
-{
-  return priority_value (live_for_priority (a))
-         < priority_value (live_for_priority (b));
-}
-
 // DIMS moved clear of STAFF in DIR by PADDING, united with STAFF.
 Interval
 clear_of_staff (Interval const &staff, Interval dims, Direction dir,
@@ -774,8 +767,17 @@ Axis_group_interface::internal_calc_pure_relevant_grobs (
       if (!it || !it->original ())
         relevant.push_back (g);
     }
-  std::stable_sort (relevant.begin (), relevant.end (),
-                    pure_staff_priority_less);
+  // Each priority read once: a staff has thousands of elements.
+  std::vector<std::pair<double, Grob *>> keyed;
+  keyed.reserve (relevant.size ());
+  for (Grob *g : relevant)
+    keyed.emplace_back (priority_value (live_for_priority (g)), g);
+  std::stable_sort (keyed.begin (), keyed.end (),
+                    [] (auto const &a, auto const &b) {
+                      return a.first < b.first;
+                    });
+  for (vsize i = 0; i < keyed.size (); i++)
+    relevant[i] = keyed[i].second;
   SCM ret = Grob_array::make_array ();
   unsmob<Grob_array> (ret)->array_reference () = relevant;
   return ret;

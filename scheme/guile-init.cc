@@ -132,6 +132,15 @@ vo_boot_guile (std::string const &datadir, std::string const &compiled_dir,
   // with the first request.
   GC_disable ();
   scm_init_guile ();
+  // A collection when the bytes allocated since the last one reach twice
+  // the live heap (divisor 1; the collector's own is 3, two thirds): a
+  // score keeps nearly all it makes until its layout ends, so a
+  // collection frees little, and each marks the whole live heap.  The
+  // 1,000-bar melody: 7 collections against 11, half the collection
+  // time, 5 MB more heap, the same peak resident size.  A value set by
+  // the user stays.
+  if (!getenv ("GC_FREE_SPACE_DIVISOR"))
+    GC_set_free_space_divisor (1);
   // Every grob, grob array, event and most other native objects have a
   // free hook, which is a finalizer of the collector's.  By default the
   // collector collects instead of growing the heap whenever the

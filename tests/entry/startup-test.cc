@@ -181,6 +181,19 @@ TEST (Startup, CollectorVariables)
   EXPECT_EQ (yield.out, "40 40 40 10485760 104857600 ");
 }
 
+TEST (Startup, CollectorFreeSpaceDivisor)
+{
+  // The library's divisor, unless the user's environment names one.
+  auto body = [] {
+    start_library ();
+    printf ("%lu", (unsigned long) GC_get_free_space_divisor ());
+  };
+  EXPECT_EQ (run_child (staged_env (), body).out, "1");
+  EXPECT_EQ (run_child (staged_env ({{"GC_FREE_SPACE_DIVISOR", "4"}}), body)
+               .out,
+             "4");
+}
+
 TEST (Startup, InterpreterAndLocale)
 {
   Env env = staged_env ({{"LC_ALL", "C.UTF-8"}});
