@@ -259,4 +259,9 @@
    (tuplet-slur . ,boolean?)
    (tuplets . ,vo:grob-array?)
    ;; Volta brackets (the bracket shape properties are the tuplet bracket's).
-   (bars . ,vo:grob-array?)))
+   (bars . ,vo:grob-array?)
+   ;; Percent and slash repeats.
+   (dot-negative-kern . ,number?)
+   (slash-negative-kern . ,number?)
+   (slope . ,number?)
+   (spacing-pair . ,pair?)))

@@ -363,6 +363,8 @@ every key is a symbol or a string."
     vo:line-spanner::calc-cross-staff vo:line-spanner::print
     ;; Repeats.
     vo:volta-bracket-interface::print
+    vo:percent-repeat-item-interface::beat-slash
+    vo:percent-repeat-item-interface::double-percent
     ;; Span bars and system-start delimiters.
     vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
     span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset
