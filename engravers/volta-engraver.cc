@@ -25,6 +25,7 @@ public:
   void finalize () override;
 
 private:
+  void add_staves ();
   Moment started_mom_;
   Spanner *volta_bracket_ = nullptr;
   // Ended in this step; waits for its right bound.
@@ -118,12 +119,7 @@ Volta_engraver::stop_translation_timestep ()
           volta_bracket_spanner_->set_bound (RIGHT, r);
       if (!volta_bracket_ && volta_bracket_spanner_)
         {
-          SCM staves = get_property (this, "stavesFound");
-          for (SCM s = staves; scm_is_pair (s); s = scm_cdr (s))
-            if (Grob *g = unsmob<Grob> (scm_car (s)))
-              Pointer_group_interface::add_grob (
-                volta_bracket_spanner_,
-                vo_symbol2scm ("side-support-elements"), g);
+          add_staves ();
           volta_bracket_spanner_ = nullptr;
         }
       announce_end_grob (end_volta_bracket_, SCM_EOL);
@@ -148,12 +144,26 @@ Volta_engraver::finalize ()
     if (Item *r = volta_bracket_->get_bound (RIGHT))
       {
         volta_bracket_spanner_->set_bound (RIGHT, r);
-        SCM staves = get_property (this, "stavesFound");
-        for (SCM s = staves; scm_is_pair (s); s = scm_cdr (s))
-          if (Grob *g = unsmob<Grob> (scm_car (s)))
-            Pointer_group_interface::add_grob (
-              volta_bracket_spanner_, vo_symbol2scm ("side-support-elements"),
-              g);
+        add_staves ();
+      }
+}
+
+void
+Volta_engraver::add_staves ()
+{
+  // The staff symbols, and the staves' groups, so that the brackets
+  // clear what stands above the lines.
+  SCM const axis_group = vo_symbol2scm ("axis-group-interface");
+  SCM const sym = vo_symbol2scm ("side-support-elements");
+  for (SCM s = get_property (this, "stavesFound"); scm_is_pair (s);
+       s = scm_cdr (s))
+    if (Grob *g = unsmob<Grob> (scm_car (s)))
+      {
+        Pointer_group_interface::add_grob (volta_bracket_spanner_, sym, g);
+        if (Grob *staff = g->get_parent (Y))
+          if (staff->internal_has_interface (axis_group))
+            Pointer_group_interface::add_grob (volta_bracket_spanner_, sym,
+                                               staff);
       }
 }
 

@@ -16,6 +16,7 @@
 #include "text-interface.hh"
 #include "vora-modules.hh"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vora
@@ -114,8 +115,17 @@ Volta_bracket_interface::print (SCM smob)
         Interval const w = Paper_column::break_align_width (
           col, vo_symbol2scm ("break-alignment"));
         if (!w.is_empty ())
-          left = w[RIGHT]
-                 - bound->relative_coordinate (col->get_parent (X), X);
+          {
+            // The line's round end starts clear of the clef and key.
+            SCM const t = get_property (me, "thickness");
+            double const gap
+              = (scm_is_real (t) ? scm_to_double (t) : 1.0)
+                * grob_layout_dimension (me, vo_symbol2scm ("line-thickness"),
+                                         0.0);
+            left = w[RIGHT]
+                   - bound->relative_coordinate (col->get_parent (X), X)
+                   + (std::isfinite (gap) ? std::max (gap, 0.0) : 0.0);
+          }
       }
 
   modify_edge_height (me);

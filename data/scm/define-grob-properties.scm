@@ -261,4 +261,9 @@
    ;; Analysis brackets and their texts.
    (bracket-text . ,vo:grob?)
    ;; Volta brackets (the bracket shape properties are the tuplet bracket's).
-   (bars . ,vo:grob-array?)))
+   (bars . ,vo:grob-array?)
+   ;; Percent and slash repeats.
+   (dot-negative-kern . ,number?)
+   (slash-negative-kern . ,number?)
+   (slope . ,number?)
+   (spacing-pair . ,pair?)))

@@ -275,6 +275,18 @@ en dash."
                  (apply string-append (reverse (cons s acc)))))))))
   #t)
 
+(define (volta-bracket-spanner::remove-empty grob)
+  "Removes the piece @var{grob} of a volta bracket spanner when none of its
+brackets draws anything on this line (a last piece without a hook)."
+  (let ((elements (vo:grob-object grob 'elements)))
+    (if (vo:grob-array? elements)
+        (let ((brackets (vo:grob-array->list elements)))
+          (for-each (lambda (b) (vo:grob-property b 'stencil)) brackets)
+          (if (and (pair? brackets)
+                   (not (or-map (lambda (b) (pair? (vo:grob-interfaces b)))
+                             brackets)))
+              (vo:grob-suicide! grob))))))
+
 (define (system-start-delimiter-properties p style thickness)
   "The properties of a system-start delimiter drawn in @var{style};
 @var{p} finds the native procedures."
@@ -294,6 +306,35 @@ en dash."
      (Y-extent . ,((p 'vo:make-unpure-pure-container)
                    (p 'vo:grob::stencil-height)
                    system-start-delimiter::pure-height)))))
+
+(define (percent-repeat-counter-properties p)
+  "The number over a percent sign; @var{p} finds the native procedures."
+  (present-properties
+   `((stencil . ,(p 'vo:text-interface::print))
+     (direction . 1)
+     (side-axis . 1)
+     (padding . 0.2)
+     (staff-padding . 0.25)
+     (self-alignment-X . 0)
+     (font-size . -2)
+     (vertical-skylines . ,(ink-outline p))
+     (X-extent . ,(p 'vo:grob::stencil-width))
+     (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+     (Y-extent . ,(drawn-height p))
+     (Y-offset . ,(side-container p)))))
+
+(define (repeat-slash-properties p)
+  "A beat repeat's slashes; @var{p} finds the native procedures."
+  (present-properties
+   `((stencil . ,(p 'vo:percent-repeat-item-interface::beat-slash))
+     (slope . 1.7)
+     (thickness . 0.48)
+     ;; A steep slash is narrow: 1.6 would draw two slashes as one.
+     (slash-negative-kern . 0.85)
+     (dot-negative-kern . 0.75)
+     (vertical-skylines . ,(ink-outline p))
+     (X-extent . ,(p 'vo:grob::stencil-width))
+     (Y-extent . ,(drawn-height p)))))
 
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
@@ -668,6 +709,45 @@ en dash."
             (horizontal-skylines . ,(p 'vo:separation-item::calc-skylines))
             (keep-inside-line . #t)
             (skyline-vertical-padding . 0.15)))
+          ;; Percent and slash repeats.
+          (PercentRepeat
+           ,(present-properties
+             `((stencil . ,(p 'vo:multi-measure-rest::percent))
+               (springs-and-rods
+                . ,(p 'vo:multi-measure-rest::set-spacing-rods))
+               (spacing-pair . (break-alignment . break-alignment))
+               (minimum-length . 4.0)
+               (bound-padding . 0.5)
+               (slope . 1.0)
+               (thickness . 0.48)
+               (slash-negative-kern . 1.6)
+               (dot-negative-kern . 0.75)
+               (vertical-skylines . ,(p 'vo:grob::vertical-skylines-from-stencil))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               ;; Drawn between its bounds, known after the line breaking.
+               (Y-extent . ,(p 'vo:grob::stencil-height)))))
+          (PercentRepeatCounter
+           ,(percent-repeat-counter-properties p))
+          (DoublePercentRepeat
+           ,(present-properties
+             `((stencil
+                . ,(p 'vo:percent-repeat-item-interface::double-percent))
+               (non-musical . #t)
+               (break-visibility . #(#f #t #f))
+               (slope . 1.0)
+               (thickness . 0.48)
+               (slash-negative-kern . 1.6)
+               (dot-negative-kern . 0.75)
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(drawn-height p)))))
+          (DoublePercentRepeatCounter
+           ,(append '((non-musical . #t))
+                    (percent-repeat-counter-properties p)))
+          (RepeatSlash
+           ,(repeat-slash-properties p))
+          (DoubleRepeatSlash
+           ,(repeat-slash-properties p))
           (RehearsalMark
            ,(present-properties
              `((after-line-breaking
@@ -1171,7 +1251,8 @@ en dash."
            ,(present-properties
              ;; Placed above the staves of the system it is in, not
              ;; stacked among them.
-             `((axes . (1))
+             `((after-line-breaking . ,volta-bracket-spanner::remove-empty)
+               (axes . (1))
                (direction . 1)
                (no-alignment . #t)
                (side-axis . 1)
@@ -1297,6 +1378,22 @@ once."
                staff-symbol-referencer-interface font-interface)
      (NoteSpacing Item grob-interface item-interface spacing-interface
                   note-spacing-interface)
+     (PercentRepeat Spanner grob-interface spanner-interface
+                    multi-measure-interface multi-measure-rest-interface
+                    percent-repeat-item-interface font-interface)
+     (PercentRepeatCounter Spanner grob-interface spanner-interface
+                           side-position-interface self-alignment-interface
+                           font-interface text-interface)
+     (DoublePercentRepeat Item grob-interface item-interface
+                          percent-repeat-item-interface font-interface)
+     (DoublePercentRepeatCounter Item grob-interface item-interface
+                                 side-position-interface
+                                 self-alignment-interface font-interface
+                                 text-interface)
+     (RepeatSlash Item grob-interface item-interface
+                  percent-repeat-item-interface font-interface)
+     (DoubleRepeatSlash Item grob-interface item-interface
+                        percent-repeat-item-interface font-interface)
      (RehearsalMark Item grob-interface item-interface
                     break-alignable-interface side-position-interface
                     self-alignment-interface font-interface text-interface)

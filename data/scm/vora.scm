@@ -370,6 +370,8 @@ every key is a symbol or a string."
     vo:enclosing-bracket::print vo:enclosing-bracket::width
     ;; Repeats.
     vo:volta-bracket-interface::print
+    vo:percent-repeat-item-interface::beat-slash
+    vo:percent-repeat-item-interface::double-percent
     ;; Span bars and system-start delimiters.
     vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
     span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset
