@@ -52,6 +52,7 @@ Context::mark_smob () const
   acceptance_.mark ();
   scm_gc_mark (implementation_);
   scm_gc_mark (infant_event_);
+  scm_gc_mark (set_origins_);
   // A voice kept by a variable keeps its tree.
   if (parent_)
     scm_gc_mark (parent_->self_cell ());
@@ -365,7 +366,8 @@ Context::change_parent (SCM sev)
 bool
 Context::accept_property_event (Stream_event *ev, SCM sym, SCM value)
 {
-  if (!type_check_assignment (sym, value, vo_symbol2scm ("translation-type?")))
+  if (!type_check_assignment (sym, value, vo_symbol2scm ("translation-type?"),
+                              ev))
     return false;
   if (scm_is_eq (get_property (ev, "once"), SCM_BOOL_T))
     add_global_finalization (make_revert_finalization (sym));
@@ -382,8 +384,29 @@ Context::set_property_from_event (SCM sev)
   if (!scm_is_symbol (sym))
     return;
   SCM const value = get_property (ev, "value");
-  if (accept_property_event (ev, sym, value))
-    internal_set_property (sym, value);
+  if (!accept_property_event (ev, sym, value))
+    return;
+  internal_set_property (sym, value);
+  if (Input const *where = ev->origin ())
+    {
+      SCM const entry = scm_cons (value, where->smobbed_copy ());
+      SCM const old = scm_assq (sym, set_origins_);
+      if (scm_is_pair (old))
+        scm_set_cdr_x (old, entry);
+      else
+        set_origins_ = scm_acons (sym, entry, set_origins_);
+    }
+}
+
+Input const *
+Context::property_origin (SCM sym) const
+{
+  SCM const entry = scm_assq_ref (set_origins_, sym);
+  SCM value;
+  if (!scm_is_pair (entry) || !here_defined (sym, &value)
+      || !scm_is_eq (value, scm_car (entry)))
+    return nullptr;
+  return unsmob<Input> (scm_cdr (entry));
 }
 
 void

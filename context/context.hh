@@ -57,6 +57,9 @@ public:
     internal_set_property (sym, value);
   }
   void unset_property (SCM sym);
+  // Where the \set that gave SYM its present value here stands; null when
+  // the value came another way.
+  Input const *property_origin (SCM sym) const;
   // The own table as an alist sorted by name.
   SCM properties_as_alist () const;
   SCM properties_dict () const { return properties_; }
@@ -158,6 +161,8 @@ protected:
   SCM definition_ = SCM_EOL;
   SCM definition_mods_ = SCM_EOL;
   SCM properties_ = SCM_EOL;
+  // (symbol value . origin) for each property set by an event here.
+  SCM set_origins_ = SCM_EOL;
   SCM children_ = SCM_EOL;
   Acceptance_set acceptance_;
   bool adopts_grandchildren_ = false;

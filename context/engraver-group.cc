@@ -216,14 +216,14 @@ Engraver_group::override (SCM sev)
   SCM const value = get_property (ev, "value");
   if (scm_is_eq (get_property (ev, "once"), SCM_BOOL_T))
     {
-      SCM const token = gpi.temporary_override (path, value);
+      SCM const token = gpi.temporary_override (path, value, ev);
       if (scm_is_pair (token))
         if (Global_context *g = ::find_global_context (context_))
           g->add_finalization (scm_list_4 (vo_context_matched_pop_property_proc,
                                            context_->self_cell (), sym, token));
     }
   else
-    gpi.push (path, value);
+    gpi.push (path, value, ev);
 }
 
 void

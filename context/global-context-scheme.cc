@@ -108,9 +108,10 @@ VO_DEFINE (vo_run_translator, "vo:run-translator", 2, 1, 0,
   vo_make_global_translator (g);
   // Grobs that no score engraver took are released with the run.
   size_t const mark = untypeset_grobs_mark ();
+  unsigned long const refusals = Depth_guard::refusals ();
   SCM const found = vo_interpret_music_expression (mus, g);
   release_untypeset_grobs (mark);
-  if (scm_is_false (found))
+  if (scm_is_false (found) && Depth_guard::refusals () == refusals)
     warning (_ ("no music found in score"));
   return g;
 }
@@ -130,7 +131,11 @@ VO_DEFINE (vo_format_output, "vo:format-output", 1, 0, 0, (SCM context),
 SCM
 translator_score_run (SCM music, SCM def)
 {
+  // Music too deep to be walked whole is dropped, not engraved in part.
+  unsigned long const refusals = Depth_guard::refusals ();
   SCM const g = vo_run_translator (music, def, SCM_UNDEFINED);
+  if (Depth_guard::refusals () != refusals)
+    return SCM_BOOL_F;
   SCM const out = vo_format_output (g);
   return unsmob<Music_output> (out) ? out : SCM_BOOL_F;
 }

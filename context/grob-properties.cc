@@ -52,20 +52,21 @@ Grob_property_info::check_path (SCM path) const
 }
 
 SCM
-Grob_property_info::push (SCM path, SCM value)
+Grob_property_info::push (SCM path, SCM value, Diagnostics const *where)
 {
   if (!create () || !check_path (path))
     return SCM_EOL;
   SCM const symbol = SCM_CAR (path);
   if (scm_is_null (SCM_CDR (path)))
     {
-      if (!typecheck_grob (symbol, value))
+      if (!typecheck_grob (symbol, value, where))
         return SCM_EOL;
       SCM const entry = scm_cons (symbol, value);
       props_->alist_ = scm_cons (entry, props_->alist_);
       return entry;
     }
-  if (!typecheck_grob (symbol, nested_create_alist (SCM_CDR (path), value)))
+  if (!typecheck_grob (symbol, nested_create_alist (SCM_CDR (path), value),
+                       where))
     return SCM_EOL;
   SCM const entry = scm_cons (path, value);
   props_->alist_ = scm_cons (entry, props_->alist_);
@@ -74,9 +75,10 @@ Grob_property_info::push (SCM path, SCM value)
 }
 
 SCM
-Grob_property_info::temporary_override (SCM path, SCM value)
+Grob_property_info::temporary_override (SCM path, SCM value,
+                                        Diagnostics const *where)
 {
-  SCM const entry = push (path, value);
+  SCM const entry = push (path, value, where);
   if (!scm_is_pair (entry))
     return entry;
   if (scm_is_symbol (SCM_CAR (entry)))
@@ -197,17 +199,18 @@ Grob_property_info::updated ()
 }
 
 bool
-typecheck_grob (SCM symbol, SCM value)
+typecheck_grob (SCM symbol, SCM value, Diagnostics const *where)
 {
   while (Unpure_pure_container const *upc = unsmob<Unpure_pure_container> (value))
     {
-      if (!typecheck_grob (symbol, upc->unpure_part ()))
+      if (!typecheck_grob (symbol, upc->unpure_part (), where))
         return false;
       value = upc->pure_part ();
     }
   if (vo_is_procedure (value))
     return true;
-  return type_check_assignment (symbol, value, vo_symbol2scm ("backend-type?"));
+  return type_check_assignment (symbol, value, vo_symbol2scm ("backend-type?"),
+                                where);
 }
 
 void

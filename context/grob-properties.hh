@@ -4,6 +4,7 @@
 #include "smobs.hh"
 
 class Context;
+class Diagnostics;
 
 // The property stack of one grob name in one context: the context's own
 // settings, newest first, in front of the parent's effective list.
@@ -40,8 +41,10 @@ public:
   bool check ();
   Grob_property_info find ();
   bool create ();
-  SCM push (SCM path, SCM value);
-  SCM temporary_override (SCM path, SCM value);
+  // A failed type check is located at WHERE when given.
+  SCM push (SCM path, SCM value, Diagnostics const *where = nullptr);
+  SCM temporary_override (SCM path, SCM value,
+                          Diagnostics const *where = nullptr);
   SCM temporary_revert (SCM path);
   void pop (SCM path);
   void matched_pop (SCM cell);
@@ -58,7 +61,8 @@ private:
   Grob_properties *props_;
 };
 
-bool typecheck_grob (SCM symbol, SCM value);
+bool typecheck_grob (SCM symbol, SCM value,
+                     Diagnostics const *where = nullptr);
 // Runs the operations (push, pop, assign, apply, unset) in order; other
 // tags are ignored.
 void apply_property_operations (Context *c, SCM ops);

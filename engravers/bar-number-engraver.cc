@@ -88,7 +88,15 @@ Bar_number_engraver::process_music ()
   SCM const visible = get_property (this, "barNumberVisibility");
   if (!scm_is_number (number) || !vo_is_procedure (visible))
     return;
-  if (!scm_is_eq (call_user_procedure (nullptr, visible,
+  // An error of the procedure is located at the \set that gave it.
+  SCM unused;
+  Context const *const holder
+    = context ()->where_defined (vo_symbol2scm ("barNumberVisibility"),
+                                 &unused);
+  Origin_diagnostics const where (holder ? holder->property_origin (
+                                    vo_symbol2scm ("barNumberVisibility"))
+                                         : nullptr);
+  if (!scm_is_eq (call_user_procedure (&where, visible,
                                        scm_list_2 (number, position)),
                   SCM_BOOL_T))
     return;

@@ -15,10 +15,13 @@ char const *const Prob::type_p_name_ = "vo:prob?";
 
 int Depth_guard::depth_ = 0;
 bool Depth_guard::reported_ = false;
+unsigned long Depth_guard::refusals_ = 0;
 
 Depth_guard::Depth_guard (Diagnostics const *where)
   : ok_ (++depth_ <= limit_)
 {
+  if (!ok_)
+    refusals_++;
   if (!ok_ && !reported_)
     {
       reported_ = true;

@@ -95,6 +95,9 @@ public:
   // At the end of a request, and for a throw that leaves every walk (the
   // guards it skips never end).
   static void abandon_all () { depth_ = 0, reported_ = false; }
+  // How many guards have refused so far; a walk that saw this grow met
+  // music too deep for it.
+  static unsigned long refusals () { return refusals_; }
 
   static constexpr int limit_ = 400;
 
@@ -102,6 +105,7 @@ private:
   bool ok_;
   static int depth_;
   static bool reported_;
+  static unsigned long refusals_;
 };
 
 #endif // PROB_HH

@@ -810,7 +810,7 @@ Vora_lexer::end_of_file ()
       if (YY_START != main_input_end)
         {
           error_level_ |= 1;
-          unfinished_pending_ = true;
+          unfinished_pending_ = !syntax_error_seen_;
           unfinished_at_ = here_input ();
           while (YY_START != main_input_end && yy_start_stack_ptr > 0)
             pop_state ();

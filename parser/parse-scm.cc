@@ -127,13 +127,27 @@ internal_parse_embedded_scheme (void *data)
   scm_set_port_conversion_strategy_x (port, vo_symbol2scm ("substitute"));
   scm_set_port_filename_x (port, vo_string2scm (file->name_string ()));
   scm_set_port_line_x (port, scm_from_int64 (std::max<int64_t> (line - 1, 0)));
-  scm_set_port_column_x (port,
-                         scm_from_int64 (std::max<int64_t> (column - 1, 0)));
+  scm_set_port_column_x (port, scm_from_int64 (column));
 
   bool const spread = length && *pos == '@';
   if (spread)
     scm_read_char (port);
   SCM form = scm_read (port);
+  // The reader counts true columns (a #{ inside needs them); the form
+  // itself is placed at its #.
+  if (scm_is_pair (form) && column > 0)
+    {
+      SCM const sym = vo_symbol2scm ("column");
+      SCM props = SCM_EOL;
+      for (SCM p = scm_source_properties (form); scm_is_pair (p);
+           p = SCM_CDR (p))
+        props = scm_cons (scm_is_pair (SCM_CAR (p))
+                              && scm_is_eq (SCM_CAAR (p), sym)
+                            ? scm_cons (sym, scm_from_int64 (column - 1))
+                            : SCM_CAR (p),
+                          props);
+      scm_set_source_properties_x (form, scm_reverse_x (props, SCM_EOL));
+    }
   size_t const consumed = scm_to_size_t (scm_ftell (port));
   ps->location.set (file, pos, pos + consumed);
   scm_close_port (port);

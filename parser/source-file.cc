@@ -118,6 +118,8 @@ Source_file::get_counts (char const *pos, int64_t *line, int64_t *chars,
       else
         ++*column;
     }
+  if (line_start == c_str ())
+    *column += first_column_;
 }
 
 std::string
@@ -128,6 +130,9 @@ Source_file::quote_input (char const *pos) const
 
   int64_t line, chars, column, bytes;
   get_counts (pos, &line, &chars, &column, &bytes);
+  // The quote shows this text's own line: its indent counts from there.
+  if (line_slice (pos)[LEFT] == 0)
+    column -= first_column_;
   std::string const l = line_string (pos);
   size_t const cut = std::min (size_t (bytes), l.size ());
   return l.substr (0, cut) + "\n" + std::string (column, ' ') + l.substr (cut);

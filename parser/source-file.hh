@@ -46,6 +46,9 @@ public:
   void set_name (std::string const &name) { name_ = name; }
   // Makes POS read LINE; with a null POS the first line reads LINE + 1.
   void set_line (char const *pos, int64_t line);
+  // Makes the first line's columns count from COLUMN (0-based): a text
+  // taken from the middle of a line of another file.
+  void set_first_column (int64_t column) { first_column_ = column; }
 
 private:
   void init_newlines ();
@@ -54,6 +57,7 @@ private:
   std::string text_;
   std::string name_;
   int64_t line_offset_ = 0;
+  int64_t first_column_ = 0;
 };
 
 // The bytes of the regular file NAME, its first LIMIT bytes when LIMIT is

@@ -106,10 +106,15 @@ public:
   // `#' by this, however much later.
   bool is_safe_location (Input const &where) const;
   int error_level () const { return error_level_; }
-  // The main input ended inside a construct.  The grammar's syntax error
-  // at the end of input says so better; without one, the parse reports
-  // it when it is over.
-  void syntax_error_reported () { unfinished_pending_ = false; }
+  // The main input ended inside a construct.  A syntax error says so
+  // better: at the end of input it is the same fault, and before it the
+  // open construct is most likely its consequence.  Without one, the
+  // parse reports it when it is over.
+  void syntax_error_reported ()
+  {
+    syntax_error_seen_ = true;
+    unfinished_pending_ = false;
+  }
   void report_unfinished_input ();
   void set_token_slots (SCM *value, Input *location)
   {
@@ -133,6 +138,7 @@ public:
   SCM pitch_table_stack_ = SCM_EOL;
   int error_level_ = 0;
   bool unfinished_pending_ = false;
+  bool syntax_error_seen_ = false;
   Input unfinished_at_;
   // Byte offsets in the main input to closures that replace the Scheme
   // forms written there; set by a cloning parser.

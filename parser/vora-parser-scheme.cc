@@ -240,11 +240,14 @@ VO_DEFINE (vo_parser_include_string, "vo:parser-include-string", 1, 0, 0,
   return SCM_UNSPECIFIED;
 }
 
-VO_DEFINE (vo_parse_string_expression, "vo:parse-string-expression", 2, 2, 0,
-           (SCM parser_smob, SCM vo_code, SCM filename, SCM line),
+VO_DEFINE (vo_parse_string_expression, "vo:parse-string-expression", 2, 3, 0,
+           (SCM parser_smob, SCM vo_code, SCM filename, SCM line,
+            SCM column),
            "Parse the string @var{vo-code} with @var{parser-smob}, as input"
            " named @var{filename} whose first line is numbered @var{line}"
-           " plus one.  Return the value of the expression, normally music.")
+           " plus one, and whose first character stands at the 0-based"
+           " @var{column}.  Return the value of the expression, normally"
+           " music.")
 {
   Vora_parser *parser = parser_arg (parser_smob, 1, __func__);
   VO_ASSERT_TYPE (scm_is_string, vo_code, 2);
@@ -255,6 +258,13 @@ VO_DEFINE (vo_parse_string_expression, "vo:parse-string-expression", 2, 2, 0,
         vo_wrong_type_arg (__func__, 4, line, "32-bit integer");
       first_line = from_scm<int32_t> (line);
     }
+  int first_column = 0;
+  if (!SCM_UNBNDP (column) && scm_is_integer (column))
+    {
+      if (!is_scm<int32_t> (column) || from_scm<int32_t> (column) < 0)
+        vo_wrong_type_arg (__func__, 5, column, "non-negative 32-bit integer");
+      first_column = from_scm<int32_t> (column);
+    }
   if (!is_new (parser))
     {
       parser->parser_error (
@@ -264,7 +274,7 @@ VO_DEFINE (vo_parse_string_expression, "vo:parse-string-expression", 2, 2, 0,
     }
   return parser->parse_string_expression (vo_scm2string (vo_code),
                                           string_or (filename, "<string>"),
-                                          first_line);
+                                          first_line, first_column);
 }
 
 VO_DEFINE (vo_parser_parse_string, "vo:parser-parse-string", 2, 0, 0,

@@ -170,13 +170,17 @@ Vora_parser::parse_string (std::string const &text)
 
 SCM
 Vora_parser::parse_string_expression (std::string const &text,
-                                      std::string const &file_name, int line)
+                                      std::string const &file_name, int line,
+                                      int column)
 {
   lexer_->set_main_input_name (file_name);
   lexer_->new_input (file_name, text, sources ());
-  if (line)
-    if (Source_file *file = lexer_->get_source_file ())
-      file->set_line (nullptr, line);
+  if (Source_file *file = lexer_->get_source_file ())
+    {
+      if (line)
+        file->set_line (nullptr, line);
+      file->set_first_column (column);
+    }
   SCM const saved = lexer_->set_current_scope ();
   lexer_->push_extra_token (Input (), EMBEDDED_VO, SCM_UNSPECIFIED);
   SCM const result = do_yyparse ();

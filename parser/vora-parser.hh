@@ -34,8 +34,11 @@ public:
   void parse_file (std::string const &init, std::string const &name,
                    std::string const &out_name);
   void parse_string (std::string const &text);
+  // TEXT stands in FILE_NAME from line LINE + 1 (when LINE is not 0),
+  // its first character at the 0-based COLUMN.
   SCM parse_string_expression (std::string const &text,
-                               std::string const &file_name, int line);
+                               std::string const &file_name, int line,
+                               int column = 0);
   void include_string (std::string const &text);
   void parser_error (std::string const &message);
   void parser_error (Input const &location, std::string const &message);

@@ -1,6 +1,7 @@
 #include "vora-guile.hh"
 #include "request-limits.hh"
 
+#include "diagnostics.hh"
 #include "international.hh"
 #include "std-string.hh"
 #include "string-convert.hh"
@@ -658,8 +659,15 @@ vo_add_plain_predicate (SCM pred)
 }
 
 bool
-type_check_assignment (SCM sym, SCM val, SCM type_symbol)
+type_check_assignment (SCM sym, SCM val, SCM type_symbol,
+                       Diagnostics const *where)
 {
+  auto const report = [where] (std::string const &text) {
+    if (where)
+      where->warning (text);
+    else
+      warning (text);
+  };
   if (!scm_is_symbol (sym))
     return false;
   SCM pred = scm_object_property (sym, type_symbol);
@@ -674,8 +682,8 @@ type_check_assignment (SCM sym, SCM val, SCM type_symbol)
         non_fatal_error (text);
       else
         {
-          warning (text);
-          warning (_ ("skipping assignment"));
+          report (text);
+          report (_ ("skipping assignment"));
         }
       return false;
     }
@@ -691,9 +699,9 @@ type_check_assignment (SCM sym, SCM val, SCM type_symbol)
     return true;
   SCM name = vo_protected_call (Vora::type_name, scm_list_1 (pred), "",
                                 SCM_BOOL_F);
-  warning (_f ("type check for `%s' failed; value `%s' must be of type `%s'",
-               vo_symbol2string (sym).c_str (), print_scm_val (val).c_str (),
-               robust_scm2string (name, "unknown type").c_str ()));
+  report (_f ("type check for `%s' failed; value `%s' must be of type `%s'",
+              vo_symbol2string (sym).c_str (), print_scm_val (val).c_str (),
+              robust_scm2string (name, "unknown type").c_str ()));
   return false;
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class Diagnostics;
+
 // An interned symbol made once per use site and kept for the whole run.
 #define vo_symbol2scm(name)                                                    \
   ([] {                                                                        \
@@ -323,8 +325,10 @@ vo_wrong_smob_arg (R (*pred) (SCM), SCM value, int pos, char const *fname)
 
 // Whether VAL may be stored under the property SYM, by the predicate
 // that SYM carries as its object property TYPE_SYMBOL (music-type?,
-// translation-type?, backend-type?); reports why not.  #f and '() pass.
-bool type_check_assignment (SCM sym, SCM val, SCM type_symbol);
+// translation-type?, backend-type?); reports why not, located at WHERE
+// when given.  #f and '() pass.
+bool type_check_assignment (SCM sym, SCM val, SCM type_symbol,
+                            Diagnostics const *where = nullptr);
 
 // Calls PROC, a procedure that users may set, with the list ARGS under a
 // catch of every key: an error becomes one logged error at LOCATION and

@@ -23,6 +23,17 @@ protected:
   ~Diagnostics () = default;
 };
 
+// Messages located at a given place of the input (unlocated for null).
+class Origin_diagnostics final : public Diagnostics
+{
+public:
+  explicit Origin_diagnostics (Input const *where) : where_ (where) {}
+  Input const *origin () const override { return where_; }
+
+private:
+  Input const *where_;
+};
+
 // The located path, installed by Input: turns MESSAGE into the located
 // message and sets LOCATION to its prefix.
 extern void (*diagnostics_locate) (Input const &origin, std::string *message,

@@ -11,6 +11,7 @@
   "Reads the text up to @code{#@}}; returns the code that parses it."
   (let* ((file (or (port-filename port) "<string>"))
          (line (port-line port))
+         (column (port-column port))
          (text (open-output-string))
          (bytes 0)
          ;; Every character taken from PORT is also written to TEXT, so
@@ -38,7 +39,7 @@
             `(vo:parse-string-expression
               (vo:parser-clone (list ,@(reverse! closures)))
               ,(substring body 0 (- (string-length body) 2))
-              ,file ,line)))
+              ,file ,line ,column)))
          ((memv char '(#\$ #\#))
           ;; The form starts after the sign, at a spreading @ if any: the
           ;; peeked character was already taken from PORT and counted.

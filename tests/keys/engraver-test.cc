@@ -114,9 +114,13 @@ TEST (Bar_number_engraver, numbers)
       // Only #t shows; a raising procedure is one error and no number.
       {"{ \\set Score.barNumberVisibility = #(lambda (n m) 1) s1 s1 }",
        "STEP 0 ()\nSTEP 1 ()\nSTEP 2 ()\n"},
+      // Located at the \set that gave the procedure.
       {"{ \\set Score.barNumberVisibility = #(lambda (n m) (error \"no\"))"
        " s1 s1 }",
-       "STEP 0 ()\nerror: no\nSTEP 1 ()\nerror: no\nSTEP 2 ()\nlevel 1\n"},
+       "STEP 0 ()\nsource:11:3: error: no\n  \\set Score.barNumberVisibility"
+       " = #(lambda (n m) (error \"no\")) s1 s1 }\nSTEP 1 ()\nsource:11:3:"
+       " error: no\n  \\set Score.barNumberVisibility = #(lambda (n m)"
+       " (error \"no\")) s1 s1 }\nSTEP 2 ()\nlevel 1\n"},
       // A raising formatter: one error, the definition's text.
       {"{ \\set Score.barNumberFormatter = #(lambda (n m a c) (error \"no\"))"
        " \\override Score.BarNumber.text = \"x\" s1 }",

@@ -295,8 +295,8 @@ TEST (Stanza_number_engraver, numbers)
     // Not a markup: no number.
     {"StanzaNumber",
      "\\new Staff { c'4 d' } \\addlyrics { \\set stanza = #5 a b }",
-     "warning: type check for `stanza' failed; value `5' must be of type"
-     " `stanza-markup?'\n"},
+     "source:1:36: warning: type check for `stanza' failed; value `5' must be"
+     " of type `stanza-markup?'\n"},
   });
 }
 

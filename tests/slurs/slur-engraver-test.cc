@@ -47,8 +47,8 @@ TEST (Slur_engraver, pairing)
      "0 Slur slur-event Voice bounds=(0 1/4) direction=1\n"},
     // Another true value does not double (nor is it taken).
     {"(Slur bounds)", "{ \\set doubleSlurs = #1 c'4( d') }",
-     "warning: type check for `doubleSlurs' failed; value `1' must be of"
-     " type `boolean'\n"
+     "source:1:3: warning: type check for `doubleSlurs' failed; value `1'"
+     " must be of type `boolean'\n"
      "0 Slur slur-event Voice bounds=(0 1/4)\n"},
     // A direction displaces a start without one; opposite directions
     // give two slurs.
