@@ -259,4 +259,16 @@
    (tuplet-slur . ,boolean?)
    (tuplets . ,vo:grob-array?)
    ;; Volta brackets (the bracket shape properties are the tuplet bracket's).
-   (bars . ,vo:grob-array?)))
+   (bars . ,vo:grob-array?)
+   ;; Multi-measure rests and repeat signs.
+   (dot-negative-kern . ,number?)
+   (expand-limit . ,integer?)
+   (max-symbol-separation . ,number?)
+   (measure-count . ,integer?)
+   (round-up-exceptions . ,list?)
+   (round-up-to-longer-rest . ,boolean?)
+   (slash-negative-kern . ,number?)
+   (slope . ,number?)
+   (space-increment . ,number?)
+   (spacing-pair . ,pair?)
+   (usable-duration-logs . ,list?)))
