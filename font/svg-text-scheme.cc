@@ -280,7 +280,8 @@ VO_DEFINE (vo_svg_round_filled_box, "vo:svg-round-filled-box", 5, 0, 0,
   double const height = SCM_REAL_VALUE (bottom) + t;
   std::string out ("<rect");
   // Arithmetic as in the Scheme definition; a NaN writes as 0 either way.
-  if (b > 0 && width > 0 && height > 0 && (width <= b || height <= b))
+  if (b > 0 && width > 0 && height > 0
+      && (width <= b + 1e-9 || height <= b + 1e-9))
     {
       append_number_attribute (&out, "x", -l);
       append_number_attribute (&out, "y", -t);

@@ -262,8 +262,15 @@
    (bracket-text . ,vo:grob?)
    ;; Volta brackets (the bracket shape properties are the tuplet bracket's).
    (bars . ,vo:grob-array?)
-   ;; Percent and slash repeats.
+   ;; Multi-measure rests and repeat signs.
    (dot-negative-kern . ,number?)
+   (expand-limit . ,integer?)
+   (max-symbol-separation . ,number?)
+   (measure-count . ,integer?)
+   (round-up-exceptions . ,list?)
+   (round-up-to-longer-rest . ,boolean?)
    (slash-negative-kern . ,number?)
    (slope . ,number?)
-   (spacing-pair . ,pair?)))
+   (space-increment . ,number?)
+   (spacing-pair . ,pair?)
+   (usable-duration-logs . ,list?)))

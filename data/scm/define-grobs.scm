@@ -61,6 +61,31 @@ one."
                  (vo:event-property cause 'denominator))))
     (if (number? d) (number->string d) "")))
 
+(define (multi-measure-rest::calc-y-offset grob)
+  "The place of a multi-measure rest: the staff position its drawing
+chose, in half staff spaces."
+  (vo:grob-property grob 'Y-extent)
+  (let ((pos (vo:grob-property grob 'staff-position)))
+    (if (real? pos)
+        (* pos 1/2 (vo:staff-symbol-staff-space grob))
+        0)))
+
+(define (multi-measure-rest-attachment-properties p more)
+  "A text, number or script over a multi-measure rest, centred on it."
+  (present-properties
+   `(,@more
+     (direction . 1)
+     (padding . 0.4)
+     (self-alignment-X . 0)
+     (side-axis . 1)
+     (springs-and-rods . ,(p 'vo:multi-measure-rest::set-text-rods))
+     (staff-padding . 0.4)
+     (vertical-skylines . ,(ink-outline p))
+     (X-extent . ,(p 'vo:grob::stencil-width))
+     (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+     (Y-extent . ,(drawn-height p))
+     (Y-offset . ,(side-container p)))))
+
 (define (accidental-properties p more)
   "The properties of an accidental beside its note, with @var{more} first;
 @var{p} finds the native procedures."
@@ -634,6 +659,68 @@ brackets draws anything on this line (a last piece without a hook)."
                (Y-offset . ,(side-container p)))))
           (MelodyItem
            ((neutral-direction . -1)))
+          (MeasureGrouping
+           ,(present-properties
+             `((direction . 1)
+               (height . 1.5)
+               (padding . 0.5)
+               (side-axis . 1)
+               (staff-padding . 1.5)
+               (stencil . ,(p 'vo:measure-grouping::print))
+               (thickness . 1)
+               ;; From the drawing, and placed, after the line breaking
+               ;; that places its ends.
+               (vertical-skylines
+                . ,(p 'vo:grob::vertical-skylines-from-stencil))
+               (Y-extent . ,(p 'vo:grob::stencil-height))
+               (Y-offset . ,(p 'vo:side-position-interface::y-aligned-side)))))
+          (MeasureSpanner
+           ,(present-properties
+             `((connect-to-neighbor
+                . ,(p 'vo:measure-spanner::calc-connect-to-neighbors))
+               (direction . 1)
+               (edge-height . (0.7 . 0.7))
+               (font-size . -2)
+               (side-axis . 1)
+               (spacing-pair . (staff-bar . staff-bar))
+               (staff-padding . 0.5)
+               (stencil . ,(p 'vo:measure-spanner::print))
+               (vertical-skylines
+                . ,(p 'vo:grob::vertical-skylines-from-stencil))
+               (Y-extent . ,(p 'vo:grob::stencil-height))
+               (Y-offset . ,(p 'vo:side-position-interface::y-aligned-side)))))
+          (MultiMeasureRest
+           ,(present-properties
+             `((bound-padding . 0.5)
+               (expand-limit . 10)
+               (hair-thickness . 2.0)
+               (max-symbol-separation . 8.0)
+               (minimum-length . 5.0)
+               (round-up-exceptions . ())
+               (round-up-to-longer-rest . #f)
+               (space-increment . 2.0)
+               ;; After the clef, key and time of a line's first bar.
+               (spacing-pair . (break-alignment . break-alignment))
+               (springs-and-rods . ,(p 'vo:multi-measure-rest::set-spacing-rods))
+               (stencil . ,(p 'vo:multi-measure-rest::print))
+               (thick-thickness . 6.6)
+               (usable-duration-logs . (-3 -2 -1 0))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               ;; The symbol's height does not depend on the breaking.
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:multi-measure-rest::height)))
+               (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                             multi-measure-rest::calc-y-offset)))))
+          (MultiMeasureRestNumber
+           ,(multi-measure-rest-attachment-properties
+             p `((font-series . bold)
+                 (stencil . ,(p 'vo:text-interface::print)))))
+          (MultiMeasureRestText
+           ,(multi-measure-rest-attachment-properties
+             p `((stencil . ,(p 'vo:text-interface::print)))))
+          (MultiMeasureRestScript
+           ,(multi-measure-rest-attachment-properties
+             p `((stencil . ,(p 'vo:script-interface::print)))))
           (StanzaNumber
            ,(present-properties
              `((stencil . ,(p 'vo:text-interface::print))
@@ -1366,6 +1453,22 @@ once."
                     break-alignable-interface side-position-interface
                     self-alignment-interface font-interface text-interface)
      (MelodyItem Item melody-spanner-interface)
+     (MeasureGrouping Spanner measure-grouping-interface
+                      side-position-interface)
+     (MeasureSpanner Spanner measure-spanner-interface line-interface
+                     side-position-interface font-interface text-interface)
+     (MultiMeasureRest Spanner multi-measure-rest-interface
+                       multi-measure-interface rest-interface
+                       staff-symbol-referencer-interface font-interface)
+     (MultiMeasureRestNumber Spanner multi-measure-interface
+                             side-position-interface self-alignment-interface
+                             font-interface text-interface)
+     (MultiMeasureRestText Spanner multi-measure-interface
+                           side-position-interface self-alignment-interface
+                           font-interface text-interface)
+     (MultiMeasureRestScript Spanner multi-measure-interface script-interface
+                             side-position-interface self-alignment-interface
+                             font-interface)
      (StanzaNumber Item stanza-number-interface side-position-interface
                    text-interface font-interface)
      (VowelTransition Spanner)

@@ -14,6 +14,7 @@
                  hyphen-event extender-event tempo-change-event tie-event
                  span-event percent-event double-percent-event
                  repeat-slash-event multi-measure-rest-event
+                 multi-measure-text-event multi-measure-articulation-event
                  break-event label-event spacing-section-event
                  staff-span-event key-change-event alternative-event
                  laissez-vibrer-event repeat-tie-event
@@ -255,6 +256,35 @@ serves the repetitions that the others leave."
                      (acc (cons body acc)))
                 (loop (1+ i) (if (< k n) (cons (list-ref alts k) acc) acc))))))))
 
+(define (multi-measure-rest-elements music)
+  "One chord holding the rest of @var{music} and its post-events: texts and
+articulations become those of a multi-measure rest."
+  (define (copy-props from to props)
+    (for-each (lambda (p)
+                (let ((v (vo:music-property from p)))
+                  (if (not (null? v)) (vo:music-set-property! to p v))))
+              props)
+    to)
+  (define (convert e)
+    (let ((types (vo:music-property e 'types)))
+      (cond ((not (list? types)) e)
+            ((memq 'text-script-event types)
+             (copy-props e (make-music 'MultiMeasureTextEvent)
+                         '(text direction tweaks origin)))
+            ((memq 'articulation-event types)
+             (copy-props e (make-music 'MultiMeasureArticulationEvent)
+                         '(articulation-type direction tweaks origin)))
+            (else e))))
+  (let ((rest (copy-props music (make-music 'MultiMeasureRestEvent)
+                          '(duration origin)))
+        (posts (vo:music-property music 'articulations)))
+    (list (make-music 'EventChord
+                      'elements
+                      (cons rest (map convert (filter vo:music?
+                                                      (if (list? posts)
+                                                          posts
+                                                          '()))))))))
+
 (define (music-duration-logs music)
   "The duration logs of the rhythmic events in @var{music}, in order."
   (let ((d (vo:music-property music 'duration))
@@ -366,7 +396,15 @@ repetition."
     (VowelTransitionEvent
      (types . (post-event event vowel-transition-event)))
     (MultiMeasureRestMusic
+     (iterator-ctor . ,(iterator 'vo:sequential-iterator::constructor))
+     (elements-callback . ,multi-measure-rest-elements)
      (types . (multi-measure-rest)))
+    (MultiMeasureRestEvent
+     (types . (event multi-measure-rest-event)))
+    (MultiMeasureTextEvent
+     (types . (post-event event multi-measure-text-event)))
+    (MultiMeasureArticulationEvent
+     (types . (post-event event multi-measure-articulation-event)))
     (ApplyContext
      (iterator-ctor . ,(iterator 'vo:apply-context-iterator::constructor))
      (types . (apply-context)))

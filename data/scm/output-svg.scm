@@ -326,12 +326,13 @@ rounded with circles of diameter @var{blot}: a rectangle inset by half the
 blot, stroked with the blot's width.  A box no larger than the blot
 across (a ledger line rounded by its own thickness) would leave a
 rectangle of no height or width, which viewers do not draw: it is the
-whole box with rounded corners, filled."
+whole box with rounded corners, filled (also when rounding leaves it a
+hair wider than the blot)."
   (let ((inset (/ blot 2))
         (width (+ left right))
         (height (+ bottom top)))
     (if (and (> blot 0) (> width 0) (> height 0)
-             (or (<= width blot) (<= height blot)))
+             (or (<= width (+ blot 1e-9)) (<= height (+ blot 1e-9))))
         (element "rect"
                  `(x . ,(- left))
                  `(y . ,(- top))

@@ -93,6 +93,7 @@
    (busyGrobs . ,list?)
    (currentBarNumber . ,integer?)
    (midiChannelMapping . ,symbol?)
+   (restNumberThreshold . ,integer?)
    (rootSystem . ,vo:grob?)
    (skipBars . ,boolean?)
    (skipTypesetting . ,boolean?)

@@ -372,6 +372,11 @@ every key is a symbol or a string."
     vo:volta-bracket-interface::print
     vo:percent-repeat-item-interface::beat-slash
     vo:percent-repeat-item-interface::double-percent
+    ;; Multi-measure rests and measure brackets.
+    vo:multi-measure-rest::print vo:multi-measure-rest::percent
+    vo:multi-measure-rest::height vo:multi-measure-rest::set-spacing-rods
+    vo:multi-measure-rest::set-text-rods vo:measure-grouping::print
+    vo:measure-spanner::print vo:measure-spanner::calc-connect-to-neighbors
     ;; Span bars and system-start delimiters.
     vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
     span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset
