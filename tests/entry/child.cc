@@ -121,10 +121,37 @@ start_library ()
   VoraEx::initialize ("/no/such/dir/bin/vorantel");
 }
 
+namespace
+{
+SCM
+eval_body (void *expr)
+{
+  return scm_c_eval_string (static_cast<const std::string *> (expr)->c_str ());
+}
+
+SCM
+eval_failed (void *expr, SCM key, SCM args)
+{
+  fprintf (stderr, "uncaught Scheme error in the child, evaluating %s: %s\n",
+           static_cast<const std::string *> (expr)->c_str (),
+           vo_error_message (key, args).c_str ());
+  fflush (nullptr);
+  _exit (1);
+}
+} // namespace
+
+SCM
+eval_checked (const std::string &expr)
+{
+  return scm_internal_catch (SCM_BOOL_T, eval_body,
+                             const_cast<std::string *> (&expr), eval_failed,
+                             const_cast<std::string *> (&expr));
+}
+
 std::string
 eval_to_string (const std::string &expr)
 {
-  return vo_scm_write_string (scm_c_eval_string (expr.c_str ()));
+  return vo_scm_write_string (eval_checked (expr));
 }
 
 void

@@ -3,6 +3,8 @@
 #ifndef CHILD_HH
 #define CHILD_HH
 
+#include <libguile.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,7 +33,12 @@ Env staged_env (Env extra = {});
 // Starts the library with the staged data directory.
 void start_library ();
 
-// The written form of evaluating EXPR in the current module.
+// The value of evaluating EXPR in the current module.  An uncaught
+// error ends the child with status 1 and the error's text on its
+// standard error: without a catch, the interpreter would go on in a
+// broken state.
+SCM eval_checked (const std::string &expr);
+// Its written form.
 std::string eval_to_string (const std::string &expr);
 
 // A fresh directory under the test's temporary directory.

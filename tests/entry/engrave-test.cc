@@ -32,6 +32,7 @@ scheme_parse (const std::string &init, const std::string &name,
 {
   parse_args = {init, name, base};
   scm_c_define ("request-base", vo_string2scm (base));
+  // The request's own catch sees what this throws.
   scm_c_eval_string (parse_code.c_str ());
   return 0;
 }
@@ -54,7 +55,7 @@ void
 start_road ()
 {
   start_library ();
-  scm_c_eval_string (
+  eval_checked (
       "(save-module-excursion (lambda ()"
       "  (set-current-module (resolve-module '(vora)))"
       "  (for-each primitive-load-path '(\"book\" \"markup\" \"output-road\" \"toplevel\"))))");
@@ -352,7 +353,7 @@ TEST (Engrave, RequestSourcesLeaveTheList)
       }
     printf ("===\n%zu %d\n", sizes[1] - sizes[0],
             VoraEx::sources_.find_file (output_base_name (text) + ".vo") != nullptr);
-    scm_c_eval_string ("(gc)");
+    eval_checked ("(gc)");
     printf ("%s\n", eval_to_string ("(vo:input-file-line-char-column"
                                      " (@ (guile-user) kept))").c_str ());
   });
@@ -446,3 +447,21 @@ TEST (Engrave, MissingInitFile)
   EXPECT_EQ (r.status, 0) << r.err;
 }
 } // namespace
+
+
+// An error that nothing catches ends the child with a failure and its
+// text, not with a success or a hang.
+TEST (ChildRunner, UncaughtErrorFailsWithItsText)
+{
+  Child_result r = run_child (staged_env (), [] {
+    start_library ();
+    eval_to_string ("(car '())");
+    printf ("not reached\n");
+  });
+  EXPECT_EQ (r.status, 1);
+  EXPECT_EQ (r.out, "");
+  EXPECT_TRUE (contains (r.err, "uncaught Scheme error in the child,"
+                                " evaluating (car '()): "))
+      << r.err;
+  EXPECT_TRUE (contains (r.err, "Wrong type")) << r.err;
+}

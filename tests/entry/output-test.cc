@@ -46,7 +46,7 @@ TEST (OutputPort, BytesWithFinalNul)
         std::string expr = std::string ("(let ((p (open-output-string)))"
                                         " (display \"")
                            + text + "\" p) (vox:output-port \"f.svg\" p))";
-        scm_c_eval_string (expr.c_str ());
+        eval_checked (expr.c_str ());
       }
   });
   EXPECT_EQ (r.out, "output f.svg: 61 62 63 00 \n"
@@ -98,7 +98,7 @@ TEST (OutputPort, HostCallbackFailures)
             throw std::runtime_error ("disk full");
           };
     VoraEx::options_.midi_callback = nullptr;
-    scm_c_eval_string ("(vox:output-port \"x.svg\" (open-output-string))");
+    eval_checked ("(vox:output-port \"x.svg\" (open-output-string))");
     on_midi_output ("x.midi", Buffer<unsigned char>{});
     printf ("survived\n");
   });
@@ -113,8 +113,8 @@ TEST (Usage, FiveLines)
 {
   Child_result r = run_child (staged_env (), [] {
     start_library ();
-    scm_c_eval_string ("(vo:usage)");
-    scm_c_eval_string ("(vox:print \"printed\")");
+    eval_checked ("(vo:usage)");
+    eval_checked ("(vox:print \"printed\")");
   });
   EXPECT_EQ (r.out, "Usage: vorantel [OPTION]... FILE...\n\n"
                     "Typeset music and/or produce MIDI from FILE.\n\n"

@@ -45,15 +45,15 @@ TEST (ProgramOption, SetAndMirror)
       },
       [] {
         printf ("flags %d %d\n", debug_skylines, be_safe_global);
-        scm_c_eval_string ("(vo:set-option 'no-safe)");
+        eval_checked ("(vo:set-option 'no-safe)");
         printf ("safe %d\n", be_safe_global);
-        scm_c_eval_string ("(vo:set-option 'max-markup-depth 7)");
+        eval_checked ("(vo:set-option 'max-markup-depth 7)");
         printf ("true-but-not-#t %d\n",
                 get_program_option ("max-markup-depth"));
         printf ("print-pages %d\n", get_program_option ("print-pages"));
         printf ("datadir %s\n",
                 eval_to_string ("(vo:get-option 'datadir)").c_str ());
-        scm_c_eval_string ("(vo:set-option 'backend 'svg)");
+        eval_checked ("(vo:set-option 'backend 'svg)");
         printf ("backend %s\n", get_output_backend_name ().c_str ());
       });
   EXPECT_EQ (r.out, "#t\n#f\n#t\n#f\n\"yes\"\n#t\n#t\n7\n#f\n"
@@ -96,7 +96,7 @@ TEST (ProgramOption, HelpText)
   Child_result r = run_child (staged_env (), [] {
     start_library ();
     // Specs of 25 and 26 characters: "  " + name + " (" + "#f" + ")".
-    scm_c_eval_string (
+    eval_checked (
         "(begin (vo:add-option 'aaaaaaaaaaaaaaaaaa #f \"twenty-five\")"
         "       (vo:add-option 'bbbbbbbbbbbbbbbbbbb #f \"twenty-six\")"
         "       (vo:add-option 'ccc #t \"line one\nline two\")"
