@@ -27,6 +27,7 @@ Simple_spacer::add_spring (Spring const &spring)
     {
       block_dirty_.push_back (true);
       block_min_.push_back (infinity);
+      block_min_distance_.push_back (0.0);
     }
   block_dirty_.back () = true;
 }
@@ -59,6 +60,41 @@ Simple_spacer::springs_changed (int l, int r, bool distances)
     block_dirty_[b] = true;
 }
 
+void
+Simple_spacer::refresh_block (int b)
+{
+  double bm = infinity;
+  double sum = 0.0;
+  for (int k = b * block; k < (b + 1) * block; k++)
+    {
+      bm = std::min (bm, springs_[k].blocking_force ());
+      sum += springs_[k].min_distance ();
+    }
+  block_min_[b] = bm;
+  block_min_distance_[b] = sum;
+  block_dirty_[b] = false;
+}
+
+// The sum of the minimum distances of springs L .. R - 1, added by
+// blocks: close to, not exactly, the sum in their order.
+double
+Simple_spacer::min_distance_sum (int l, int r)
+{
+  double sum = 0.0;
+  for (int i = l; i < r;)
+    if (i % block == 0 && i + block <= r)
+      {
+        int const b = i / block;
+        if (block_dirty_[b])
+          refresh_block (b);
+        sum += block_min_distance_[b];
+        i += block;
+      }
+    else
+      sum += springs_[i++].min_distance ();
+  return sum;
+}
+
 double
 Simple_spacer::min_blocking_force (int l, int r)
 {
@@ -68,13 +104,7 @@ Simple_spacer::min_blocking_force (int l, int r)
       {
         int const b = i / block;
         if (block_dirty_[b])
-          {
-            double bm = infinity;
-            for (int k = i; k < i + block; k++)
-              bm = std::min (bm, springs_[k].blocking_force ());
-            block_min_[b] = bm;
-            block_dirty_[b] = false;
-          }
+          refresh_block (b);
         m = std::min (m, block_min_[b]);
         i += block;
       }
@@ -181,6 +211,54 @@ Simple_spacer::apply_rod_force (int l, int r, double f)
     springs_changed (l, r, false);
 }
 
+// Whether the binding rod from L to R, DIST long, finds a force below
+// every blocking force of its range, all at most 0, so that folding it
+// in only sets each spring's blocking force to itself.  So it is where
+// the range, every spring at its minimum, is longer than DIST by more
+// than rod_force's tolerance per spring, and the rod compresses: rod_force
+// then walks the force down from the linear estimate in equal steps, of
+// at least that excess per spring, and stops only where a step shortens
+// the range by at most its tolerance, which no step above the least
+// blocking force does while the spring that has it gives more than that.
+// The bounds come from the running sums, with room for their rounding.
+bool
+Simple_spacer::rod_changes_nothing (int l, int r, double dist)
+{
+  // Short ranges whose sums are not at hand are cheap to walk.
+  if (l >= r || std::size_t (r) > sums_valid_)
+    return false;
+  double const n = r - l;
+  double const ideal = sum_distance_[r] - sum_distance_[l];
+  double const den = sum_compress_[r] - sum_compress_[l];
+  double const den_margin = 1e-9 * sum_compress_[r];
+  if (!(den > 2 * den_margin))
+    return false;
+  double const shortest = min_distance_sum (l, r);
+  double const margin
+    = 1e-9 * (sum_distance_[r] + shortest + std::fabs (dist)) + 1e-12;
+  if (!(dist < ideal - margin))
+    return false;
+  double const step = (shortest - margin - dist) / n * (1 - 1e-9);
+  if (!(step > epsilon * (1 + 1e-9)))
+    return false;
+  // The spring that blocks first, the one of those that gives most.
+  double least = infinity;
+  double give = 0.0;
+  for (int i = l; i < r; i++)
+    {
+      Spring const &sp = springs_[i];
+      double const b = sp.blocking_force ();
+      if (b < least || (b == least && sp.inverse_compress_strength () > give))
+        {
+          least = b;
+          give = sp.inverse_compress_strength ();
+        }
+    }
+  return least <= 0.0
+         && step * give * (1 - 1e-9)
+              > epsilon * (1 + 1e-9) + 1e-9 * (ideal + shortest) + 1e-12;
+}
+
 void
 Simple_spacer::add_rod (int l, int r, double dist)
 {
@@ -194,6 +272,13 @@ Simple_spacer::add_rod (int l, int r, double dist)
   Rod_estimate est;
   if (!rod_binds (l, r, dist, &est))
     return;
+  if (rod_changes_nothing (l, r, dist))
+    {
+      for (int i = l; i < r; i++)
+        springs_[i].set_blocking_force (springs_[i].blocking_force ());
+      springs_changed (l, r, false);
+      return;
+    }
 
   double const f = est.known_ ? rod_force (l, r, dist, est.ideal_, est.stiffness_)
                               : heuristic_rod_force (l, r, dist);
@@ -265,6 +350,7 @@ Simple_spacer::assign (Simple_spacer const &from, std::size_t n,
   sums_valid_ = 0;
   std::size_t const blocks = (springs_.size () + block - 1) / block;
   block_min_.assign (blocks, infinity);
+  block_min_distance_.assign (blocks, 0.0);
   block_dirty_.assign (blocks, true);
 }
 

@@ -133,6 +133,7 @@ class Simple_spacer
   std::vector<double> sum_compress_ {0.0};
   std::size_t sums_valid_ = 0;
   std::vector<double> block_min_;
+  std::vector<double> block_min_distance_;
   std::vector<bool> block_dirty_;
 
   // A spring's blocking force and the strength it gives way with, and
@@ -150,11 +151,14 @@ class Simple_spacer
   double compress_line (double current);
   void update_sums (std::size_t upto);
   void springs_changed (int l, int r, bool distances);
+  void refresh_block (int b);
   double min_blocking_force (int l, int r);
+  double min_distance_sum (int l, int r);
   bool rod_binds (int l, int r, double dist, Rod_estimate *estimate = nullptr);
   double rod_force (int l, int r, double dist, double ideal, double k) const;
   Spring_sums sums () const;
   void apply_rod_force (int l, int r, double f);
+  bool rod_changes_nothing (int l, int r, double dist);
 
 public:
   Simple_spacer ();
