@@ -28,6 +28,8 @@ Simple_spacer::add_spring (Spring const &spring)
       block_dirty_.push_back (true);
       block_min_.push_back (infinity);
       block_min_distance_.push_back (0.0);
+      block_give_.push_back (0.0);
+      block_unsettled_.push_back (true);
     }
   block_dirty_.back () = true;
 }
@@ -60,39 +62,79 @@ Simple_spacer::springs_changed (int l, int r, bool distances)
     block_dirty_[b] = true;
 }
 
+namespace
+{
+// Whether setting the blocking force of SP to itself would change it.
+bool
+unsettled (Spring const &sp)
+{
+  double const b = sp.blocking_force ();
+  double const s
+    = b < 0 ? sp.inverse_compress_strength () : sp.inverse_stretch_strength ();
+  return std::isinf (b) || sp.distance () + b * s > sp.min_distance ();
+}
+
+void
+add_to_state (double b, double give, double min_distance, bool unsettled,
+              double *least, double *most, double *sum, bool *any)
+{
+  if (b < *least || (b == *least && give > *most))
+    {
+      *least = b;
+      *most = give;
+    }
+  *sum += min_distance;
+  *any = *any || unsettled;
+}
+} // namespace
+
 void
 Simple_spacer::refresh_block (int b)
 {
   double bm = infinity;
+  double give = 0.0;
   double sum = 0.0;
+  bool any = false;
   for (int k = b * block; k < (b + 1) * block; k++)
     {
-      bm = std::min (bm, springs_[k].blocking_force ());
-      sum += springs_[k].min_distance ();
+      Spring const &sp = springs_[k];
+      add_to_state (sp.blocking_force (), sp.inverse_compress_strength (),
+                    sp.min_distance (), unsettled (sp), &bm, &give, &sum, &any);
     }
   block_min_[b] = bm;
+  block_give_[b] = give;
   block_min_distance_[b] = sum;
+  block_unsettled_[b] = any;
   block_dirty_[b] = false;
 }
 
-// The sum of the minimum distances of springs L .. R - 1, added by
-// blocks: close to, not exactly, the sum in their order.
-double
-Simple_spacer::min_distance_sum (int l, int r)
+// The least blocking force of springs L .. R - 1 and the most that a
+// spring with it gives, the sum of their minimum distances (added by
+// blocks: close to, not exactly, the sum in their order), and whether
+// any is unsettled.
+Simple_spacer::Range_state
+Simple_spacer::range_state (int l, int r)
 {
-  double sum = 0.0;
+  Range_state st {infinity, 0.0, 0.0, false};
   for (int i = l; i < r;)
     if (i % block == 0 && i + block <= r)
       {
         int const b = i / block;
         if (block_dirty_[b])
           refresh_block (b);
-        sum += block_min_distance_[b];
+        add_to_state (block_min_[b], block_give_[b], block_min_distance_[b],
+                      block_unsettled_[b], &st.least_, &st.give_,
+                      &st.min_distance_, &st.unsettled_);
         i += block;
       }
     else
-      sum += springs_[i++].min_distance ();
-  return sum;
+      {
+        Spring const &sp = springs_[i++];
+        add_to_state (sp.blocking_force (), sp.inverse_compress_strength (),
+                      sp.min_distance (), unsettled (sp), &st.least_,
+                      &st.give_, &st.min_distance_, &st.unsettled_);
+      }
+  return st;
 }
 
 double
@@ -222,7 +264,8 @@ Simple_spacer::apply_rod_force (int l, int r, double f)
 // blocking force does while the spring that has it gives more than that.
 // The bounds come from the running sums, with room for their rounding.
 bool
-Simple_spacer::rod_changes_nothing (int l, int r, double dist)
+Simple_spacer::rod_changes_nothing (int l, int r, double dist,
+                                    Range_state const &st)
 {
   // Short ranges whose sums are not at hand are cheap to walk.
   if (l >= r || std::size_t (r) > sums_valid_)
@@ -233,7 +276,7 @@ Simple_spacer::rod_changes_nothing (int l, int r, double dist)
   double const den_margin = 1e-9 * sum_compress_[r];
   if (!(den > 2 * den_margin))
     return false;
-  double const shortest = min_distance_sum (l, r);
+  double const shortest = st.min_distance_;
   double const margin
     = 1e-9 * (sum_distance_[r] + shortest + std::fabs (dist)) + 1e-12;
   if (!(dist < ideal - margin))
@@ -242,20 +285,8 @@ Simple_spacer::rod_changes_nothing (int l, int r, double dist)
   if (!(step > epsilon * (1 + 1e-9)))
     return false;
   // The spring that blocks first, the one of those that gives most.
-  double least = infinity;
-  double give = 0.0;
-  for (int i = l; i < r; i++)
-    {
-      Spring const &sp = springs_[i];
-      double const b = sp.blocking_force ();
-      if (b < least || (b == least && sp.inverse_compress_strength () > give))
-        {
-          least = b;
-          give = sp.inverse_compress_strength ();
-        }
-    }
-  return least <= 0.0
-         && step * give * (1 - 1e-9)
+  return st.least_ <= 0.0
+         && step * st.give_ * (1 - 1e-9)
               > epsilon * (1 + 1e-9) + 1e-9 * (ideal + shortest) + 1e-12;
 }
 
@@ -269,16 +300,27 @@ Simple_spacer::add_rod (int l, int r, double dist)
       return;
     }
 
+  // A long rod that can only re-block its springs: where they are all
+  // settled it changes nothing, whether it binds or not.
+  if (l < r && (l == 0 || r - l >= spacer_detail::long_rod))
+    {
+      update_sums (std::size_t (r));
+      Range_state const st = range_state (l, r);
+      if (rod_changes_nothing (l, r, dist, st))
+        {
+          if (st.unsettled_ && rod_binds (l, r, dist))
+            {
+              for (int i = l; i < r; i++)
+                springs_[i].set_blocking_force (springs_[i].blocking_force ());
+              springs_changed (l, r, false);
+            }
+          return;
+        }
+    }
+
   Rod_estimate est;
   if (!rod_binds (l, r, dist, &est))
     return;
-  if (rod_changes_nothing (l, r, dist))
-    {
-      for (int i = l; i < r; i++)
-        springs_[i].set_blocking_force (springs_[i].blocking_force ());
-      springs_changed (l, r, false);
-      return;
-    }
 
   double const f = est.known_ ? rod_force (l, r, dist, est.ideal_, est.stiffness_)
                               : heuristic_rod_force (l, r, dist);
@@ -351,6 +393,8 @@ Simple_spacer::assign (Simple_spacer const &from, std::size_t n,
   std::size_t const blocks = (springs_.size () + block - 1) / block;
   block_min_.assign (blocks, infinity);
   block_min_distance_.assign (blocks, 0.0);
+  block_give_.assign (blocks, 0.0);
+  block_unsettled_.assign (blocks, true);
   block_dirty_.assign (blocks, true);
 }
 
