@@ -27,6 +27,9 @@ Simple_spacer::add_spring (Spring const &spring)
     {
       block_dirty_.push_back (true);
       block_min_.push_back (infinity);
+      block_min_distance_.push_back (0.0);
+      block_give_.push_back (0.0);
+      block_unsettled_.push_back (true);
     }
   block_dirty_.back () = true;
 }
@@ -59,6 +62,81 @@ Simple_spacer::springs_changed (int l, int r, bool distances)
     block_dirty_[b] = true;
 }
 
+namespace
+{
+// Whether setting the blocking force of SP to itself would change it.
+bool
+unsettled (Spring const &sp)
+{
+  double const b = sp.blocking_force ();
+  double const s
+    = b < 0 ? sp.inverse_compress_strength () : sp.inverse_stretch_strength ();
+  return std::isinf (b) || sp.distance () + b * s > sp.min_distance ();
+}
+
+void
+add_to_state (double b, double give, double min_distance, bool unsettled,
+              double *least, double *most, double *sum, bool *any)
+{
+  if (b < *least || (b == *least && give > *most))
+    {
+      *least = b;
+      *most = give;
+    }
+  *sum += min_distance;
+  *any = *any || unsettled;
+}
+} // namespace
+
+void
+Simple_spacer::refresh_block (int b)
+{
+  double bm = infinity;
+  double give = 0.0;
+  double sum = 0.0;
+  bool any = false;
+  for (int k = b * block; k < (b + 1) * block; k++)
+    {
+      Spring const &sp = springs_[k];
+      add_to_state (sp.blocking_force (), sp.inverse_compress_strength (),
+                    sp.min_distance (), unsettled (sp), &bm, &give, &sum, &any);
+    }
+  block_min_[b] = bm;
+  block_give_[b] = give;
+  block_min_distance_[b] = sum;
+  block_unsettled_[b] = any;
+  block_dirty_[b] = false;
+}
+
+// The least blocking force of springs L .. R - 1 and the most that a
+// spring with it gives, the sum of their minimum distances (added by
+// blocks: close to, not exactly, the sum in their order), and whether
+// any is unsettled.
+Simple_spacer::Range_state
+Simple_spacer::range_state (int l, int r)
+{
+  Range_state st {infinity, 0.0, 0.0, false};
+  for (int i = l; i < r;)
+    if (i % block == 0 && i + block <= r)
+      {
+        int const b = i / block;
+        if (block_dirty_[b])
+          refresh_block (b);
+        add_to_state (block_min_[b], block_give_[b], block_min_distance_[b],
+                      block_unsettled_[b], &st.least_, &st.give_,
+                      &st.min_distance_, &st.unsettled_);
+        i += block;
+      }
+    else
+      {
+        Spring const &sp = springs_[i++];
+        add_to_state (sp.blocking_force (), sp.inverse_compress_strength (),
+                      sp.min_distance (), unsettled (sp), &st.least_,
+                      &st.give_, &st.min_distance_, &st.unsettled_);
+      }
+  return st;
+}
+
 double
 Simple_spacer::min_blocking_force (int l, int r)
 {
@@ -68,13 +146,7 @@ Simple_spacer::min_blocking_force (int l, int r)
       {
         int const b = i / block;
         if (block_dirty_[b])
-          {
-            double bm = infinity;
-            for (int k = i; k < i + block; k++)
-              bm = std::min (bm, springs_[k].blocking_force ());
-            block_min_[b] = bm;
-            block_dirty_[b] = false;
-          }
+          refresh_block (b);
         m = std::min (m, block_min_[b]);
         i += block;
       }
@@ -181,6 +253,43 @@ Simple_spacer::apply_rod_force (int l, int r, double f)
     springs_changed (l, r, false);
 }
 
+// Whether the binding rod from L to R, DIST long, finds a force below
+// every blocking force of its range, all at most 0, so that folding it
+// in only sets each spring's blocking force to itself.  So it is where
+// the range, every spring at its minimum, is longer than DIST by more
+// than rod_force's tolerance per spring, and the rod compresses: rod_force
+// then walks the force down from the linear estimate in equal steps, of
+// at least that excess per spring, and stops only where a step shortens
+// the range by at most its tolerance, which no step above the least
+// blocking force does while the spring that has it gives more than that.
+// The bounds come from the running sums, with room for their rounding.
+bool
+Simple_spacer::rod_changes_nothing (int l, int r, double dist,
+                                    Range_state const &st)
+{
+  // Short ranges whose sums are not at hand are cheap to walk.
+  if (l >= r || std::size_t (r) > sums_valid_)
+    return false;
+  double const n = r - l;
+  double const ideal = sum_distance_[r] - sum_distance_[l];
+  double const den = sum_compress_[r] - sum_compress_[l];
+  double const den_margin = 1e-9 * sum_compress_[r];
+  if (!(den > 2 * den_margin))
+    return false;
+  double const shortest = st.min_distance_;
+  double const margin
+    = 1e-9 * (sum_distance_[r] + shortest + std::fabs (dist)) + 1e-12;
+  if (!(dist < ideal - margin))
+    return false;
+  double const step = (shortest - margin - dist) / n * (1 - 1e-9);
+  if (!(step > epsilon * (1 + 1e-9)))
+    return false;
+  // The spring that blocks first, the one of those that gives most.
+  return st.least_ <= 0.0
+         && step * st.give_ * (1 - 1e-9)
+              > epsilon * (1 + 1e-9) + 1e-9 * (ideal + shortest) + 1e-12;
+}
+
 void
 Simple_spacer::add_rod (int l, int r, double dist)
 {
@@ -189,6 +298,24 @@ Simple_spacer::add_rod (int l, int r, double dist)
     {
       programming_error ("ignoring weird minimum distance");
       return;
+    }
+
+  // A long rod that can only re-block its springs: where they are all
+  // settled it changes nothing, whether it binds or not.
+  if (l < r && (l == 0 || r - l >= spacer_detail::long_rod))
+    {
+      update_sums (std::size_t (r));
+      Range_state const st = range_state (l, r);
+      if (rod_changes_nothing (l, r, dist, st))
+        {
+          if (st.unsettled_ && rod_binds (l, r, dist))
+            {
+              for (int i = l; i < r; i++)
+                springs_[i].set_blocking_force (springs_[i].blocking_force ());
+              springs_changed (l, r, false);
+            }
+          return;
+        }
     }
 
   Rod_estimate est;
@@ -265,6 +392,9 @@ Simple_spacer::assign (Simple_spacer const &from, std::size_t n,
   sums_valid_ = 0;
   std::size_t const blocks = (springs_.size () + block - 1) / block;
   block_min_.assign (blocks, infinity);
+  block_min_distance_.assign (blocks, 0.0);
+  block_give_.assign (blocks, 0.0);
+  block_unsettled_.assign (blocks, true);
   block_dirty_.assign (blocks, true);
 }
 

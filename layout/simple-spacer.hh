@@ -133,6 +133,12 @@ class Simple_spacer
   std::vector<double> sum_compress_ {0.0};
   std::size_t sums_valid_ = 0;
   std::vector<double> block_min_;
+  std::vector<double> block_min_distance_;
+  // Per block: the greatest inverse compress strength among the springs
+  // with its least blocking force, and whether any spring would change
+  // if its blocking force were set to itself.
+  std::vector<double> block_give_;
+  std::vector<bool> block_unsettled_;
   std::vector<bool> block_dirty_;
 
   // A spring's blocking force and the strength it gives way with, and
@@ -150,11 +156,22 @@ class Simple_spacer
   double compress_line (double current);
   void update_sums (std::size_t upto);
   void springs_changed (int l, int r, bool distances);
+  void refresh_block (int b);
   double min_blocking_force (int l, int r);
   bool rod_binds (int l, int r, double dist, Rod_estimate *estimate = nullptr);
   double rod_force (int l, int r, double dist, double ideal, double k) const;
   Spring_sums sums () const;
   void apply_rod_force (int l, int r, double f);
+  // What decides whether a rod can only re-block the springs L .. R - 1.
+  struct Range_state
+  {
+    double least_;
+    double give_;
+    double min_distance_;
+    bool unsettled_;
+  };
+  Range_state range_state (int l, int r);
+  bool rod_changes_nothing (int l, int r, double dist, Range_state const &st);
 
 public:
   Simple_spacer ();

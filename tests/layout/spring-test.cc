@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -305,4 +307,114 @@ TEST (Simple_spacer, Rods)
                                 + pe ("ignoring weird minimum distance"));
   EXPECT_EQ (same.force (), 0);
   EXPECT_DOUBLE_EQ (same.range_ideal_len (0, 1), 1);
+}
+
+namespace
+{
+// A rod folded in as the rules read, walking every range: whether it
+// binds, the force it finds and what it does to the springs.
+struct Literal_chain
+{
+  std::vector<Spring> springs;
+  double force = 0.0;
+
+  double range_len (int l, int r, double f) const
+  {
+    double d = 0.0;
+    for (int i = l; i < r; i++)
+      d += springs[i].length (f);
+    return d;
+  }
+
+  void add_rod (int l, int r, double dist)
+  {
+    if (l >= r)
+      return;
+    double ideal = 0.0, stretch = 0.0, compress = 0.0, least = inf;
+    for (int i = l; i < r; i++)
+      {
+        ideal += springs[i].distance ();
+        stretch += springs[i].inverse_stretch_strength ();
+        compress += springs[i].inverse_compress_strength ();
+        least = std::min (least, springs[i].blocking_force ());
+      }
+    double const den = dist > ideal ? stretch : compress;
+    double const k = den == 0.0 ? inf : 1.0 / den;
+    if (!std::isinf (k) && !(k * (dist - ideal) > force)
+        && !(k * (dist - ideal) > least))
+      return;
+    ASSERT_FALSE (std::isinf (k));
+    double f = k * (dist - ideal);
+    double len = range_len (l, r, f);
+    if (len - dist > 1e-6)
+      for (double step = (len - dist) / (r - l); step > 1e-6;)
+        {
+          double const trial = f - step;
+          double const trial_len = range_len (l, r, trial);
+          if (trial_len >= dist)
+            {
+              f = trial;
+              if (len - trial_len <= 1e-6)
+                break;
+              len = trial_len;
+            }
+          else
+            step /= 2;
+        }
+    force = std::max (force, f);
+    for (int i = l; i < r; i++)
+      springs[i].set_blocking_force (std::max (f, springs[i].blocking_force ()));
+  }
+};
+} // namespace
+
+// Long rods that bind but find a force below their springs' blocking
+// forces (a column kept inside a long line) are folded in without
+// walking the force: the springs must come out bit for bit as the walk
+// leaves them.
+TEST (Simple_spacer, RodsFoldedAsTheWalkFoldsThem)
+{
+  std::mt19937 rng (12);
+  auto uniform = [&] (double lo, double hi) {
+    return std::uniform_real_distribution<double> (lo, hi) (rng);
+  };
+  for (int round = 0; round < 40; round++)
+    {
+      int const n = 20 + int (rng () % 80);
+      Simple_spacer sp;
+      Literal_chain ref;
+      for (int i = 0; i < n; i++)
+        {
+          Spring s (uniform (1, 5), round % 2 ? 0 : uniform (0, 0.5));
+          s.set_inverse_compress_strength (uniform (0.5, 6));
+          sp.add_spring (s);
+          ref.springs.push_back (s);
+          ref.force = std::max (ref.force, s.blocking_force ());
+        }
+      for (int k = 0; k < n; k++)
+        {
+          auto both = [&] (int l, int r, double dist) {
+            sp.add_rod (l, r, dist);
+            ref.add_rod (l, r, dist);
+          };
+          if (k + 1 < n)
+            both (k, k + 1 + int (rng () % 2 ? 0 : std::min (2, n - k - 1)),
+                  uniform (0.5, 4));
+          if (k)
+            {
+              both (k, n, uniform (0.2, 2));
+              both (0, k, uniform (0.2, 1));
+            }
+        }
+      EXPECT_EQ (sp.force (), ref.force) << "round " << round;
+      for (int i = 0; i < n; i++)
+        {
+          EXPECT_EQ (sp.spring (i).min_distance (),
+                     ref.springs[i].min_distance ())
+            << "round " << round << " spring " << i;
+          EXPECT_EQ (sp.spring (i).blocking_force (),
+                     ref.springs[i].blocking_force ())
+            << "round " << round << " spring " << i;
+        }
+    }
 }

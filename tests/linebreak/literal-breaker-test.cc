@@ -509,6 +509,7 @@ TEST (Line_spacing, shared_pricing_agrees_with_each_line_alone)
     Kind kind;
     char const *name;
     double line_width;
+    vsize columns = 25;
   };
   Case const cases[] = {
     {even_bars, "even bars", 40},
@@ -516,6 +517,9 @@ TEST (Line_spacing, shared_pricing_agrees_with_each_line_alone)
     {long_rods, "long rods", 30},
     {rigid_springs, "rigid springs", 20},
     {forced_ends, "forced breaks and end rods", 30},
+    // Lines of many columns, which share most of their rods.
+    {loose_minima, "long lines, loose minima", 150, 160},
+    {long_rods, "long lines, long rods", 200, 160},
   };
   std::mt19937 rng (49);
   auto uniform = [&] (double lo, double hi) {
@@ -525,7 +529,7 @@ TEST (Line_spacing, shared_pricing_agrees_with_each_line_alone)
   for (Case const &c : cases)
     for (int round = 0; round < 4; round++)
       {
-        vsize const count = 25 + rng () % 20;
+        vsize const count = c.columns + rng () % 20;
         std::vector<bool> breakable (count);
         for (vsize i = 0; i < count; i++)
           breakable[i] = i == 0 || i + 1 == count || chance (0.5);
