@@ -206,7 +206,8 @@ TEST_F (Repeat_engraver, percent_repeats)
      "STEP 1/2 ()\n"
      "STEP 1 ((BarLine \"|\"))\n"
      "END ((PercentRepeat 0 1/2))\n",
-     "warning: type check for `countPercentRepeats' failed; value `1' must be of type `boolean'\n"},
+     // Located at the \set.
+     "73:338: warning: type check for `countPercentRepeats' failed; value `1' must be of type `boolean'\n"},
     // A repeat that outlasts the music is removed with a warning.
     {(crafted ("(0 percent-event (length . ,(vo:make-moment 4)))")
       + "{ c'1 }"),
