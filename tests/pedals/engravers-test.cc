@@ -37,6 +37,10 @@ TEST (Ottava_spanner_engraver, brackets_and_bounds)
        "{ \\ottava #1 s4 s4 \\ottava #0 c'4 }",
        "0 OttavaBracket - Staff bound-names=(PaperColumn PaperColumn) "
        "bounds=(1/2 1/2)\n"},
+      // Without an offset the definition's direction stays.
+      {"(OttavaBracket text direction)",
+       "{ \\set Staff.ottavation = \"x\" c'4 }",
+       "0 OttavaBracket - Staff text=x direction=1\n"},
       // Running to the end: bounded by its last note column, no message.
       {"(OttavaBracket bound-names bounds)", "{ \\ottava #1 c'4 d'4 }",
        "0 OttavaBracket - Staff bound-names=(NoteColumn NoteColumn) "

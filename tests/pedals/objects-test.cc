@@ -28,6 +28,19 @@ define_helpers ()
     ;; A note column without heads, 2 wide, at X in ecol.
     (define (note-col x)
       (in ecol (item 'NoteColumn `((X-offset . ,x) (X-extent . (0 . 2))))))
+    ;; A note column at X with a head 1 wide and its dot 1.5 to its right.
+    (define (dotted-col x)
+      (let ((col (in ecol (item 'NoteColumn `((X-offset . ,x)))))
+            (h (item 'NoteHead '((X-offset . 0) (X-extent . (0 . 1)))))
+            (d (item 'Dots '((X-offset . 1.5) (X-extent . (0 . 0.5))))))
+        (vo:grob-set-parent! h 0 col)
+        (vo:grob-set-parent! d 0 col)
+        (vo:grob-set-object! h 'dot d)
+        (link col 'note-heads (list h))
+        col))
+    (define (dotted-ottava l r . props)
+      (drawn (vo:ottava-bracket::print
+              (bounded 'OttavaBracket (dotted-col l) (dotted-col r) props))))
     (define (bounded name l r props)
       (let ((b (spanner name props)))
         (vo:grob-set-parent! b 0 ecol)
@@ -70,6 +83,8 @@ TEST (Ottava_bracket, print)
     // edge of the last and 0.6 beyond, the hook down; the box [0.1, 0.1]
     // high whatever the hook.
     {"(ottava 0 10 '(text . #f))", "((-0.05 . 12.65) (0.1 . 0.1))"},
+    // Dotted notes: the heads count, and the dots at the right end only.
+    {"(dotted-ottava 0 10 '(text . #f))", "((-0.05 . 12.65) (0.1 . 0.1))"},
     // Below the staff the hook points up; the box stays.
     {"(ottava 0 10 '(text . #f) '(direction . -1))",
      "((-0.05 . 12.65) (0.1 . 0.1))"},
