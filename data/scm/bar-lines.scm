@@ -327,11 +327,47 @@ music with a warning for an unknown name."
          'element
          (make-music 'SequentialMusic
                      'elements
-                     (map (lambda (entry)
-                            (make-music 'PropertySet
-                                        'symbol (car entry)
-                                        'value (cdr entry)))
-                          settings))))))
+                     (append
+                      (map (lambda (entry)
+                             (make-music 'PropertySet
+                                         'symbol (car entry)
+                                         'value (cdr entry)))
+                           settings)
+                      ;; An ottava stays over a clef change.
+                      (list (make-music 'ApplyContext
+                                        'procedure vo:set-middle-C!))))))))
+
+(define (ottava-number? x)
+  "An exact number of octaves from -4 to 4."
+  (and (exact-integer? x) (<= -4 x 4)))
+
+(define (ottava-text octave)
+  "The text of an ottava of @var{octave} octaves, such as \"8va\"."
+  (string-append (number->string (+ 1 (* 7 (abs octave))))
+                 (cond ((= octave 1) "va")
+                       ((> octave 1) "ma")
+                       ((= octave -1) "vb")
+                       (else "mb"))))
+
+(define (ottava-music octave)
+  "Music setting the Staff's middle C and bracket text for an ottava of
+@var{octave} octaves; 0 ends the ottava."
+  (make-music
+   'ContextSpeccedMusic
+   'context-type 'Staff
+   'element
+   (make-music 'SequentialMusic
+               'elements
+               (list (make-music 'PropertySet
+                                 'symbol 'middleCOffset
+                                 'value (* -7 octave))
+                     (if (zero? octave)
+                         (make-music 'PropertyUnset 'symbol 'ottavation)
+                         (make-music 'PropertySet
+                                     'symbol 'ottavation
+                                     'value (ottava-text octave)))
+                     (make-music 'ApplyContext
+                                 'procedure vo:set-middle-C!)))))
 
 (define (bar-type-known? type)
   "Whether bar lines can draw @var{type}."

@@ -260,6 +260,10 @@
    (tuplets . ,vo:grob-array?)
    ;; Analysis brackets and their texts.
    (bracket-text . ,vo:grob?)
+   ;; Ottava and piano pedal brackets.
+   (bound-padding . ,number?)
+   (minimum-length . ,number?)
+   (pedal-text . ,vo:grob?)
    ;; Volta brackets (the bracket shape properties are the tuplet bracket's).
    (bars . ,vo:grob-array?)
    ;; Multi-measure rests and repeat signs.

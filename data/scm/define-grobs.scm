@@ -128,6 +128,19 @@ extents before line breaking."
   "The comma of a breath mark."
   (list glyph-markup "scripts.comma"))
 
+;; The lines and texts of piano pedals, and episemas.
+(if (module-variable (current-module) 'vo:add-interface)
+    (begin
+      (vo:add-interface 'piano-pedal-interface
+                        "A line holding the marks of one piano pedal."
+                        '())
+      (vo:add-interface 'piano-pedal-script-interface
+                        "A piano pedal mark: a press, change or release."
+                        '())
+      (vo:add-interface 'episema-interface
+                        "A line beside a group of chant notes."
+                        '())))
+
 ;; Marks trill lines for the engravers of pitched trills.
 (if (module-variable (current-module) 'vo:add-interface)
     (vo:add-interface 'trill-spanner-interface
@@ -156,6 +169,15 @@ text: the bounds wait for the lines; @var{p} finds the native procedures."
     (if (eqv? (vo:grob-property grob 'direction) 1)
         (cons (- h) 0)
         (cons 0 h))))
+
+;; Before line breaking a pedal bracket is as high as its hooks, which
+;; rise from the line.
+(define (piano-pedal-bracket::pure-height grob start end)
+  "The height of the pedal bracket @var{grob} from its edges."
+  (let ((e (vo:grob-property grob 'edge-height)))
+    (cons 0 (if (and (pair? e) (real? (car e)) (real? (cdr e)))
+                (max (car e) (cdr e) 0)
+                0))))
 
 ;; A bracket without a label has no text to place; a broken bracket's
 ;; label stands under its first piece only.
@@ -199,6 +221,35 @@ text: the bounds wait for the lines; @var{p} finds the native procedures."
       (cond (left (cons #t right))
             (right (cons #f #t))
             (else '())))))
+
+;; The line under the staff that holds one piano pedal's marks.
+(define (pedal-line-spanner p)
+  "The properties of a pedal line; @var{p} finds the native procedures."
+  (present-properties
+   `((axes . (1))
+     (direction . -1)
+     (outside-staff-priority . 1000)
+     (padding . 1.2)
+     (side-axis . 1)
+     (staff-padding . 1.0)
+     (vertical-skylines
+      . ,((p 'vo:make-unpure-pure-container)
+          (p 'vo:grob::vertical-skylines-from-element-stencils)
+          (p 'vo:grob::pure-vertical-skylines-from-element-stencils)))
+     (X-extent . ,(p 'vo:axis-group-interface::width))
+     (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                   (p 'vo:axis-group-interface::height)
+                   (p 'vo:axis-group-interface::pure-height)))
+     (Y-offset . ,(side-container p)))))
+
+(define (pedal-line-callbacks p)
+  "The object callbacks of a pedal line."
+  `(object-callbacks
+    . ((pure-relevant-grobs
+        . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
+       (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
+       (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
+       (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
 
 (define (semi-tie-properties p head-direction)
   "The properties of a tie on one side of its head, the head on side
@@ -1016,6 +1067,87 @@ brackets draws anything on this line (a last piece without a hook)."
                (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
                (Y-extent . ,(spanner-text-height p))
                (Y-offset . ,(side-container p)))))
+          ;; Ottava brackets, piano pedals and episemas.
+          (OttavaBracket
+           ,(present-properties
+             `((dash-fraction . 0.3)
+               (dash-period . 1.0)
+               (direction . 1)
+               (edge-height . (0 . 1.2))
+               (font-series . bold)
+               (font-shape . italic)
+               (font-size . -2)
+               (minimum-length . 1.0)
+               (outside-staff-priority . 400)
+               (padding . 0.5)
+               (shorten-pair . (0 . -0.6))
+               (side-axis . 1)
+               (staff-padding . 1.0)
+               (stencil . ,(p 'vo:ottava-bracket::print))
+               (style . dashed-line)
+               (vertical-skylines . ,(ink-outline p))
+               (Y-extent . ,(spanner-text-height p))
+               (Y-offset . ,(side-container p)))))
+          (SustainPedal
+           ,(present-properties
+             `((self-alignment-X . 0)
+               (stencil . ,(p 'vo:sustain-pedal::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,(drawn-height p)))))
+          (SostenutoPedal
+           ,(present-properties
+             `((font-shape . italic)
+               (self-alignment-X . -1)
+               (stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,(drawn-height p)))))
+          (UnaCordaPedal
+           ,(present-properties
+             `((font-shape . italic)
+               (self-alignment-X . -1)
+               (stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,(drawn-height p)))))
+          (PianoPedalBracket
+           ,(present-properties
+             `((bound-padding . 1.0)
+               (bracket-flare . (0.5 . 0.5))
+               (edge-height . (1.0 . 1.0))
+               (stencil . ,(p 'vo:piano-pedal-bracket::print))
+               (vertical-skylines . ,(ink-outline p))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:grob::stencil-height)
+                             piano-pedal-bracket::pure-height)))))
+          (SustainPedalLineSpanner
+           ,(pedal-line-spanner p)
+           ,(pedal-line-callbacks p))
+          (SostenutoPedalLineSpanner
+           ,(pedal-line-spanner p)
+           ,(pedal-line-callbacks p))
+          (UnaCordaPedalLineSpanner
+           ,(pedal-line-spanner p)
+           ,(pedal-line-callbacks p))
+          (Episema
+           ,(present-properties
+             `((bound-details
+                . ((left . ((attach-dir . -1) (Y . 0) (padding . 0)))
+                   (right . ((attach-dir . 1) (Y . 0) (padding . 0)))))
+               (direction . 1)
+               (left-bound-info . ,(p 'vo:line-spanner::calc-left-bound-info))
+               (padding . 0.25)
+               (right-bound-info . ,(p 'vo:line-spanner::calc-right-bound-info))
+               (side-axis . 1)
+               (stencil . ,(p 'vo:line-spanner::print))
+               (thickness . 2.0)
+               (vertical-skylines . ,(ink-outline p))
+               (Y-extent . ,(spanner-text-height p))
+               (Y-offset . ,(side-container p)))))
           (RestCollision
            ((positioning-done . ,(p 'vo:rest-collision::calc-positioning-done))
             (minimum-distance . 0.75)))
@@ -1434,6 +1566,31 @@ once."
                             side-position-interface self-alignment-interface
                             font-interface text-interface)
      (Flag Item grob-interface item-interface flag-interface font-interface)
+     (OttavaBracket Spanner grob-interface spanner-interface
+                    ottava-bracket-interface line-interface
+                    side-position-interface font-interface text-interface)
+     (SustainPedal Item grob-interface item-interface
+                   piano-pedal-script-interface font-interface text-interface
+                   self-alignment-interface)
+     (SostenutoPedal Item grob-interface item-interface
+                     piano-pedal-script-interface font-interface
+                     text-interface self-alignment-interface)
+     (UnaCordaPedal Item grob-interface item-interface
+                    piano-pedal-script-interface font-interface
+                    text-interface self-alignment-interface)
+     (PianoPedalBracket Spanner grob-interface spanner-interface
+                        piano-pedal-bracket-interface line-interface)
+     (SustainPedalLineSpanner Spanner grob-interface spanner-interface
+                              piano-pedal-interface axis-group-interface
+                              side-position-interface)
+     (SostenutoPedalLineSpanner Spanner grob-interface spanner-interface
+                                piano-pedal-interface axis-group-interface
+                                side-position-interface)
+     (UnaCordaPedalLineSpanner Spanner grob-interface spanner-interface
+                               piano-pedal-interface axis-group-interface
+                               side-position-interface)
+     (Episema Spanner grob-interface spanner-interface episema-interface
+              line-spanner-interface line-interface side-position-interface)
      (InstrumentName Spanner grob-interface spanner-interface font-interface
                      text-interface instrument-name-interface)
      (KeyCancellation Item grob-interface item-interface

@@ -22,7 +22,8 @@
                  completize-extender-event vowel-transition-event
                  absolute-dynamic-event break-span-event
                  glissando-event bend-after-event
-                 mark-event note-grouping-event)
+                 mark-event note-grouping-event
+                 pedal-event episema-event)
     (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
@@ -31,7 +32,8 @@
     (script-event articulation-event text-script-event)
     (span-event slur-event phrasing-slur-event beam-event span-dynamic-event
                 tuplet-span-event text-span-event trill-span-event)
-    (span-dynamic-event crescendo-event decrescendo-event)))
+    (span-dynamic-event crescendo-event decrescendo-event)
+    (pedal-event sustain-event sostenuto-event una-corda-event)))
 
 ;; Each class to itself and its ancestors up to StreamEvent.
 (define event-class-ancestry
@@ -214,6 +216,13 @@ unknown class gives the class alone."
    (middleCCuePosition . ,number?)
    (middleCOffset . ,number?)
    (middleCPosition . ,number?)
+   ;; Piano pedals.
+   (pedalSustainStyle . ,symbol?)
+   (pedalSostenutoStyle . ,symbol?)
+   (pedalUnaCordaStyle . ,symbol?)
+   (pedalSustainStrings . ,list?)
+   (pedalSostenutoStrings . ,list?)
+   (pedalUnaCordaStrings . ,list?)
    (repeatCountVisibility . ,procedure?)
    (shapeNoteStyles . ,vector?)
    (squashedPosition . ,number?)
@@ -235,7 +244,8 @@ unknown class gives the class alone."
                                (currentMusicalColumn . ,vo:grob?))))
 ;; markup? comes with the markup files, loaded later.
 (declare-property-types! 'translation-type?
-                         `((instrumentName . ,(lambda (x) (markup? x)))))
+                         `((instrumentName . ,(lambda (x) (markup? x)))
+                           (ottavation . ,(lambda (x) (markup? x)))))
 
 ;;; Repeats.
 (define (unfold-repeat-elements music)
@@ -359,6 +369,14 @@ repetition."
      (types . (post-event event span-event text-span-event)))
     (TrillSpanEvent
      (types . (post-event event span-event trill-span-event)))
+    (SustainEvent
+     (types . (post-event event pedal-event sustain-event)))
+    (SostenutoEvent
+     (types . (post-event event pedal-event sostenuto-event)))
+    (UnaCordaEvent
+     (types . (post-event event pedal-event una-corda-event)))
+    (EpisemaEvent
+     (types . (post-event event episema-event)))
     (EventChord
      (iterator-ctor . ,(iterator 'vo:event-chord-iterator::constructor))
      (length-callback . ,vo:music-sequence::event-chord-length-callback)

@@ -368,6 +368,9 @@ every key is a symbol or a string."
     vo:breathing-sign::divisio-maior vo:breathing-sign::divisio-maxima
     vo:breathing-sign::finalis vo:horizontal-bracket::print
     vo:enclosing-bracket::print vo:enclosing-bracket::width
+    ;; Ottava brackets and piano pedals.
+    vo:ottava-bracket::print vo:piano-pedal-bracket::print
+    vo:sustain-pedal::print
     ;; Repeats.
     vo:volta-bracket-interface::print
     vo:percent-repeat-item-interface::beat-slash
