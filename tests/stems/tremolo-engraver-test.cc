@@ -103,6 +103,25 @@ TEST (Chord_tremolo_engraver, beams)
        "0 #f - Voice\n"
        "0 Stem NoteHead Voice\n"
        "1/4 Stem NoteHead Voice\n"},
+      // A stem not caused by a note is skipped, but counts as the
+      // previous stem.
+      {"(Stem beam beaming)",
+       ("\\layout { \\context { \\Voice \\consists #`((acknowledgers"
+        " . ((note-head-interface . ,(lambda (e g s) (if (= 2 (vo:grob-property"
+        " g 'staff-position)) (vo:engraver-make-grob e 'Stem '()))))))) } }"
+        "{" + span ("'span-direction -1 'tremolo-type 16 'repeat-count 2")
+        + "c'4 e'4" + span ("'span-direction 1") + "}").c_str (),
+       // The automatic beam engravers reject it too.
+       "warning: stem must have Rhythmic structure\n"
+       "programming error: stem must have rhythmic structure\n"
+       "programming error: stem must have rhythmic structure\n"
+       "0 Beam tremolo-span-event Voice\n"
+       "0 Stem NoteHead Voice beam=Beam beaming=(() 1 0)\n"
+       "1/4 Stem NoteHead Voice beam=Beam beaming=((1 0) 1 0)\n"
+       "1/4 Stem - Voice beam=- beaming=((1 0))\n"
+       // The case's own stem has no head to stand on.
+       "programming error: Weird stem.\n"
+       "level 1\n"},
       // Non-positive counts count as 1, with a warning.
       {"(Beam gap-count) (Stem beaming)",
        ("{" + span ("'span-direction -1 'tremolo-type 0 'repeat-count -2")
