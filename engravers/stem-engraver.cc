@@ -3,6 +3,7 @@
 #include "engraver.hh"
 #include "international.hh"
 #include "item.hh"
+#include "misc.hh"
 #include "rhythmic-head.hh"
 #include "stem.hh"
 #include "stream-event.hh"
@@ -16,6 +17,7 @@ class Stem_engraver : public Engraver
 
 public:
   void listen_tuplet_span (Stream_event *ev);
+  void listen_tremolo (Stream_event *ev);
   void acknowledge_rhythmic_head (Grob_info info);
   void stop_translation_timestep ();
   void finalize () override;
@@ -25,6 +27,9 @@ private:
   void kill_unused_flags ();
 
   Item *stem_ = nullptr;
+  Item *tremolo_ = nullptr;
+  // Held for one step; the listener protects it.
+  Stream_event *tremolo_ev_ = nullptr;
   // Grobs the system holds; examined once, at the end.
   std::vector<Item *> flags_;
   bool tuplet_start_ = false;
@@ -36,6 +41,7 @@ void
 Stem_engraver::boot ()
 {
   VO_ADD_LISTENER (Stem_engraver, tuplet_span);
+  VO_ADD_LISTENER (Stem_engraver, tremolo);
   VO_ADD_ACKNOWLEDGER (Stem_engraver, rhythmic_head);
 }
 
@@ -52,12 +58,45 @@ Stem_engraver::listen_tuplet_span (Stream_event *ev)
 }
 
 void
+Stem_engraver::listen_tremolo (Stream_event *ev)
+{
+  if (!tremolo_ev_)
+    tremolo_ev_ = ev;
+  else
+    warn_reassign_event_ptr (*tremolo_ev_, ev);
+}
+
+void
 Stem_engraver::make_stem (Grob_info gi, bool tuplet_start)
 {
   stem_ = make_item ("Stem", gi.grob ()->self_cell ());
   if (tuplet_start)
     set_property (stem_, "tuplet-start", SCM_BOOL_T);
   (void) make_item ("StemStub", gi.grob ()->self_cell ());
+  if (!tremolo_ev_)
+    return;
+  SCM type = get_property (tremolo_ev_, "tremolo-type");
+  int const requested = is_scm<int> (type) ? from_scm<int> (type) : 8;
+  if (requested <= 0)
+    {
+      tremolo_ev_->warning (_ ("tremolo type must be positive"));
+      return;
+    }
+  Stream_event *cause = gi.event_cause ();
+  Duration const *dur
+    = cause ? unsmob<Duration> (get_property (cause, "duration")) : nullptr;
+  int const log = dur ? dur->duration_log () : 2;
+  int const strokes = intlog2 (requested) - 2 - (log > 2 ? log - 2 : 0);
+  if (strokes <= 0)
+    {
+      tremolo_ev_->warning (_ ("tremolo duration is too long"));
+      return;
+    }
+  tremolo_ = make_item ("StemTremolo", tremolo_ev_->self_cell ());
+  set_property (tremolo_, "flag-count", scm_from_int (strokes));
+  tremolo_->set_parent (stem_, X);
+  set_object (stem_, "tremolo-flag", tremolo_->self_cell ());
+  set_object (tremolo_, "stem", stem_->self_cell ());
 }
 
 namespace
@@ -131,6 +170,7 @@ Stem_engraver::finalize ()
 void
 Stem_engraver::stop_translation_timestep ()
 {
+  tremolo_ = nullptr;
   if (stem_)
     {
       for (Direction d : {LEFT, RIGHT})
@@ -147,6 +187,7 @@ Stem_engraver::stop_translation_timestep ()
       stem_ = nullptr;
     }
   tuplet_start_ = false;
+  tremolo_ev_ = nullptr;
 }
 
 VO_ADD_TRANSLATOR (Stem_engraver,

@@ -13,6 +13,7 @@
 #include "rhythmic-head.hh"
 #include "spanner.hh"
 #include "staff-symbol-referencer.hh"
+#include "stem-tremolo.hh"
 #include "stencil.hh"
 #include "warn.hh"
 
@@ -539,6 +540,20 @@ Stem::internal_calc_stem_end_position (Grob *me, bool calc_beam)
   SCM lf = get_property (me, "length-fraction");
   if (scm_is_real (lf))
     length *= scm_to_double (lf);
+  if (Grob *tremolo = unsmob<Grob> (get_object (me, "tremolo-flag")))
+    {
+      // Room for the slashes, clear of the flags.
+      double minimum
+        = 2 * Stem_tremolo::vertical_length (tremolo) / staff_space (me) + 1;
+      if (log > 2)
+        {
+          double const bt = Stem_tremolo::get_beam_translation (tremolo);
+          minimum += (log - 1.5) * 2 * bt;
+          if (dir == UP)
+            minimum += bt;
+        }
+      length = std::max (length, minimum + 1);
+    }
   if (!dir)
     return 0;
   double end = hp[dir] + double (dir) * length;
@@ -696,8 +711,11 @@ Stem::calc_stem_info (SCM smob)
                    ? detail ("beamed-lengths") - th / 2
                    : 0.0;
   double const ideal_free = detail ("beamed-minimum-free-lengths");
+  Grob *tremolo_flag = unsmob<Grob> (get_object (me, "tremolo-flag"));
+  double const tremolo
+    = tremolo_flag ? Stem_tremolo::vertical_length (tremolo_flag) + bt : 0.0;
   double const beams = (n - 1) * bt + th;
-  ideal = std::max (ideal, ideal_free + beams - th / 2);
+  ideal = std::max (ideal, ideal_free + beams + tremolo - th / 2);
   Interval const hp = head_positions (me);
   double const start = hp.is_empty () ? 0.0 : double (dir) * hp[dir] * ss / 2;
   double ideal_y = start + ideal;
@@ -711,7 +729,8 @@ Stem::calc_stem_info (SCM smob)
         ideal_y -= scm_to_double (shorten);
     }
   double const extreme_free = detail ("beamed-extreme-minimum-free-lengths");
-  double const shortest_y = start + extreme_free + beams - th / 2;
+  double const shortest_y
+    = start + std::max (tremolo, extreme_free) + beams - th / 2;
   return scm_list_2 (scm_from_double (double (dir) * ideal_y),
                      scm_from_double (double (dir) * shortest_y));
 }

@@ -175,6 +175,10 @@
    (stroke-style . ,(lambda (x) (or (string? x) (symbol? x))))
    (tremolo-flag . ,vo:grob?)
    (tuplet-start . ,boolean?)
+   ;; Stem tremolos.
+   (beam-width . ,number?)
+   (flag-count . ,integer?)
+   (shape . ,symbol?)
    ;; Beams.
    (annotation . ,string?)
    (auto-knee-gap . ,number?)

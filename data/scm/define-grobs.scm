@@ -1270,6 +1270,21 @@ brackets draws anything on this line (a last piece without a hook)."
           (StemStub
            ((X-extent . (+inf.0 . -inf.0))
             (Y-extent . (+inf.0 . -inf.0))))
+          (StemTremolo
+           ((beam-thickness . 0.48)
+            (beam-width . ,(p 'vo:stem-tremolo::calc-width))
+            (direction . ,(p 'vo:stem-tremolo::calc-direction))
+            (length-fraction . 1)
+            (shape . ,(p 'vo:stem-tremolo::calc-shape))
+            (slope . ,(p 'vo:stem-tremolo::calc-slope))
+            (stencil . ,(p 'vo:stem-tremolo::print))
+            (X-extent . ,(p 'vo:stem-tremolo::width))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:grob::stencil-height)
+                          (p 'vo:stem-tremolo::pure-height)))
+            (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:stem-tremolo::calc-y-offset)
+                          (p 'vo:stem-tremolo::pure-calc-y-offset)))))
           (System
            ((axes . (0 1))
             (skyline-horizontal-padding . 0.1)
@@ -1690,6 +1705,7 @@ once."
                   staff-symbol-interface)
      (Stem Item grob-interface item-interface stem-interface)
      (StemStub Item grob-interface item-interface)
+     (StemTremolo Item grob-interface item-interface stem-tremolo-interface)
      (TextScript Item text-script-interface side-position-interface
                  self-alignment-interface font-interface text-interface)
      (TextSpanner Spanner grob-interface spanner-interface

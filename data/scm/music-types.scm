@@ -31,7 +31,8 @@
     (melodic-event note-event cluster-note-event)
     (script-event articulation-event text-script-event)
     (span-event slur-event phrasing-slur-event beam-event span-dynamic-event
-                tuplet-span-event text-span-event trill-span-event)
+                tuplet-span-event text-span-event trill-span-event
+                tremolo-span-event)
     (span-dynamic-event crescendo-event decrescendo-event)
     (pedal-event sustain-event sostenuto-event una-corda-event)))
 
@@ -315,12 +316,85 @@ durations when they are all the same, else 0."
         0)))
 
 (define (tremolo::get-music-list music)
-  "The music that the tremolo @var{music} plays: its body once per
-repetition."
-  (let ((body (vo:music-property music 'element)))
-    (if (vo:music? body)
-        (make-list (max 0 (vo:repeat-count-within-limit music)) body)
-        '())))
+  "The music that the tremolo @var{music} plays: its body written once,
+each rhythmic event lasting the repeat count times its length.  One note
+or chord carries a stem tremolo; more are bracketed by a tremolo span."
+  (let ((body (vo:music-property music 'element))
+        (n (vo:repeat-count-within-limit music))
+        (origin (vo:music-property music 'origin))
+        (warned #f))
+    (define (warn-once)
+      (if (not warned)
+          (let ((msg (vo:gettext "tremolo repeat count ~a cannot be written as note values")))
+            (set! warned #t)
+            (if (vo:input-location? origin)
+                (vo:input-warning origin msg n)
+                (vo:warning msg n)))))
+    ;; The log drop k with n = 2^k, or #f.
+    (define (power-of-two k m)
+      (cond ((= m 1) k)
+            ((even? m) (power-of-two (1+ k) (quotient m 2)))
+            (else #f)))
+    (define (scale d)
+      (let* ((log (vo:duration-log d))
+             (dots (vo:duration-dot-count d))
+             (f (vo:duration-factor d))
+             (k (power-of-two 0 n))
+             (k3 (and (= (modulo n 3) 0) (power-of-two 1 (quotient n 3)))))
+        (cond (k (vo:make-duration (- log k) dots (car f) (cdr f)))
+              ((and k3 (= dots 0)) (vo:make-duration (- log k3) 1 (car f) (cdr f)))
+              (else (warn-once)
+                    (vo:make-duration log dots (* n (car f)) (cdr f))))))
+    (define (of-type? m type)
+      (let ((types (vo:music-property m 'types)))
+        (and (list? types) (memq type types) #t)))
+    (define (rhythmic? m) (of-type? m 'rhythmic-event))
+    (define (scale! m)
+      (let ((d (vo:music-property m 'duration))
+            (e (vo:music-property m 'element))
+            (es (vo:music-property m 'elements)))
+        (if (and (vo:duration? d) (rhythmic? m))
+            (vo:music-set-property! m 'duration (scale d)))
+        (if (vo:music? e) (scale! e))
+        (if (list? es) (for-each scale! (filter vo:music? es)))))
+    (define (written-log m)
+      (let ((logs (music-duration-logs m)))
+        (if (pair? logs) (car logs) 2)))
+    (define (tremolo-type m)
+      (expt 2 (max 0 (written-log m))))
+    (define (with-origin m)
+      (if (vo:input-location? origin) (vo:music-set-property! m 'origin origin))
+      m)
+    (define (add-post-event! m ev)
+      (let* ((chord? (of-type? m 'event-chord))
+             (key (if chord? 'elements 'articulations))
+             (old (vo:music-property m key)))
+        (vo:music-set-property! m key (append (if (list? old) old '()) (list ev)))))
+    (if (or (not (vo:music? body)) (< n 1))
+        '()
+        (let* ((copy (vo:music-deep-copy body))
+               (seq? (of-type? copy 'sequential-music))
+               (elts (if seq?
+                         (filter vo:music? (let ((es (vo:music-property copy 'elements)))
+                                             (if (list? es) es '())))
+                         (list copy))))
+          (if (= (length elts) 1)
+              (let* ((e (car elts))
+                     (type (tremolo-type e)))
+                (scale! e)
+                (add-post-event! e (with-origin (make-music 'TremoloEvent
+                                                            'tremolo-type type)))
+                (list e))
+              (let ((type (if (pair? elts) (tremolo-type (car elts)) 4)))
+                (for-each scale! elts)
+                (append
+                 (list (with-origin (make-music 'TremoloSpanEvent
+                                                'span-direction -1
+                                                'tremolo-type type
+                                                'repeat-count n)))
+                 elts
+                 (list (with-origin (make-music 'TremoloSpanEvent
+                                                'span-direction 1))))))))))
 
 ;; An iterator constructor, or #f in a program built without iterators.
 (define (iterator name)
@@ -544,6 +618,8 @@ repetition."
      (types . (post-event event tie-event)))
     (TremoloEvent
      (types . (post-event event tremolo-event)))
+    (TremoloSpanEvent
+     (types . (event span-event tremolo-span-event)))
     (TremoloRepeatedMusic
      (iterator-ctor . ,(iterator 'vo:chord-tremolo-iterator::constructor))
      (length-callback . ,vo:repeated-music::unfolded-music-length)

@@ -298,6 +298,11 @@ every key is a symbol or a string."
     vo:stem::offset-callback vo:stem::calc-positioning-done
     vo:flag::print vo:flag::width vo:flag::calc-x-offset vo:flag::glyph-name
     vo:flag::pure-calc-y-offset vo:flag::calc-y-offset
+    vo:stem-tremolo::calc-slope vo:stem-tremolo::calc-width
+    vo:stem-tremolo::calc-shape vo:stem-tremolo::pure-height
+    vo:stem-tremolo::width vo:stem-tremolo::calc-y-offset
+    vo:stem-tremolo::pure-calc-y-offset vo:stem-tremolo::calc-direction
+    vo:stem-tremolo::print
     ;; Accidentals.
     vo:accidental-interface::print vo:accidental-interface::height
     vo:accidental-interface::horizontal-skylines
