@@ -22,7 +22,8 @@
                  completize-extender-event vowel-transition-event
                  absolute-dynamic-event break-span-event
                  glissando-event bend-after-event
-                 mark-event note-grouping-event)
+                 mark-event note-grouping-event
+                 arpeggio-event stroke-finger-event harmonic-event)
     (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
@@ -321,6 +322,8 @@ repetition."
 (define music-descriptions
   `((AbsoluteDynamicEvent
      (types . (post-event event absolute-dynamic-event)))
+    (ArpeggioEvent
+     (types . (post-event event arpeggio-event)))
     (ArticulationEvent
      (types . (post-event event articulation-event)))
     (BarCheck
@@ -371,6 +374,8 @@ repetition."
      (types . (event completize-extender-event)))
     (FingeringEvent
      (types . (post-event event fingering-event)))
+    (HarmonicEvent
+     (types . (post-event event harmonic-event)))
     (GraceMusic
      (iterator-ctor . ,(iterator 'vo:grace-iterator::constructor))
      (length . ,(vo:make-moment 0))
@@ -513,6 +518,8 @@ repetition."
      (types . (event mark-event)))
     (TempoChangeEvent
      (types . (event tempo-change-event)))
+    (StrokeFingerEvent
+     (types . (post-event event stroke-finger-event)))
     (TextScriptEvent
      (types . (post-event event text-script-event)))
     (TimeScaledMusic
