@@ -412,6 +412,82 @@ brackets draws anything on this line (a last piece without a hook)."
      (X-extent . ,(p 'vo:grob::stencil-width))
      (Y-extent . ,(drawn-height p)))))
 
+;; Fingerings, string numbers and stroke fingers draw the number of the
+;; event that made them.
+(define (finger-event-number grob key)
+  (let* ((cause (vo:grob-property grob 'cause))
+         (n (and (vo:stream-event? cause) (vo:event-property cause key))))
+    (and (number? n) n)))
+
+(define (fingering::calc-text grob)
+  "The digit of the fingering @var{grob} as a string."
+  (let ((n (finger-event-number grob 'digit)))
+    (if n (number->string n) "")))
+
+(define (string-number::calc-text grob)
+  "The string number of @var{grob} as a string."
+  (let ((n (finger-event-number grob 'string-number)))
+    (if n (number->string n) "")))
+
+(define (stroke-finger::calc-text grob)
+  "The right-hand finger of @var{grob}: p, i, m, a, x for 1 to 5, another
+number as digits."
+  (let ((n (finger-event-number grob 'digit)))
+    (cond ((and (exact-integer? n) (<= 1 n 5))
+           (list-ref '("p" "i" "m" "a" "x") (1- n)))
+          (n (number->string n))
+          (else ""))))
+
+(define (string-number::print grob)
+  "The string number of @var{grob} inside a circle."
+  (let ((digit (vo:text-interface::print grob)))
+    (if (not (vo:stencil? digit))
+        digit
+        (let* ((x (vo:stencil-extent digit 0))
+               (y (vo:stencil-extent digit 1))
+               (empty (> (car x) (cdr x)))
+               (cx (if empty 0 (/ (+ (car x) (cdr x)) 2)))
+               (cy (if empty 0 (/ (+ (car y) (cdr y)) 2)))
+               (size (if empty 0 (max (- (cdr x) (car x))
+                                      (- (cdr y) (car y)))))
+               (thick 0.1)
+               (r (+ (/ size 2) 0.2 (/ thick 2)))
+               (ring (vo:stencil-translate
+                      (vo:make-stencil (list 'circle r thick #f)
+                                       (cons (- r) r) (cons (- r) r))
+                      (cons cx cy))))
+          (vo:stencil-add digit ring)))))
+
+(define (note-head::calc-glyph-name grob)
+  "The glyph suffix of note head @var{grob} of a style other than
+default: its duration log, at most 2, and the style's name."
+  (let* ((style (vo:grob-property grob 'style))
+         (log (vo:grob-property grob 'duration-log))
+         (log (if (exact-integer? log) (min log 2) 2)))
+    (if (and (symbol? style) (not (eq? style 'default)))
+        (string-append (number->string log) (symbol->string style))
+        (number->string log))))
+
+(define (finger-properties p more)
+  "The properties of a fingering, string number or stroke finger, with
+@var{more} first; the engravers set its axis, direction and priority."
+  (append
+   more
+   (present-properties
+    `((avoid-slur . around)
+      (font-size . -5)
+      ;; Beside a chord, it keeps clear of the outline of what stands
+      ;; there, before line breaking too.
+      (horizontal-skylines
+       . ,((p 'vo:make-unpure-pure-container)
+           (p 'vo:grob::horizontal-skylines-from-stencil)))
+      (padding . 0.5)
+      (self-alignment-X . 0)
+      (self-alignment-Y . 0)
+      (vertical-skylines . ,(ink-outline p))
+      (X-extent . ,(p 'vo:grob::stencil-width))
+      (Y-extent . ,(drawn-height p))))))
+
 (define grob-description-properties
   ;; name -> (properties . more meta entries), for the rows that need them.
   (let ((p native-procedure))
@@ -446,6 +522,25 @@ brackets draws anything on this line (a last piece without a hook)."
                                  ((p 'vo:make-unpure-pure-container)
                                   (p 'vo:accidental-interface::height))))
                (Y-offset . ,(side-container p)))))
+          (Arpeggio
+           ,(present-properties
+             `((cross-staff . ,(p 'vo:arpeggio::calc-cross-staff))
+               (direction . -1)
+               (line-thickness . 1)
+               (padding . 0.5)
+               (positions . ,(p 'vo:arpeggio::calc-positions))
+               (protrusion . 0.4)
+               (script-priority . 0)
+               (side-axis . 0)
+               (stencil . ,(p 'vo:arpeggio::print))
+               (thickness . 1)
+               (X-extent . ,(p 'vo:arpeggio::width))
+               (X-offset
+                . ,(p 'vo:side-position-interface::x-aligned-side))
+               (Y-extent . ,(and (p 'vo:arpeggio::pure-height)
+                                 ((p 'vo:make-unpure-pure-container)
+                                  (p 'vo:grob::stencil-height)
+                                  (p 'vo:arpeggio::pure-height)))))))
           (BarLine
            ,(present-properties
              `((allow-span-bar . #t)
@@ -634,6 +729,26 @@ brackets draws anything on this line (a last piece without a hook)."
             (X-extent . ,(p 'vo:grob::stencil-width))
             (Y-extent . ,(drawn-height p))
             (dot-count . ,dots::calc-dot-count)))
+          (Fingering
+           ,(finger-properties
+             p `((stencil . ,(p 'vo:text-interface::print))
+                 (text . ,fingering::calc-text))))
+          (FingeringColumn
+           ,(present-properties
+             `((padding . 0.2)
+               (positioning-done
+                . ,(p 'vo:fingering-column::calc-positioning-done))
+               (snap-radius . 0.3))))
+          (StringNumber
+           ,(finger-properties
+             p `((stencil . ,(and (p 'vo:text-interface::print)
+                                  string-number::print))
+                 (text . ,string-number::calc-text))))
+          (StrokeFinger
+           ,(finger-properties
+             p `((font-shape . italic)
+                 (stencil . ,(p 'vo:text-interface::print))
+                 (text . ,stroke-finger::calc-text))))
           (Flag
            ((glyph-name . ,(p 'vo:flag::glyph-name))
             (stencil . ,(p 'vo:flag::print))
@@ -834,6 +949,7 @@ brackets draws anything on this line (a last piece without a hook)."
             (extra-spacing-height
              . ,(p 'vo:note-head::include-ledger-line-height))
             (style . default)
+            (glyph-name . ,note-head::calc-glyph-name)
             (duration-log . ,rhythmic-head::calc-duration-log)))
           (NoteSpacing
            ((knee-spacing-correction . 1.0)
@@ -1539,6 +1655,8 @@ once."
      (AccidentalPlacement Item accidental-placement-interface)
      (AccidentalSuggestion Item accidental-interface side-position-interface
                            self-alignment-interface font-interface)
+     (Arpeggio Item arpeggio-interface side-position-interface
+               font-interface)
      (Beam Spanner beam-interface staff-symbol-referencer-interface)
      (BendAfter Spanner bend-after-interface)
      (BarLine Item grob-interface item-interface bar-line-interface
@@ -1570,7 +1688,13 @@ once."
      (DynamicTextSpanner Spanner dynamic-interface
                          dynamic-text-spanner-interface line-spanner-interface
                          line-interface font-interface text-interface)
-     (Fingering Item finger-interface)
+     (Fingering Item finger-interface side-position-interface
+                self-alignment-interface font-interface text-interface)
+     (FingeringColumn Item fingering-column-interface)
+     (StringNumber Item string-number-interface side-position-interface
+                   self-alignment-interface font-interface text-interface)
+     (StrokeFinger Item stroke-finger-interface side-position-interface
+                   self-alignment-interface font-interface text-interface)
      (Glissando Spanner glissando-interface line-spanner-interface
                 line-interface)
      (Hairpin Spanner hairpin-interface line-interface dynamic-interface)

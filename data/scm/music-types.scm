@@ -23,7 +23,8 @@
                  absolute-dynamic-event break-span-event
                  glissando-event bend-after-event
                  mark-event note-grouping-event
-                 pedal-event episema-event)
+                 pedal-event episema-event
+                 arpeggio-event stroke-finger-event harmonic-event)
     (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
@@ -405,6 +406,8 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
 (define music-descriptions
   `((AbsoluteDynamicEvent
      (types . (post-event event absolute-dynamic-event)))
+    (ArpeggioEvent
+     (types . (post-event event arpeggio-event)))
     (ArticulationEvent
      (types . (post-event event articulation-event)))
     (BarCheck
@@ -463,6 +466,8 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
      (types . (event completize-extender-event)))
     (FingeringEvent
      (types . (post-event event fingering-event)))
+    (HarmonicEvent
+     (types . (post-event event harmonic-event)))
     (GraceMusic
      (iterator-ctor . ,(iterator 'vo:grace-iterator::constructor))
      (length . ,(vo:make-moment 0))
@@ -605,6 +610,8 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
      (types . (event mark-event)))
     (TempoChangeEvent
      (types . (event tempo-change-event)))
+    (StrokeFingerEvent
+     (types . (post-event event stroke-finger-event)))
     (TextScriptEvent
      (types . (post-event event text-script-event)))
     (TimeScaledMusic

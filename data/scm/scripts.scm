@@ -18,6 +18,22 @@
  'translation-type?
  `((scriptDefinitions . ,list?)))
 
+;; Fingerings, string numbers, stroke fingers and arpeggios.
+(declare-property-types!
+ 'backend-type?
+ `((arpeggio-direction . ,direction?)
+   (fingerings . ,vo:grob-array?)
+   (protrusion . ,number?)
+   (snap-radius . ,number?)))
+
+(declare-property-types!
+ 'translation-type?
+ `((connectArpeggios . ,boolean?)
+   (fingeringOrientations . ,list?)
+   (harmonicDots . ,boolean?)
+   (strokeFingerOrientations . ,list?)
+   (stringNumberOrientations . ,list?)))
+
 (define (script-entry glyph side priority . more)
   "The settings of one articulation type: the glyph (a name, or a pair of
 names below and above), the side (@code{opposite} the stem or

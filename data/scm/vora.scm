@@ -385,6 +385,13 @@ every key is a symbol or a string."
     vo:multi-measure-rest::height vo:multi-measure-rest::set-spacing-rods
     vo:multi-measure-rest::set-text-rods vo:measure-grouping::print
     vo:measure-spanner::print vo:measure-spanner::calc-connect-to-neighbors
+    ;; Arpeggios, fingerings and their columns.
+    vo:arpeggio::calc-cross-staff vo:arpeggio::calc-positions
+    vo:arpeggio::print vo:arpeggio::brew-chord-bracket
+    vo:arpeggio::brew-chord-slur vo:arpeggio::width vo:arpeggio::pure-height
+    vo:fingering-column::calc-positioning-done fingering::calc-text
+    string-number::calc-text string-number::print stroke-finger::calc-text
+    note-head::calc-glyph-name
     ;; Span bars and system-start delimiters.
     vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
     span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset

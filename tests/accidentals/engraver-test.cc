@@ -138,11 +138,7 @@ TEST (Accidental_engraver, decisions)
     // Harmonic heads.
     {acc_shown, "{ \\override NoteHead.style = #'harmonic cis'4"
                 "  \\set Staff.harmonicAccidentals = ##f dis'4 }", "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
-     "0 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 1))\n"
-     "source:8:41: warning: none of note heads `noteheads.s' or `noteheads.d' found\n"
-     "source:8:41: warning: none of note heads `noteheads.s' or `noteheads.d' found\n"
-     "source:8:85: warning: none of note heads `noteheads.s' or `noteheads.d' found\n"
-     "source:8:85: warning: none of note heads `noteheads.s' or `noteheads.d' found\n"},
+     "0 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 1))\n"},
     // A double sharp, then a sharp: the natural first, unless extraNatural
     // is off.
     {acc_shown, "{ #(note 0 0 1) cis'4 \\set Staff.extraNatural = ##f"
@@ -307,7 +303,8 @@ TEST (Accidental_engraver, placement_links)
     // A fingering beside the heads (side axis X) keeps clear of the signs
     // made after it; one made after a sign is not linked to it.
     {"(Fingering side-support-elements)",
-     "\\layout { \\context { \\Voice \\consists"
+     "\\layout { \\context { \\Voice"
+     "  \\remove \"Fingering_column_engraver\" \\consists"
      "  #`((process-music"
      "      . ,(lambda (e) (vo:grob-set-property!"
      "                       (vo:engraver-make-grob e 'Fingering '()) 'side-axis 0)))"
@@ -362,7 +359,8 @@ TEST (Accidental_rule, table)
      "     (() (((0 . 0) -1 1 . ,m)) ,(p 0 0 -1/2) 1)"
      "     (() (((0 . 0) 1/2 1 . ,m)) ,(p 0 0 1) 1)"
      "     ((junk (0 . x)) (junk) ,(p 0 0 0) 1)))"
-     "\\layout { \\context { \\Voice \\consists"
+     "\\layout { \\context { \\Voice"
+     "  \\remove \"Fingering_column_engraver\" \\consists"
      "  #`((process-music"
      "      . ,(lambda (e)"
      "           (let ((c (vo:translator-context e)))"

@@ -42,7 +42,8 @@ TEST (Note_head, glyphs)
      "(\"noteheads.s2cross\")"},
     // Without a glyph for either form: the programming error for the
     // missing stem direction, then the warning; an empty point.
-    {"(let ((s (vo:note-head::print (head '(style . cross)))))"
+    {"(let ((s (vo:note-head::print"
+     "           (head '(style . cross) '(glyph-name . \"7bogus\")))))"
      " (list (glyphs s) (vo:stencil-extent s 0) (vo:stencil-expr s)))",
      "(() (0.0 . 0.0) ())",
      "programming error: must have stem dir for note head\n"
