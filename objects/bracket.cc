@@ -5,6 +5,8 @@
 #include "line-interface.hh"
 #include "warn.hh"
 
+#include <cmath>
+
 namespace
 {
 // A pair of reals, or FALLBACK on both sides.
@@ -111,4 +113,17 @@ Bracket::make_enclosing_bracket (Grob *me, Grob *refpoint,
                                              Interval ());
   b.translate_axis (ext[LEFT] - refpoint->relative_coordinate (common, a), a);
   return b;
+}
+
+Drul_array<double>
+Bracket::shape_pair (SCM p, Drul_array<double> fallback)
+{
+  if (scm_is_pair (p) && scm_is_real (scm_car (p)) && scm_is_real (scm_cdr (p)))
+    {
+      double const l = scm_to_double (scm_car (p));
+      double const r = scm_to_double (scm_cdr (p));
+      if (std::isfinite (l) && std::isfinite (r))
+        return Drul_array<double> (l, r);
+    }
+  return fallback;
 }

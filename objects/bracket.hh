@@ -25,6 +25,9 @@ public:
   static Stencil make_enclosing_bracket (Grob *me, Grob *refpoint,
                                          std::vector<Grob *> grobs, Axis a,
                                          Direction dir);
+  // A shape property such as `edge-height', `bracket-flare' or
+  // `shorten-pair': a pair of finite reals, else FALLBACK.
+  static Drul_array<double> shape_pair (SCM p, Drul_array<double> fallback);
 };
 
 #endif // BRACKET_HH

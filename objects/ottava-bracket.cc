@@ -17,23 +17,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-// A pair of finite reals, else FALLBACK.
-Drul_array<double>
-real_pair (SCM p, Drul_array<double> fallback)
-{
-  if (scm_is_pair (p) && scm_is_real (scm_car (p)) && scm_is_real (scm_cdr (p)))
-    {
-      double const l = scm_to_double (scm_car (p));
-      double const r = scm_to_double (scm_cdr (p));
-      if (std::isfinite (l) && std::isfinite (r))
-        return Drul_array<double> (l, r);
-    }
-  return fallback;
-}
-} // namespace
-
 VO_MAKE_SCHEME_CALLBACK (Ottava_bracket, print, 1);
 SCM
 Ottava_bracket::print (SCM smob)
@@ -71,7 +54,7 @@ Ottava_bracket::print (SCM smob)
       text = *s;
 
   Drul_array<double> shorten
-    = real_pair (get_property (me, "shorten-pair"), {0.0, 0.0});
+    = Bracket::shape_pair (get_property (me, "shorten-pair"), {0.0, 0.0});
   Interval span;
   for (Direction d : {LEFT, RIGHT})
     {
@@ -110,9 +93,9 @@ Ottava_bracket::print (SCM smob)
 
   Interval const bracket_span (span[LEFT] + s, span[RIGHT]);
   Drul_array<double> height
-    = real_pair (get_property (me, "edge-height"), {1.0, 1.0});
+    = Bracket::shape_pair (get_property (me, "edge-height"), {1.0, 1.0});
   Drul_array<double> const flare
-    = real_pair (get_property (me, "bracket-flare"), {0.0, 0.0});
+    = Bracket::shape_pair (get_property (me, "bracket-flare"), {0.0, 0.0});
   double const dir = static_cast<int> (get_grob_direction (me));
   for (Direction d : {LEFT, RIGHT})
     height[d] = broken[d] ? 0.0 : height[d] * -dir;

@@ -15,23 +15,6 @@ public:
   VO_DECLARE_SCHEME_CALLBACK (print, (SCM smob));
 };
 
-namespace
-{
-// A pair of finite reals, else FALLBACK.
-Drul_array<double>
-real_pair (SCM p, Drul_array<double> fallback)
-{
-  if (scm_is_pair (p) && scm_is_real (scm_car (p)) && scm_is_real (scm_cdr (p)))
-    {
-      double const l = scm_to_double (scm_car (p));
-      double const r = scm_to_double (scm_cdr (p));
-      if (std::isfinite (l) && std::isfinite (r))
-        return Drul_array<double> (l, r);
-    }
-  return fallback;
-}
-} // namespace
-
 VO_MAKE_SCHEME_CALLBACK (Piano_pedal_bracket, print, 1);
 SCM
 Piano_pedal_bracket::print (SCM smob)
@@ -45,11 +28,11 @@ Piano_pedal_bracket::print (SCM smob)
     return SCM_EOL;
 
   Drul_array<double> height
-    = real_pair (get_property (me, "edge-height"), {0.0, 0.0});
+    = Bracket::shape_pair (get_property (me, "edge-height"), {0.0, 0.0});
   Drul_array<double> const shorten
-    = real_pair (get_property (me, "shorten-pair"), {0.0, 0.0});
+    = Bracket::shape_pair (get_property (me, "shorten-pair"), {0.0, 0.0});
   Drul_array<double> flare
-    = real_pair (get_property (me, "bracket-flare"), {0.0, 0.0});
+    = Bracket::shape_pair (get_property (me, "bracket-flare"), {0.0, 0.0});
 
   Grob *common = bounds[LEFT]->common_refpoint (bounds[RIGHT], X);
   Grob *text = unsmob<Grob> (get_object (me, "pedal-text"));

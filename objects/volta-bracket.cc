@@ -27,24 +27,6 @@ Scm_variable volta_bracket_calc_hook_visibility (
   module, "volta-bracket::calc-hook-visibility", SCM_BOOL_F);
 } // namespace Vora
 
-namespace
-{
-// A pair of finite reals, else FALLBACK.
-Drul_array<double>
-real_pair (SCM p, Drul_array<double> fallback)
-{
-  if (scm_is_pair (p) && scm_is_real (scm_car (p)) && scm_is_real (scm_cdr (p)))
-    {
-      double const l = scm_to_double (scm_car (p));
-      double const r = scm_to_double (scm_cdr (p));
-      if (std::isfinite (l) && std::isfinite (r))
-        return Drul_array<double> (l, r);
-    }
-  return fallback;
-}
-
-} // namespace
-
 void
 Volta_bracket_interface::add_bar (Spanner *me, Grob *bar)
 {
@@ -82,7 +64,7 @@ Volta_bracket_interface::modify_edge_height (Spanner *me)
   if (no_start || no_end)
     {
       Drul_array<double> eh
-        = real_pair (get_property (me, "edge-height"), {1.0, 1.0});
+        = Bracket::shape_pair (get_property (me, "edge-height"), {1.0, 1.0});
       if (no_start)
         eh[LEFT] = 0.0;
       if (no_end)
@@ -133,11 +115,11 @@ Volta_bracket_interface::print (SCM smob)
     return SCM_EOL;
 
   Drul_array<double> eh
-    = real_pair (get_property (me, "edge-height"), {1.0, 1.0});
+    = Bracket::shape_pair (get_property (me, "edge-height"), {1.0, 1.0});
   Drul_array<double> const flare
-    = real_pair (get_property (me, "bracket-flare"), {0.0, 0.0});
+    = Bracket::shape_pair (get_property (me, "bracket-flare"), {0.0, 0.0});
   Drul_array<double> const shorten
-    = real_pair (get_property (me, "shorten-pair"), {0.0, 0.0});
+    = Bracket::shape_pair (get_property (me, "shorten-pair"), {0.0, 0.0});
   double const dir = static_cast<int> (get_grob_direction (me));
   eh[LEFT] *= -dir;
   eh[RIGHT] *= -dir;
