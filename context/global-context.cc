@@ -84,9 +84,13 @@ Global_context::add_moment_to_process (Moment m)
       programming_error ("trying to freeze in time");
       return;
     }
-  if (std::find (extra_moments_.begin (), extra_moments_.end (), m)
-      != extra_moments_.end ())
-    return;
+  for (auto &r : requests_)
+    if (r.first == m)
+      {
+        r.second++;
+        return;
+      }
+  requests_.emplace_back (m, 1);
   extra_moments_.push_back (m);
   for (size_t i = extra_moments_.size () - 1; i > 0;)
     {
@@ -99,12 +103,31 @@ Global_context::add_moment_to_process (Moment m)
     }
 }
 
+void
+Global_context::withdraw_moment_to_process (Moment m)
+{
+  auto const r
+    = std::find_if (requests_.begin (), requests_.end (),
+                    [&m] (auto const &e) { return e.first == m; });
+  if (r == requests_.end () || --r->second > 0)
+    return;
+  requests_.erase (r);
+  auto const i = std::find (extra_moments_.begin (), extra_moments_.end (), m);
+  if (i == extra_moments_.end ())
+    return;
+  *i = extra_moments_.back ();
+  extra_moments_.pop_back ();
+  std::make_heap (extra_moments_.begin (), extra_moments_.end (),
+                  [] (Moment const &a, Moment const &b) { return b < a; });
+}
+
 Moment
 Global_context::sneaky_insert_extra_moment (Moment w)
 {
   while (!extra_moments_.empty () && extra_moments_[0] <= w)
     {
       w = extra_moments_[0];
+      std::erase_if (requests_, [&w] (auto const &e) { return e.first == w; });
       Moment const last = extra_moments_.back ();
       extra_moments_.pop_back ();
       size_t const n = extra_moments_.size ();

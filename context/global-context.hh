@@ -3,6 +3,7 @@
 
 #include "context.hh"
 
+#include <utility>
 #include <vector>
 
 class Music_iterator;
@@ -34,6 +35,9 @@ public:
   void run_iterator_on_me (Music_iterator *iter);
   void prepare (SCM event);
   void add_moment_to_process (Moment m);
+  // Takes back one request of add_moment_to_process; the moment leaves
+  // the queue when no request for it is left.
+  void withdraw_moment_to_process (Moment m);
   Moment sneaky_insert_extra_moment (Moment w);
   size_t get_moments_left () const { return extra_moments_.size (); }
   Moment previous_moment () const { return previous_moment_; }
@@ -46,6 +50,8 @@ public:
 
 private:
   std::vector<Moment> extra_moments_;
+  // The number of requests for each queued moment.
+  std::vector<std::pair<Moment, int>> requests_;
   Moment previous_moment_;
   Moment current_moment_;
 };

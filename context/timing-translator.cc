@@ -260,21 +260,37 @@ void
 Timing_translator::stop_translation_timestep ()
 {
   Context *own = context ();
-  if (!scm_is_eq (get_property (own, "timing"), SCM_BOOL_T)
-      || scm_is_eq (get_property (own, "skipBars"), SCM_BOOL_T))
-    return;
-  Rational const len = measure_length ();
-  if (len.sign () <= 0 || len.is_infinity ())
-    return;
-  Moment const left = Moment (len) - measure_position (own);
-  if (left.main_part_.sign () <= 0)
+  Moment next;
+  bool want = false;
+  if (scm_is_eq (get_property (own, "timing"), SCM_BOOL_T)
+      && !scm_is_eq (get_property (own, "skipBars"), SCM_BOOL_T))
+    {
+      Rational const len = measure_length ();
+      if (len.sign () > 0 && !len.is_infinity ())
+        {
+          Moment const left = Moment (len) - measure_position (own);
+          if (left.main_part_.sign () > 0)
+            {
+              next = now_mom () + left;
+              next.grace_part_ = Rational (0);
+              want = true;
+            }
+        }
+    }
+  if (want && requesting_ && next == requested_)
     return;
   Global_context *global = find_global_context ();
   if (!global)
     return;
-  Moment next = now_mom () + left;
-  next.grace_part_ = Rational (0);
-  global->add_moment_to_process (next);
+  // A bar line moved by a change of the measure (a mid-measure \time,
+  // a new position, timing switched off) takes its old step back, which
+  // would otherwise be an empty step inside a note.
+  if (requesting_)
+    global->withdraw_moment_to_process (requested_);
+  requesting_ = want;
+  requested_ = next;
+  if (want)
+    global->add_moment_to_process (next);
 }
 
 VO_ADD_TRANSLATOR (

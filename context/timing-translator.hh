@@ -1,6 +1,7 @@
 #ifndef TIMING_TRANSLATOR_HH
 #define TIMING_TRANSLATOR_HH
 
+#include "moment.hh"
 #include "translator.hh"
 
 // Keeps musical time in measures in the context it makes the Timing
@@ -14,6 +15,11 @@ public:
   void start_translation_timestep ();
   void stop_translation_timestep ();
   Rational measure_length () const;
+
+private:
+  // The bar line this translator asked a step for, while one is asked.
+  Moment requested_;
+  bool requesting_ = false;
 };
 
 #endif // TIMING_TRANSLATOR_HH

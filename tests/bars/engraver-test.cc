@@ -357,16 +357,17 @@ TEST_F (Bars_engraver, time_signatures)
     {"\\new Staff { \\time 3/6 s2 }",
      "0 ((TimeSignature (3 . 6) #(#f #t #t) (3 6))) #t\n1/2 () #f\n",
      "53:14: warning: strange time signature found: 3/6\n"},
-    // In mid-measure only with an upbeat.
+    // In mid-measure only with an upbeat; the 4/4 bar line at 1 that the
+    // change moves gets no step.
     {"\\new Staff { s2 \\time 3/4 s2. }",
      "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n"
      "1/2 ((TimeSignature (3 . 4) #(#t #t #t) (3 4))) #t\n"
-     "3/4 () #f\n1 () #t\n5/4 () #t\n",
+     "3/4 () #f\n5/4 () #t\n",
      "53:17: warning: mid-measure time signature without \\partial\n"},
     {"\\new Staff { s2 \\partial 4 \\time 3/4 s4 s2. }",
      "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n"
      "1/2 ((TimeSignature (3 . 4) #(#t #t #t) (3 4))) #t\n"
-     "3/4 () #f\n1 () #t\n3/2 () #f\n"},
+     "3/4 () #f\n3/2 () #f\n"},
     // Without an event: no cause and no check.
     {"\\new Staff { s2 \\set Timing.timeSignatureFraction = #'(5 . 4) s2 }",
      "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n"

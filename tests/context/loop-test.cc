@@ -10,18 +10,22 @@ namespace
 {
 // Plays a list of moments; when STUCK, never gets past its last one.
 // At a moment listed in EXTRAS it asks the global context for the moments
-// given there.
+// given there; at one listed in WITHDRAWS it takes those requests back.
 class Scripted_iterator : public Music_iterator
 {
 public:
-  Scripted_iterator (SCM moments, bool stuck, SCM extras)
-    : stuck_ (stuck), extras_ (extras)
+  Scripted_iterator (SCM moments, bool stuck, SCM extras, SCM withdraws)
+    : stuck_ (stuck), extras_ (extras), withdraws_ (withdraws)
   {
     for (SCM s = moments; scm_is_pair (s); s = SCM_CDR (s))
       moments_.push_back (*unsmob<Moment> (SCM_CAR (s)));
   }
   char const *class_name () const override { return "Scripted_iterator"; }
-  void derived_mark () const override { scm_gc_mark (extras_); }
+  void derived_mark () const override
+  {
+    scm_gc_mark (extras_);
+    scm_gc_mark (withdraws_);
+  }
   Moment pending_moment () const override
   {
     return next_ < moments_.size () ? moments_[next_] : Moment (Rational (1, 0));
@@ -34,6 +38,10 @@ public:
     if (scm_is_pair (wanted) && g)
       for (SCM s = SCM_CDR (wanted); scm_is_pair (s); s = SCM_CDR (s))
         g->add_moment_to_process (*unsmob<Moment> (SCM_CAR (s)));
+    SCM const taken = scm_assoc (m.smobbed_copy (), withdraws_);
+    if (scm_is_pair (taken) && g)
+      for (SCM s = SCM_CDR (taken); scm_is_pair (s); s = SCM_CDR (s))
+        g->withdraw_moment_to_process (*unsmob<Moment> (SCM_CAR (s)));
     if (m == pending_moment () && !(stuck_ && next_ + 1 == moments_.size ()))
       next_++;
   }
@@ -43,12 +51,14 @@ private:
   size_t next_ = 0;
   bool stuck_;
   SCM extras_;
+  SCM withdraws_;
 };
 
 SCM
-make_scripted (SCM moments, SCM stuck, SCM extras)
+make_scripted (SCM moments, SCM stuck, SCM extras, SCM withdraws)
 {
-  return (new Scripted_iterator (moments, scm_is_true (stuck), extras))
+  return (new Scripted_iterator (moments, scm_is_true (stuck), extras,
+                                 withdraws))
     ->unprotect_self ();
 }
 
@@ -69,7 +79,7 @@ protected:
   {
     Context_test::SetUp ();
     static bool const done = [] {
-      scm_c_define_gsubr ("test-scripted-iterator", 3, 0, 0,
+      scm_c_define_gsubr ("test-scripted-iterator", 4, 0, 0,
                           reinterpret_cast<scm_t_subr> (make_scripted));
       scm_c_define_gsubr ("test-with-debug-log", 1, 0, 0,
                           reinterpret_cast<scm_t_subr> (with_debug_log));
@@ -79,14 +89,17 @@ protected:
           (define (note! x) (set! steps (cons x steps)))
           (define (note-process m) (note! (list 'process (vo:moment-main m))))
           ;; Music of length LEN played by the scripted iterator.
-          (define* (scripted len moments #:key stuck (extras '()))
+          (define* (scripted len moments #:key stuck (extras '())
+                             (withdraws '()))
             (make-music 'SequentialMusic 'length (mom len)
                         'iterator-ctor
                         (lambda ()
                           (test-scripted-iterator
                            (map mom moments) stuck
                            (map (lambda (e) (cons (mom (car e)) (map mom (cdr e))))
-                                extras)))))
+                                extras)
+                           (map (lambda (e) (cons (mom (car e)) (map mom (cdr e))))
+                                withdraws)))))
           ;; The steps of interpreting MUSIC in a new global context.
           (define (run music)
             (let ((g (vo:make-global-context layout)))
@@ -120,6 +133,14 @@ TEST_F (Loop_test, time_steps)
     {"(run (scripted 1 '(0 1/2) #:extras '((0 1/2 1/4 1/4) (1/2 1 2 3/4))))",
      "(#t (0 (process 0) step 1/4 (process 1/4) step 1/2 (process 1/2) step"
      " 3/4 step 1 step finish))"},
+    // A request taken back is no step, unless it was asked twice or is
+    // the iterator's own moment; taking back what nobody asked changes
+    // nothing.
+    {"(run (scripted 1 '(0 1/2) #:extras '((0 3/4 1/2)) #:withdraws '((0 3/4 1/2))))",
+     "(#t (0 (process 0) step 1/2 (process 1/2) step finish))"},
+    {"(run (scripted 1 '(0 1/2) #:extras '((0 3/4) (1/2 3/4))"
+     "              #:withdraws '((1/2 3/4 1/4))))",
+     "(#t (0 (process 0) step 1/2 (process 1/2) step 3/4 step finish))"},
     // Stuck: stopped at its first repeated moment; Finish still runs.
     {"(run (scripted 1 '(0) #:stuck #t))",
      "(#t (0 (process 0) step finish))",
