@@ -185,6 +185,7 @@
    (beam-segments . ,list?)
    (beamed-stem-shorten . ,list?)
    (break-overshoot . ,number-pair?)
+   (breakable . ,boolean?)
    (clip-edges . ,boolean?)
    (collision-interfaces . ,list?)
    (collision-voice-only . ,boolean?)

@@ -147,6 +147,14 @@ extents before line breaking."
                       "A trill spanner."
                       '()))
 
+;; Spanners that forbid line breaks while they run (beams), unless their
+;; breakable is set.
+(if (module-variable (current-module) 'vo:add-interface)
+    (vo:add-interface 'unbreakable-spanner-interface
+                      "A spanner that is not broken across lines, unless its
+@code{breakable} property is set."
+                      '(breakable)))
+
 (define (trill-spanner::calc-text grob)
   "The trill sign at the start of a trill line."
   (list glyph-markup "scripts.trill"))
@@ -1657,7 +1665,8 @@ once."
                            self-alignment-interface font-interface)
      (Arpeggio Item arpeggio-interface side-position-interface
                font-interface)
-     (Beam Spanner beam-interface staff-symbol-referencer-interface)
+     (Beam Spanner beam-interface staff-symbol-referencer-interface
+           unbreakable-spanner-interface)
      (BendAfter Spanner bend-after-interface)
      (BarLine Item grob-interface item-interface bar-line-interface
               break-aligned-interface)
