@@ -43,7 +43,7 @@ Grob_info::less (Grob_info a, Grob_info b)
 Engraver_group *
 Engraver::get_group () const
 {
-  return dynamic_cast<Engraver_group *> (Translator::get_group ());
+  return smob_downcast<Engraver_group> (Translator::get_group ());
 }
 
 void
@@ -128,23 +128,21 @@ Item *
 Engraver::internal_make_item (SCM name, SCM cause, char const *file, int line,
                               char const *fun)
 {
-  return dynamic_cast<Item *> (internal_make_grob (name, cause, file, line, fun));
+  return to_item (internal_make_grob (name, cause, file, line, fun));
 }
 
 Spanner *
 Engraver::internal_make_spanner (SCM name, SCM cause, char const *file,
                                  int line, char const *fun)
 {
-  return dynamic_cast<Spanner *> (
-    internal_make_grob (name, cause, file, line, fun));
+  return to_spanner (internal_make_grob (name, cause, file, line, fun));
 }
 
 Paper_column *
 Engraver::internal_make_column (SCM name, char const *file, int line,
                                 char const *fun)
 {
-  return dynamic_cast<Paper_column *> (
-    internal_make_grob (name, SCM_EOL, file, line, fun));
+  return to_pc (internal_make_grob (name, SCM_EOL, file, line, fun));
 }
 
 bool
