@@ -5,6 +5,7 @@
 #include "entry-internal.hh"
 #include "engraver-group.hh"
 #include "grob-properties.hh"
+#include "guile-init.hh"
 #include "item.hh"
 #include "music.hh"
 #include "paper-column.hh"
@@ -167,11 +168,14 @@ namespace
 {
 std::vector<Grob *> untypeset;
 std::unordered_map<Grob *, size_t> untypeset_index;
+// Grobs made in this request.
+size_t grobs_made = 0;
 
 void
 release_all_untypeset ()
 {
   release_untypeset_grobs (0);
+  grobs_made = 0;
 }
 
 Request_reset_adder const reset_adder (release_all_untypeset);
@@ -180,6 +184,9 @@ Request_reset_adder const reset_adder (release_all_untypeset);
 void
 note_untypeset_grob (Grob *g)
 {
+  // A score this large makes many objects with free hooks.
+  if (++grobs_made == 16384)
+    vo_expect_many_finalizers ();
   untypeset_index[g] = untypeset.size ();
   untypeset.push_back (g);
 }
