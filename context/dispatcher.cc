@@ -52,9 +52,9 @@ void
 call_listener (SCM entry, SCM event)
 {
   if (Listener const *l = unsmob<Listener> (entry))
-    if (Callback1_wrapper::is_smob (l->callback ()))
+    if (Callback1_wrapper *w = unsmob<Callback1_wrapper> (l->callback ()))
       {
-        scm_call_1 (entry, event);
+        w->call (l->target (), event);
         return;
       }
   call_user_procedure (unsmob<Stream_event> (event), entry, scm_list_1 (event));

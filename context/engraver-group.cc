@@ -45,8 +45,8 @@ Engraver_dispatch_list::apply (Grob_info info) const
     {
       if (origin && scm_is_eq (m.instance_, origin->self_cell ()))
         continue;
-      if (Callback2_wrapper::is_smob (m.method_))
-        scm_call_3 (m.method_, m.instance_, grob, source);
+      if (Callback2_wrapper *w = unsmob<Callback2_wrapper> (m.method_))
+        w->call (m.instance_, grob, source);
       else
         call_user_procedure (info.grob (), m.method_,
                              scm_list_3 (m.instance_, grob, source));

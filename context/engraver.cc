@@ -5,6 +5,7 @@
 #include "entry-internal.hh"
 #include "engraver-group.hh"
 #include "grob-properties.hh"
+#include "guile-init.hh"
 #include "item.hh"
 #include "music.hh"
 #include "paper-column.hh"
@@ -43,7 +44,7 @@ Grob_info::less (Grob_info a, Grob_info b)
 Engraver_group *
 Engraver::get_group () const
 {
-  return dynamic_cast<Engraver_group *> (Translator::get_group ());
+  return smob_downcast<Engraver_group> (Translator::get_group ());
 }
 
 void
@@ -128,23 +129,21 @@ Item *
 Engraver::internal_make_item (SCM name, SCM cause, char const *file, int line,
                               char const *fun)
 {
-  return dynamic_cast<Item *> (internal_make_grob (name, cause, file, line, fun));
+  return to_item (internal_make_grob (name, cause, file, line, fun));
 }
 
 Spanner *
 Engraver::internal_make_spanner (SCM name, SCM cause, char const *file,
                                  int line, char const *fun)
 {
-  return dynamic_cast<Spanner *> (
-    internal_make_grob (name, cause, file, line, fun));
+  return to_spanner (internal_make_grob (name, cause, file, line, fun));
 }
 
 Paper_column *
 Engraver::internal_make_column (SCM name, char const *file, int line,
                                 char const *fun)
 {
-  return dynamic_cast<Paper_column *> (
-    internal_make_grob (name, SCM_EOL, file, line, fun));
+  return to_pc (internal_make_grob (name, SCM_EOL, file, line, fun));
 }
 
 bool
@@ -169,11 +168,14 @@ namespace
 {
 std::vector<Grob *> untypeset;
 std::unordered_map<Grob *, size_t> untypeset_index;
+// Grobs made in this request.
+size_t grobs_made = 0;
 
 void
 release_all_untypeset ()
 {
   release_untypeset_grobs (0);
+  grobs_made = 0;
 }
 
 Request_reset_adder const reset_adder (release_all_untypeset);
@@ -182,6 +184,9 @@ Request_reset_adder const reset_adder (release_all_untypeset);
 void
 note_untypeset_grob (Grob *g)
 {
+  // A score this large makes many objects with free hooks.
+  if (++grobs_made == 16384)
+    vo_expect_many_finalizers ();
   untypeset_index[g] = untypeset.size ();
   untypeset.push_back (g);
 }

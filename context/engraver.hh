@@ -35,6 +35,11 @@ class Engraver : public Translator
 public:
   explicit Engraver (Context *c) : Translator (c) {}
   char const *class_name () const override { return "Engraver"; }
+  Engraver *as_engraver () override { return this; }
+  static Engraver *smob_cast (Translator *t)
+  {
+    return t ? t->as_engraver () : nullptr;
+  }
   virtual void acknowledge_grob (Grob_info) {}
   virtual void announce_grob (Grob_info info, Context *reroute);
   virtual void announce_end_grob (Grob_info info, Context *reroute);

@@ -17,6 +17,8 @@
 #include "translator-creator.hh"
 #include "warn.hh"
 
+#include <algorithm>
+
 char const *const Translator_group::type_p_name_ = "vo:translator-group?";
 
 Translator_group::Translator_group () { smobify_self (); }
@@ -198,11 +200,24 @@ Translator_group::precompute_method_bindings ()
 void
 Translator_group::precomputed_translator_foreach (Translator_precompute_index i)
 {
-  // A copy: a method may end the group's context.
-  std::vector<Method_instance> const bindings = precomputed_method_bindings_[i];
+  // A copy: a method may end the group's context.  On the stack, where
+  // the collector sees it, when it fits.
+  std::vector<Method_instance> const &live = precomputed_method_bindings_[i];
+  size_t const n = live.size ();
+  constexpr size_t on_stack = 64;
+  Method_instance local[on_stack];
+  std::vector<Method_instance> heap;
+  Method_instance const *bindings = local;
+  if (n <= on_stack)
+    std::copy (live.begin (), live.end (), local);
+  else
+    {
+      heap = live;
+      bindings = heap.data ();
+    }
   SCM const self = self_cell ();
-  for (Method_instance const &m : bindings)
-    call_translator_method (m.method_, m.instance_);
+  for (size_t k = 0; k < n; k++)
+    call_translator_method (bindings[k].method_, bindings[k].instance_);
   scm_remember_upto_here_1 (self);
 }
 
@@ -325,8 +340,9 @@ finalize_translators (Context *c)
 void
 call_translator_method (SCM method, SCM instance)
 {
-  if (Callback0_wrapper::is_smob (method))
-    scm_call_1 (method, instance);
+  // A native wrapper without the interpreter's call in between.
+  if (Callback0_wrapper *w = unsmob<Callback0_wrapper> (method))
+    w->call (instance);
   else
     call_user_procedure (nullptr, method, scm_list_1 (instance));
 }

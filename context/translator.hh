@@ -10,6 +10,7 @@
 #include "smobs.hh"
 
 class Context;
+class Engraver;
 class Global_context;
 class Grob;
 class Output_def;
@@ -52,6 +53,8 @@ public:
   virtual SCM get_listener_list () const = 0;
   virtual SCM get_acknowledger (SCM iface, Direction d) = 0;
   virtual void derived_mark () const {}
+  // This translator as an engraver, or null: cheaper than dynamic_cast.
+  virtual Engraver *as_engraver () { return nullptr; }
 
   // Empty per-step methods; a class declares its own to take part.
   void start_translation_timestep () {}

@@ -14,7 +14,6 @@
 #include "warn.hh"
 
 #include <cmath>
-#include <unordered_set>
 
 char const *const Grob::type_p_name_ = "vo:grob?";
 
@@ -303,17 +302,27 @@ Stream_event *
 Grob::ultimate_event_cause () const
 {
   // Cause chains end in an event or in nothing; a cycle ends in nothing.
-  std::unordered_set<Grob const *> seen;
+  // Cycles are found without memory (Brent): the walk meets a grob it
+  // saved at the last power of two of steps.
   Grob const *g = this;
-  SCM cause = SCM_EOL;
-  while (g)
+  Grob const *saved = this;
+  size_t power = 1;
+  size_t steps = 0;
+  for (;;)
     {
-      if (!seen.insert (g).second)
-        return nullptr;
-      cause = get_property (g, "cause");
+      SCM const cause = get_property (g, "cause");
       g = unsmob<Grob> (cause);
+      if (!g)
+        return unsmob<Stream_event> (cause);
+      if (g == saved)
+        return nullptr;
+      if (++steps == power)
+        {
+          saved = g;
+          power *= 2;
+          steps = 0;
+        }
     }
-  return unsmob<Stream_event> (cause);
 }
 
 std::string

@@ -18,6 +18,7 @@
 
 class Output_def;
 class Stencil;
+class Item;
 class Stream_event;
 class System;
 class Spanner;
@@ -43,6 +44,9 @@ class Grob : public Smob<Grob>, public Diagnostics
 {
 public:
   static char const *const type_p_name_;
+  // Most grobs own nothing but collector memory: only the classes that
+  // own native memory ask for their destructor (request_free).
+  static constexpr bool smob_free_on_request_ = true;
 
   explicit Grob (SCM basic_props);
   Grob (Grob const &src);
@@ -54,6 +58,10 @@ public:
 
   virtual char const *class_name () const { return "Grob"; }
   virtual Grob *clone () const = 0;
+  // This grob as an item or a spanner, or null: cheaper than
+  // dynamic_cast, which compares type names up the hierarchy.
+  virtual Item *as_item () const { return nullptr; }
+  virtual Spanner *as_spanner () const { return nullptr; }
   virtual System *get_system () const { return nullptr; }
   virtual void do_break_processing () {}
   virtual Grob *find_broken_piece (System *) const { return nullptr; }

@@ -16,10 +16,10 @@ Item::Item (Item const &src) : Grob (src) {}
 bool
 Item::is_non_musical (Grob *me)
 {
-  Item *i = dynamic_cast<Item *> (me);
+  Item *i = to_item (me);
   while (i)
     {
-      Item *up = dynamic_cast<Item *> (i->get_parent (X));
+      Item *up = to_item (i->get_parent (X));
       if (!up)
         break;
       i = up;
@@ -30,7 +30,7 @@ Item::is_non_musical (Grob *me)
 Paper_column *
 Item::get_column () const
 {
-  Item *parent = dynamic_cast<Item *> (get_parent (X));
+  Item *parent = to_item (get_parent (X));
   return parent ? parent->get_column () : nullptr;
 }
 
@@ -50,7 +50,7 @@ Item::is_broken () const
 Direction
 Item::break_status_dir () const
 {
-  if (Item const *o = dynamic_cast<Item const *> (original ()))
+  if (Item const *o = to_item (original ()))
     return o->broken_to_drul_[0] == this ? LEFT : RIGHT;
   return CENTER;
 }
@@ -132,7 +132,7 @@ bool
 Item::break_visible (Grob *g)
 {
   return visible_by (get_property (g, "break-visibility"),
-                     dynamic_cast<Item *> (g));
+                     to_item (g));
 }
 
 void
@@ -210,17 +210,18 @@ extern "C"
   Item *
   to_item (Grob *g)
   {
-    return dynamic_cast<Item *> (g);
+    return g ? g->as_item () : nullptr;
   }
   Spanner *
   to_spanner (Grob *g)
   {
-    return dynamic_cast<Spanner *> (g);
+    return g ? g->as_spanner () : nullptr;
   }
   Paper_column *
   to_pc (Grob *g)
   {
-    return dynamic_cast<Paper_column *> (g);
+    Item *i = g ? g->as_item () : nullptr;
+    return i ? i->as_column () : nullptr;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "grob.hh"
 
 class Moment;
+class Paper_column;
 
 // A grob that sits in one paper column.  Items of non-musical columns
 // get two copies before line breaking: the version ending a line (left
@@ -15,6 +16,10 @@ public:
   Item (Item const &src);
   char const *class_name () const override { return "Item"; }
   Grob *clone () const override { return new Item (*this); }
+  Item *as_item () const override { return const_cast<Item *> (this); }
+  // This item as a paper column, or null.
+  virtual Paper_column *as_column () const { return nullptr; }
+  static Item *smob_cast (Grob *g) { return g ? g->as_item () : nullptr; }
   // The system of the X parent, null without one.
   System *get_system () const override;
   Grob *find_broken_piece (System *line) const override;
@@ -26,7 +31,7 @@ public:
   Interval_t<int> spanned_rank_interval () const override;
 
   // The paper column at the top of the X-parent chain, null without one.
-  virtual class Paper_column *get_column () const;
+  virtual Paper_column *get_column () const;
   virtual void cache_pure_height (Interval height);
 
   bool is_broken () const;

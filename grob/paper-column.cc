@@ -90,7 +90,7 @@ Paper_column::is_extraneous_column_from_ligature (Grob *me)
     {
       if (!g || !g->internal_has_interface (vo_symbol2scm ("rhythmic-head-interface")))
         continue;
-      Item *it = dynamic_cast<Item *> (g);
+      Item *it = to_item (g);
       if (it && it->get_column () == me)
         return false;
       seen = true;

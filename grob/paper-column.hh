@@ -13,6 +13,15 @@ public:
   // A copy keeps the rank and lies on no line.
   Paper_column (Paper_column const &src) : Item (src), rank_ (src.rank_) {}
   Grob *clone () const override { return new Paper_column (*this); }
+  Paper_column *as_column () const override
+  {
+    return const_cast<Paper_column *> (this);
+  }
+  static Paper_column *smob_cast (Grob *g)
+  {
+    Item *i = g ? g->as_item () : nullptr;
+    return i ? i->as_column () : nullptr;
+  }
   System *get_system () const override { return system_; }
   void derived_mark () const override;
   bool internal_set_as_bound_of_spanner (Spanner *s, Direction d) override;

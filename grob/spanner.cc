@@ -12,9 +12,13 @@
 #include <algorithm>
 #include <limits>
 
-Spanner::Spanner (SCM basic_props) : Grob (basic_props) {}
+// The pieces are native memory: a spanner is destroyed with its cell.
+Spanner::Spanner (SCM basic_props) : Grob (basic_props) { request_free (); }
 
-Spanner::Spanner (Spanner const &src) : Preinit_Spanner (), Grob (src) {}
+Spanner::Spanner (Spanner const &src) : Preinit_Spanner (), Grob (src)
+{
+  request_free ();
+}
 
 void
 Spanner::set_bound (Direction d, Grob *g)
@@ -35,7 +39,7 @@ Spanner::set_bound (Direction d, Grob *g)
   if (d == LEFT && !dynamic_cast<System *> (this))
     {
       Grob *xp = get_parent (X);
-      if (!xp || !dynamic_cast<Spanner *> (xp))
+      if (!xp || !to_spanner (xp))
         set_parent (i, X);
     }
 }
@@ -108,7 +112,7 @@ Spanner::find_broken_piece (System *line) const
 Spanner *
 Spanner::broken_neighbor (Direction d) const
 {
-  Spanner const *o = dynamic_cast<Spanner const *> (original ());
+  Spanner const *o = to_spanner (original ());
   if (!o)
     return nullptr;
   long const k = static_cast<long> (break_index_) + d;
@@ -170,7 +174,7 @@ Spanner::do_break_processing ()
       Interval_t<int> allowed;
       allowed.set_full ();
       for (Axis a : {X, Y})
-        if (Spanner *parent = dynamic_cast<Spanner *> (get_parent (a)))
+        if (Spanner *parent = to_spanner (get_parent (a)))
           allowed.intersect (parent->spanned_rank_interval ());
 
       for (vsize i = 1; i < breaks.size (); i++)
@@ -377,7 +381,7 @@ Spanner::calc_normalized_endpoints (SCM smob)
   Spanner *me = unsmob<Spanner> (smob);
   if (!me)
     return SCM_EOL;
-  Spanner *o = dynamic_cast<Spanner *> (me->original ());
+  Spanner *o = to_spanner (me->original ());
   if (!o)
     o = me;
   if (o->broken_intos_.empty ())

@@ -29,6 +29,14 @@ public:
   Spanner (Spanner const &src);
   char const *class_name () const override { return "Spanner"; }
   Grob *clone () const override { return new Spanner (*this); }
+  Spanner *as_spanner () const override
+  {
+    return const_cast<Spanner *> (this);
+  }
+  static Spanner *smob_cast (Grob *g)
+  {
+    return g ? g->as_spanner () : nullptr;
+  }
   System *get_system () const override;
   void do_break_processing () override;
   Grob *find_broken_piece (System *line) const override;

@@ -6,13 +6,16 @@
 
 #include "cpu-timer.hh"
 #include "international.hh"
+#include "request-limits.hh"
 #include "scm-init.hh"
+#include "smobs.hh"
 #include "vora-guile.hh"
 #include "vora-imports.hh"
 #include "warn.hh"
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 bool gc_torture_global = false;
 
@@ -103,6 +106,45 @@ boot_handler (void *ok, SCM key, SCM args)
   return SCM_UNSPECIFIED;
 }
 } // namespace
+
+namespace
+{
+void
+unused_finalizer (void *, void *)
+{
+}
+} // namespace
+
+void
+vo_expect_many_finalizers ()
+{
+  // The collector runs a full collection each time its table of
+  // finalizers (an entry per object with a free hook) must grow past
+  // 4096 entries, and grows it only when that collection leaves the table
+  // over four fifths full: a score whose live objects with free hooks
+  // number near a power of two collects again and again (the 1,000-bar
+  // melody: five full collections of its whole heap, a quarter of its
+  // run).  While the collector is off the table grows without collecting:
+  // entries registered and withdrawn leave it sized for 2^18 of them.
+  // Once per process, as the table never shrinks; never under safe mode's
+  // limits, as the heap grows meanwhile and would count against the
+  // request.
+  static bool done = false;
+  if (done || request_limits_armed ())
+    return;
+  done = true;
+  std::vector<void *> objects ((size_t (1) << 17) + 2);
+  GC_disable ();
+  for (void *&p : objects)
+    {
+      p = GC_MALLOC_ATOMIC (sizeof (void *));
+      GC_REGISTER_FINALIZER_NO_ORDER (p, unused_finalizer, nullptr, nullptr,
+                                      nullptr);
+    }
+  for (void *p : objects)
+    GC_REGISTER_FINALIZER_NO_ORDER (p, nullptr, nullptr, nullptr, nullptr);
+  GC_enable ();
+}
 
 void
 vo_report_scm_error (SCM key, SCM args)
@@ -218,6 +260,9 @@ vo_safe_point ()
   if (gc_torture_global)
     scm_gc ();
   scm_run_finalizers ();
+  // Thousands of native objects alive between steps: a large score.
+  if (Smob_core::live_objects () >= 4096)
+    vo_expect_many_finalizers ();
   error_log_port.flush ();
   warning_log_port.flush ();
 }

@@ -31,6 +31,10 @@ extern bool gc_torture_global;
 // the log ports.
 void vo_safe_point ();
 
+// Called when a request turns out large: sizes the collector's table of
+// finalizers once, so that it grows without full collections.
+void vo_expect_many_finalizers ();
+
 // The logged text of a throw caught by the boot: "SCM ERROR: " and the
 // message, once.
 void vo_report_scm_error (SCM key, SCM args);

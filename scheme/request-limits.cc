@@ -49,6 +49,12 @@ begin_request_limits (double seconds, std::size_t bytes)
   armed = true;
 }
 
+bool
+request_limits_armed ()
+{
+  return armed;
+}
+
 void
 end_request_limits ()
 {

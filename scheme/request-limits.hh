@@ -14,6 +14,8 @@
 void begin_request_limits (double seconds, std::size_t bytes);
 void end_request_limits ();
 void check_request_limits ();
+// Whether the request runs under the limits.
+bool request_limits_armed ();
 
 // Whether the error KEY ARGS caught inside the request must be passed on:
 // a limit has ended the request, or the error is a limit met in safe

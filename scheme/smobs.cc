@@ -26,6 +26,25 @@ vo_smob_storage_base (void const *p)
   return GC_base (const_cast<void *> (p));
 }
 
+namespace
+{
+void
+free_cell (void *cell, void *free)
+{
+  reinterpret_cast<size_t (*) (SCM)> (free) (SCM_PACK_POINTER (cell));
+}
+} // namespace
+
+void
+vo_register_cell_free (SCM cell, size_t (*free) (SCM))
+{
+  // As Guile registers the free hook of a smob type: a finalizer without
+  // order, run with the others by scm_run_finalizers.
+  GC_REGISTER_FINALIZER_NO_ORDER (SCM2PTR (cell), free_cell,
+                                  reinterpret_cast<void *> (free), nullptr,
+                                  nullptr);
+}
+
 void
 Smob_core::unwrapped_error ()
 {

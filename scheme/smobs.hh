@@ -4,6 +4,7 @@
 #include "scm-init.hh"
 #include "vora-guile.hh"
 
+#include <concepts>
 #include <cstddef>
 #include <new>
 #include <string>
@@ -41,6 +42,13 @@
 // `static constexpr auto smob_apply_ = &T::call;' with, where needed,
 // `smob_apply_opt_' and `smob_apply_rest_' (at most three arguments in
 // all).
+//
+// A reference class whose objects mostly own nothing but collector memory
+// may declare `static constexpr bool smob_free_on_request_ = true;': its
+// type then has no free hook, so its objects are not finalizers that
+// every collection walks (and whose growing table forces collections of
+// its own); an object that owns native memory calls request_free () in
+// its constructors, and is destroyed as the free hook would destroy it.
 
 SCM protect_smob (SCM s);
 SCM unprotect_smob (SCM s);
@@ -121,6 +129,7 @@ public:
   static constexpr std::nullptr_t smob_apply_ = nullptr;
   static constexpr int smob_apply_opt_ = 0;
   static constexpr int smob_apply_rest_ = 0;
+  static constexpr bool smob_free_on_request_ = false;
 
 protected:
   // A new cell for the object at T.  When T is no block start of the
@@ -133,11 +142,12 @@ protected:
   // Queues init once per type, from the first file that uses T.
   static Scm_init scm_init_;
 
+  // Deletes the object of a reference or value type's cell.
+  static size_t free_trampoline (SCM s);
+
 private:
   static SCM mark_trampoline (SCM s);
   static int print_trampoline (SCM s, SCM port, scm_print_state *p);
-  // Deletes the object of a reference or value type's cell.
-  static size_t free_trampoline (SCM s);
 };
 
 template <class T>
@@ -147,6 +157,26 @@ std::string Smob_base<T>::smob_name_;
 template <class T>
 Scm_init Smob_base<T>::scm_init_ (Smob_base<T>::init);
 
+// B as a T, or null.  A class may give its own check as a static
+// `T *smob_cast (B *)' (a virtual call, where dynamic_cast walks the
+// hierarchy comparing type names); otherwise an object of exactly T is
+// told by its type information before the dynamic cast.
+template <class T, class B>
+inline T *
+smob_downcast (B *b)
+{
+  if constexpr (requires {
+                  { T::smob_cast (b) } -> std::same_as<T *>;
+                })
+    return T::smob_cast (b);
+  else
+    {
+      if (b && typeid (*b).name () == typeid (T).name ())
+        return static_cast<T *> (b);
+      return dynamic_cast<T *> (b);
+    }
+}
+
 template <class T>
 inline T *
 unsmob (SCM s)
@@ -155,7 +185,7 @@ unsmob (SCM s)
   if constexpr (std::is_same_v<T, B>)
     return Smob_base<B>::smob_object (s);
   else
-    return dynamic_cast<T *> (Smob_base<B>::smob_object (s));
+    return smob_downcast<T> (Smob_base<B>::smob_object (s));
 }
 
 template <class T>
@@ -201,6 +231,9 @@ protected:
   ~Smob_core () { live_--; }
 
   SCM self_cell_ = SCM_UNDEFINED;
+  // An object whose destructor never runs is not counted as alive.
+  static void uncount () { live_--; }
+  static void count () { live_++; }
 
 private:
   [[noreturn]] static void unwrapped_error ();
@@ -211,6 +244,9 @@ private:
 void *vo_smob_storage (size_t size);
 // The start of the collector's block holding P, or null.
 void *vo_smob_storage_base (void const *p);
+// Calls FREE with CELL when the collector finds CELL unreachable, at the
+// next run of the finalizers.
+void vo_register_cell_free (SCM cell, size_t (*free) (SCM));
 
 template <class T>
 class Smob : public Smob_core, public Smob_base<T>
@@ -229,6 +265,10 @@ public:
 
 protected:
   void smobify_self ();
+  // For a class with smob_free_on_request_: this object owns native
+  // memory, and is destroyed when its cell is collected.  Once per object,
+  // after smobify_self ().
+  void request_free () const;
 };
 
 template <class T>
@@ -239,6 +279,17 @@ Smob<T>::smobify_self ()
   SCM s = Smob_base<T>::new_cell (static_cast<T *> (this));
   self_cell_ = s;
   protect_smob (s);
+  if constexpr (T::smob_free_on_request_)
+    Smob_core::uncount ();
+}
+
+template <class T>
+void
+Smob<T>::request_free () const
+{
+  static_assert (T::smob_free_on_request_);
+  Smob_core::count ();
+  vo_register_cell_free (self_cell (), &Smob_base<T>::free_trampoline);
 }
 
 template <class T>
@@ -370,7 +421,8 @@ Smob_base<T>::init ()
   smob_tag_ = scm_make_smob_type (smob_name_.c_str (), 0);
   // A value with nothing to destroy needs no free hook: the collector
   // takes its memory back, and it never waits in the finalizer queue.
-  if constexpr (T::smob_family_ == Smob_family::reference
+  if constexpr ((T::smob_family_ == Smob_family::reference
+                 && !T::smob_free_on_request_)
                 || (T::smob_family_ == Smob_family::value
                     && !std::is_trivially_destructible_v<T>))
     scm_set_smob_free (smob_tag_, free_trampoline);

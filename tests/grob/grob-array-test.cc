@@ -156,11 +156,12 @@ TEST (Grob_array, native)
 
 namespace
 {
-// A test grob that counts its destructions.
+// A test grob that counts its destructions; like every grob class with
+// a destructor to run, it asks for it.
 class Counted_grob : public Test_grob
 {
 public:
-  explicit Counted_grob (SCM props) : Test_grob (props) {}
+  explicit Counted_grob (SCM props) : Test_grob (props) { request_free (); }
   ~Counted_grob () override { destroyed++; }
   static inline long destroyed = 0;
 };

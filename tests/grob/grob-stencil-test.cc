@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -168,6 +169,40 @@ TEST (Grob_life, messages_are_located_at_the_ultimate_cause)
   b->internal_set_property (vo_symbol2scm ("cause"), a->self_cell ());
   EXPECT_EQ (a->ultimate_event_cause (), nullptr);
   EXPECT_EQ (a->origin (), nullptr);
+}
+
+TEST (Grob_life, cause_chains_of_every_shape)
+{
+  Stream_event *e
+    = new Stream_event (scm_list_1 (vo_symbol2scm ("note-event")),
+                        static_cast<Input const *> (nullptr));
+  SCM const ev = e->unprotect_self ();
+  scm_permanent_object (ev);
+  // A chain of LENGTH grobs whose last one's cause is grob LOOP of the
+  // chain, or the event for -1.
+  struct Case
+  {
+    int length;
+    int loop;
+  } const cases[] = {{1, -1}, {1, 0},  {2, 0},   {2, 1},   {3, 1},
+                     {5, 4},  {40, -1}, {40, 7}, {33, 0},  {100, 50},
+                     {64, 63}, {65, 1}};
+  for (Case const &c : cases)
+    {
+      std::vector<Grob *> chain;
+      for (int i = 0; i < c.length; i++)
+        chain.push_back (grob_of ("(vo:make-test-grob '())"));
+      for (int i = 0; i + 1 < c.length; i++)
+        chain[i]->internal_set_property (vo_symbol2scm ("cause"),
+                                         chain[i + 1]->self_cell ());
+      chain.back ()->internal_set_property (
+        vo_symbol2scm ("cause"),
+        c.loop < 0 ? ev : chain[c.loop]->self_cell ());
+      for (int start = 0; start < c.length; start++)
+        EXPECT_EQ (chain[start]->ultimate_event_cause (),
+                   c.loop < 0 ? e : nullptr)
+          << c.length << " " << c.loop << " from " << start;
+    }
 }
 
 TEST (Grob_life, copies)
