@@ -363,6 +363,14 @@ brackets draws anything on this line (a last piece without a hook)."
                              brackets)))
               (vo:grob-suicide! grob))))))
 
+(define (volta-bracket-spanner::after-line-breaking move)
+  "Removes an empty piece, else hands it to @var{move}, which puts it among
+the outside-staff objects of the staff that it stands above."
+  (lambda (grob)
+    (volta-bracket-spanner::remove-empty grob)
+    (if (and move (pair? (vo:grob-interfaces grob)))
+        (move grob))))
+
 (define (system-start-delimiter-properties p style thickness)
   "The properties of a system-start delimiter drawn in @var{style};
 @var{p} finds the native procedures."
@@ -1599,9 +1607,11 @@ default: its duration log, at most 2, and the style's name."
                (Y-extent . ,(p 'vo:grob::stencil-height)))))
           (VoltaBracketSpanner
            ,(present-properties
-             ;; Placed above the staves of the system it is in, not
-             ;; stacked among them.
-             `((after-line-breaking . ,volta-bracket-spanner::remove-empty)
+             ;; Not stacked among the staves: after line breaking it
+             ;; joins the outside-staff objects of the top staff.
+             `((after-line-breaking
+                . ,(volta-bracket-spanner::after-line-breaking
+                    (p 'vo:side-position-interface::move-to-extremal-staff)))
                (axes . (1))
                (direction . 1)
                (no-alignment . #t)
