@@ -95,7 +95,10 @@ chose, in half staff spaces."
     `((after-line-breaking . ,(p 'vo:accidental-interface::remove-tied))
       (alteration . ,accidental-interface::calc-alteration)
       (glyph-name-alist . ,standard-alteration-glyph-name-alist)
-      (horizontal-skylines . ,(p 'vo:accidental-interface::horizontal-skylines))
+      ;; Also before line breaking, for what is placed beside the chord.
+      (horizontal-skylines
+       . ,((p 'vo:make-unpure-pure-container)
+           (p 'vo:accidental-interface::horizontal-skylines)))
       (stencil . ,(p 'vo:accidental-interface::print))
       (X-offset . ,(p 'vo:grob::x-parent-positioning))
       (Y-extent . ,(and (p 'vo:accidental-interface::height)
