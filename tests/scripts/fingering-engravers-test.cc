@@ -211,4 +211,20 @@ TEST (Fingering_column_engraver, columns_made_and_killed)
        "{ \\set fingeringOrientations = #'(left) <c'-1>4 }", ""},
     },
     "FingeringColumn");
+  check ({
+      // A sideways one without a side is not filed; with one other
+      // finger grob both columns are made and killed.
+      {"(Fingering side-axis direction) (FingeringColumn fingerings)",
+       "\\new Voice \\with { \\consists #(let ((made #f))"
+       " `((process-music . ,(lambda (e) (if (not made)"
+       " (let ((g (vo:engraver-make-grob e 'Fingering '())))"
+       " (set! made #t) (vo:grob-set-property! g 'text \"x\")"
+       " (vo:grob-set-property! g 'side-axis 0)"
+       " (vo:grob-set-property! g 'direction 0))))))) } { c'4-1 }",
+       "warning: Cannot add a fingering without a direction.\n"
+       "0 Fingering fingering-event Voice side-axis=1 direction=1\n"
+       "0 Fingering - Voice side-axis=0 direction=0\n"
+       "0 #f - Voice\n0 #f - Voice\n"},
+    },
+    "Fingering FingeringColumn");
 }
