@@ -174,6 +174,13 @@ TEST (Piano_pedal_bracket, print)
     // the outer hooks kept with their flares.
     {"(pedal-piece 0)", "(((-0.05 . 11.05) (-0.05 . 1.05)) ((-0.5 . 1.0)))"},
     {"(pedal-piece 1)", "(((0.95 . 10.05) (-0.05 . 1.05)) ((0.5 . 1.0)))"},
+    // An unbroken bracket ending at a break column (a pedal still down
+    // at the end): its hook there stays, without the flare.
+    {"(let ((b (bounded 'PianoPedalBracket (note-col 0) (car (break-at 10))"
+     " '())))"
+     " (let ((st (vo:piano-pedal-bracket::print b)))"
+     "  (list (drawn st) (hooks st))))",
+     "(((-0.05 . 11.05) (-0.05 . 1.05)) ((-0.5 . 1.0) (0.0 . 1.0)))"},
     // A pedal text: the line starts bound-padding (1.0) after it, with no
     // left hook; a text reaching past the end leaves nothing.
     {"(let ((b (bounded 'PianoPedalBracket (note-col 0) (note-col 10) '())))"
