@@ -227,4 +227,16 @@ TEST (Fingering_column_engraver, columns_made_and_killed)
        "0 #f - Voice\n0 #f - Voice\n"},
     },
     "Fingering FingeringColumn");
+  // The step's arpeggio stands left of the fingerings set left, not of
+  // those above.
+  check ({
+      {"(Arpeggio side-support-elements)",
+       "{ \\set fingeringOrientations = #'(left) <c'-1 e'-3>4\\arpeggio"
+       " \\set fingeringOrientations = #'(up) <c'-1 e'-3>4\\arpeggio }",
+       "0 Arpeggio arpeggio-event Voice "
+       "side-support-elements=(NoteHead NoteHead Fingering Fingering)\n"
+       "1/4 Arpeggio arpeggio-event Voice "
+       "side-support-elements=(NoteHead NoteHead)\n"},
+    },
+    "Arpeggio");
 }
