@@ -14,6 +14,7 @@ class Fingering_column_engraver : public Engraver
 
 public:
   void acknowledge_finger (Grob_info info);
+  void acknowledge_arpeggio (Grob_info info);
   void process_acknowledged ();
   void stop_translation_timestep ();
 
@@ -22,6 +23,8 @@ private:
   Item *columns_[2] = {nullptr, nullptr};
   std::vector<Grob *> candidates_[2];
   std::vector<Item *> fingerings_;
+  // The step's arpeggios, which stand left of its left fingerings.
+  std::vector<Grob *> arpeggios_;
 };
 
 Fingering_column_engraver::Fingering_column_engraver (Context *c)
@@ -33,6 +36,13 @@ void
 Fingering_column_engraver::boot ()
 {
   VO_ADD_ACKNOWLEDGER (Fingering_column_engraver, finger);
+  VO_ADD_ACKNOWLEDGER (Fingering_column_engraver, arpeggio);
+}
+
+void
+Fingering_column_engraver::acknowledge_arpeggio (Grob_info info)
+{
+  arpeggios_.push_back (info.grob ());
 }
 
 void
@@ -68,6 +78,10 @@ Fingering_column_engraver::stop_translation_timestep ()
       else
         f->warning (_ ("Cannot add a fingering without a direction."));
     }
+  for (Grob *a : arpeggios_)
+    for (Grob *f : candidates_[0])
+      Side_position_interface::add_support (a, f);
+  arpeggios_.clear ();
   for (int side = 0; side < 2; side++)
     {
       if (candidates_[side].size () < 2)

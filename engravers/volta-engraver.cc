@@ -151,20 +151,13 @@ Volta_engraver::finalize ()
 void
 Volta_engraver::add_staves ()
 {
-  // The staff symbols, and the staves' groups, so that the brackets
-  // clear what stands above the lines.
-  SCM const axis_group = vo_symbol2scm ("axis-group-interface");
+  // The staff symbols; what stands above the lines is cleared by the
+  // outside-staff placement of the staff that the spanner moves to.
   SCM const sym = vo_symbol2scm ("side-support-elements");
   for (SCM s = get_property (this, "stavesFound"); scm_is_pair (s);
        s = scm_cdr (s))
     if (Grob *g = unsmob<Grob> (scm_car (s)))
-      {
-        Pointer_group_interface::add_grob (volta_bracket_spanner_, sym, g);
-        if (Grob *staff = g->get_parent (Y))
-          if (staff->internal_has_interface (axis_group))
-            Pointer_group_interface::add_grob (volta_bracket_spanner_, sym,
-                                               staff);
-      }
+      Pointer_group_interface::add_grob (volta_bracket_spanner_, sym, g);
 }
 
 VO_ADD_TRANSLATOR (Volta_engraver,

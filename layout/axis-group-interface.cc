@@ -640,6 +640,9 @@ Axis_group_interface::combine_skylines (SCM smob)
   Grob *x_common = common_refpoint_of_array (elts, me, X);
   if (y_common != me)
     me->programming_error ("combining skylines that don't belong to me");
+  // In my own frame, as its readers place it: a group whose elements
+  // hang from other columns (a spanner's) is not at their common point.
+  double const my_x = me->relative_coordinate (x_common, X);
   Skyline_pair ret;
   for (Grob *e : elts)
     if (e)
@@ -648,7 +651,7 @@ Axis_group_interface::combine_skylines (SCM smob)
         {
           Skyline_pair other = *s;
           other.raise (e->relative_coordinate (y_common, Y));
-          other.shift (e->relative_coordinate (x_common, X));
+          other.shift (e->relative_coordinate (x_common, X) - my_x);
           ret.merge (other);
         }
   return ret.smobbed_copy ();

@@ -5,6 +5,7 @@
 #include "grob-interface.hh"
 #include "grob.hh"
 #include "pointer-group-interface.hh"
+#include "side-position-interface.hh"
 #include "staff-symbol-referencer.hh"
 
 #include <algorithm>
@@ -57,9 +58,53 @@ Fingering_column::calc_positioning_done (SCM smob)
   if (!me->is_live ())
     return SCM_BOOL_T;
   set_property (me, "positioning-done", SCM_BOOL_T);
+  clear_accidentals (me);
   do_y_positioning (me);
   do_x_positioning (me);
   return SCM_BOOL_T;
+}
+
+void
+Fingering_column::clear_accidentals (Grob *me)
+{
+  std::vector<Grob *> const fingerings = fingerings_of (me);
+  if (fingerings.empty () || get_grob_direction (fingerings[0]) != LEFT)
+    return;
+  // The left edge of the chord's accidentals, from every fingering's
+  // supports: the accidental engraver files each sign with all of them.
+  std::vector<Grob *> accidentals;
+  for (Grob *f : fingerings)
+    for (Grob *s : Side_position_interface::get_support_set (f))
+      if (s && s->is_live ()
+          && s->internal_has_interface (vo_symbol2scm ("accidental-interface")))
+        accidentals.push_back (s);
+  if (accidentals.empty ())
+    return;
+  std::vector<Grob *> all = fingerings;
+  all.insert (all.end (), accidentals.begin (), accidentals.end ());
+  Grob *common = common_refpoint_of_array (all, me, X);
+  double edge = std::numeric_limits<double>::infinity ();
+  for (Grob *a : accidentals)
+    {
+      Interval const x = a->extent (common, X);
+      if (!x.is_empty ())
+        edge = std::min (edge, x[LEFT]);
+    }
+  if (!std::isfinite (edge))
+    return;
+  // Each fingering keeps its own padding from the signs, so that the
+  // column lines up as one left of them all.
+  for (Grob *f : fingerings)
+    {
+      Interval const x = f->extent (common, X);
+      if (x.is_empty ())
+        continue;
+      double const limit
+        = edge - real_or (f, "padding", 0.0)
+                   * Staff_symbol_referencer::staff_space (f);
+      if (x[RIGHT] > limit)
+        f->translate_axis (limit - x[RIGHT], X);
+    }
 }
 
 void

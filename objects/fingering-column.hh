@@ -11,6 +11,8 @@ class Fingering_column
 {
 public:
   static void add_fingering (Grob *column, Grob *fingering);
+  // A column left of the heads moves clear of the chord's accidentals.
+  static void clear_accidentals (Grob *column);
   static void do_y_positioning (Grob *column);
   static void do_x_positioning (Grob *column);
   VO_DECLARE_SCHEME_CALLBACK (calc_positioning_done, (SCM smob));

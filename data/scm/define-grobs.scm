@@ -95,7 +95,10 @@ chose, in half staff spaces."
     `((after-line-breaking . ,(p 'vo:accidental-interface::remove-tied))
       (alteration . ,accidental-interface::calc-alteration)
       (glyph-name-alist . ,standard-alteration-glyph-name-alist)
-      (horizontal-skylines . ,(p 'vo:accidental-interface::horizontal-skylines))
+      ;; Also before line breaking, for what is placed beside the chord.
+      (horizontal-skylines
+       . ,((p 'vo:make-unpure-pure-container)
+           (p 'vo:accidental-interface::horizontal-skylines)))
       (stencil . ,(p 'vo:accidental-interface::print))
       (X-offset . ,(p 'vo:grob::x-parent-positioning))
       (Y-extent . ,(and (p 'vo:accidental-interface::height)
@@ -370,6 +373,14 @@ brackets draws anything on this line (a last piece without a hook)."
                    (not (or-map (lambda (b) (pair? (vo:grob-interfaces b)))
                              brackets)))
               (vo:grob-suicide! grob))))))
+
+(define (volta-bracket-spanner::after-line-breaking move)
+  "Removes an empty piece, else hands it to @var{move}, which puts it among
+the outside-staff objects of the staff that it stands above."
+  (lambda (grob)
+    (volta-bracket-spanner::remove-empty grob)
+    (if (and move (pair? (vo:grob-interfaces grob)))
+        (move grob))))
 
 (define (system-start-delimiter-properties p style thickness)
   "The properties of a system-start delimiter drawn in @var{style};
@@ -1607,9 +1618,11 @@ default: its duration log, at most 2, and the style's name."
                (Y-extent . ,(p 'vo:grob::stencil-height)))))
           (VoltaBracketSpanner
            ,(present-properties
-             ;; Placed above the staves of the system it is in, not
-             ;; stacked among them.
-             `((after-line-breaking . ,volta-bracket-spanner::remove-empty)
+             ;; Not stacked among the staves: after line breaking it
+             ;; joins the outside-staff objects of the top staff.
+             `((after-line-breaking
+                . ,(volta-bracket-spanner::after-line-breaking
+                    (p 'vo:side-position-interface::move-to-extremal-staff)))
                (axes . (1))
                (direction . 1)
                (no-alignment . #t)

@@ -60,6 +60,45 @@ link_grobs (SCM g, SCM sym, SCM list)
     Pointer_group_interface::add_grob (me, sym, unsmob<Grob> (scm_car (s)));
   return SCM_UNSPECIFIED;
 }
+// What line breaking makes, made by hand.
+struct Piece_access : Spanner
+{
+  using Spanner::break_index_;
+  using Spanner::broken_intos_;
+};
+struct Prebroken_access : Item
+{
+  using Item::broken_to_drul_;
+};
+
+SCM
+make_pieces (SCM whole, SCM count)
+{
+  Spanner *me = dynamic_cast<Spanner *> (unsmob<Grob> (whole));
+  SCM pieces = SCM_EOL;
+  for (int i = 0; me && i < scm_to_int (count); i++)
+    {
+      Spanner *p = static_cast<Spanner *> (me->clone ());
+      p->*(&Piece_access::break_index_) = i;
+      (me->*(&Piece_access::broken_intos_)).push_back (p);
+      pieces = scm_cons (keep (p), pieces);
+    }
+  return scm_reverse (pieces);
+}
+
+SCM
+make_prebroken (SCM item)
+{
+  Item *me = dynamic_cast<Item *> (unsmob<Grob> (item));
+  if (!me)
+    return SCM_BOOL_F;
+  Item *end = static_cast<Item *> (me->clone ());
+  Item *start = static_cast<Item *> (me->clone ());
+  (me->*(&Prebroken_access::broken_to_drul_))[0] = end;
+  (me->*(&Prebroken_access::broken_to_drul_))[1] = start;
+  return scm_cons (keep (end), keep (start));
+}
+
 SCM
 dot_column_add_head (SCM dc, SCM head)
 {
@@ -93,6 +132,10 @@ start_heads ()
                       reinterpret_cast<scm_t_subr> (dot_column_add_head));
   scm_c_define_gsubr ("column", 1, 0, 0,
                       reinterpret_cast<scm_t_subr> (make_column));
+  scm_c_define_gsubr ("pieces", 2, 0, 0,
+                      reinterpret_cast<scm_t_subr> (make_pieces));
+  scm_c_define_gsubr ("prebroken", 1, 0, 0,
+                      reinterpret_cast<scm_t_subr> (make_prebroken));
   scm_c_eval_string (R"((begin
     (define (staff props)
       (item 'TestStaff

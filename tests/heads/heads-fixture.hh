@@ -7,7 +7,9 @@
 //   (on staff grob) puts GROB on STAFF (its staff symbol and Y parent),
 //   (in column grob) makes COLUMN the X parent of GROB,
 //   (link grob sym grobs) appends GROBS to the grob array SYM of GROB,
-//   (dot-column-add-head! column head) files a dotted head.
+//   (dot-column-add-head! column head) files a dotted head,
+//   (pieces spanner count) COUNT copies listed as its broken pieces,
+//   (prebroken item) its two copies at a line break (end . start).
 #ifndef HEADS_FIXTURE_HH
 #define HEADS_FIXTURE_HH
 

@@ -90,6 +90,17 @@ TEST (Piano_pedal_engraver, texts_and_brackets)
        "1/2 SostenutoPedal sostenuto-event Staff text=Sost. Ped.\n"
        "1/2 PianoPedalBracket sostenuto-event Staff pedal-text=SostenutoPedal "
        "bound-names=(PaperColumn NonMusicalPaperColumn)\n"},
+      // Sustain and sostenuto at once: each pedal its own marks, the
+      // sostenuto's mixed.
+      {"(SustainPedal text) (SostenutoPedal text)"
+       " (PianoPedalBracket pedal-text bounds)",
+       "{ c'4\\sustainOn\\sostenutoOn d'4\\sustainOff"
+       " e'4\\sostenutoOff }",
+       "0 SostenutoPedal sostenuto-event Staff text=Sost. Ped.\n"
+       "0 PianoPedalBracket sostenuto-event Staff "
+       "pedal-text=SostenutoPedal bounds=(0 1/2)\n"
+       "0 SustainPedal sustain-event Staff text=Ped.\n"
+       "1/4 SustainPedal sustain-event Staff text=*\n"},
       // Another style makes nothing.
       {"(SustainPedal text)",
        "{ \\set Staff.pedalSustainStyle = #'none c'4\\sustainOn }", ""},
@@ -114,6 +125,14 @@ TEST (Piano_pedal_align_engraver, lines)
        "elements=(UnaCordaPedal)\n"
        "1/2 UnaCordaPedalLineSpanner UnaCordaPedal Staff bounds=(1/2 1/2) "
        "elements=(UnaCordaPedal)\n"},
+      // Sustain and sostenuto at once: a line each.
+      {"(SustainPedalLineSpanner elements) (SostenutoPedalLineSpanner elements)",
+       "{ c'4\\sustainOn\\sostenutoOn d'4\\sustainOff"
+       " e'4\\sostenutoOff }",
+       "0 SostenutoPedalLineSpanner SostenutoPedal Staff "
+       "elements=(SostenutoPedal PianoPedalBracket)\n"
+       "0 SustainPedalLineSpanner SustainPedal Staff "
+       "elements=(SustainPedal SustainPedal)\n"},
       // Texts in consecutive steps share a line; a step between parts them.
       {"(SustainPedalLineSpanner elements)",
        "{ c'4\\sustainOn d'4\\sustainOff e'4 f'4\\sustainOn }",
@@ -133,7 +152,8 @@ TEST (Piano_pedal_align_engraver, lines)
        "elements=(SustainPedal SustainPedal)\n"
        "level 1\n"},
     },
-    "SustainPedalLineSpanner UnaCordaPedalLineSpanner");
+    "SustainPedalLineSpanner SostenutoPedalLineSpanner"
+    " UnaCordaPedalLineSpanner");
 }
 
 TEST (Episema_engraver, starts_stops_and_bounds)
@@ -160,6 +180,15 @@ TEST (Episema_engraver, starts_stops_and_bounds)
        "source:1:74: warning: unterminated episema\n"
        "1/4 Episema episema-event Voice bounds=(1/4 3/4)\n"
        "1 #f - Voice\n"},
+      // One that starts on a skip after another ended: its left bound the
+      // skip's column, not the last column of the one before.
+      {"(Episema bound-names bounds)",
+       "{ c'4\\episemInitium d'4\\episemFinis s4\\episemInitium"
+       " e'4\\episemFinis }",
+       "0 Episema episema-event Voice bound-names=(NoteHead NoteHead) "
+       "bounds=(0 1/4)\n"
+       "1/2 Episema episema-event Voice bound-names=(PaperColumn NoteHead) "
+       "bounds=(1/2 3/4)\n"},
       // Two starts in one step: the later one, without a warning.
       {"(Episema bounds)",
        "{ c'4\\episemInitium\\episemInitium d'4\\episemFinis }",
