@@ -154,6 +154,25 @@ add_to_line_slots (std::vector<std::vector<vsize>> *slots, int first,
 }
 } // namespace
 
+namespace
+{
+// G->find_broken_piece (LINE) for a G known to lie elsewhere: an item's
+// own line is not walked to again.
+Grob *
+other_piece (Grob *g, System *line)
+{
+  if (Item *it = cast_item (g))
+    {
+      for (Direction d : {LEFT, RIGHT})
+        if (Item *p = it->find_prebroken_piece (d))
+          if (p->get_system () == line)
+            return p;
+      return nullptr;
+    }
+  return g->find_broken_piece (line);
+}
+} // namespace
+
 Grob *
 substitute_grob (SCM criterion, Grob *g)
 {
@@ -178,7 +197,7 @@ substitute_grob (SCM criterion, Grob *g)
       System *line = cast_system (cg);
       if (g->get_system () != line)
         {
-          g = g->find_broken_piece (line);
+          g = other_piece (g, line);
           if (!g)
             return nullptr;
         }
@@ -190,7 +209,7 @@ substitute_grob (SCM criterion, Grob *g)
     }
   if (!g->get_system ())
     return g;
-  return g->find_broken_piece (nullptr);
+  return other_piece (g, nullptr);
 }
 
 namespace
