@@ -25,7 +25,12 @@ Paper_outputter::mark_smob () const
 void
 Paper_outputter::dump_string (SCM string)
 {
-  scm_display (string, port_);
+  // As display writes a string, without the printer's set-up per call;
+  // display reports a port that cannot take it.
+  if (SCM_OPOUTPORTP (port_) && scm_is_string (string))
+    scm_c_put_string (port_, string, 0, scm_c_string_length (string));
+  else
+    scm_display (string, port_);
 }
 
 SCM

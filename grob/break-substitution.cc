@@ -10,6 +10,7 @@
 #include "warn.hh"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,49 @@ namespace
 {
 // Deeper values are kept as they are: score code can store anything.
 int const max_nesting = 1000;
+
+// Casts that try the exact classes first: every grob passes here several
+// times, and a general cast that fails compares class names.
+Item *
+cast_item (Grob *g)
+{
+  if (!g)
+    return nullptr;
+  std::type_info const &t = typeid (*g);
+  if (t == typeid (Item) || t == typeid (Paper_column))
+    return static_cast<Item *> (g);
+  if (t == typeid (Spanner) || t == typeid (System))
+    return nullptr;
+  return dynamic_cast<Item *> (g);
+}
+
+Spanner *
+cast_spanner (Grob *g)
+{
+  if (!g)
+    return nullptr;
+  std::type_info const &t = typeid (*g);
+  if (t == typeid (Spanner))
+    return static_cast<Spanner *> (g);
+  if (t == typeid (System))
+    return static_cast<System *> (g);
+  if (t == typeid (Item) || t == typeid (Paper_column))
+    return nullptr;
+  return dynamic_cast<Spanner *> (g);
+}
+
+System *
+cast_system (Grob *g)
+{
+  if (!g)
+    return nullptr;
+  std::type_info const &t = typeid (*g);
+  if (t == typeid (System))
+    return static_cast<System *> (g);
+  if (t == typeid (Item) || t == typeid (Paper_column) || t == typeid (Spanner))
+    return nullptr;
+  return dynamic_cast<System *> (g);
+}
 
 Interval_t<int>
 rank_point (System const *s)
@@ -55,12 +99,24 @@ spanner_system_range (Spanner *sp)
   return rv;
 }
 
+namespace
+{
+// The system range of G, not a spanner.
+Interval_t<int>
+non_spanner_system_range (Grob *g)
+{
+  if (Item *i = cast_item (g))
+    return item_system_range (i);
+  return Interval_t<int> ();
+}
+} // namespace
+
 Interval_t<int>
 grob_system_range (Grob *g)
 {
-  if (Spanner *s = dynamic_cast<Spanner *> (g))
+  if (Spanner *s = cast_spanner (g))
     return spanner_system_range (s);
-  if (Item *i = dynamic_cast<Item *> (g))
+  if (Item *i = cast_item (g))
     return item_system_range (i);
   return Interval_t<int> ();
 }
@@ -98,6 +154,25 @@ add_to_line_slots (std::vector<std::vector<vsize>> *slots, int first,
 }
 } // namespace
 
+namespace
+{
+// G->find_broken_piece (LINE) for a G known to lie elsewhere: an item's
+// own line is not walked to again.
+Grob *
+other_piece (Grob *g, System *line)
+{
+  if (Item *it = cast_item (g))
+    {
+      for (Direction d : {LEFT, RIGHT})
+        if (Item *p = it->find_prebroken_piece (d))
+          if (p->get_system () == line)
+            return p;
+      return nullptr;
+    }
+  return g->find_broken_piece (line);
+}
+} // namespace
+
 Grob *
 substitute_grob (SCM criterion, Grob *g)
 {
@@ -110,7 +185,7 @@ substitute_grob (SCM criterion, Grob *g)
           && !scm_is_eq (criterion, scm_from_int (1)))
         return g;
       int const d = scm_to_int (criterion);
-      Item *it = dynamic_cast<Item *> (g);
+      Item *it = cast_item (g);
       if (!it || it->break_status_dir () == d || d == 0)
         return g;
       return it->find_prebroken_piece (static_cast<Direction> (d));
@@ -119,10 +194,10 @@ substitute_grob (SCM criterion, Grob *g)
     return nullptr;
   if (Grob *cg = unsmob<Grob> (criterion))
     {
-      System *line = dynamic_cast<System *> (cg);
+      System *line = cast_system (cg);
       if (g->get_system () != line)
         {
-          g = g->find_broken_piece (line);
+          g = other_piece (g, line);
           if (!g)
             return nullptr;
         }
@@ -134,7 +209,7 @@ substitute_grob (SCM criterion, Grob *g)
     }
   if (!g->get_system ())
     return g;
-  return g->find_broken_piece (nullptr);
+  return other_piece (g, nullptr);
 }
 
 namespace
@@ -306,7 +381,7 @@ Grob::handle_prebroken_dependencies ()
 {
   if (Grob *o = original ())
     {
-      Item *it = dynamic_cast<Item *> (this);
+      Item *it = cast_item (this);
       int const d = it ? it->break_status_dir () : 0;
       substitute_object_links (scm_from_int (d), o->object_alist ());
     }
@@ -315,7 +390,7 @@ Grob::handle_prebroken_dependencies ()
 void
 Grob::handle_broken_dependencies ()
 {
-  Spanner *sp = dynamic_cast<Spanner *> (this);
+  Spanner *sp = cast_spanner (this);
   if (sp && original ())
     return;
   if (sp)
@@ -332,7 +407,7 @@ Grob::handle_broken_dependencies ()
   if (system && is_live () && common_refpoint (system, X)
       && common_refpoint (system, Y))
     substitute_object_links (system->self_cell (), object_alist_);
-  else if (dynamic_cast<System *> (this))
+  else if (cast_system (this))
     substitute_object_links (SCM_UNDEFINED, object_alist_);
   else
     suicide ();
@@ -350,8 +425,8 @@ Grob::fixup_refpoint ()
       System *s = get_system ();
       if (s && s != p->get_system ())
         np = p->find_broken_piece (s);
-      Item *me_i = dynamic_cast<Item *> (this);
-      Item *p_i = dynamic_cast<Item *> (p);
+      Item *me_i = cast_item (this);
+      Item *p_i = cast_item (p);
       if (me_i && p_i && me_i->break_status_dir () != p_i->break_status_dir ())
         {
           Direction d = me_i->break_status_dir ();
@@ -387,12 +462,12 @@ struct Line_buckets
         Grob *g = ga->grob (j);
         if (!g)
           continue;
-        if (Spanner *s = dynamic_cast<Spanner *> (g))
+        if (Spanner *s = cast_spanner (g))
           {
             add_to_line_slots (&spanners_, first_, s, j);
             continue;
           }
-        Interval_t<int> sr = grob_system_range (g);
+        Interval_t<int> sr = non_spanner_system_range (g);
         sr.intersect (range);
         if (!sr.is_empty ())
           for (int r = sr[LEFT]; r <= sr[RIGHT]; r++)
@@ -472,12 +547,15 @@ namespace
 struct Substitution_entry
 {
   Grob *grob_;
+  // An item's own line, null for spanners and items without one.
+  System *line_;
   int left_;
   int right_;
 
-  void set (Grob *g, Interval_t<int> sr)
+  void set (Grob *g, System *line, Interval_t<int> sr)
   {
     grob_ = g;
+    line_ = line;
     if (sr.is_empty ())
       left_ = 1, right_ = -1;
     else
@@ -506,10 +584,19 @@ Spanner::fast_substitute_grob_array (SCM sym, Grob_array *grob_array)
       Grob *g = grob_array->grob (i);
       if (!g)
         continue;
-      Interval_t<int> sr = grob_system_range (g);
+      Spanner *const sp = cast_spanner (g);
+      System *own = nullptr;
+      Interval_t<int> sr;
+      if (sp)
+        sr = spanner_system_range (sp);
+      else if (Item *it = cast_item (g))
+        {
+          own = it->get_system ();
+          sr = own ? rank_point (own) : item_system_range (it);
+        }
       sr.intersect (system_range);
-      vsize idx = dynamic_cast<Spanner *> (g) ? --spanner_index : item_index++;
-      fast_buffer[idx].set (g, sr);
+      vsize idx = sp ? --spanner_index : item_index++;
+      fast_buffer[idx].set (g, own, sr);
     }
   std::stable_sort (fast_buffer.begin (), fast_buffer.begin () + item_index,
                     [] (Substitution_entry const &a,
@@ -555,8 +642,19 @@ Spanner::fast_substitute_grob_array (SCM sym, Grob_array *grob_array)
       if (k >= 0 && vsize (k) < slots)
         {
           for (long j = item_slots[k].first; j <= item_slots[k].second; j++)
-            if (Grob *s = substitute_grob (crit, fast_buffer[j].grob_))
-              out.push_back (s);
+            {
+              Substitution_entry const &e = fast_buffer[j];
+              // An item on the piece's line stays if it hangs from it, as
+              // substitute_grob finds without walking to the line again.
+              if (line && e.line_ == line)
+                {
+                  if (e.grob_->common_refpoint (line, X)
+                      && e.grob_->common_refpoint (line, Y))
+                    out.push_back (e.grob_);
+                }
+              else if (Grob *s = substitute_grob (crit, e.grob_))
+                out.push_back (s);
+            }
           for (vsize j : spanner_slots[vsize (k)])
             if (Grob *s = substitute_grob (crit, fast_buffer[j].grob_))
               out.push_back (s);

@@ -5,7 +5,10 @@
 
 #include <cstring>
 #include <stdexcept>
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 Grob *
 Grob_vector::at (size_type i) const
@@ -174,12 +177,40 @@ Grob_array::filter_map_assign2 (Grob_array const &source,
 void
 Grob_array::remove_duplicates ()
 {
-  std::unordered_set<Grob *> seen;
+  grobs_.resize (keep_first_occurrences (grobs_.data (), grobs_.size ()));
+}
+
+std::size_t
+keep_first_occurrences (Grob **data, std::size_t n)
+{
+  if (n < 2)
+    return n;
+  // Sorted by address, then by position: a run of one grob starts with the
+  // copy that stays.  Addresses only decide equality, never the order.
+  std::vector<std::pair<Grob *, std::size_t>> sorted (n);
+  for (std::size_t i = 0; i < n; i++)
+    sorted[i] = {data[i], i};
+  std::less<Grob *> const before;
+  std::sort (sorted.begin (), sorted.end (),
+             [&] (auto const &a, auto const &b) {
+               return a.first == b.first ? a.second < b.second
+                                         : before (a.first, b.first);
+             });
+  std::vector<bool> drop;
+  for (std::size_t k = 1; k < n; k++)
+    if (sorted[k].first == sorted[k - 1].first)
+      {
+        if (drop.empty ())
+          drop.assign (n, false);
+        drop[sorted[k].second] = true;
+      }
+  if (drop.empty ())
+    return n;
   std::size_t j = 0;
-  for (Grob *g : grobs_)
-    if (seen.insert (g).second)
-      grobs_[j++] = g;
-  grobs_.resize (j);
+  for (std::size_t i = 0; i < n; i++)
+    if (!drop[i])
+      data[j++] = data[i];
+  return j;
 }
 
 SCM

@@ -46,5 +46,8 @@ private:
 // are left out with a programming error.
 SCM grob_list_to_grob_array (SCM list);
 SCM grob_array_to_list (Grob_array *array);
+// Keeps the first copy of each grob of DATA[0, N), in order, at the
+// front; the number kept.
+std::size_t keep_first_occurrences (Grob **data, std::size_t n);
 
 #endif // GROB_ARRAY_HH

@@ -5,6 +5,7 @@
 
 #include "align-interface.hh"
 #include "axis-group-interface.hh"
+#include "grob-array.hh"
 #include "grob-interface.hh"
 #include "international.hh"
 #include "output-def.hh"
@@ -14,7 +15,6 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace
 {
@@ -442,10 +442,5 @@ Grob::less (Grob *a, Grob *b)
 void
 uniquify (std::vector<Grob *> &grobs)
 {
-  std::unordered_set<Grob *> seen;
-  vsize j = 0;
-  for (Grob *g : grobs)
-    if (seen.insert (g).second)
-      grobs[j++] = g;
-  grobs.resize (j);
+  grobs.resize (keep_first_occurrences (grobs.data (), grobs.size ()));
 }

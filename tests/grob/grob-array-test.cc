@@ -7,6 +7,10 @@
 #include "pointer-group-interface.hh"
 #include "warn.hh"
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 namespace
 {
 void
@@ -233,6 +237,30 @@ collect ()
     }
 }
 } // namespace
+
+// Duplicates go by sorting; the result must be the first copy of each
+// grob in the order of the input, as a walk that remembers what it saw.
+TEST (Grob_array, keep_first_occurrences_as_a_plain_walk)
+{
+  // Addresses only: nothing is read through them.
+  static char pool[64];
+  std::mt19937 rng (5);
+  for (int round = 0; round < 200; round++)
+    {
+      std::size_t const n = round % 40;
+      std::size_t const kinds = 1 + rng () % 64;
+      std::vector<Grob *> in (n);
+      for (Grob *&g : in)
+        g = reinterpret_cast<Grob *> (pool + rng () % kinds);
+      std::vector<Grob *> want;
+      for (Grob *g : in)
+        if (std::find (want.begin (), want.end (), g) == want.end ())
+          want.push_back (g);
+      std::vector<Grob *> got = in;
+      got.resize (keep_first_occurrences (got.data (), got.size ()));
+      ASSERT_EQ (got, want) << "round " << round;
+    }
+}
 
 TEST (Grob_array, keeps_grobs_that_only_it_holds)
 {
