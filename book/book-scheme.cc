@@ -1,4 +1,6 @@
 #include "book.hh"
+#include "score.hh"
+#include "request-limits.hh"
 
 #include "book-scm.hh"
 #include "smobs.hh"
@@ -66,10 +68,36 @@ process_body (void *data)
       scm_dynwind_begin (scm_t_dynwind_flags (0));
       scm_dynwind_unwind_handler_with_scm (
         [] (SCM c) { unprotect_smob (c); }, cell, SCM_F_WIND_EXPLICITLY);
-      (pb->*(p->output)) (p->out);
+      try
+        {
+          (pb->*(p->output)) (p->out);
+        }
+      catch (Request_ended const &)
+        {
+          scm_dynwind_end ();
+          throw;
+        }
       scm_dynwind_end ();
     }
   return SCM_UNSPECIFIED;
+}
+
+// Where a limit that ends the request in BOOK is reported: the book's own
+// place, else that of its first score that has one.
+Input const *
+limit_origin (Book const *book)
+{
+  Input const *origin = book->origin ();
+  if (origin && origin->get_source_file ())
+    return origin;
+  for (SCM s = scm_reverse (book->scores_); scm_is_pair (s); s = scm_cdr (s))
+    if (Score const *score = unsmob<Score> (scm_car (s)))
+      {
+        Input const *at = score->limit_origin ();
+        if (at && at->get_source_file ())
+          return at;
+      }
+  return origin;
 }
 
 // One bad book costs its own output only: an error is reported at the
@@ -81,7 +109,9 @@ process_book (SCM book_smob, SCM default_paper, SCM default_layout, SCM out,
   Process p {vo_smob_arg<Book> (book_smob, 1, fname),
              vo_smob_arg<Output_def> (default_paper, 2, fname),
              vo_smob_arg<Output_def> (default_layout, 3, fname), out, output};
-  Book_scm::protected_run (p.book->origin (), process_body, &p);
+  Book_scm::protected_run (p.book->origin (), process_body, &p,
+                           request_limits_armed_ ? limit_origin (p.book)
+                                                 : nullptr);
   scm_remember_upto_here_1 (book_smob);
   return SCM_UNSPECIFIED;
 }

@@ -36,22 +36,47 @@ struct Run
   Input const *origin;
   SCM (*body) (void *);
   void *data;
+  Input const *limit_origin;
 };
+
+// A limit that ends the request: noted at ORIGIN, and passed on after
+// the catch.
+void
+note_origin (Run const *run)
+{
+  Input const *origin = run->limit_origin ? run->limit_origin : run->origin;
+  if (origin && origin->get_source_file ())
+    note_request_place ([where = *origin] (std::string const &m) {
+      where.non_fatal_error (m);
+    });
+}
 
 SCM
 run_body (void *data)
 {
   Run *run = static_cast<Run *> (data);
-  return run->body (run->data);
+  try
+    {
+      return run->body (run->data);
+    }
+  catch (Request_ended const &)
+    {
+    }
+  note_origin (run);
+  return SCM_UNDEFINED;
 }
 
 SCM
 run_handler (void *data, SCM key, SCM args)
 {
-  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal"))
-      || request_limits_pass (key, args))
+  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
     scm_throw (key, args);
   Input const *origin = static_cast<Run *> (data)->origin;
+  if (request_limits_pass (key, args))
+    {
+      note_origin (static_cast<Run *> (data));
+      return SCM_UNDEFINED;
+    }
   std::string const text = vo_error_message (key, args);
   if (origin)
     origin->non_fatal_error (text);
@@ -62,9 +87,13 @@ run_handler (void *data, SCM key, SCM args)
 } // namespace
 
 SCM
-protected_run (Input const *origin, SCM (*body) (void *), void *data)
+protected_run (Input const *origin, SCM (*body) (void *), void *data,
+               Input const *limit_origin)
 {
-  Run run {origin, body, data};
-  return scm_internal_catch (SCM_BOOL_T, run_body, &run, run_handler, &run);
+  Run run {origin, body, data, limit_origin};
+  SCM const result
+    = scm_internal_catch (SCM_BOOL_T, run_body, &run, run_handler, &run);
+  rethrow_request_ended ();
+  return result;
 }
 } // namespace Book_scm

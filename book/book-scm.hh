@@ -24,8 +24,11 @@ SCM vora_ref (char const *name);
 // Runs BODY (DATA) under a catch of every key but vo-fatal.  An error is
 // reported once, at ORIGIN (unlocated when null), with the interpreter's
 // text, and gives SCM_UNDEFINED.  The body frame must hold no native
-// object with a destructor.
-SCM protected_run (Input const *origin, SCM (*body) (void *), void *data);
+// object with a destructor.  A limit that ends the request is noted at
+// LIMIT_ORIGIN, else ORIGIN, when that has a place in the input, and
+// passed on.
+SCM protected_run (Input const *origin, SCM (*body) (void *), void *data,
+                   Input const *limit_origin = nullptr);
 
 // UTF8 as a PDF string: its bytes when plain ASCII, else a byte-order
 // mark and UTF-16BE; UTF8 itself, with a warning, when it cannot be

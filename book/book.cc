@@ -1,4 +1,5 @@
 #include "book.hh"
+#include "request-limits.hh"
 
 #include "book-scm.hh"
 #include "input.hh"
@@ -197,13 +198,24 @@ Book::process (Output_def *default_paper, Output_def *default_layout,
   scm_dynwind_unwind_handler_with_scm (unprotect_on_unwind,
                                        paper_book->self_cell (),
                                        scm_t_wind_flags (0));
-  if (scm_is_pair (bookparts_))
-    process_bookparts (paper_book, paper, default_layout);
-  else
+  try
     {
-      scaled->normalize ();
-      for (SCM s = scm_reverse (scores_); scm_is_pair (s); s = scm_cdr (s))
-        process_score (s, paper_book, default_layout);
+      if (scm_is_pair (bookparts_))
+        process_bookparts (paper_book, paper, default_layout);
+      else
+        {
+          scaled->normalize ();
+          for (SCM s = scm_reverse (scores_); scm_is_pair (s);
+               s = scm_cdr (s))
+            process_score (s, paper_book, default_layout);
+        }
+    }
+  catch (Request_ended const &)
+    {
+      // The handler runs for a throw only.
+      scm_dynwind_end ();
+      unprotect_on_unwind (paper_book->self_cell ());
+      throw;
     }
   scm_dynwind_end ();
   return paper_book;

@@ -1,4 +1,5 @@
 #include "paper-book.hh"
+#include "request-limits.hh"
 #include "phase-timer.hh"
 
 #include "book-scm.hh"
@@ -391,7 +392,10 @@ Paper_book::pages ()
   SCM page_stencil = scm_variable_ref (
     scm_c_module_lookup (scm_c_resolve_module ("scm page"), "page-stencil"));
   for (SCM p = pages; scm_is_pair (p); p = scm_cdr (p))
-    scm_call_1 (page_stencil, scm_car (p));
+    {
+      check_request_limits ();
+      scm_call_1 (page_stencil, scm_car (p));
+    }
 
   SCM post = paper_var (paper_, vo_symbol2scm ("page-post-process"));
   if (vo_is_procedure (post))

@@ -1,4 +1,5 @@
 #include "paper-outputter.hh"
+#include "request-limits.hh"
 
 #include "international.hh"
 #include "stencil.hh"
@@ -36,6 +37,7 @@ Paper_outputter::dump_string (SCM string)
 SCM
 Paper_outputter::output_scheme (SCM expr)
 {
+  check_request_limits ();
   SCM result = SCM_BOOL_F;
   SCM proc = scm_is_pair (expr)
                ? scm_hashq_ref (procedure_table_, scm_car (expr), SCM_BOOL_F)

@@ -1,4 +1,5 @@
 #include "score.hh"
+#include "request-limits.hh"
 
 #include "book-scm.hh"
 #include "input.hh"
@@ -78,6 +79,32 @@ Score::origin () const
   return unsmob<Input> (input_location_);
 }
 
+Input const *
+Score::limit_origin () const
+{
+  Input const *origin = this->origin ();
+  SCM music = music_;
+  if (origin && origin->get_source_file ())
+    return origin;
+  // Music that the score wraps around it has no place: its first
+  // element may.
+  for (int depth = 0; depth < 8; depth++)
+    {
+      Music const *m = unsmob<Music> (music);
+      if (!m)
+        break;
+      if (m->origin ()->get_source_file ())
+        return m->origin ();
+      music = get_property (m, "element");
+      if (!unsmob<Music> (music))
+        {
+          SCM const elements = get_property (m, "elements");
+          music = scm_is_pair (elements) ? scm_car (elements) : SCM_BOOL_F;
+        }
+    }
+  return origin;
+}
+
 void
 Score::set_music (SCM music)
 {
@@ -147,7 +174,10 @@ Score::book_rendering (Output_def *paper, Output_def *default_layout)
         continue;
       Run run {music_, def, paper, scale,
                is_true (def->c_variable ("is-layout")), false};
-      SCM output = Book_scm::protected_run (origin (), run_body, &run);
+      SCM output = Book_scm::protected_run (origin (), run_body, &run,
+                                            request_limits_armed_
+                                              ? limit_origin ()
+                                              : nullptr);
       if (unsmob<Music_output> (output))
         outputs = scm_cons (output, outputs);
     }
@@ -169,7 +199,10 @@ Score::embedded_format (Output_def *layout)
             run.scale_it = true;
             run.scale = output_scale (layout, "vo:score-embedded-format");
           }
-        SCM output = Book_scm::protected_run (origin (), run_body, &run);
+        SCM output = Book_scm::protected_run (origin (), run_body, &run,
+                                            request_limits_armed_
+                                              ? limit_origin ()
+                                              : nullptr);
         return SCM_UNBNDP (output) ? SCM_EOL : output;
       }
   return SCM_BOOL_F;

@@ -25,6 +25,9 @@ public:
 
   // Where the score was defined, or null.
   Input *origin () const;
+  // Where a limit that ends the request in this score is reported: its
+  // own place, else its music's.
+  Input const *limit_origin () const;
   // MUSIC must be a music value.
   void set_music (SCM music);
   SCM get_music () const { return music_; }

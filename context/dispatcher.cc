@@ -1,4 +1,5 @@
 #include "dispatcher.hh"
+#include "request-limits.hh"
 
 #include "international.hh"
 #include "music.hh"
@@ -96,6 +97,35 @@ Dispatcher::broadcast (Stream_event *ev)
   dispatch (ev->self_cell ());
 }
 
+namespace
+{
+// Calls the listeners of SLOTS in order of priority, each once.
+void
+dispatch_slots (Slot *slots, int count, SCM sev)
+{
+  int last = -1;
+  while (count > 0)
+    {
+      Slot s = slots[0];
+      if (s.priority != last)
+        call_listener (SCM_CDAR (s.list), sev);
+      last = s.priority;
+      s.list = SCM_CDR (s.list);
+      if (scm_is_pair (s.list))
+        s.priority = head_priority (s.list);
+      else
+        {
+          s.priority = INT_MAX;
+          count--;
+        }
+      int i = 0;
+      for (; slots[i + 1].priority < s.priority; i++)
+        slots[i] = slots[i + 1];
+      slots[i] = s;
+    }
+}
+} // namespace
+
 void
 Dispatcher::dispatch (SCM sev)
 {
@@ -150,28 +180,19 @@ Dispatcher::dispatch (SCM sev)
   scm_dynwind_begin (scm_t_dynwind_flags (0));
   dispatch_depth++;
   scm_dynwind_unwind_handler (leave_dispatch, nullptr, SCM_F_WIND_EXPLICITLY);
-  int last = -1;
-  while (count > 0)
+  // A limit that ends the request unwinds the listeners' native frames.
+  try
     {
-      Slot s = slots[0];
-      if (s.priority != last)
-        call_listener (SCM_CDAR (s.list), sev);
-      last = s.priority;
-      s.list = SCM_CDR (s.list);
-      if (scm_is_pair (s.list))
-        s.priority = head_priority (s.list);
-      else
-        {
-          s.priority = INT_MAX;
-          count--;
-        }
-      int i = 0;
-      for (; slots[i + 1].priority < s.priority; i++)
-        slots[i] = slots[i + 1];
-      slots[i] = s;
+      dispatch_slots (slots, count, sev);
+    }
+  catch (Request_ended const &)
+    {
+      scm_dynwind_end ();
+      throw;
     }
   scm_dynwind_end ();
 }
+
 
 void
 Dispatcher::add_listener (Listener const &l, SCM event_class)

@@ -1,4 +1,5 @@
 #include "vora-guile-macros.hh"
+#include "request-limits.hh"
 #include "phase-timer.hh"
 #include "cpu-timer.hh"
 #include "global-context.hh"
@@ -69,13 +70,19 @@ VO_DEFINE (vo_interpret_music_expression, "vo:interpret-music-expression", 2,
   Music_iterator *iter = unsmob<Music_iterator> (it);
   SCM result = SCM_BOOL_F;
   if (iter->ok ())
-    {
-      g->run_iterator_on_me (iter);
-      iter->quit ();
-      g->internal_send_stream_event (vo_symbol2scm ("Finish"), nullptr);
-      debug_output (_f ("elapsed time: %.2f seconds", timer.read ()));
-      result = ctx;
-    }
+    try
+      {
+        g->run_iterator_on_me (iter);
+        iter->quit ();
+        g->internal_send_stream_event (vo_symbol2scm ("Finish"), nullptr);
+        debug_output (_f ("elapsed time: %.2f seconds", timer.read ()));
+        result = ctx;
+      }
+    catch (Request_ended const &)
+      {
+        scm_dynwind_end ();
+        throw;
+      }
   scm_dynwind_end ();
   scm_remember_upto_here_1 (it);
   return result;
@@ -109,7 +116,16 @@ VO_DEFINE (vo_run_translator, "vo:run-translator", 2, 1, 0,
   // Grobs that no score engraver took are released with the run.
   size_t const mark = untypeset_grobs_mark ();
   unsigned long const refusals = Depth_guard::refusals ();
-  SCM const found = vo_interpret_music_expression (mus, g);
+  SCM found = SCM_BOOL_F;
+  try
+    {
+      found = vo_interpret_music_expression (mus, g);
+    }
+  catch (Request_ended const &)
+    {
+      release_untypeset_grobs (mark);
+      throw;
+    }
   release_untypeset_grobs (mark);
   if (scm_is_false (found) && Depth_guard::refusals () == refusals)
     warning (_ ("no music found in score"));

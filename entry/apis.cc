@@ -482,6 +482,8 @@ void
 on_midi_output (const std::string &file_name,
                 const Buffer<unsigned char> &bytes)
 {
+  // A request ended by a limit delivers nothing more.
+  check_request_limits ();
   call_host (VoraEx::options_.midi_callback, "MIDI", file_name, bytes);
 }
 
@@ -491,6 +493,7 @@ VO_DEFINE (vox_output_port, "vox:output-port", 2, 0, 0,
   VO_ASSERT_TYPE (scm_is_string, filename, 1);
   if (!SCM_OPOUTSTRPORTP (port))
     vo_wrong_type_arg (__func__, 2, port, "output string port");
+  check_request_limits ();
   SCM text = scm_get_output_string (port);
   size_t length = 0;
   char *utf8 = scm_to_utf8_stringn (text, &length);

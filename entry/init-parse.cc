@@ -3,6 +3,7 @@
 
 #include "entry-internal.hh"
 #include "input.hh"
+#include "request-limits.hh"
 #include "vora-guile.hh"
 #include "vora-lexer.hh"
 #include "vora-parser.hh"
@@ -24,7 +25,14 @@ SCM
 parse_body (void *data)
 {
   Parse *p = static_cast<Parse *> (data);
-  p->parser->parse_file (*p->init, *p->name, *p->base);
+  try
+    {
+      p->parser->parse_file (*p->init, *p->name, *p->base);
+    }
+  catch (Request_ended const &)
+    {
+      return SCM_BOOL_F;
+    }
   return SCM_BOOL_T;
 }
 
@@ -46,6 +54,9 @@ parse_handler (void *data, SCM key, SCM args)
 {
   if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
     scm_throw (key, args);
+  // Reported after the catch.
+  if (request_limits_pass (key, args))
+    return SCM_BOOL_F;
   Input const &where = static_cast<Parse *> (data)->where;
   std::string const text = vo_error_message (key, args);
   if (where.get_source_file ())
@@ -79,6 +90,13 @@ parse_init_file (const std::string &init, const std::string &source_name,
       = scm_is_true (scm_c_catch (SCM_BOOL_T, parse_body, &parse,
                                   parse_handler, &parse, note_position,
                                   &parse));
+  // A limit that ended the request: one error, where the request was.
+  report_request_ended ([&parse] (std::string const &m) {
+    if (parse.where.get_source_file ())
+      parse.where.non_fatal_error (m);
+    else
+      non_fatal_error (m);
+  });
   int const level = finished ? parse.parser->error_level_ : 1;
   scm_dynwind_end ();
   return level;

@@ -1,4 +1,5 @@
 #include "text-interface.hh"
+#include "vora-guile-macros.hh"
 
 #include "all-font-metrics.hh"
 #include "entry-internal.hh"
@@ -303,7 +304,7 @@ interpret_markup_init ()
     = mangle_cxx_identifier ("Text_interface::interpret_markup");
   Text_interface::interpret_markup_proc = scm_c_define_gsubr (
     name.c_str (), 3, 0, 0,
-    reinterpret_cast<scm_t_subr> (Text_interface::interpret_markup));
+    VO_SUBR (Text_interface::interpret_markup));
   vo_add_function_documentation (
     Text_interface::interpret_markup_proc, name, "",
     "Convert a text markup into a stencil.  Takes three arguments, "

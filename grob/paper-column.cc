@@ -1,4 +1,5 @@
 #include "paper-column.hh"
+#include "vora-guile-macros.hh"
 
 #include "bar-line.hh"
 #include "font-interface.hh"
@@ -298,7 +299,7 @@ print_init ()
 {
   std::string const name = mangle_cxx_identifier ("Paper_column::print");
   Paper_column::print_proc = scm_c_define_gsubr (
-    name.c_str (), 1, 0, 0, reinterpret_cast<scm_t_subr> (Paper_column::print));
+    name.c_str (), 1, 0, 0, VO_SUBR (Paper_column::print));
   vo_add_function_documentation (
     Paper_column::print_proc, name, "",
     "Optional stencil for @code{PaperColumn} or@code{NonMusicalPaperColumn}.\n"

@@ -118,17 +118,24 @@ System::pre_processing ()
   Grob_vector &all = all_elements_->array_reference ();
   vsize const n = all.size ();
   for (vsize i = 0; i < n; i++)
-    all[i]->break_breakable_item (this);
+    {
+      check_request_limits ();
+      all[i]->break_breakable_item (this);
+    }
   debug_output (_f ("Grob count %zu", element_count ()));
 
   for (vsize i = all.size (); i--;)
-    all[i]->handle_prebroken_dependencies ();
+    {
+      check_request_limits ();
+      all[i]->handle_prebroken_dependencies ();
+    }
   for (vsize i = all.size (); i--;)
     all[i]->fixup_refpoint ();
-  check_request_limits ();
   for (vsize i = 0; i < all.size (); i++)
-    (void) get_property (all[i], "before-line-breaking");
-  check_request_limits ();
+    {
+      check_request_limits ();
+      (void) get_property (all[i], "before-line-breaking");
+    }
   for (vsize i = 0; i < all.size (); i++)
     {
       check_request_limits ();

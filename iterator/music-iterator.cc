@@ -1,4 +1,5 @@
 #include "music-iterator.hh"
+#include "request-limits.hh"
 
 #include "input.hh"
 #include "music.hh"
@@ -197,7 +198,15 @@ SCM
 located_call_body (void *data)
 {
   Located_call const *c = static_cast<Located_call const *> (data);
-  return call_user_procedure (c->where, c->proc, c->args);
+  // Passed on once libguile's frames are left.
+  try
+    {
+      return call_user_procedure (c->where, c->proc, c->args);
+    }
+  catch (Request_ended const &)
+    {
+      return SCM_UNSPECIFIED;
+    }
 }
 } // namespace
 
@@ -206,7 +215,10 @@ call_user_procedure_at (Diagnostics const *where, SCM loc, SCM proc, SCM args)
 {
   Located_call c {where, proc, args};
   SCM const value = unsmob<Input> (loc) ? loc : SCM_BOOL_F;
-  return scm_c_with_fluid (Vora::f_location, value, located_call_body, &c);
+  SCM const result
+    = scm_c_with_fluid (Vora::f_location, value, located_call_body, &c);
+  rethrow_request_ended ();
+  return result;
 }
 
 void

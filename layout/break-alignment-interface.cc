@@ -1,4 +1,5 @@
 #include "break-alignment-interface.hh"
+#include "vora-guile-macros.hh"
 
 #include "align-interface.hh"
 #include "grob-interface.hh"
@@ -16,9 +17,9 @@
   static void TYPE##_##FUNC##_init_functions ()                                \
   {                                                                            \
     std::string const name = mangle_cxx_identifier (#TYPE "::" #FUNC);        \
-    SCM (*f) (SCM) = &TYPE::FUNC;                                              \
+    constexpr SCM (*f) (SCM) = &TYPE::FUNC;                                    \
     TYPE::FUNC##_proc = scm_c_define_gsubr (                                   \
-      name.c_str (), 1, 0, 0, reinterpret_cast<scm_t_subr> (f));              \
+      name.c_str (), 1, 0, 0, VO_SUBR (f));              \
     vo_add_function_documentation (TYPE::FUNC##_proc, name, "", "");          \
     scm_c_export (name.c_str (), nullptr);                                     \
   }                                                                            \

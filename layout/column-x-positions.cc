@@ -2,6 +2,7 @@
 // breakpoints.
 
 #include "column-x-positions.hh"
+#include "request-limits.hh"
 
 #include "paper-column.hh"
 #include "simple-spacer.hh"
@@ -139,6 +140,7 @@ get_line_configuration (std::vector<Grob *> const &columns, double line_len,
   std::vector<Column_description> descriptions;
   for (vsize k = 0; k + 1 < cols.size (); k++)
     {
+      check_request_limits ();
       descriptions.push_back (get_column_description (cols, k, k == 0));
       spacer.add_spring (descriptions.back ().spring_);
     }
@@ -599,7 +601,10 @@ get_line_forces (std::vector<Grob *> const &columns, double line_len,
 
   std::vector<Column_description> descriptions (cols.size ());
   for (vsize i = 1; i + 1 < cols.size (); i++)
-    descriptions[i] = get_column_description (cols, i, false);
+    {
+      check_request_limits ();
+      descriptions[i] = get_column_description (cols, i, false);
+    }
   Rod_index const index (descriptions);
   // A rod to be ignored is reported by every line it is in.
   bool const shared = finite_rods (descriptions);
@@ -613,6 +618,7 @@ get_line_forces (std::vector<Grob *> const &columns, double line_len,
       Line_pricer pricer (descriptions, index, s);
       for (vsize c = b + 1; c < breaks.size (); c++)
         {
+          check_request_limits ();
           vsize const t = breaks[c];
           double const len = b ? line_len : line_len - indent;
           double penalty = 0.0;

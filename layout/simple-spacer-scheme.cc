@@ -42,7 +42,7 @@ vo_solve_spring_rod_problem_init ()
 {
   char const name[] = "vo:solve-spring-rod-problem";
   vo_solve_spring_rod_problem_proc = scm_c_define_gsubr (
-    name, 4, 1, 0, reinterpret_cast<scm_t_subr> (vo_solve_spring_rod_problem));
+    name, 4, 1, 0, VO_SUBR (vo_solve_spring_rod_problem));
   vo_check_name (fname, name);
   vo_add_function_documentation (
     vo_solve_spring_rod_problem_proc, name,

@@ -1,4 +1,5 @@
 #include "spacing-spanner.hh"
+#include "request-limits.hh"
 
 #include "grob-array.hh"
 #include "grob-interface.hh"
@@ -271,9 +272,12 @@ Spacing_spanner::generate_springs (Grob *me,
                                    Spacing_options const *options)
 {
   for (vsize i = 1; i < cols.size (); i++)
-    generate_pair_spacing (me, cols[i - 1], cols[i],
-                           i + 1 < cols.size () ? cols[i + 1] : nullptr,
-                           options);
+    {
+      check_request_limits ();
+      generate_pair_spacing (me, cols[i - 1], cols[i],
+                             i + 1 < cols.size () ? cols[i + 1] : nullptr,
+                             options);
+    }
   if (cols.empty ())
     return;
   SCM const pad = get_property (cols.back (), "padding");

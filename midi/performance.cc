@@ -1,4 +1,5 @@
 #include "performance.hh"
+#include "request-limits.hh"
 
 #include "audio-column.hh"
 #include "audio-item.hh"
@@ -67,6 +68,7 @@ Performance::output (Midi_stream &stream, std::string const &name) const
               text->text = name;
               break;
             }
+      check_request_limits ();
       debug_output ("[" + std::to_string (i), true);
       staff->output (stream, static_cast<int> (i), ports_, start);
       debug_output ("]", false);

@@ -36,20 +36,6 @@ struct User_call
   SCM argv[3] = {SCM_UNDEFINED, SCM_UNDEFINED, SCM_UNDEFINED};
 };
 
-// A procedure made by sandboxed code, called later, runs under the limits
-// that the sandbox gives the evaluation of forms.
-SCM
-limited_call ()
-{
-  static SCM const proc = scm_permanent_object (vo_eval_string (R"(
-    (lambda (proc args)
-      ((@ (ice-9 sandbox) call-with-time-and-allocation-limits)
-       30 (* 1024 1024 1024)
-       (lambda () (apply proc args)))))",
-                                                 scm_the_root_module ()));
-  return proc;
-}
-
 SCM
 user_call_body (void *data)
 {
@@ -67,8 +53,10 @@ user_call_body (void *data)
         return scm_call_3 (c->proc, c->argv[0], c->argv[1], c->argv[2]);
       c->args = scm_list_3 (c->argv[0], c->argv[1], c->argv[2]);
     }
+  // A procedure made by sandboxed code, called later, runs under the
+  // limits that the sandbox gives the evaluation of forms.
   if (safe)
-    return scm_call_2 (limited_call (), c->proc, c->args);
+    return call_with_limits (c->proc, c->args, 30, std::size_t (1) << 30);
   return scm_apply_0 (c->proc, c->args);
 }
 
@@ -77,15 +65,24 @@ void end_memo ();
 SCM
 user_call_handler (void *data, SCM key, SCM args)
 {
-  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal"))
-      || request_limits_pass (key, args))
+  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
     {
       Depth_guard::abandon_all ();
       end_memo ();
       scm_throw (key, args);
     }
-  std::string const text = vo_error_message (key, args);
   User_call const *c = static_cast<User_call *> (data);
+  // Passed on after the catch, as a native exception.
+  if (request_limits_pass (key, args))
+    {
+      Input const *origin = c->where ? c->where->origin () : nullptr;
+      if (origin && origin->get_source_file ())
+        note_request_place ([where = *origin] (std::string const &m) {
+          where.non_fatal_error (m);
+        });
+      return SCM_UNDEFINED;
+    }
+  std::string const text = vo_error_message (key, args);
   if (c->as_warning)
     {
       if (c->where)
@@ -105,8 +102,10 @@ SCM
 call_user_procedure (Diagnostics const *where, SCM proc, SCM args)
 {
   User_call c {proc, args, where};
-  return scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
-                             user_call_handler, &c);
+  SCM const result = scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
+                                        user_call_handler, &c);
+  rethrow_request_ended ();
+  return result;
 }
 
 SCM
@@ -115,8 +114,10 @@ call_user_procedure_1 (Diagnostics const *where, SCM proc, SCM arg)
   User_call c {proc, SCM_EOL, where};
   c.argc = 1;
   c.argv[0] = arg;
-  return scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
-                             user_call_handler, &c);
+  SCM const result = scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
+                                        user_call_handler, &c);
+  rethrow_request_ended ();
+  return result;
 }
 
 SCM
@@ -128,16 +129,20 @@ call_user_procedure_3 (Diagnostics const *where, SCM proc, SCM arg1,
   c.argv[0] = arg1;
   c.argv[1] = arg2;
   c.argv[2] = arg3;
-  return scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
-                             user_call_handler, &c);
+  SCM const result = scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
+                                        user_call_handler, &c);
+  rethrow_request_ended ();
+  return result;
 }
 
 SCM
 call_user_procedure_warning (Diagnostics const *where, SCM proc, SCM args)
 {
   User_call c {proc, args, where, true};
-  return scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
-                             user_call_handler, &c);
+  SCM const result = scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
+                                        user_call_handler, &c);
+  rethrow_request_ended ();
+  return result;
 }
 
 Music::Music (SCM init) : Prob (vo_symbol2scm ("Music"), init)

@@ -64,10 +64,17 @@ report (Vora_parser *parser, Input const &where, std::string const &text)
 SCM
 call_handler (void *data, SCM key, SCM args)
 {
-  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal"))
-      || request_limits_pass (key, args))
+  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
     scm_throw (key, args);
   Call const *c = static_cast<Call const *> (data);
+  // Passed on after the catch.
+  if (request_limits_pass (key, args))
+    {
+      note_request_place ([where = *c->where] (std::string const &m) {
+        where.non_fatal_error (m);
+      });
+      return SCM_UNDEFINED;
+    }
   report (c->parser, *c->where, vo_error_message (key, args));
   return SCM_UNDEFINED;
 }
@@ -174,8 +181,10 @@ SCM
 parser_call (Vora_parser *parser, Input const &location, SCM proc, SCM args)
 {
   Call c {parser, &location, proc, args};
-  return scm_c_catch (SCM_BOOL_T, call_body, &c, call_handler, &c, nullptr,
-                      nullptr);
+  SCM const result = scm_c_catch (SCM_BOOL_T, call_body, &c, call_handler, &c,
+                                  nullptr, nullptr);
+  rethrow_request_ended ();
+  return result;
 }
 
 SCM

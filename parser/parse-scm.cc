@@ -91,8 +91,14 @@ handle_error (void *data, SCM key, SCM args)
   if (is_fatal_key (key))
     scm_throw (key, args);
   Parse_start *ps = static_cast<Parse_start *> (data);
+  // Passed on after the catch.
   if (request_limits_pass (key, args))
-    scm_throw (key, args);
+    {
+      note_request_place ([where = ps->start_location] (std::string const &m) {
+        where.non_fatal_error (m);
+      });
+      return SCM_UNDEFINED;
+    }
   report_scheme_error (ps->start_location, key, args);
   if (scm_is_true (ps->port))
     {
@@ -215,9 +221,14 @@ call_handler (void *data, SCM key, SCM args)
 {
   if (is_fatal_key (key))
     scm_throw (key, args);
+  Input const &where = static_cast<Call *> (data)->where;
   if (request_limits_pass (key, args))
-    scm_throw (key, args);
-  report_scheme_error (static_cast<Call *> (data)->where, key, args);
+    {
+      note_request_place (
+        [where] (std::string const &m) { where.non_fatal_error (m); });
+      return SCM_BOOL_F;
+    }
+  report_scheme_error (where, key, args);
   return SCM_BOOL_F;
 }
 } // namespace
@@ -233,6 +244,7 @@ parse_embedded_scheme (Input const &start, bool safe, Vora_lexer *lexer,
                        handle_error, &ps, nullptr, nullptr)
         : internal_parse_embedded_scheme (&ps);
   *end = ps.location;
+  rethrow_request_ended ();
   return form;
 }
 
@@ -241,18 +253,23 @@ evaluate_embedded_scheme (SCM form, Input const &location, bool safe,
                           Vora_lexer *lexer)
 {
   Parse_start ps {form, location, Input (), safe, lexer, SCM_BOOL_F};
-  return parse_protect_global
-           ? scm_c_catch (SCM_BOOL_T, evaluate_scheme_form, &ps, handle_error,
-                          &ps, nullptr, nullptr)
-           : evaluate_scheme_form (&ps);
+  SCM const result
+    = parse_protect_global
+        ? scm_c_catch (SCM_BOOL_T, evaluate_scheme_form, &ps, handle_error,
+                       &ps, nullptr, nullptr)
+        : evaluate_scheme_form (&ps);
+  rethrow_request_ended ();
+  return result;
 }
 
 SCM
 protected_call (Input const &where, SCM proc, SCM arg)
 {
   Call c {proc, arg, where};
-  return scm_c_catch (SCM_BOOL_T, call_body, &c, call_handler, &c, nullptr,
-                      nullptr);
+  SCM const result = scm_c_catch (SCM_BOOL_T, call_body, &c, call_handler, &c,
+                                  nullptr, nullptr);
+  rethrow_request_ended ();
+  return result;
 }
 
 void

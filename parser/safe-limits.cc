@@ -1,6 +1,7 @@
 #include "safe-limits.hh"
 
 #include "protected-scm.hh"
+#include "request-limits.hh"
 #include "vora-guile.hh"
 
 #include <gc/gc.h>
@@ -55,40 +56,12 @@ set_safe_limits (Safe_limits limits)
 SCM
 call_with_safe_limits (SCM thunk)
 {
-  // The heap is checked after every collection: it grows only then.
-  static Protected_scm proc;
-  SCM const call = root_procedure (&proc, R"((lambda (seconds room thunk)
-  (let ((tag (make-prompt-tag))
-        (thread ((@ (ice-9 threads) current-thread))))
-    (define (check)
-      (when (<= (room) 0)
-        (system-async-mark (lambda () (false-if-exception (abort-to-prompt tag)))
-                           thread)))
-    ((@ (ice-9 sandbox) call-with-time-limit)
-     seconds
-     (lambda ()
-       (call-with-prompt tag
-         (lambda ()
-           (dynamic-wind
-             (lambda () (add-hook! after-gc-hook check))
-             thunk
-             (lambda () (remove-hook! after-gc-hook check))))
-         (lambda (k)
-           (scm-error 'limit-exceeded "with-resource-limits"
-                      "Allocation limit exceeded" '() #f))))
-     (lambda ()
-       (scm-error 'limit-exceeded "with-resource-limits"
-                  "Time limit exceeded" '() #f))))))");
-  static Protected_scm room_proc;
-  if (!room_proc.is_bound ())
-    room_proc = scm_c_make_gsubr ("safe-room", 0, 0, 0,
-                                  reinterpret_cast<scm_t_subr> (room));
   scm_dynwind_begin (scm_t_dynwind_flags (0));
   if (!depth_++)
     heap_start_ = GC_get_heap_size ();
   scm_dynwind_unwind_handler (leave, nullptr, SCM_F_WIND_EXPLICITLY);
   SCM const result
-    = scm_call_3 (call, scm_from_double (limits_.seconds), room_proc, thunk);
+    = call_with_limits (thunk, SCM_EOL, limits_.seconds, limits_.bytes);
   scm_dynwind_end ();
   return result;
 }

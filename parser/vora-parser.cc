@@ -51,7 +51,16 @@ SCM
 run_grammar (void *data)
 {
   Parse_run *run = static_cast<Parse_run *> (data);
-  run->status = yyparse (run->parser, &run->result);
+  // A limit that ends the request stops here, inside libguile's frames,
+  // and goes on once they are left.
+  try
+    {
+      run->status = yyparse (run->parser, &run->result);
+    }
+  catch (Request_ended const &)
+    {
+      run->status = 1;
+    }
   return SCM_UNSPECIFIED;
 }
 
@@ -243,6 +252,7 @@ Vora_parser::do_yyparse ()
   scm_dynwind_unwind_handler (leave_parser, nullptr, SCM_F_WIND_EXPLICITLY);
   scm_c_with_fluid (Vora::f_parser, self_cell (), run_grammar, &run);
   scm_dynwind_end ();
+  rethrow_request_ended ();
   // Memory exhausted: every run after would fail the same way.
   if (run.status == 2)
     exhausted_ = true;

@@ -1,10 +1,33 @@
 #ifndef VORA_GUILE_MACROS_HH
 #define VORA_GUILE_MACROS_HH
 
+#include "request-limits.hh"
 #include "scm-init.hh"
 #include "vora-guile.hh"
 
 #include <string>
+
+// The native body of a primitive runs inside this frame: a request ended
+// by its limits unwinds the body's frames as a C++ exception and goes on
+// from here, a frame that owns nothing, as the Scheme error.
+template <auto F> struct Vo_subr;
+
+template <typename... A, SCM (*F) (A...)> struct Vo_subr<F>
+{
+  static SCM call (A... args)
+  {
+    try
+      {
+        return F (args...);
+      }
+    catch (Request_ended const &)
+      {
+      }
+    throw_request_ended ();
+  }
+};
+
+#define VO_SUBR(F) reinterpret_cast<scm_t_subr> (&Vo_subr<F>::call)
 
 // Publishes a primitive: declares FNAME and its FNAME_proc, and queues its
 // registration function FNAMEinit, which defines PRIMNAME in the system's
@@ -16,8 +39,8 @@
   SCM FNAME##_proc;                                                            \
   static void FNAME##init ()                                                   \
   {                                                                            \
-    FNAME##_proc = scm_c_define_gsubr (PRIMNAME, REQ, OPT, VAR,                \
-                                       reinterpret_cast<scm_t_subr> (FNAME));  \
+    FNAME##_proc                                                               \
+      = scm_c_define_gsubr (PRIMNAME, REQ, OPT, VAR, VO_SUBR (FNAME));         \
     vo_check_name (#FNAME, PRIMNAME);                                          \
     vo_add_function_documentation (FNAME##_proc, PRIMNAME, #ARGLIST,          \
                                    DOCSTRING);                                 \
@@ -44,8 +67,7 @@
   {                                                                            \
     std::string const name = mangle_cxx_identifier (#TYPE "::" #FUNC);        \
     TYPE::FUNC##_proc                                                          \
-      = scm_c_define_gsubr (name.c_str (), REQ, OPT, 0,                        \
-                            reinterpret_cast<scm_t_subr> (SUBR));              \
+      = scm_c_define_gsubr (name.c_str (), REQ, OPT, 0, VO_SUBR (SUBR));       \
     vo_add_function_documentation (TYPE::FUNC##_proc, name, "", "");          \
     scm_c_export (name.c_str (), nullptr);                                     \
   }                                                                            \

@@ -742,9 +742,10 @@ vo_call_caught (SCM proc, SCM args, SCM *result, std::string *message)
                                 protected_call_handler, &call);
   if (!call.threw)
     return true;
-  if (scm_is_eq (call.key, vo_symbol2scm ("vo-fatal"))
-      || request_limits_pass (call.key, call.thrown))
+  if (scm_is_eq (call.key, vo_symbol2scm ("vo-fatal")))
     scm_throw (call.key, call.thrown);
+  if (request_limits_pass (call.key, call.thrown))
+    throw Request_ended ();
   *message = vo_error_message (call.key, call.thrown);
   return false;
 }

@@ -8,6 +8,8 @@
 
 #include <gc/gc.h>
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -79,6 +81,13 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
     {"#(make-vector 100000000 0)", "error: Allocation limit exceeded", 120.0},
     {"#(ash 1 (expt 10 9))", "error: Allocation limit exceeded", 120.0},
     {"#(* (expt 3 1000000) (expt 3 1000000) (expt 3 1000000))", "", 60.0},
+    // Callbacks and layout are bounded too.  The callback comes first: the
+    // garbage of a large request is finalized only at the end of the next
+    // one, and grows its heap.
+    {"{ \\override NoteHead.X-offset = #(lambda (g) (let loop () (loop)))"
+     " c'4 }",
+     "error: Time limit exceeded", 2.0},
+    {"{ c1*4000 }", "error: Allocation limit exceeded", 120.0},
   };
   Child_result r = run_child (staged_env ({{"VORANTEL_INIT_SAFE", "#t"}}), [&] {
     start_library ();
@@ -97,6 +106,78 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
       }
   });
   EXPECT_EQ (r.status, 0) << r.err;
-  EXPECT_EQ (r.out, "1 1 1 0|1 1 1 0|1 1 1 0|1 1 1 0|0 1 1 0|") << r.err;
+  EXPECT_EQ (r.out,
+             "1 1 1 0|1 1 1 0|1 1 1 0|1 1 1 0|0 1 1 0|1 1 1 0|1 1 1 0|")
+    << r.err;
+}
+// What a request ended by a limit hands to the host: whole files only.
+// The same books run under deadlines spread over the time they take
+// unlimited, so that the limit strikes in every phase, writing included.
+// Each run delivers a prefix of the unlimited run's files, each file
+// byte for byte; the one being written when the limit struck is not
+// delivered.
+TEST (RequestState, EndedRequestDeliversOnlyWholeFiles)
+{
+  Child_result r = run_child (staged_env ({{"VORANTEL_INIT_SAFE", "#t"}}), [] {
+    start_library ();
+    std::string text;
+    for (int b = 0; b < 4; b++)
+      text += "\\book { \\score { { \\repeat unfold 120 { c'4 d' e' f' } }"
+              " \\layout { } \\midi { } } }\n";
+    using Files = std::vector<std::pair<std::string, std::string> >;
+    struct Run
+    {
+      int level;
+      std::string log;
+      Files files;
+    };
+    auto run = [&text] (double seconds) {
+      set_safe_limits ({seconds, size_t (1) << 30});
+      Run r {0, "", {}};
+      VoraEx::EngraveOptions options;
+      options.log_callback = [&r] (const std::string &t) { r.log = t; };
+      options.output_callback
+        = [&r] (const std::string &name, const Buffer<unsigned char> &b) {
+            r.files.emplace_back (name,
+                                  std::string (b.bytes->begin (), b.bytes->end ()));
+          };
+      options.midi_callback = options.output_callback;
+      r.level = VoraEx::engrave (text, options);
+      return r;
+    };
+    auto const start = std::chrono::steady_clock::now ();
+    Run const whole = run (60);
+    double const took
+      = std::chrono::duration<double> (std::chrono::steady_clock::now () - start)
+          .count ();
+    printf ("whole %d %zu\n", whole.level, whole.files.size ());
+    int partial = 0;
+    for (int k = 1; k < 9; k++)
+      {
+        Run const part = run (took * k / 9);
+        size_t const n = part.files.size ();
+        bool prefix = n <= whole.files.size ();
+        for (size_t i = 0; prefix && i < n; i++)
+          prefix = part.files[i] == whole.files[i];
+        size_t errors = 0;
+        for (size_t at = part.log.find ("limit exceeded");
+             at != std::string::npos;
+             at = part.log.find ("limit exceeded", at + 1))
+          errors++;
+        bool const ended = part.level == 1 && errors == 1;
+        bool const finished = part.level == 0 && errors == 0
+                              && n == whole.files.size ();
+        partial += n > 0 && n < whole.files.size ();
+        if (!prefix || !(ended || finished))
+          printf ("deadline %d/9: level %d, %zu errors, %zu files, prefix %d\n",
+                  k, part.level, errors, n, prefix);
+        fprintf (stderr, "%d/9: %zu files\n%s\n", k, n, part.log.c_str ());
+      }
+    printf ("partial %d\n", partial > 0);
+    set_safe_limits ({30, size_t (1) << 30});
+    printf ("next %d\n", engrave_request ("{ c'4 }").level);
+  });
+  EXPECT_EQ (r.status, 0) << r.err;
+  EXPECT_EQ (r.out, "whole 0 12\npartial 1\nnext 0\n") << r.err;
 }
 } // namespace
