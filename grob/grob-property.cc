@@ -104,19 +104,24 @@ checking_types ()
 SCM
 robust_assq (SCM sym, SCM alist)
 {
-  // The hottest walk of the engine: a plain loop, with a second pointer
-  // at half speed that ends a cycle.
+  // The hottest walk of the engine: a plain loop, two cells a turn, with
+  // a second pointer at half speed that ends a cycle.
   SCM slow = alist;
-  bool step = false;
-  for (SCM p = alist; scm_is_pair (p); p = SCM_CDR (p))
+  SCM p = alist;
+  while (scm_is_pair (p))
     {
       SCM entry = SCM_CAR (p);
       if (scm_is_pair (entry) && scm_is_eq (SCM_CAR (entry), sym))
         return entry;
-      if ((step = !step))
-        continue;
+      p = SCM_CDR (p);
+      if (!scm_is_pair (p))
+        break;
+      entry = SCM_CAR (p);
+      if (scm_is_pair (entry) && scm_is_eq (SCM_CAR (entry), sym))
+        return entry;
+      p = SCM_CDR (p);
       slow = SCM_CDR (slow);
-      if (scm_is_eq (slow, SCM_CDR (p)))
+      if (scm_is_eq (slow, p))
         break;
     }
   return SCM_BOOL_F;

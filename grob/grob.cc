@@ -93,8 +93,12 @@ constexpr int fallback_count = 4;
 int
 fallback_index (SCM sym)
 {
+  // Asked on nearly every property read: the symbols are fetched once.
+  static SCM const symbols[fallback_count]
+    = {fallback_symbol (0), fallback_symbol (1), fallback_symbol (2),
+       fallback_symbol (3)};
   for (int i = 0; i < fallback_count; i++)
-    if (scm_is_eq (sym, fallback_symbol (i)))
+    if (scm_is_eq (sym, symbols[i]))
       return i;
   return -1;
 }

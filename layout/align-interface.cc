@@ -270,10 +270,49 @@ Align_interface::get_pure_minimum_translations (
                                             end);
 }
 
+namespace
+{
+// The translation of CHILD from the translations cached for a spanner ME:
+// the reading below gives the same, without copying the elements and the
+// list.  False when the cached value is no proper list of numbers.
+bool
+cached_child_translation (Grob *me, Grob *child, SCM cached, double *out)
+{
+  if (scm_ilength (cached) < 0)
+    return false;
+  for (SCM s = cached; scm_is_pair (s); s = SCM_CDR (s))
+    if (!scm_is_real (SCM_CAR (s)))
+      return false;
+  *out = 0;
+  if (scm_is_null (cached))
+    return true;
+  Grob_vector const &elts = extract_grob_array (me, "elements");
+  SCM s = cached;
+  for (vsize i = 0; i < elts.size () && scm_is_pair (s); i++, s = SCM_CDR (s))
+    if (elts[i] == child)
+      {
+        *out = scm_to_double (SCM_CAR (s));
+        return true;
+      }
+  programming_error ("tried to get a translation for something that is no"
+                     " child of mine");
+  return true;
+}
+} // namespace
+
 double
 Align_interface::get_pure_child_y_translation (Grob *me, Grob *child,
                                                vsize start, vsize end)
 {
+  if (Spanner *sp = dynamic_cast<Spanner *> (me))
+    {
+      SCM const cached = sp->get_cached_pure_property (
+        vo_symbol2scm ("minimum-translations-alist"), start, end);
+      double t = 0;
+      if (!SCM_UNBNDP (cached)
+          && cached_child_translation (me, child, cached, &t))
+        return t;
+    }
   std::vector<Grob *> const elts = extract_grob_array (me, "elements");
   std::vector<double> const translates
     = get_pure_minimum_translations (me, elts, Y, start, end);

@@ -1072,6 +1072,18 @@ TEST (Spaceable_grob, rods_and_springs)
   EXPECT_EQ (vo_scm_write_string (scm_cdar (Spaceable_grob::get_minimum_distances (a))),
              "2.0");
   EXPECT_EQ (scm_ilength (Spaceable_grob::get_minimum_distances (a)), 1);
+  // A longer rod between the same columns replaces the distance, an
+  // equal one keeps it; a distance that is no flonum is compared too.
+  Spaceable_grob::add_rod (a, b, 2.5);
+  Spaceable_grob::add_rod (a, b, 2.5);
+  EXPECT_EQ (vo_scm_write_string (scm_cdar (Spaceable_grob::get_minimum_distances (a))),
+             "2.5");
+  scm_set_cdr_x (scm_car (Spaceable_grob::get_minimum_distances (a)),
+                 scm_from_int (3));
+  Spaceable_grob::add_rod (a, b, 2.75);
+  EXPECT_EQ (vo_scm_write_string (scm_cdar (Spaceable_grob::get_minimum_distances (a))),
+             "3.0");
+  EXPECT_EQ (scm_ilength (Spaceable_grob::get_minimum_distances (a)), 1);
 
   Spaceable_grob::add_spring (a, b, Spring (3, 1));
   Spaceable_grob::add_spring (a, c, Spring (5, 1));

@@ -3,6 +3,10 @@
 
 #include "program-option.hh"
 
+#include <random>
+#include <set>
+#include <vector>
+
 namespace
 {
 // Definitions shared by the tables: test properties, a counter and a
@@ -301,4 +305,48 @@ TEST_F (Grob_property, deleting_runs_the_definition_again)
   EXPECT_EQ (vo_scm_write_string (
                g->internal_get_maybe_pure_property (sym, false, 0, 0)),
              "1");
+}
+
+TEST (Robust_assq, agrees_with_a_walk_that_remembers_every_cell)
+{
+  // Lists of every shape a definition can have: entries and non-entries,
+  // keys repeated, improper tails and cycles back to any cell.
+  std::mt19937 rand (49);
+  SCM const keys[] = {vo_symbol2scm ("a"), vo_symbol2scm ("b"),
+                      vo_symbol2scm ("c"), vo_symbol2scm ("d")};
+  for (int round = 0; round < 4000; round++)
+    {
+      int const n = int (rand () % 12);
+      std::vector<SCM> cells;
+      SCM list = SCM_EOL;
+      for (int i = 0; i < n; i++)
+        {
+          SCM const key = keys[rand () % 4];
+          SCM const item = rand () % 5 ? scm_cons (key, scm_from_int (i))
+                                       : key;
+          list = scm_cons (item, list);
+          cells.push_back (list);
+        }
+      // CELLS holds the cells last to first; the last cell gets a tail.
+      if (n && rand () % 3 == 0)
+        scm_set_cdr_x (cells.front (), cells[rand () % n]);
+      else if (n && rand () % 3 == 0)
+        scm_set_cdr_x (cells.front (), scm_from_int (7));
+
+      for (SCM key : keys)
+        {
+          SCM want = SCM_BOOL_F;
+          std::set<SCM> seen;
+          for (SCM p = list; scm_is_pair (p) && seen.insert (p).second;
+               p = SCM_CDR (p))
+            if (scm_is_pair (SCM_CAR (p)) && scm_is_eq (SCM_CAAR (p), key))
+              {
+                want = SCM_CAR (p);
+                break;
+              }
+          EXPECT_TRUE (scm_is_eq (robust_assq (key, list), want))
+            << "round " << round << ", " << n << " cells";
+        }
+      scm_remember_upto_here_1 (list);
+    }
 }
