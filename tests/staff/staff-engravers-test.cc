@@ -815,6 +815,39 @@ TEST_F (Group_engravers, delimiter_tree)
   check_gc_cases (bad);
 }
 
+TEST_F (Group_engravers, delimiter_early_acknowledgements)
+{
+  // Contexts made in the score's process-music, after their own: each
+  // staff makes its staff symbol while the grobs are announced, so both
+  // groups hear a staff symbol, and the outer one the inner delimiter,
+  // before their first process_music; the trees are built then.
+  Scheme_case const cases[] = {
+    {"(let ((done '()))"
+     " (script! 'S 'process-music (lambda (e)"
+     "  (if (null? made) (build! score-context"
+     "   `((group \"o\" ((systemStartDelimiterHierarchy"
+     "                    . (SystemStartBracket a (SystemStartBrace b)))"
+     "                   (systemStartDelimiter . SystemStartBar))"
+     "      (staff \"a\") (staff \"b\")"
+     "      (group \"i\" ((systemStartDelimiterHierarchy . ())"
+     "                    (systemStartDelimiter . SystemStartSquare))"
+     "       (staff \"c\"))))))))"
+     " (script! 'T 'process-acknowledged (lambda (e)"
+     "  (let ((c (vo:translator-context e)))"
+     "   (if (not (memq c done))"
+     "    (begin (set! done (cons c done)) (make! e 'StaffSymbol))))))"
+     " (group-run (make-layout #:score '(S)"
+     "                         #:group '(System_start_delimiter_engraver)"
+     "                         #:staff '(T))"
+     "  '() #:moments '(0 1))"
+     " (delimiters))",
+     "((SystemStartSquare (\"c\") (SystemStartBracket SystemStartBrace) (0 1))"
+     " (SystemStartBracket (\"a\" \"b\" \"c\") () (0 1))"
+     " (SystemStartBrace (\"b\") (SystemStartBracket) (0 1)))"},
+  };
+  check_gc_cases (cases);
+}
+
 TEST_F (Group_engravers, delimiter_restarted_staff)
 {
   // A staff stopped and restarted brings a new staff symbol: it takes
@@ -979,7 +1012,7 @@ TEST_F (Group_engravers, span_bar_stubs)
                    (if (eq? (grob-name g) 'SpanBarStub)
                        (set! seen (cons (list (staff-id e) g) seen)))))
         (apply group-run
-               (make-layout #:score '(Vertical_align_engraver)
+               (make-layout #:score '(Vertical_align_engraver S)
                             #:group '(Span_bar_engraver Span_bar_stub_engraver)
                             #:staff '(Axis_group_engraver T))
                tree #:moments '(0 1) keys)
@@ -1014,6 +1047,17 @@ TEST_F (Group_engravers, span_bar_stubs)
     // A removable context gets none.
     {"(stub-run '((group \"g\" () (staff \"a\") (staff \"~-gap\") (staff \"b\"))))",
      "()"},
+    // A context removable at the end of a step is dropped then: held
+    // again by the score's recorder before the removal, it stays, but
+    // gets no stub in the steps after.
+    {"(begin"
+     " (script! 'S 'stop (lambda (e)"
+     "  (if (= 2 (vo:moment-main (vo:context-now (vo:translator-context e))))"
+     "   (test-hold! (ctx \"-gap\")))))"
+     " (stub-run '((group \"g\" () (staff \"a\") (staff \"-gap\") (staff \"b\")))"
+     "  #:moments '(0 1 2 3)"
+     "  #:step (lambda (m) (if (= m 2) (test-release! (ctx \"-gap\"))))))",
+     "((\"-gap\" (\"a\" \"b\")))"},
   };
   check_gc_cases (cases);
 }
