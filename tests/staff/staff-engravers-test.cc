@@ -2,6 +2,8 @@
 // with Score, StaffGroup, Staff and Voice, recorders beside the real
 // engravers, and a fresh command column set by the test at every step
 // (the column engraver of the real layout is not part of these runs).
+// The measure grouping engraver runs here too: these steps have no
+// musical column.
 
 #include "context-test.hh"
 
@@ -100,7 +102,9 @@ protected:
                                                span-bar-interface)))))
               (SpanBarStub (meta . ((name . SpanBarStub) (class . Item)
                                     (interfaces . (grob-interface
-                                                   item-interface)))))))
+                                                   item-interface)))))
+              ,(spanner 'MeasureGrouping 'measure-grouping-interface
+                        'side-position-interface)))
           (define (consists names)
             (map (lambda (n) `(consists ,n)) (reverse names)))
           (define* (make-layout #:key (score '()) (group '()) (staff '())
@@ -1094,6 +1098,32 @@ TEST_F (Group_engravers, span_bar_stubs_without_axis_groups)
      "Interpreting music...\n"
      "programming error: At least one vertical axis group needs to be"
      " created in the first time step.\n"
+     "continuing, cross fingers\n"},
+  };
+  check_gc_cases (cases);
+}
+
+TEST_F (Staff_engravers, measure_grouping_without_musical_columns)
+{
+  // Beat groups 2 2 in quarters, over five steps of a 4/4 measure; no
+  // step has a musical column: the bounds stay unset, with one message
+  // for the engraver; the group still running at the end takes the
+  // last command column and is removed.
+  Scheme_case const cases[] = {
+    {"(begin"
+     " (run (make-layout #:staff '(Measure_grouping_engraver))"
+     "  '(0 1/4 1/2 3/4 1)"
+     "  #:step (lambda (m c)"
+     "   (vo:context-set-property! score-context 'beatStructure '(2 2))"
+     "   (vo:context-set-property! score-context 'baseMoment"
+     "    (vo:make-moment 1/4))"
+     "   (vo:context-set-property! score-context 'measurePosition"
+     "    (vo:make-moment (- m (floor m))))))"
+     " (map (lambda (g) (list (vo:grob-property g 'style) (bounds g)))"
+     "  (grobs 'MeasureGrouping)))",
+     "((bracket (#f #f)) (bracket (#f #f)))",
+     "Interpreting music...\n"
+     "programming error: no musical column for the bound of MeasureGrouping\n"
      "continuing, cross fingers\n"},
   };
   check_gc_cases (cases);
