@@ -2,8 +2,9 @@
 // with Score, StaffGroup, Staff and Voice, recorders beside the real
 // engravers, and a fresh command column set by the test at every step
 // (the column engraver of the real layout is not part of these runs).
-// The measure grouping engraver runs here too: these steps have no
-// musical column.
+// The measure grouping and tempo mark engravers run here too: these
+// steps have no musical column, and test grobs stand in for what a mark
+// hangs on.
 
 #include "context-test.hh"
 
@@ -62,7 +63,10 @@ protected:
                          (lambda (c) (test-recorder c l #f 'engraver)) l))
                       '(S G T V)))
           (register-recorders!)
-          (set-object-property! 'Other 'translation-type? vo:grob-properties?)
+          (for-each (lambda (n)
+                      (set-object-property! n 'translation-type?
+                                            vo:grob-properties?))
+                    '(Other TestTime TestClef TestBar TestAlignment TestRest))
           (define (spanner name . ifaces)
             `(,name (meta . ((name . ,name) (class . Spanner)
                              (interfaces . (grob-interface spanner-interface
@@ -104,7 +108,27 @@ protected:
                                     (interfaces . (grob-interface
                                                    item-interface)))))
               ,(spanner 'MeasureGrouping 'measure-grouping-interface
-                        'side-position-interface)))
+                        'side-position-interface)
+              (MetronomeMark
+               (break-align-symbols . (time-signature))
+               (non-break-align-symbols . (multi-measure-rest-interface))
+               (meta . ((name . MetronomeMark) (class . Item)
+                        (interfaces . (grob-interface item-interface
+                                       side-position-interface)))))
+              ;; What a tempo mark can hang on.
+              ,@(map (lambda (e)
+                       `(,(car e) ,@(cddr e)
+                         (meta . ((name . ,(car e)) (class . Item)
+                                  (interfaces . (grob-interface item-interface
+                                                 ,(cadr e)))))))
+                     '((TestTime break-aligned-interface
+                                 (break-align-symbol . time-signature))
+                       (TestClef break-aligned-interface
+                                 (break-align-symbol . clef))
+                       (TestBar break-aligned-interface
+                                (break-align-symbol . staff-bar))
+                       (TestAlignment break-alignment-interface)
+                       (TestRest multi-measure-rest-interface)))))
           (define (consists names)
             (map (lambda (n) `(consists ,n)) (reverse names)))
           (define* (make-layout #:key (score '()) (group '()) (staff '())
@@ -1127,4 +1151,72 @@ TEST_F (Staff_engravers, measure_grouping_without_musical_columns)
      "continuing, cross fingers\n"},
   };
   check_gc_cases (cases);
+}
+
+TEST_F (Staff_engravers, metronome_mark_parents)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      ;; One step with a tempo event sent to the score: the staff makes
+      ;; the grobs NAMES, in order, while the mark exists.  The mark's X
+      ;; parent (column for the step's command column) and non-musical.
+      (define* (tempo-run names #:key (columns? #t) (events 1)
+                          (non-break '(multi-measure-rest-interface)))
+        (script! 'T 'process-music
+                 (lambda (e) (for-each (lambda (n) (make! e n)) names)))
+        (run (make-layout #:score '(Metronome_mark_engraver) #:staff '(T))
+             '(0)
+             #:columns? columns?
+             #:step (lambda (m c)
+                      (vo:context-set-property! score-context
+                                                'metronomeMarkFormatter
+                                                (lambda (ev c) "T"))
+                      (send! score-context 'Override 'symbol 'MetronomeMark
+                             'property-path '(non-break-align-symbols)
+                             'value non-break)
+                      (for-each (lambda (i)
+                                  (send! score-context 'tempo-change-event
+                                         'text (number->string i)))
+                                (iota events))))
+        (map (lambda (g)
+               (let ((x (vo:grob-parent g 0)))
+                 (list (cond ((not x) '-)
+                             ((col x) 'column)
+                             (else (grob-name x)))
+                       (vo:grob-property g 'non-musical))))
+             (grobs 'MetronomeMark)))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // Nothing break-aligned: the command column when the step has no
+    // musical column; without either the engraver sets none, and the
+    // score hangs the mark on the system.
+    {"(tempo-run '())", "((column ()))"},
+    {"(tempo-run '() #:columns? #f)", "((System ()))"},
+    // A time signature, then the column's alignment group.
+    {"(tempo-run '(TestTime))", "((TestTime #t))"},
+    {"(tempo-run '(TestTime TestAlignment))", "((TestAlignment #t))"},
+    // A symbol not listed is no support, and no alignment group follows.
+    {"(tempo-run '(TestClef TestAlignment))", "((column ()))"},
+    // A bar line alone: non-musical, on the column.
+    {"(tempo-run '(TestBar))", "((column #t))"},
+    // On a multi-measure rest with a bar line: the bar line, whichever
+    // comes first; without the bar line, the column.
+    {"(tempo-run '(TestRest TestBar))", "((TestBar #t))"},
+    {"(tempo-run '(TestBar TestRest))", "((TestBar #t))"},
+    {"(tempo-run '(TestRest))", "((column ()))"},
+    // Another interface named: it is no parent in the end, bar line or
+    // not.
+    {"(tempo-run '(TestClef TestBar) #:non-break '(break-aligned-interface))",
+     "((column #t))"},
+  };
+  check_gc_cases (cases);
+  // Two events in one step: one mark, and the reassignment warnings.
+  Scheme_case const twice[] = {
+    {"(tempo-run '() #:events 2)", "((column ()))",
+     "Interpreting music...\n"
+     "warning: conflict with event: `tempo-change-event'\n"
+     "warning: discarding event: `tempo-change-event'\n"},
+  };
+  check_gc_cases (twice);
 }
