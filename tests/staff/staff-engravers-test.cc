@@ -2,9 +2,10 @@
 // with Score, StaffGroup, Staff and Voice, recorders beside the real
 // engravers, and a fresh command column set by the test at every step
 // (the column engraver of the real layout is not part of these runs).
-// The measure grouping and tempo mark engravers run here too: these
-// steps have no musical column, and test grobs stand in for what a mark
-// hangs on.
+// The multi-measure rest, measure grouping and tempo mark engravers run
+// here too, over crafted events: these steps have no musical column
+// unless a test sets one, and test grobs stand in for what their
+// objects hang on.
 
 #include "context-test.hh"
 
@@ -109,6 +110,18 @@ protected:
                                                    item-interface)))))
               ,(spanner 'MeasureGrouping 'measure-grouping-interface
                         'side-position-interface)
+              ;; The rests that fill whole measures and what hangs on them.
+              ,(spanner 'MultiMeasureRest 'multi-measure-interface)
+              ,(append (spanner 'MultiMeasureRestNumber 'multi-measure-interface
+                                'side-position-interface)
+                       '((direction . 1)))
+              ,(spanner 'MultiMeasureRestText 'multi-measure-interface
+                        'side-position-interface)
+              ,(spanner 'MultiMeasureRestScript 'multi-measure-interface
+                        'script-interface 'side-position-interface)
+              (NoteColumn (meta . ((name . NoteColumn) (class . Item)
+                                   (interfaces . (grob-interface item-interface
+                                                  note-column-interface)))))
               (MetronomeMark
                (break-align-symbols . (time-signature))
                (non-break-align-symbols . (multi-measure-rest-interface))
@@ -185,12 +198,18 @@ protected:
                                                   'currentCommandColumn
                                                   (new-column!)))
                     (step (vo:moment-main m) c)))
+            ;; A moment (MAIN . GRACE) is a grace step.
             (vo:run-translator
              (make-music 'SequentialMusic
-                         'length (mom (apply max moments))
+                         'length (mom (apply max (map (lambda (m)
+                                                        (if (pair? m) (car m) m))
+                                                      moments)))
                          'iterator-ctor
                          (lambda ()
-                           (test-scripted-iterator (map mom moments))))
+                           (test-scripted-iterator
+                            (map (lambda (m)
+                                   (if (pair? m) (mom (car m) (cdr m)) (mom m)))
+                                 moments))))
              layout)
             (set! scripts '())
             (register-recorders!)
@@ -1219,4 +1238,245 @@ TEST_F (Staff_engravers, metronome_mark_parents)
      "warning: discarding event: `tempo-change-event'\n"},
   };
   check_gc_cases (twice);
+}
+
+TEST_F (Staff_engravers, multi_measure_rest_steps)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      (define (dead? g) (not (pair? (vo:grob-property g 'meta))))
+      (define (rest len) `(multi-measure-rest-event length ,(mom len)))
+      (define* (text t #:optional (d 1))
+        `(multi-measure-text-event text ,t direction ,d))
+      (define* (art t #:optional (d 1))
+        `(multi-measure-articulation-event articulation-type ,t direction ,d))
+      ;; Steps at the whole-note MOMENTS; a bar line at the steps BARS
+      ;; (all with #t); measurePosition 0 unless POSITIONS maps the
+      ;; moment to another (or unset); internalBarNumber 1 + the moment
+      ;; unless NUMBERS maps the moment to another value; EVENTS maps a
+      ;; moment to the events sent to the staff then; SET are score
+      ;; properties set at every step.  Every grob the staff hears
+      ;; of, in order: a rest with its count and bounds, an attached
+      ;; object with its text, direction, supports and bounds (#t for the
+      ;; rest's), and whether the rest is both its parents; - when removed.
+      (define* (rest-run moments events #:key (bars #t) (numbers '())
+                         (positions '()) (set '()))
+        (define seen '())
+        (script! 'T 'acknowledge (lambda (e g s) (set! seen (cons g seen))))
+        (run (make-layout #:staff '(Multi_measure_rest_engraver T)) moments
+             #:step (lambda (m c)
+                      (if (or (eq? bars #t) (memv m bars))
+                          (vo:context-set-property! score-context 'whichBar "|")
+                          (vo:context-unset-property score-context 'whichBar))
+                      (let ((p (assv m positions)))
+                        (if (and p (eq? (cdr p) 'unset))
+                            (vo:context-unset-property score-context
+                                                       'measurePosition)
+                            (vo:context-set-property! score-context
+                                                      'measurePosition
+                                                      (mom (if p (cdr p) 0)))))
+                      (vo:context-set-property! score-context 'internalBarNumber
+                                                (let ((n (assv m numbers)))
+                                                  (if n (cdr n) (1+ m))))
+                      (for-each (lambda (p)
+                                  (vo:context-set-property! score-context
+                                                            (car p) (cdr p)))
+                                set)
+                      (for-each (lambda (ev) (apply send! (staff) ev))
+                                (or (assv-ref events m) '()))))
+        (let loop ((gs (reverse seen)) (rest #f) (out '()))
+          (if (null? gs)
+              (reverse out)
+              (let ((g (car gs)))
+                (cond
+                 ((dead? g) (loop (cdr gs) rest (cons '- out)))
+                 ((eq? (grob-name g) 'MultiMeasureRest)
+                  (loop (cdr gs) g
+                        (cons (list (vo:grob-property g 'measure-count)
+                                    (bounds g))
+                              out)))
+                 (else
+                  (loop (cdr gs) rest
+                        (cons (list (grob-name g) (vo:grob-property g 'text)
+                                    (vo:grob-property g 'direction)
+                                    (map (lambda (s)
+                                           (if (dead? s) '- (grob-name s)))
+                                         (vo:grob-array->list
+                                          (vo:grob-object
+                                           g 'side-support-elements)))
+                                    (if (equal? (bounds g) (bounds rest))
+                                        #t
+                                        (bounds g))
+                                    (and (eq? (vo:grob-parent g 0) rest)
+                                         (eq? (vo:grob-parent g 1) rest)))
+                              out))))))))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // A bar line at every measure: three rests of one measure, the
+    // numbers removed at threshold 1.
+    {"(rest-run '(0 1 2 3) `((0 ,(rest 3))))",
+     "((1 (0 1)) - (1 (1 2)) - (1 (2 3)) -)"},
+    // No steps between the two bar lines: one rest of three, numbered.
+    {"(rest-run '(0 3) `((0 ,(rest 3))) #:numbers '((3 . 4)))",
+     "((3 (0 1)) (MultiMeasureRestNumber \"3\" 1 (MultiMeasureRest) #t #t))"},
+    // Steps without a bar line, or in mid-measure, end nothing; a
+    // position that is no moment counts as 0.
+    {"(rest-run '(0 1 2 3) `((0 ,(rest 3))) #:bars '(0 3))",
+     "((3 (0 3)) (MultiMeasureRestNumber \"3\" 1 (MultiMeasureRest) #t #t))"},
+    {"(rest-run '(0 1 2 3) `((0 ,(rest 3)))"
+     " #:positions '((1 . 1/2) (2 . unset)))",
+     "((2 (0 2)) (MultiMeasureRestNumber \"2\" 1 (MultiMeasureRest) #t #t)"
+     " (1 (2 3)) -)"},
+    // A rest begun between bar lines starts at the last one.
+    {"(rest-run '(0 1 2) `((1 ,(rest 1))) #:bars '(0 2))", "((1 (0 2)) -)"},
+    // Thresholds: 0 numbers a single measure; one that is no 32-bit
+    // integer counts as 1.
+    {"(rest-run '(0 1) `((0 ,(rest 1))) #:set '((restNumberThreshold . 0)))",
+     "((1 (0 1)) (MultiMeasureRestNumber \"1\" 1 (MultiMeasureRest) #t #t))"},
+    {"(rest-run '(0 1 3) `((0 ,(rest 3))) #:bars '(0 1 3)"
+     " #:set `((restNumberThreshold . ,(expt 2 40))))",
+     "((1 (0 1)) - (2 (1 2)) (MultiMeasureRestNumber \"2\" 1 (MultiMeasureRest)"
+     " #t #t))"},
+    // A number text set before keeps it, below the threshold too.
+    {"(begin (script! 'T 'process-music (lambda (e) (send! (staff) 'Override"
+     "  'symbol 'MultiMeasureRestNumber 'property-path '(text) 'value \"x\")))"
+     " (rest-run '(0 1) `((0 ,(rest 1)))))",
+     "((1 (0 1)) (MultiMeasureRestNumber \"x\" 1 (MultiMeasureRest) #t #t))"},
+    // Number, script, then texts in event order; up each on the one
+    // before (here a removed number), down on the rest alone; a
+    // direction out of range is no side.
+    {"(rest-run '(0 1) `((0 ,(rest 1) ,(text \"a\") ,(text \"b\")"
+     "  ,(text \"c\" -1) ,(text \"d\" 2) ,(art 'fermata))))",
+     "((1 (0 1)) - (MultiMeasureRestScript () 1 (- MultiMeasureRest) #t #t)"
+     " (MultiMeasureRestText \"a\" 1 (MultiMeasureRestScript MultiMeasureRest)"
+     " #t #t)"
+     " (MultiMeasureRestText \"b\" 1 (MultiMeasureRestText MultiMeasureRest)"
+     " #t #t)"
+     " (MultiMeasureRestText \"c\" -1 (MultiMeasureRest) #t #t)"
+     " (MultiMeasureRestText \"d\" () (MultiMeasureRest) #t #t))"},
+    // Texts go to the first rest made after them; a text heard without
+    // a rest lapses at the next step.  A number removed at the end of
+    // its rest is still the text's support.
+    {"(rest-run '(0 1 2 3)"
+     " `((0 ,(text \"lost\")) (1 ,(rest 2) ,(text \"t\"))))",
+     "((1 (1 2)) - (MultiMeasureRestText \"t\" 1 (- MultiMeasureRest) #t #t)"
+     " (1 (2 3)) -)"},
+    // The first step is a bar whatever whichBar holds.
+    {"(rest-run '(0 1) `((0 ,(rest 1))) #:bars '(1))", "((1 (0 1)) -)"},
+    // A rest of no length makes nothing; a later rest event of the same
+    // step replaces the earlier.
+    {"(rest-run '(0 1 2) `((0 ,(rest 0))))", "()"},
+    {"(rest-run '(0 1 2) `((0 ,(rest 2) ,(rest 1))))", "((1 (0 1)) -)"},
+    // A rest that no bar line ends is removed with its number.
+    {"(rest-run '(0 1) `((1 ,(rest 1))))", "(- -)"},
+    // Bar numbers: one that is no 32-bit integer counts as 0; the count
+    // is clamped to 32 bits.
+    {"(rest-run '(0 1) `((0 ,(rest 1))) #:numbers `((1 . ,(expt 2 40))))",
+     "((-1 (0 1)) -)"},
+    {"(rest-run '(0 1) `((0 ,(rest 1)))"
+     " #:numbers `((0 . ,(- (expt 2 31))) (1 . ,(1- (expt 2 31)))))",
+     "((2147483647 (0 1))"
+     " (MultiMeasureRestNumber \"2147483647\" 1 (MultiMeasureRest) #t #t))"},
+  };
+  check_gc_cases (cases);
+}
+
+TEST_F (Staff_engravers, measure_grouping_steps)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      (define labels '())
+      ;; Steps at MOMENTS, each a main moment or (MAIN . GRACE), in a
+      ;; measure of length MEASURE with beat groups BEATS of BASE; each
+      ;; step has a fresh column, as both its musical and command column,
+      ;; and a note column made in the voice.  SET gives per moment the
+      ;; properties set after those (unset for the value unset).  Each
+      ;; grouping left: its style, its bounds as the moments of their
+      ;; steps, and its note-column count.
+      (define* (grouping-run moments beats #:key (base 1/8) (measure 7/8)
+                             (set (lambda (m) '())))
+        (set! labels '())
+        (script! 'V 'process-music (lambda (e) (make! e 'NoteColumn)))
+        (run (make-layout #:staff '(Measure_grouping_engraver) #:voice '(V))
+             moments
+             #:columns? #f
+             #:step (lambda (m c)
+                      (let ((now (vo:context-now c))
+                            (col (new-column!)))
+                        (set! labels
+                              (acons col
+                                     (if (zero? (vo:moment-grace now))
+                                         m
+                                         (cons m (vo:moment-grace now)))
+                                     labels))
+                        (for-each
+                         (lambda (p)
+                           (if (eq? (cdr p) 'unset)
+                               (vo:context-unset-property score-context (car p))
+                               (vo:context-set-property! score-context
+                                                         (car p) (cdr p))))
+                         `((currentMusicalColumn . ,col)
+                           (currentCommandColumn . ,col)
+                           (beatStructure . ,beats)
+                           (baseMoment . ,(mom base))
+                           (measurePosition
+                            . ,(mom (- m (* measure (floor (/ m measure))))))
+                           ,@(set m))))))
+        (map (lambda (g)
+               (list (vo:grob-property g 'style)
+                     (map (lambda (d) (assq-ref labels (vo:spanner-bound g d)))
+                          '(-1 1))
+                     (length (vo:grob-array->list
+                              (vo:grob-object g 'side-support-elements)))))
+             (grobs 'MeasureGrouping)))
+      (define eighths (map (lambda (i) (/ i 8)) (iota 8)))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // 2 2 3 in 7/8: brackets to 1/8 and 3/8, a triangle to 3/4; the
+    // note columns before each last beat are supports; the group begun
+    // at the next measure runs past the end and is removed.
+    {"(grouping-run eighths '(2 2 3))",
+     "((bracket (0 1/8) 1) (bracket (1/4 3/8) 1) (triangle (1/2 3/4) 2))"},
+    // Groups of one beat make nothing.
+    {"(grouping-run '(0 1/4 1/2) '(1 1 1) #:base 1/4 #:measure 3/4)", "()"},
+    // One group of four quarters: a bracket per measure, beat 1 to 4.
+    {"(grouping-run (map (lambda (i) (/ i 4)) (iota 8)) '(4)"
+     " #:base 1/4 #:measure 1)",
+     "((bracket (0 3/4) 3) (bracket (1 7/4) 3))"},
+    // Grace steps at the boundaries neither end nor start a group; the
+    // grace note before a group's last beat is one more support.
+    {"(grouping-run '(0 (1/8 . -1/16) 1/8 (1/4 . -1/16) 1/4 3/8 (1/2 . -1/16)"
+     "  1/2 5/8 3/4) '(2 2 3))",
+     "((bracket (0 1/8) 2) (bracket (1/4 3/8) 1) (triangle (1/2 3/4) 2))"},
+    // A measure position that no leading groups sum to starts nothing.
+    {"(grouping-run '(0 1/8 1/4) '(2 2 3)"
+     " #:set (lambda (m) `((measurePosition . ,(mom (+ m 1/8))))))",
+     "((bracket (1/8 1/4) 1))"},
+    // Nothing in a step whose structure is no list of exact integers or
+    // whose positions are no moments.
+    {"(grouping-run '(0 1/8) '(2 x))", "()", "Interpreting music..."},
+    {"(grouping-run '(0 1/8) '(2.0 2))", "()", "Interpreting music..."},
+    {"(grouping-run '(0 1/8) '())", "()", "Interpreting music..."},
+    {"(grouping-run '(0 1/8) '(2 2 3)"
+     " #:set (lambda (m) (if (zero? m) '((baseMoment . unset)) '())))",
+     "()"},
+    {"(grouping-run '(0 1/8) '(2 2 3)"
+     " #:set (lambda (m) (if (zero? m) '((measurePosition . unset)) '())))",
+     "()"},
+  };
+  check_gc_cases (cases);
+  // A boundary reached while a group runs: the programming error, and
+  // no group there.
+  Scheme_case const unfinished[] = {
+    {"(grouping-run '(0 1/16 1/8) '(2 2 3)"
+     " #:set (lambda (m) (if (zero? m) '()"
+     "  `((baseMoment . ,(mom 1/16)) (beatStructure . (1 2 2))))))",
+     "((bracket (0 1/8) 2))",
+     "Interpreting music...\n"
+     "programming error: last grouping not finished yet\n"
+     "continuing, cross fingers\n"},
+  };
+  check_gc_cases (unfinished);
 }
