@@ -2,10 +2,10 @@
 // with Score, StaffGroup, Staff and Voice, recorders beside the real
 // engravers, and a fresh command column set by the test at every step
 // (the column engraver of the real layout is not part of these runs).
-// The multi-measure rest, measure grouping and tempo mark engravers run
-// here too, over crafted events: these steps have no musical column
-// unless a test sets one, and test grobs stand in for what their
-// objects hang on.
+// The multi-measure rest, measure grouping, mark, tempo mark and text
+// engravers run here too, over crafted events: these steps have no
+// musical column unless a test sets one, and test grobs stand in for
+// what their objects hang on.
 
 #include "context-test.hh"
 
@@ -122,6 +122,18 @@ protected:
               (NoteColumn (meta . ((name . NoteColumn) (class . Item)
                                    (interfaces . (grob-interface item-interface
                                                   note-column-interface)))))
+              (Rest (meta . ((name . Rest) (class . Item)
+                             (interfaces . (grob-interface item-interface
+                                            rest-interface)))))
+              (TextScript (script-priority . 200)
+                          (meta . ((name . TextScript) (class . Item)
+                                   (interfaces . (grob-interface item-interface
+                                                  side-position-interface)))))
+              (RehearsalMark (break-visibility . #(#f #t #t))
+                             (meta . ((name . RehearsalMark) (class . Item)
+                                      (interfaces . (grob-interface
+                                                     item-interface
+                                                     side-position-interface)))))
               (MetronomeMark
                (break-align-symbols . (time-signature))
                (non-break-align-symbols . (multi-measure-rest-interface))
@@ -1479,4 +1491,228 @@ TEST_F (Staff_engravers, measure_grouping_steps)
      "continuing, cross fingers\n"},
   };
   check_gc_cases (unfinished);
+}
+
+TEST_F (Staff_engravers, mark_steps)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      ;; Steps 0..N-1; EVENTS maps a step to the labels of the mark events
+      ;; sent to the score then (none: no label).  The formatter writes
+      ;; <N>; SET are score properties set at the first step (unset for
+      ;; the value unset); ALIGN the steps where the staff makes a break
+      ;; alignment; WHERE the engraver's context.  Each mark, in order:
+      ;; its text, X parent, supports and break-visibility; then
+      ;; rehearsalMark of that context.
+      (define* (mark-run n events #:key (set '()) (align '())
+                         (where 'score))
+        (define seen '())
+        (script! (if (eq? where 'score) 'S 'T) 'acknowledge
+                 (lambda (e g s)
+                   (if (eq? (grob-name g) 'RehearsalMark)
+                       (set! seen (cons g seen)))))
+        (script! 'T 'process-music
+                 (lambda (e)
+                   (if (memv (vo:moment-main
+                              (vo:context-now (vo:translator-context e)))
+                             align)
+                       (make! e 'TestAlignment))))
+        (run (if (eq? where 'score)
+                 (make-layout #:score '(Staff_collecting_engraver
+                                        Mark_engraver S)
+                              #:staff '(Staff_symbol_engraver T))
+                 (make-layout #:staff '(Mark_engraver T)))
+             (iota n)
+             #:step (lambda (m c)
+                      (if (zero? m)
+                          (begin
+                            (vo:context-set-property!
+                             score-context 'markFormatter
+                             (lambda (n c) (format #f "<~a>" n)))
+                            (vo:context-set-property! score-context
+                                                      'rehearsalMark 1)
+                            (for-each
+                             (lambda (p)
+                               (if (eq? (cdr p) 'unset)
+                                   (vo:context-unset-property score-context
+                                                              (car p))
+                                   (vo:context-set-property! score-context
+                                                             (car p) (cdr p))))
+                             set)))
+                      (for-each (lambda (l)
+                                  (let ((to (if (eq? where 'score)
+                                                score-context
+                                                (staff))))
+                                    (if (eq? l 'none)
+                                        (send! to 'mark-event)
+                                        (send! to 'mark-event 'label l))))
+                                (or (assv-ref events m) '()))))
+        (list (map (lambda (g)
+                     (let ((x (vo:grob-parent g 0)))
+                           (list (vo:grob-property g 'text)
+                                 (cond ((not x) #f)
+                                       ((col x) 'column)
+                                       (else (grob-name x)))
+                                 (names (vo:grob-object
+                                         g 'side-support-elements))
+                                 (vo:grob-property g 'break-visibility))))
+                   (reverse seen))
+              (vo:context-property (if (eq? where 'score) score-context (staff))
+                                   'rehearsalMark)))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // Marks without labels take the numbers 1 and 2 in turn; the last
+    // step's mark is visible at every break, the earlier keeps its
+    // definition's visibility; all staves found are supports.
+    {"(mark-run 3 '((1 none) (2 none)))",
+     "(((\"<1>\" System (StaffSymbol) #(#f #t #t))"
+     " (\"<2>\" System (StaffSymbol) #(#t #t #t))) 3)"},
+    // A number label restarts the numbering; a markup label leaves it.
+    {"(mark-run 4 '((0 5) (1 none) (2 \"Q\")))",
+     "(((\"<5>\" System (StaffSymbol) #(#f #t #t))"
+     " (\"<6>\" System (StaffSymbol) #(#f #t #t))"
+     " (\"Q\" System (StaffSymbol) #(#f #t #t))) 7)"},
+    // A label of another type takes the number; any number counts up
+    // by one.
+    {"(mark-run 3 '((0 sym) (1 2.5)))",
+     "(((\"<1>\" System (StaffSymbol) #(#f #t #t))"
+     " (\"<2.5>\" System (StaffSymbol) #(#f #t #t))) 3.5)"},
+    // A break alignment of the mark's step is its X parent; without one
+    // the system takes it.
+    {"(mark-run 3 '((0 none) (1 none)) #:align '(1 2))",
+     "(((\"<1>\" System (StaffSymbol) #(#f #t #t))"
+     " (\"<2>\" TestAlignment (StaffSymbol) #(#f #t #t))) 3)"},
+    // In a staff: the score's number read, the staff's own written.
+    {"(mark-run 2 '((0 none)) #:where 'staff #:set '((rehearsalMark . 4)))",
+     "(((\"<4>\" System () #(#f #t #t))) 5)"},
+  };
+  check_gc_cases (cases);
+  // The score's number after the last case, in a staff.
+  EXPECT_EQ (eval_text ("(vo:context-property score-context 'rehearsalMark)"),
+             "4");
+  // The warnings: a mark left without text is removed before anyone
+  // hears of it.
+  Scheme_case const warnings[] = {
+    // No formatter: a label that is no markup stays one.
+    {"(mark-run 3 '((0 none) (1 7)) #:set '((markFormatter . unset)))",
+     "(() 1)",
+     "Interpreting music...\n"
+     "warning: mark label must be a markup object\n"
+     "warning: mark label must be a markup object\n"},
+    // No number to format.
+    {"(mark-run 2 '((0 none)) #:set '((rehearsalMark . unset)))", "(() ())",
+     "Interpreting music...\n"
+     "warning: rehearsalMark must have integer value\n"
+     "warning: mark label must be a markup object\n"},
+    // A formatter that fails or answers no markup: its warning, and the
+    // label is no markup; the number has counted up.
+    {"(mark-run 2 '((0 none))"
+     " #:set `((markFormatter . ,(lambda (n c) (error \"no\")))))",
+     "(() 2)",
+     "Interpreting music...\n"
+     "warning: no\n"
+     "warning: mark label must be a markup object\n"},
+    {"(mark-run 2 '((0 none)) #:set `((markFormatter . ,(lambda (n c) n))))",
+     "(() 2)",
+     "Interpreting music...\n"
+     "warning: mark label must be a markup object\n"},
+    // Two in one step: the first is used.
+    {"(mark-run 2 '((0 \"A\" \"B\")))",
+     "(((\"A\" System (StaffSymbol) #(#f #t #t))) 1)",
+     "Interpreting music...\n"
+     "warning: conflict with event: `mark-event'\n"
+     "warning: discarding event: `mark-event'\n"},
+  };
+  check_gc_cases (warnings);
+}
+
+TEST_F (Staff_engravers, text_script_steps)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      ;; Steps 0..N-1; PLAN maps a step to its texts, each (TEXT) or
+      ;; (TEXT DIRECTION), sent to the voice, and COLUMNS to the note
+      ;; columns the voice makes then, in order, each with heads, a rest
+      ;; or empty, numbered from 0 in the step.  Each text script: its
+      ;; text, priority, direction and X parent (the column's number, or
+      ;; the parent's name).
+      (define* (text-run n plan columns #:key (override '()))
+        (define made '())
+        (script! 'V 'process-music
+                 (lambda (e)
+                   (let ((m (vo:moment-main
+                             (vo:context-now (vo:translator-context e)))))
+                     (for-each
+                      (lambda (kind i)
+                        (let ((col (make! e 'NoteColumn)))
+                          (set! made (acons col i made))
+                          (case kind
+                            ((heads) (vo:pointer-group-interface::add-grob
+                                      col 'note-heads (make! e 'NoteHead)))
+                            ((rest) (vo:grob-set-object! col 'rest
+                                                         (make! e 'Rest))))))
+                      (or (assv-ref columns m) '())
+                      (iota (length (or (assv-ref columns m) '())))))))
+        (run (make-layout #:voice '(V Text_engraver)) (iota n)
+             #:step (lambda (m c)
+                      (for-each (lambda (o)
+                                  (send! c 'Override 'symbol 'TextScript
+                                         'property-path (list (car o))
+                                         'value (cdr o)))
+                                override)
+                      (for-each (lambda (t)
+                                  (if (pair? (cdr t))
+                                      (send! c 'text-script-event 'text (car t)
+                                             'direction (cadr t))
+                                      (send! c 'text-script-event
+                                             'text (car t))))
+                                (or (assv-ref plan m) '()))))
+        (map (lambda (g)
+               (let ((x (vo:grob-parent g 0)))
+                 (list (vo:grob-property g 'text)
+                       (vo:grob-property g 'script-priority)
+                       (vo:grob-property g 'direction)
+                       (cond ((assq x made) => cdr)
+                             ((not x) #f)
+                             ((col x) 'column)
+                             (else (grob-name x))))))
+             (grobs 'TextScript)))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // Priorities from the definition plus the index, in event order;
+    // directions 1 and -1 set, none left to the definition.
+    {"(text-run 1 '((0 (\"a\" 1) (\"b\" -1) (\"c\"))) '((0 heads)))",
+     "((\"a\" 200 1 0) (\"b\" 201 -1 0) (\"c\" 202 () 0))"},
+    // 0, out of range or inexact: not set here.
+    {"(text-run 1 '((0 (\"a\" 0) (\"b\" 2) (\"c\" 1.0) (\"d\" -1)))"
+     " '((0 heads)))",
+     "((\"a\" 200 () 0) (\"b\" 201 () 0) (\"c\" 202 () 0) (\"d\" 203 -1 0))"},
+    // A column without heads gives its rest; one with neither gives
+    // nothing, and the next column of the step takes the texts.
+    {"(text-run 1 '((0 (\"a\"))) '((0 rest)))", "((\"a\" 200 () Rest))"},
+    {"(text-run 1 '((0 (\"a\") (\"b\"))) '((0 empty heads rest)))",
+     "((\"a\" 200 () 1) (\"b\" 201 () 1))"},
+    // Two columns with heads: the first takes them all.
+    {"(text-run 1 '((0 (\"a\") (\"b\"))) '((0 heads heads)))",
+     "((\"a\" 200 () 0) (\"b\" 201 () 0))"},
+    // Texts of a step without a note column keep no parent from here;
+    // the next step's column does not take them, and the index starts
+    // again at 0.
+    {"(text-run 2 '((0 (\"a\")) (1 (\"b\"))) '((1 heads)))",
+     "((\"a\" 200 () System) (\"b\" 200 () 0))"},
+  };
+  check_gc_cases (cases);
+  // A priority that is no number counts as 200 (the read warns and
+  // gives the value).
+  Scheme_case const priority[] = {
+    {"(text-run 1 '((0 (\"a\") (\"b\"))) '((0 heads))"
+     " #:override '((script-priority . x)))",
+     "((\"a\" 200 () 0) (\"b\" 201 () 0))",
+     "Interpreting music...\n"
+     "warning: type check for `script-priority' failed; value `x' must be of"
+     " type `real number'\n"},
+  };
+  check_gc_cases (priority);
 }
