@@ -1594,8 +1594,10 @@ TEST_F (Staff_engravers, mark_steps)
   // The warnings: a mark left without text is removed before anyone
   // hears of it.
   Scheme_case const warnings[] = {
-    // No formatter: a label that is no markup stays one.
-    {"(mark-run 3 '((0 none) (1 7)) #:set '((markFormatter . unset)))",
+    // No formatter: a label that is no markup stays one (a break
+    // alignment of the step changes nothing).
+    {"(mark-run 3 '((0 none) (1 7)) #:set '((markFormatter . unset))"
+     " #:align '(0 1))",
      "(() 1)",
      "Interpreting music...\n"
      "warning: mark label must be a markup object\n"
