@@ -586,6 +586,10 @@ Beam::calc_direction (SCM smob)
             d = get_default_dir (me);
           consider_auto_knees (me);
         }
+      // No normal stem (a tremolo between whole notes) and a first head
+      // on the middle line: the stems vote, so the beam has a side.
+      else if (!d)
+        d = get_default_dir (me);
     }
   if (d)
     set_stem_directions (me, d);

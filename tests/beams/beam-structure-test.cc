@@ -95,6 +95,14 @@ TEST (Beam, direction)
     // direction.
     {"(vo:beam::calc-direction (abeam (list (stem (list (note -3))) (stem '()))))",
      "1"},
+    // No normal stems (whole notes): the first stem's own direction; on
+    // the middle line the stems vote.
+    {"(map (lambda (ps)"
+     "       (vo:beam::calc-direction"
+     "        (abeam (map (lambda (p) (stem (list (note p)) '(duration-log . 0)))"
+     "                    ps))))"
+     "     '((-6 -4) (0 2) (0 -2)))",
+     "(1 -1 1)"},
     // A Kievan first head without a direction goes down.
     {"(vo:beam::calc-direction (abeam (list (stem (list (note 0 '(style . kievan)))))))",
      "-1"},

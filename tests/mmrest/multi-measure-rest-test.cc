@@ -24,8 +24,7 @@ make_command_column (SCM rank)
   return s;
 }
 
-// The slashes and the percent of a grob as (X-extent Y-extent), rounded
-// (the percent's dots are checked on pages: the fixture fonts lack them).
+// The slashes and the percent of a grob as (X-extent Y-extent), rounded.
 SCM
 slash_shape (SCM grob, SCM count, SCM percent)
 {
@@ -79,6 +78,16 @@ define_rest_helpers ()
       (cond ((and (pair? expr) (eq? (car expr) 'named-glyph))
              (list (caddr expr)))
             ((pair? expr) (append (glyphs-of (car expr)) (glyphs-of (cdr expr))))
+            (else '())))
+    ;; Each glyph of EXPR with its place: (NAME X Y).
+    (define (places expr dx dy)
+      (cond ((not (pair? expr)) '())
+            ((eq? (car expr) 'named-glyph) (list (list (caddr expr) dx dy)))
+            ((eq? (car expr) 'translate-stencil)
+             (places (caddr expr) (+ dx (car (cadr expr)))
+                     (+ dy (cdr (cadr expr)))))
+            ((eq? (car expr) 'combine-stencil)
+             (apply append (map (lambda (e) (places e dx dy)) (cdr expr))))
             (else '())))
     (define (drawn g)
       (let ((s (vo:multi-measure-rest::print g)))
@@ -249,5 +258,19 @@ TEST (Percent_repeat_item, shapes)
     // A slope of 0.5: each slash 4 wide, still 2 high.
     {"(round3 (slash-shape (spanner 'MultiMeasureRest '((slope . 0.5))) 1 #f))",
      "((0.0 . 6.236) (-1.0 . 1.0))"},
+    // The percent: a dot at 0.5 before the slashes and one at -0.5 after
+    // them, each reaching 0.75 into them.  Centred by the double percent:
+    // the dots' places, the slashes' edges and the dot's width.
+    {"(let* ((g (spanner 'MultiMeasureRest '()))"
+     "       (slashes (slash-shape g 2 #f))"
+     "       (s (vo:percent-repeat-item-interface::double-percent g))"
+     "       (dot (vo:stencil-extent (vo:font-get-glyph"
+     "             (vo:grob-default-font g) \"dots.dot\") 0))"
+     "       (shift (- (/ (+ (car (car slashes)) (cdr (car slashes))) 2))))"
+     "  (round3 (list (places (vo:stencil-expr s) 0 0)"
+     "                (cons (+ (caar slashes) shift) (+ (cdar slashes) shift))"
+     "                (- (cdr dot) (car dot)))))",
+     "(((\"dots.dot\" 1.864 -0.5) (\"dots.dot\" -2.264 0.5)) (-2.614 . 2.614)"
+     " 0.4)"},
   });
 }

@@ -2,6 +2,10 @@
 // with Score, StaffGroup, Staff and Voice, recorders beside the real
 // engravers, and a fresh command column set by the test at every step
 // (the column engraver of the real layout is not part of these runs).
+// The multi-measure rest, measure grouping, mark, tempo mark and text
+// engravers run here too, over crafted events: these steps have no
+// musical column unless a test sets one, and test grobs stand in for
+// what their objects hang on.
 
 #include "context-test.hh"
 
@@ -60,7 +64,10 @@ protected:
                          (lambda (c) (test-recorder c l #f 'engraver)) l))
                       '(S G T V)))
           (register-recorders!)
-          (set-object-property! 'Other 'translation-type? vo:grob-properties?)
+          (for-each (lambda (n)
+                      (set-object-property! n 'translation-type?
+                                            vo:grob-properties?))
+                    '(Other TestTime TestClef TestBar TestAlignment TestRest))
           (define (spanner name . ifaces)
             `(,name (meta . ((name . ,name) (class . Spanner)
                              (interfaces . (grob-interface spanner-interface
@@ -100,7 +107,53 @@ protected:
                                                span-bar-interface)))))
               (SpanBarStub (meta . ((name . SpanBarStub) (class . Item)
                                     (interfaces . (grob-interface
-                                                   item-interface)))))))
+                                                   item-interface)))))
+              ,(spanner 'MeasureGrouping 'measure-grouping-interface
+                        'side-position-interface)
+              ;; The rests that fill whole measures and what hangs on them.
+              ,(spanner 'MultiMeasureRest 'multi-measure-interface)
+              ,(append (spanner 'MultiMeasureRestNumber 'multi-measure-interface
+                                'side-position-interface)
+                       '((direction . 1)))
+              ,(spanner 'MultiMeasureRestText 'multi-measure-interface
+                        'side-position-interface)
+              ,(spanner 'MultiMeasureRestScript 'multi-measure-interface
+                        'script-interface 'side-position-interface)
+              (NoteColumn (meta . ((name . NoteColumn) (class . Item)
+                                   (interfaces . (grob-interface item-interface
+                                                  note-column-interface)))))
+              (Rest (meta . ((name . Rest) (class . Item)
+                             (interfaces . (grob-interface item-interface
+                                            rest-interface)))))
+              (TextScript (script-priority . 200)
+                          (meta . ((name . TextScript) (class . Item)
+                                   (interfaces . (grob-interface item-interface
+                                                  side-position-interface)))))
+              (RehearsalMark (break-visibility . #(#f #t #t))
+                             (meta . ((name . RehearsalMark) (class . Item)
+                                      (interfaces . (grob-interface
+                                                     item-interface
+                                                     side-position-interface)))))
+              (MetronomeMark
+               (break-align-symbols . (time-signature))
+               (non-break-align-symbols . (multi-measure-rest-interface))
+               (meta . ((name . MetronomeMark) (class . Item)
+                        (interfaces . (grob-interface item-interface
+                                       side-position-interface)))))
+              ;; What a tempo mark can hang on.
+              ,@(map (lambda (e)
+                       `(,(car e) ,@(cddr e)
+                         (meta . ((name . ,(car e)) (class . Item)
+                                  (interfaces . (grob-interface item-interface
+                                                 ,(cadr e)))))))
+                     '((TestTime break-aligned-interface
+                                 (break-align-symbol . time-signature))
+                       (TestClef break-aligned-interface
+                                 (break-align-symbol . clef))
+                       (TestBar break-aligned-interface
+                                (break-align-symbol . staff-bar))
+                       (TestAlignment break-alignment-interface)
+                       (TestRest multi-measure-rest-interface)))))
           (define (consists names)
             (map (lambda (n) `(consists ,n)) (reverse names)))
           (define* (make-layout #:key (score '()) (group '()) (staff '())
@@ -157,12 +210,18 @@ protected:
                                                   'currentCommandColumn
                                                   (new-column!)))
                     (step (vo:moment-main m) c)))
+            ;; A moment (MAIN . GRACE) is a grace step.
             (vo:run-translator
              (make-music 'SequentialMusic
-                         'length (mom (apply max moments))
+                         'length (mom (apply max (map (lambda (m)
+                                                        (if (pair? m) (car m) m))
+                                                      moments)))
                          'iterator-ctor
                          (lambda ()
-                           (test-scripted-iterator (map mom moments))))
+                           (test-scripted-iterator
+                            (map (lambda (m)
+                                   (if (pair? m) (mom (car m) (cdr m)) (mom m)))
+                                 moments))))
              layout)
             (set! scripts '())
             (register-recorders!)
@@ -815,6 +874,39 @@ TEST_F (Group_engravers, delimiter_tree)
   check_gc_cases (bad);
 }
 
+TEST_F (Group_engravers, delimiter_early_acknowledgements)
+{
+  // Contexts made in the score's process-music, after their own: each
+  // staff makes its staff symbol while the grobs are announced, so both
+  // groups hear a staff symbol, and the outer one the inner delimiter,
+  // before their first process_music; the trees are built then.
+  Scheme_case const cases[] = {
+    {"(let ((done '()))"
+     " (script! 'S 'process-music (lambda (e)"
+     "  (if (null? made) (build! score-context"
+     "   `((group \"o\" ((systemStartDelimiterHierarchy"
+     "                    . (SystemStartBracket a (SystemStartBrace b)))"
+     "                   (systemStartDelimiter . SystemStartBar))"
+     "      (staff \"a\") (staff \"b\")"
+     "      (group \"i\" ((systemStartDelimiterHierarchy . ())"
+     "                    (systemStartDelimiter . SystemStartSquare))"
+     "       (staff \"c\"))))))))"
+     " (script! 'T 'process-acknowledged (lambda (e)"
+     "  (let ((c (vo:translator-context e)))"
+     "   (if (not (memq c done))"
+     "    (begin (set! done (cons c done)) (make! e 'StaffSymbol))))))"
+     " (group-run (make-layout #:score '(S)"
+     "                         #:group '(System_start_delimiter_engraver)"
+     "                         #:staff '(T))"
+     "  '() #:moments '(0 1))"
+     " (delimiters))",
+     "((SystemStartSquare (\"c\") (SystemStartBracket SystemStartBrace) (0 1))"
+     " (SystemStartBracket (\"a\" \"b\" \"c\") () (0 1))"
+     " (SystemStartBrace (\"b\") (SystemStartBracket) (0 1)))"},
+  };
+  check_gc_cases (cases);
+}
+
 TEST_F (Group_engravers, delimiter_restarted_staff)
 {
   // A staff stopped and restarted brings a new staff symbol: it takes
@@ -979,7 +1071,7 @@ TEST_F (Group_engravers, span_bar_stubs)
                    (if (eq? (grob-name g) 'SpanBarStub)
                        (set! seen (cons (list (staff-id e) g) seen)))))
         (apply group-run
-               (make-layout #:score '(Vertical_align_engraver)
+               (make-layout #:score '(Vertical_align_engraver S)
                             #:group '(Span_bar_engraver Span_bar_stub_engraver)
                             #:staff '(Axis_group_engraver T))
                tree #:moments '(0 1) keys)
@@ -1014,6 +1106,17 @@ TEST_F (Group_engravers, span_bar_stubs)
     // A removable context gets none.
     {"(stub-run '((group \"g\" () (staff \"a\") (staff \"~-gap\") (staff \"b\"))))",
      "()"},
+    // A context removable at the end of a step is dropped then: held
+    // again by the score's recorder before the removal, it stays, but
+    // gets no stub in the steps after.
+    {"(begin"
+     " (script! 'S 'stop (lambda (e)"
+     "  (if (= 2 (vo:moment-main (vo:context-now (vo:translator-context e))))"
+     "   (test-hold! (ctx \"-gap\")))))"
+     " (stub-run '((group \"g\" () (staff \"a\") (staff \"-gap\") (staff \"b\")))"
+     "  #:moments '(0 1 2 3)"
+     "  #:step (lambda (m) (if (= m 2) (test-release! (ctx \"-gap\"))))))",
+     "((\"-gap\" (\"a\" \"b\")))"},
   };
   check_gc_cases (cases);
 }
@@ -1053,4 +1156,565 @@ TEST_F (Group_engravers, span_bar_stubs_without_axis_groups)
      "continuing, cross fingers\n"},
   };
   check_gc_cases (cases);
+}
+
+TEST_F (Staff_engravers, measure_grouping_without_musical_columns)
+{
+  // Beat groups 2 2 in quarters, over five steps of a 4/4 measure; no
+  // step has a musical column: the bounds stay unset, with one message
+  // for the engraver; the group still running at the end takes the
+  // last command column and is removed.
+  Scheme_case const cases[] = {
+    {"(begin"
+     " (run (make-layout #:staff '(Measure_grouping_engraver))"
+     "  '(0 1/4 1/2 3/4 1)"
+     "  #:step (lambda (m c)"
+     "   (vo:context-set-property! score-context 'beatStructure '(2 2))"
+     "   (vo:context-set-property! score-context 'baseMoment"
+     "    (vo:make-moment 1/4))"
+     "   (vo:context-set-property! score-context 'measurePosition"
+     "    (vo:make-moment (- m (floor m))))))"
+     " (map (lambda (g) (list (vo:grob-property g 'style) (bounds g)))"
+     "  (grobs 'MeasureGrouping)))",
+     "((bracket (#f #f)) (bracket (#f #f)))",
+     "Interpreting music...\n"
+     "programming error: no musical column for the bound of MeasureGrouping\n"
+     "continuing, cross fingers\n"},
+  };
+  check_gc_cases (cases);
+}
+
+TEST_F (Staff_engravers, metronome_mark_parents)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      ;; One step with a tempo event sent to the score: the staff makes
+      ;; the grobs NAMES, in order, while the mark exists.  The mark's X
+      ;; parent (column for the step's command column) and non-musical.
+      (define* (tempo-run names #:key (columns? #t) (events 1)
+                          (non-break '(multi-measure-rest-interface)))
+        (script! 'T 'process-music
+                 (lambda (e) (for-each (lambda (n) (make! e n)) names)))
+        (run (make-layout #:score '(Metronome_mark_engraver) #:staff '(T))
+             '(0)
+             #:columns? columns?
+             #:step (lambda (m c)
+                      (vo:context-set-property! score-context
+                                                'metronomeMarkFormatter
+                                                (lambda (ev c) "T"))
+                      (send! score-context 'Override 'symbol 'MetronomeMark
+                             'property-path '(non-break-align-symbols)
+                             'value non-break)
+                      (for-each (lambda (i)
+                                  (send! score-context 'tempo-change-event
+                                         'text (number->string i)))
+                                (iota events))))
+        (map (lambda (g)
+               (let ((x (vo:grob-parent g 0)))
+                 (list (cond ((not x) '-)
+                             ((col x) 'column)
+                             (else (grob-name x)))
+                       (vo:grob-property g 'non-musical))))
+             (grobs 'MetronomeMark)))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // Nothing break-aligned: the command column when the step has no
+    // musical column; without either the engraver sets none, and the
+    // score hangs the mark on the system.
+    {"(tempo-run '())", "((column ()))"},
+    {"(tempo-run '() #:columns? #f)", "((System ()))"},
+    // A time signature, then the column's alignment group.
+    {"(tempo-run '(TestTime))", "((TestTime #t))"},
+    {"(tempo-run '(TestTime TestAlignment))", "((TestAlignment #t))"},
+    // A symbol not listed is no support, and no alignment group follows.
+    {"(tempo-run '(TestClef TestAlignment))", "((column ()))"},
+    // A bar line alone: non-musical, on the column.
+    {"(tempo-run '(TestBar))", "((column #t))"},
+    // On a multi-measure rest with a bar line: the bar line, whichever
+    // comes first; without the bar line, the column.
+    {"(tempo-run '(TestRest TestBar))", "((TestBar #t))"},
+    {"(tempo-run '(TestBar TestRest))", "((TestBar #t))"},
+    {"(tempo-run '(TestRest))", "((column ()))"},
+    // Another interface named: it is no parent in the end, bar line or
+    // not.
+    {"(tempo-run '(TestClef TestBar) #:non-break '(break-aligned-interface))",
+     "((column #t))"},
+  };
+  check_gc_cases (cases);
+  // Two events in one step: one mark, and the reassignment warnings.
+  Scheme_case const twice[] = {
+    {"(tempo-run '() #:events 2)", "((column ()))",
+     "Interpreting music...\n"
+     "warning: conflict with event: `tempo-change-event'\n"
+     "warning: discarding event: `tempo-change-event'\n"},
+  };
+  check_gc_cases (twice);
+}
+
+TEST_F (Staff_engravers, multi_measure_rest_steps)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      (define (dead? g) (not (pair? (vo:grob-property g 'meta))))
+      (define (rest len) `(multi-measure-rest-event length ,(mom len)))
+      (define* (text t #:optional (d 1))
+        `(multi-measure-text-event text ,t direction ,d))
+      (define* (art t #:optional (d 1))
+        `(multi-measure-articulation-event articulation-type ,t direction ,d))
+      ;; Steps at the whole-note MOMENTS; a bar line at the steps BARS
+      ;; (all with #t); measurePosition 0 unless POSITIONS maps the
+      ;; moment to another (or unset); internalBarNumber 1 + the moment
+      ;; unless NUMBERS maps the moment to another value; EVENTS maps a
+      ;; moment to the events sent to the staff then; SET are score
+      ;; properties set at every step.  Every grob the staff hears
+      ;; of, in order: a rest with its count and bounds, an attached
+      ;; object with its text, direction, supports and bounds (#t for the
+      ;; rest's), and whether the rest is both its parents; - when removed.
+      (define* (rest-run moments events #:key (bars #t) (numbers '())
+                         (positions '()) (set '()))
+        (define seen '())
+        (script! 'T 'acknowledge (lambda (e g s) (set! seen (cons g seen))))
+        (run (make-layout #:staff '(Multi_measure_rest_engraver T)) moments
+             #:step (lambda (m c)
+                      (if (or (eq? bars #t) (memv m bars))
+                          (vo:context-set-property! score-context 'whichBar "|")
+                          (vo:context-unset-property score-context 'whichBar))
+                      (let ((p (assv m positions)))
+                        (if (and p (eq? (cdr p) 'unset))
+                            (vo:context-unset-property score-context
+                                                       'measurePosition)
+                            (vo:context-set-property! score-context
+                                                      'measurePosition
+                                                      (mom (if p (cdr p) 0)))))
+                      (vo:context-set-property! score-context 'internalBarNumber
+                                                (let ((n (assv m numbers)))
+                                                  (if n (cdr n) (1+ m))))
+                      (for-each (lambda (p)
+                                  (vo:context-set-property! score-context
+                                                            (car p) (cdr p)))
+                                set)
+                      (for-each (lambda (ev) (apply send! (staff) ev))
+                                (or (assv-ref events m) '()))))
+        (let loop ((gs (reverse seen)) (rest #f) (out '()))
+          (if (null? gs)
+              (reverse out)
+              (let ((g (car gs)))
+                (cond
+                 ((dead? g) (loop (cdr gs) rest (cons '- out)))
+                 ((eq? (grob-name g) 'MultiMeasureRest)
+                  (loop (cdr gs) g
+                        (cons (list (vo:grob-property g 'measure-count)
+                                    (bounds g))
+                              out)))
+                 (else
+                  (loop (cdr gs) rest
+                        (cons (list (grob-name g) (vo:grob-property g 'text)
+                                    (vo:grob-property g 'direction)
+                                    (map (lambda (s)
+                                           (if (dead? s) '- (grob-name s)))
+                                         (vo:grob-array->list
+                                          (vo:grob-object
+                                           g 'side-support-elements)))
+                                    (if (equal? (bounds g) (bounds rest))
+                                        #t
+                                        (bounds g))
+                                    (and (eq? (vo:grob-parent g 0) rest)
+                                         (eq? (vo:grob-parent g 1) rest)))
+                              out))))))))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // A bar line at every measure: three rests of one measure, the
+    // numbers removed at threshold 1.
+    {"(rest-run '(0 1 2 3) `((0 ,(rest 3))))",
+     "((1 (0 1)) - (1 (1 2)) - (1 (2 3)) -)"},
+    // No steps between the two bar lines: one rest of three, numbered.
+    {"(rest-run '(0 3) `((0 ,(rest 3))) #:numbers '((3 . 4)))",
+     "((3 (0 1)) (MultiMeasureRestNumber \"3\" 1 (MultiMeasureRest) #t #t))"},
+    // Steps without a bar line, or in mid-measure, end nothing; a
+    // position that is no moment counts as 0.
+    {"(rest-run '(0 1 2 3) `((0 ,(rest 3))) #:bars '(0 3))",
+     "((3 (0 3)) (MultiMeasureRestNumber \"3\" 1 (MultiMeasureRest) #t #t))"},
+    {"(rest-run '(0 1 2 3) `((0 ,(rest 3)))"
+     " #:positions '((1 . 1/2) (2 . unset)))",
+     "((2 (0 2)) (MultiMeasureRestNumber \"2\" 1 (MultiMeasureRest) #t #t)"
+     " (1 (2 3)) -)"},
+    // A rest begun between bar lines starts at the last one.
+    {"(rest-run '(0 1 2) `((1 ,(rest 1))) #:bars '(0 2))", "((1 (0 2)) -)"},
+    // Thresholds: 0 numbers a single measure; one that is no 32-bit
+    // integer counts as 1.
+    {"(rest-run '(0 1) `((0 ,(rest 1))) #:set '((restNumberThreshold . 0)))",
+     "((1 (0 1)) (MultiMeasureRestNumber \"1\" 1 (MultiMeasureRest) #t #t))"},
+    {"(rest-run '(0 1 3) `((0 ,(rest 3))) #:bars '(0 1 3)"
+     " #:set `((restNumberThreshold . ,(expt 2 40))))",
+     "((1 (0 1)) - (2 (1 2)) (MultiMeasureRestNumber \"2\" 1 (MultiMeasureRest)"
+     " #t #t))"},
+    // A number text set before keeps it, below the threshold too.
+    {"(begin (script! 'T 'process-music (lambda (e) (send! (staff) 'Override"
+     "  'symbol 'MultiMeasureRestNumber 'property-path '(text) 'value \"x\")))"
+     " (rest-run '(0 1) `((0 ,(rest 1)))))",
+     "((1 (0 1)) (MultiMeasureRestNumber \"x\" 1 (MultiMeasureRest) #t #t))"},
+    // Number, script, then texts in event order; up each on the one
+    // before (here a removed number), down on the rest alone; a
+    // direction out of range is no side.
+    {"(rest-run '(0 1) `((0 ,(rest 1) ,(text \"a\") ,(text \"b\")"
+     "  ,(text \"c\" -1) ,(text \"d\" 2) ,(art 'fermata))))",
+     "((1 (0 1)) - (MultiMeasureRestScript () 1 (- MultiMeasureRest) #t #t)"
+     " (MultiMeasureRestText \"a\" 1 (MultiMeasureRestScript MultiMeasureRest)"
+     " #t #t)"
+     " (MultiMeasureRestText \"b\" 1 (MultiMeasureRestText MultiMeasureRest)"
+     " #t #t)"
+     " (MultiMeasureRestText \"c\" -1 (MultiMeasureRest) #t #t)"
+     " (MultiMeasureRestText \"d\" () (MultiMeasureRest) #t #t))"},
+    // Texts go to the first rest made after them; a text heard without
+    // a rest lapses at the next step.  A number removed at the end of
+    // its rest is still the text's support.
+    {"(rest-run '(0 1 2 3)"
+     " `((0 ,(text \"lost\")) (1 ,(rest 2) ,(text \"t\"))))",
+     "((1 (1 2)) - (MultiMeasureRestText \"t\" 1 (- MultiMeasureRest) #t #t)"
+     " (1 (2 3)) -)"},
+    // The first step is a bar whatever whichBar holds.
+    {"(rest-run '(0 1) `((0 ,(rest 1))) #:bars '(1))", "((1 (0 1)) -)"},
+    // A rest of no length makes nothing; a later rest event of the same
+    // step replaces the earlier.
+    {"(rest-run '(0 1 2) `((0 ,(rest 0))))", "()"},
+    {"(rest-run '(0 1 2) `((0 ,(rest 2) ,(rest 1))))", "((1 (0 1)) -)"},
+    // A rest that no bar line ends is removed with its number.
+    {"(rest-run '(0 1) `((1 ,(rest 1))))", "(- -)"},
+    // Bar numbers: one that is no 32-bit integer counts as 0; the count
+    // is clamped to 32 bits.
+    {"(rest-run '(0 1) `((0 ,(rest 1))) #:numbers `((1 . ,(expt 2 40))))",
+     "((-1 (0 1)) -)"},
+    {"(rest-run '(0 1) `((0 ,(rest 1)))"
+     " #:numbers `((0 . ,(- (expt 2 31))) (1 . ,(1- (expt 2 31)))))",
+     "((2147483647 (0 1))"
+     " (MultiMeasureRestNumber \"2147483647\" 1 (MultiMeasureRest) #t #t))"},
+  };
+  check_gc_cases (cases);
+}
+
+TEST_F (Staff_engravers, measure_grouping_steps)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      (define labels '())
+      ;; Steps at MOMENTS, each a main moment or (MAIN . GRACE), in a
+      ;; measure of length MEASURE with beat groups BEATS of BASE; each
+      ;; step has a fresh column, as both its musical and command column,
+      ;; and a note column made in the voice.  SET gives per moment the
+      ;; properties set after those (unset for the value unset).  Each
+      ;; grouping left: its style, its bounds as the moments of their
+      ;; steps, and its note-column count.
+      (define* (grouping-run moments beats #:key (base 1/8) (measure 7/8)
+                             (set (lambda (m) '())))
+        (set! labels '())
+        (script! 'V 'process-music (lambda (e) (make! e 'NoteColumn)))
+        (run (make-layout #:staff '(Measure_grouping_engraver) #:voice '(V))
+             moments
+             #:columns? #f
+             #:step (lambda (m c)
+                      (let ((now (vo:context-now c))
+                            (col (new-column!)))
+                        (set! labels
+                              (acons col
+                                     (if (zero? (vo:moment-grace now))
+                                         m
+                                         (cons m (vo:moment-grace now)))
+                                     labels))
+                        (for-each
+                         (lambda (p)
+                           (if (eq? (cdr p) 'unset)
+                               (vo:context-unset-property score-context (car p))
+                               (vo:context-set-property! score-context
+                                                         (car p) (cdr p))))
+                         `((currentMusicalColumn . ,col)
+                           (currentCommandColumn . ,col)
+                           (beatStructure . ,beats)
+                           (baseMoment . ,(mom base))
+                           (measurePosition
+                            . ,(mom (- m (* measure (floor (/ m measure))))))
+                           ,@(set m))))))
+        (map (lambda (g)
+               (list (vo:grob-property g 'style)
+                     (map (lambda (d) (assq-ref labels (vo:spanner-bound g d)))
+                          '(-1 1))
+                     (length (vo:grob-array->list
+                              (vo:grob-object g 'side-support-elements)))))
+             (grobs 'MeasureGrouping)))
+      (define eighths (map (lambda (i) (/ i 8)) (iota 8)))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // 2 2 3 in 7/8: brackets to 1/8 and 3/8, a triangle to 3/4; the
+    // note columns before each last beat are supports; the group begun
+    // at the next measure runs past the end and is removed.
+    {"(grouping-run eighths '(2 2 3))",
+     "((bracket (0 1/8) 1) (bracket (1/4 3/8) 1) (triangle (1/2 3/4) 2))"},
+    // Groups of one beat make nothing.
+    {"(grouping-run '(0 1/4 1/2) '(1 1 1) #:base 1/4 #:measure 3/4)", "()"},
+    // One group of four quarters: a bracket per measure, beat 1 to 4.
+    {"(grouping-run (map (lambda (i) (/ i 4)) (iota 8)) '(4)"
+     " #:base 1/4 #:measure 1)",
+     "((bracket (0 3/4) 3) (bracket (1 7/4) 3))"},
+    // Grace steps at the boundaries neither end nor start a group; the
+    // grace note before a group's last beat is one more support.
+    {"(grouping-run '(0 (1/8 . -1/16) 1/8 (1/4 . -1/16) 1/4 3/8 (1/2 . -1/16)"
+     "  1/2 5/8 3/4) '(2 2 3))",
+     "((bracket (0 1/8) 2) (bracket (1/4 3/8) 1) (triangle (1/2 3/4) 2))"},
+    // A measure position that no leading groups sum to starts nothing.
+    {"(grouping-run '(0 1/8 1/4) '(2 2 3)"
+     " #:set (lambda (m) `((measurePosition . ,(mom (+ m 1/8))))))",
+     "((bracket (1/8 1/4) 1))"},
+    // Nothing in a step whose structure is no list of exact integers or
+    // whose positions are no moments.
+    {"(grouping-run '(0 1/8) '(2 x))", "()", "Interpreting music..."},
+    {"(grouping-run '(0 1/8) '(2.0 2))", "()", "Interpreting music..."},
+    {"(grouping-run '(0 1/8) '())", "()", "Interpreting music..."},
+    {"(grouping-run '(0 1/8) '(2 2 3)"
+     " #:set (lambda (m) (if (zero? m) '((baseMoment . unset)) '())))",
+     "()"},
+    {"(grouping-run '(0 1/8) '(2 2 3)"
+     " #:set (lambda (m) (if (zero? m) '((measurePosition . unset)) '())))",
+     "()"},
+  };
+  check_gc_cases (cases);
+  // A boundary reached while a group runs: the programming error, and
+  // no group there.
+  Scheme_case const unfinished[] = {
+    {"(grouping-run '(0 1/16 1/8) '(2 2 3)"
+     " #:set (lambda (m) (if (zero? m) '()"
+     "  `((baseMoment . ,(mom 1/16)) (beatStructure . (1 2 2))))))",
+     "((bracket (0 1/8) 2))",
+     "Interpreting music...\n"
+     "programming error: last grouping not finished yet\n"
+     "continuing, cross fingers\n"},
+  };
+  check_gc_cases (unfinished);
+}
+
+TEST_F (Staff_engravers, mark_steps)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      ;; Steps 0..N-1; EVENTS maps a step to the labels of the mark events
+      ;; sent to the score then (none: no label).  The formatter writes
+      ;; <N>; SET are score properties set at the first step (unset for
+      ;; the value unset); ALIGN the steps where the staff makes a break
+      ;; alignment; WHERE the engraver's context.  Each mark, in order:
+      ;; its text, X parent, supports and break-visibility; then
+      ;; rehearsalMark of that context.
+      (define* (mark-run n events #:key (set '()) (align '())
+                         (where 'score))
+        (define seen '())
+        (script! (if (eq? where 'score) 'S 'T) 'acknowledge
+                 (lambda (e g s)
+                   (if (eq? (grob-name g) 'RehearsalMark)
+                       (set! seen (cons g seen)))))
+        (script! 'T 'process-music
+                 (lambda (e)
+                   (if (memv (vo:moment-main
+                              (vo:context-now (vo:translator-context e)))
+                             align)
+                       (make! e 'TestAlignment))))
+        (run (if (eq? where 'score)
+                 (make-layout #:score '(Staff_collecting_engraver
+                                        Mark_engraver S)
+                              #:staff '(Staff_symbol_engraver T))
+                 (make-layout #:staff '(Mark_engraver T)))
+             (iota n)
+             #:step (lambda (m c)
+                      (if (zero? m)
+                          (begin
+                            (vo:context-set-property!
+                             score-context 'markFormatter
+                             (lambda (n c) (format #f "<~a>" n)))
+                            (vo:context-set-property! score-context
+                                                      'rehearsalMark 1)
+                            (for-each
+                             (lambda (p)
+                               (if (eq? (cdr p) 'unset)
+                                   (vo:context-unset-property score-context
+                                                              (car p))
+                                   (vo:context-set-property! score-context
+                                                             (car p) (cdr p))))
+                             set)))
+                      (for-each (lambda (l)
+                                  (let ((to (if (eq? where 'score)
+                                                score-context
+                                                (staff))))
+                                    (if (eq? l 'none)
+                                        (send! to 'mark-event)
+                                        (send! to 'mark-event 'label l))))
+                                (or (assv-ref events m) '()))))
+        (list (map (lambda (g)
+                     (let ((x (vo:grob-parent g 0)))
+                           (list (vo:grob-property g 'text)
+                                 (cond ((not x) #f)
+                                       ((col x) 'column)
+                                       (else (grob-name x)))
+                                 (names (vo:grob-object
+                                         g 'side-support-elements))
+                                 (vo:grob-property g 'break-visibility))))
+                   (reverse seen))
+              (vo:context-property (if (eq? where 'score) score-context (staff))
+                                   'rehearsalMark)))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // Marks without labels take the numbers 1 and 2 in turn; the last
+    // step's mark is visible at every break, the earlier keeps its
+    // definition's visibility; all staves found are supports.
+    {"(mark-run 3 '((1 none) (2 none)))",
+     "(((\"<1>\" System (StaffSymbol) #(#f #t #t))"
+     " (\"<2>\" System (StaffSymbol) #(#t #t #t))) 3)"},
+    // A number label restarts the numbering; a markup label leaves it.
+    {"(mark-run 4 '((0 5) (1 none) (2 \"Q\")))",
+     "(((\"<5>\" System (StaffSymbol) #(#f #t #t))"
+     " (\"<6>\" System (StaffSymbol) #(#f #t #t))"
+     " (\"Q\" System (StaffSymbol) #(#f #t #t))) 7)"},
+    // A label of another type takes the number; any number counts up
+    // by one.
+    {"(mark-run 3 '((0 sym) (1 2.5)))",
+     "(((\"<1>\" System (StaffSymbol) #(#f #t #t))"
+     " (\"<2.5>\" System (StaffSymbol) #(#f #t #t))) 3.5)"},
+    // A break alignment of the mark's step is its X parent; without one
+    // the system takes it.
+    {"(mark-run 3 '((0 none) (1 none)) #:align '(1 2))",
+     "(((\"<1>\" System (StaffSymbol) #(#f #t #t))"
+     " (\"<2>\" TestAlignment (StaffSymbol) #(#f #t #t))) 3)"},
+    // In a staff: the score's number read, the staff's own written.
+    {"(mark-run 2 '((0 none)) #:where 'staff #:set '((rehearsalMark . 4)))",
+     "(((\"<4>\" System () #(#f #t #t))) 5)"},
+  };
+  check_gc_cases (cases);
+  // The score's number after the last case, in a staff.
+  EXPECT_EQ (eval_text ("(vo:context-property score-context 'rehearsalMark)"),
+             "4");
+  // The warnings: a mark left without text is removed before anyone
+  // hears of it.
+  Scheme_case const warnings[] = {
+    // No formatter: a label that is no markup stays one (a break
+    // alignment of the step changes nothing).
+    {"(mark-run 3 '((0 none) (1 7)) #:set '((markFormatter . unset))"
+     " #:align '(0 1))",
+     "(() 1)",
+     "Interpreting music...\n"
+     "warning: mark label must be a markup object\n"
+     "warning: mark label must be a markup object\n"},
+    // No number to format.
+    {"(mark-run 2 '((0 none)) #:set '((rehearsalMark . unset)))", "(() ())",
+     "Interpreting music...\n"
+     "warning: rehearsalMark must have integer value\n"
+     "warning: mark label must be a markup object\n"},
+    // A formatter that fails or answers no markup: its warning, and the
+    // label is no markup; the number has counted up.
+    {"(mark-run 2 '((0 none))"
+     " #:set `((markFormatter . ,(lambda (n c) (error \"no\")))))",
+     "(() 2)",
+     "Interpreting music...\n"
+     "warning: no\n"
+     "warning: mark label must be a markup object\n"},
+    {"(mark-run 2 '((0 none)) #:set `((markFormatter . ,(lambda (n c) n))))",
+     "(() 2)",
+     "Interpreting music...\n"
+     "warning: mark label must be a markup object\n"},
+    // Two in one step: the first is used.
+    {"(mark-run 2 '((0 \"A\" \"B\")))",
+     "(((\"A\" System (StaffSymbol) #(#f #t #t))) 1)",
+     "Interpreting music...\n"
+     "warning: conflict with event: `mark-event'\n"
+     "warning: discarding event: `mark-event'\n"},
+  };
+  check_gc_cases (warnings);
+}
+
+TEST_F (Staff_engravers, text_script_steps)
+{
+  EXPECT_EQ (eval_text (R"(
+    (begin
+      ;; Steps 0..N-1; PLAN maps a step to its texts, each (TEXT) or
+      ;; (TEXT DIRECTION), sent to the voice, and COLUMNS to the note
+      ;; columns the voice makes then, in order, each with heads, a rest
+      ;; or empty, numbered from 0 in the step.  Each text script: its
+      ;; text, priority, direction and X parent (the column's number, or
+      ;; the parent's name).
+      (define* (text-run n plan columns #:key (override '()))
+        (define made '())
+        (script! 'V 'process-music
+                 (lambda (e)
+                   (let ((m (vo:moment-main
+                             (vo:context-now (vo:translator-context e)))))
+                     (for-each
+                      (lambda (kind i)
+                        (let ((col (make! e 'NoteColumn)))
+                          (set! made (acons col i made))
+                          (case kind
+                            ((heads) (vo:pointer-group-interface::add-grob
+                                      col 'note-heads (make! e 'NoteHead)))
+                            ((rest) (vo:grob-set-object! col 'rest
+                                                         (make! e 'Rest))))))
+                      (or (assv-ref columns m) '())
+                      (iota (length (or (assv-ref columns m) '())))))))
+        (run (make-layout #:voice '(V Text_engraver)) (iota n)
+             #:step (lambda (m c)
+                      (for-each (lambda (o)
+                                  (send! c 'Override 'symbol 'TextScript
+                                         'property-path (list (car o))
+                                         'value (cdr o)))
+                                override)
+                      (for-each (lambda (t)
+                                  (if (pair? (cdr t))
+                                      (send! c 'text-script-event 'text (car t)
+                                             'direction (cadr t))
+                                      (send! c 'text-script-event
+                                             'text (car t))))
+                                (or (assv-ref plan m) '()))))
+        (map (lambda (g)
+               (let ((x (vo:grob-parent g 0)))
+                 (list (vo:grob-property g 'text)
+                       (vo:grob-property g 'script-priority)
+                       (vo:grob-property g 'direction)
+                       (cond ((assq x made) => cdr)
+                             ((not x) #f)
+                             ((col x) 'column)
+                             (else (grob-name x))))))
+             (grobs 'TextScript)))
+      'ok))"),
+             "ok");
+  Scheme_case const cases[] = {
+    // Priorities from the definition plus the index, in event order;
+    // directions 1 and -1 set, none left to the definition.
+    {"(text-run 1 '((0 (\"a\" 1) (\"b\" -1) (\"c\"))) '((0 heads)))",
+     "((\"a\" 200 1 0) (\"b\" 201 -1 0) (\"c\" 202 () 0))"},
+    // 0, out of range or inexact: not set here.
+    {"(text-run 1 '((0 (\"a\" 0) (\"b\" 2) (\"c\" 1.0) (\"d\" -1)))"
+     " '((0 heads)))",
+     "((\"a\" 200 () 0) (\"b\" 201 () 0) (\"c\" 202 () 0) (\"d\" 203 -1 0))"},
+    // A column without heads gives its rest; one with neither gives
+    // nothing, and the next column of the step takes the texts.
+    {"(text-run 1 '((0 (\"a\"))) '((0 rest)))", "((\"a\" 200 () Rest))"},
+    {"(text-run 1 '((0 (\"a\") (\"b\"))) '((0 empty heads rest)))",
+     "((\"a\" 200 () 1) (\"b\" 201 () 1))"},
+    // Two columns with heads: the first takes them all.
+    {"(text-run 1 '((0 (\"a\") (\"b\"))) '((0 heads heads)))",
+     "((\"a\" 200 () 0) (\"b\" 201 () 0))"},
+    // Texts of a step without a note column keep no parent from here;
+    // the next step's column does not take them, and the index starts
+    // again at 0.
+    {"(text-run 2 '((0 (\"a\")) (1 (\"b\"))) '((1 heads)))",
+     "((\"a\" 200 () System) (\"b\" 200 () 0))"},
+  };
+  check_gc_cases (cases);
+  // A priority that is no number counts as 200 (the read warns and
+  // gives the value).
+  Scheme_case const priority[] = {
+    {"(text-run 1 '((0 (\"a\") (\"b\"))) '((0 heads))"
+     " #:override '((script-priority . x)))",
+     "((\"a\" 200 () 0) (\"b\" 201 () 0))",
+     "Interpreting music...\n"
+     "warning: type check for `script-priority' failed; value `x' must be of"
+     " type `real number'\n"},
+  };
+  check_gc_cases (priority);
 }

@@ -85,8 +85,27 @@ TEST (Chord_tremolo_engraver, beams)
        "1/2 Beam tremolo-span-event Voice gap-count=0\n"
        "1/2 Stem NoteHead Voice beaming=(() . #f)\n"
        "1 Stem NoteHead Voice beaming=(#f)\n"},
-      // A chord is one stem; four stems, three end announcements.
-      {"(Stem beam)", "{ \\repeat tremolo 2 { <c' e'>16 <d' f'> c' e' } }",
+      // Whole notes: type 8, one beam each side and one gap with eight
+      // repeats; type 4, no beams and no gap.  The first head lies on the
+      // middle line here, and the beams still get a direction.
+      {"(Beam gap-count) (Stem beaming)",
+       "{ \\repeat tremolo 8 { c'8 e' } \\repeat tremolo 4 { c'4 e' } }",
+       "0 Beam tremolo-span-event Voice gap-count=1\n"
+       "0 Stem NoteHead Voice beaming=(() 0)\n"
+       "1 Stem NoteHead Voice beaming=((0))\n"
+       "2 Beam tremolo-span-event Voice gap-count=0\n"
+       "2 Stem NoteHead Voice beaming=(() . #f)\n"
+       "3 Stem NoteHead Voice beaming=(#f)\n"},
+      // A chord is one stem; four stems, three end announcements, each
+      // at the step of the stem after the one it ends at.
+      {"(Stem beam)",
+       "\\layout { \\context { \\Voice \\consists #`((end-acknowledgers"
+       " . ((beam-interface . ,(lambda (e g s) (vo:message \"rec: end ~a ~a\""
+       " (now e) (name-of g)))))))} }"
+       "{ \\repeat tremolo 2 { <c' e'>16 <d' f'> c' e' } }",
+       "end 1/8 Beam\n"
+       "end 1/4 Beam\n"
+       "end 3/8 Beam\n"
        "0 Beam tremolo-span-event Voice\n"
        "0 Stem NoteHead Voice beam=Beam\n"
        "1/8 Stem NoteHead Voice beam=Beam\n"
