@@ -41,6 +41,19 @@ operator new (std::size_t size)
   throw std::bad_alloc ();
 }
 
+// Paired with the replacement above: memory from malloc goes back to free.
+void
+operator delete (void *p) noexcept
+{
+  std::free (p);
+}
+
+void
+operator delete (void *p, std::size_t) noexcept
+{
+  std::free (p);
+}
+
 namespace
 {
 char const *const defs = R"((begin
