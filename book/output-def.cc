@@ -157,7 +157,13 @@ Output_def::normalize ()
 Interval
 line_dimension_interval (Output_def *layout, unsigned long line)
 {
-  double const width = layout->get_dimension (scm_from_utf8_symbol ("line-width"));
+  // Without a line width, the paper's width, as the book output takes it.
+  SCM const line_width = scm_from_utf8_symbol ("line-width");
+  double const width
+    = SCM_UNBNDP (layout->lookup_variable (line_width))
+          && !SCM_UNBNDP (layout->c_variable ("paper-width"))
+        ? layout->get_dimension (scm_from_utf8_symbol ("paper-width"))
+        : layout->get_dimension (line_width);
   double const indent = layout->get_dimension (
     scm_from_utf8_symbol (line ? "short-indent" : "indent"));
   return Interval (indent, width);

@@ -13,6 +13,13 @@ install(TARGETS vorantel EXPORT VorantelTargets
   INCLUDES DESTINATION include)
 install(FILES ${CMAKE_SOURCE_DIR}/entry/apis.hh DESTINATION include/vorantel)
 
+# A sanitized library needs its hosts linked with the sanitizers' runtime.
+if(VO_SANITIZE)
+  set(VO_PC_SANITIZE " -fsanitize=address,undefined")
+  target_link_options(vorantel INTERFACE -fsanitize=address,undefined)
+else()
+  set(VO_PC_SANITIZE "")
+endif()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/vorantel.pc.in
   ${CMAKE_BINARY_DIR}/vorantel.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/vorantel.pc DESTINATION lib/pkgconfig)

@@ -12,6 +12,10 @@ Performer_group::announce_element (Audio_element_info info)
   if (Performer_group *g
       = p ? unsmob<Performer_group> (p->implementation ()) : nullptr)
     g->announce_element (info);
+  else if (info.elem_)
+    // No performance above takes it: the performers here may still use
+    // it, so it lives as long as the group.
+    orphans_.emplace_back (info.elem_);
 }
 
 void

@@ -4,6 +4,9 @@
 #include "performer.hh"
 #include "translator-group.hh"
 
+#include "audio-element.hh"
+
+#include <memory>
 #include <vector>
 
 // The group of every context on the MIDI side: queues the elements
@@ -23,6 +26,8 @@ protected:
   // Announcements the current pass may take, those it took.
   long pass_budget_ = Announce_rounds::max_announcements_;
   long pass_taken_ = 0;
+  // Elements announced with no group above to own them.
+  std::vector<std::unique_ptr<Audio_element>> orphans_;
 };
 
 // Calls F on every performer of LIST.

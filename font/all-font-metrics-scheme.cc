@@ -41,6 +41,10 @@ VO_DEFINE (vo_system_font_load, "vo:system-font-load", 1, 0, 0, (SCM name),
            "exclusively via the Pango interface.")
 {
   VO_ASSERT_TYPE (scm_is_string, name, 1);
+  // Programs that start no fonts have no cache to look in.
+  if (!all_fonts_global)
+    scm_misc_error ("vo:system-font-load", "no fonts are set up to load ~S",
+                    scm_list_1 (name));
   Font_metric *font = all_fonts_global->find_font (vo_scm2string (name));
   return font->self_cell ();
 }

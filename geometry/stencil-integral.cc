@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "bezier.hh"
 #include "stencil.hh"
@@ -168,12 +169,23 @@ add_glyph_string_segments (Lazy_skyline_pair *acc, Transform const &tr,
   });
 }
 
-void
-walk (Lazy_skyline_pair *acc, Transform const &tr, SCM expr, int depth,
-      Walk_failure *failure)
+// An expression still to walk, under its transform.  The walk keeps its
+// own stack, so the C stack of a small host thread is enough at any depth;
+// every expression on it is part of the walked one, which the caller keeps
+// alive.
+struct Walk_step
 {
-  if (failure->failed ())
-    return;
+  SCM expr;
+  Transform tr;
+  int depth;
+};
+
+// Walks EXPR until it is done or a wrapper opens: then the wrapped
+// expressions go on TODO, to be walked in order.
+void
+walk_one (Lazy_skyline_pair *acc, Transform const &tr, SCM expr, int depth,
+          Walk_failure *failure, std::vector<Walk_step> *todo)
+{
   if (depth > max_nesting)
     {
       failure->nesting = true;
@@ -192,9 +204,10 @@ walk (Lazy_skyline_pair *acc, Transform const &tr, SCM expr, int depth,
           failure->nesting = true;
           return;
         }
-      for (SCM l = args; scm_is_pair (l) && !failure->failed ();
-           l = scm_cdr (l))
-        walk (acc, tr, scm_car (l), depth + 1, failure);
+      size_t const mark = todo->size ();
+      for (SCM l = args; scm_is_pair (l); l = scm_cdr (l))
+        todo->push_back ({scm_car (l), tr, depth + 1});
+      std::reverse (todo->begin () + mark, todo->end ());
     }
   else if (scm_is_eq (head, vo_symbol2scm ("translate-stencil"))
            || scm_is_eq (head, vo_symbol2scm ("scale-stencil"))
@@ -202,7 +215,6 @@ walk (Lazy_skyline_pair *acc, Transform const &tr, SCM expr, int depth,
     {
       if (take (args, a, 2) < 2)
         return;
-      // The copy is local: the caller's transform stays as it is.
       Transform inner (tr);
       SCM p[2] = {SCM_BOOL_F, SCM_BOOL_F};
       take (a[0], p, 2);
@@ -212,24 +224,24 @@ walk (Lazy_skyline_pair *acc, Transform const &tr, SCM expr, int depth,
         inner.scale (num (p[0]), num (p[1]));
       else
         inner.rotate (num (p[0]), offset_of (p[1]));
-      walk (acc, inner, a[1], depth + 1, failure);
+      todo->push_back ({a[1], inner, depth + 1});
     }
   else if (scm_is_eq (head, vo_symbol2scm ("grob-cause"))
            || scm_is_eq (head, vo_symbol2scm ("color"))
            || scm_is_eq (head, vo_symbol2scm ("output-attributes")))
     {
       if (take (args, a, 2) == 2)
-        walk (acc, tr, a[1], depth + 1, failure);
+        todo->push_back ({a[1], tr, depth + 1});
     }
   else if (scm_is_eq (head, vo_symbol2scm ("utf-8-string")))
     {
       if (take (args, a, 3) == 3)
-        walk (acc, tr, a[2], depth + 1, failure);
+        todo->push_back ({a[2], tr, depth + 1});
     }
   else if (scm_is_eq (head, vo_symbol2scm ("with-outline")))
     {
       if (take (args, a, 1) == 1)
-        walk (acc, tr, a[0], depth + 1, failure);
+        todo->push_back ({a[0], tr, depth + 1});
     }
   else if (scm_is_eq (head, vo_symbol2scm ("draw-line")))
     add_draw_line_segments (acc, tr, args);
@@ -266,6 +278,19 @@ walk (Lazy_skyline_pair *acc, Transform const &tr, SCM expr, int depth,
     add_glyph_string_segments (acc, tr, args, failure);
 }
 
+
+void
+walk (Lazy_skyline_pair *acc, SCM expr, Walk_failure *failure)
+{
+  std::vector<Walk_step> todo {{expr, Transform::identity, 0}};
+  while (!todo.empty () && !failure->failed ())
+    {
+      Walk_step const step = todo.back ();
+      todo.pop_back ();
+      walk_one (acc, step.tr, step.expr, step.depth, failure, &todo);
+    }
+}
+
 // The skylines, or the failure that stopped the walk; the accumulator
 // is gone when this returns.
 Walk_failure
@@ -273,7 +298,7 @@ walk_stencil (Stencil const &s, Axis horizon_axis, Skyline_pair *result)
 {
   Lazy_skyline_pair acc (horizon_axis);
   Walk_failure failure;
-  walk (&acc, Transform::identity, s.expr (), 0, &failure);
+  walk (&acc, s.expr (), &failure);
   if (!failure.failed ())
     {
       acc.merge ();

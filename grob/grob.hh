@@ -105,6 +105,9 @@ public:
   // Life and output.
   void suicide ();
   bool is_live () const { return live_; }
+  // Whether a system has taken the grob (its own, not its original's).
+  bool is_typeset () const { return typeset_; }
+  void set_typeset () { typeset_ = true; }
   Stencil *get_stencil () const;
   Stencil get_print_stencil () const;
   Stream_event *event_cause () const;
@@ -236,6 +239,7 @@ private:
   unsigned char fallbacks_ = 0;
   // Until suicide (); a grob of an empty definition is alive too.
   bool live_ = true;
+  bool typeset_ = false;
 };
 
 // Process-wide holders of the callback setters; nothing calls them.

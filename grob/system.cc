@@ -62,11 +62,13 @@ get_root_system (Grob *g)
 void
 System::typeset_grob (Grob *g)
 {
-  if (g->layout ())
+  // A system of a test may have no layout to tell by.
+  if (g->layout () || g->is_typeset ())
     {
       programming_error ("adding element twice");
       return;
     }
+  g->set_typeset ();
   g->set_layout (pscore_ ? pscore_->layout () : layout ());
   all_elements_->add (g);
   g->unprotect_self ();

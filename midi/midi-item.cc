@@ -4,6 +4,7 @@
 #include "audio-item.hh"
 #include "international.hh"
 #include "misc.hh"
+#include "passing-throw.hh"
 #include "string-convert.hh"
 #include "vora-guile.hh"
 #include "vora-imports.hh"
@@ -175,8 +176,8 @@ Midi_instrument::to_string () const
 {
   std::string const &name = audio->instrument;
   SCM sym = scm_from_utf8_symboln (name.data (), name.size ());
-  SCM program = vo_protected_call (Vora::midi_program, scm_list_1 (sym), "",
-                                   SCM_BOOL_F);
+  SCM program = vo_protected_call_unwinding (Vora::midi_program,
+                                             scm_list_1 (sym), "", SCM_BOOL_F);
   int number = 0;
   // A program number is a data byte; anything else names no instrument.
   if (is_scm<int> (program) && from_scm<int> (program) >= 0
@@ -195,7 +196,11 @@ Midi_control_change::Midi_control_change (Audio_control_change *change)
 std::string
 Midi_control_change::to_string () const
 {
-  return bytes ({0xb0 + channel, audio->control, audio->value});
+  int const value = std::clamp (audio->value, 0, 127);
+  if (value != audio->value)
+    warning (_f ("MIDI control value %d out of range, using %d", audio->value,
+                 value));
+  return bytes ({0xb0 + channel, audio->control, value});
 }
 
 Midi_piano_pedal::Midi_piano_pedal (Audio_piano_pedal *pedal)
@@ -217,7 +222,12 @@ Midi_piano_pedal::to_string () const
 std::string
 Midi_key::to_string () const
 {
-  return bytes ({0xff, 0x59, 0x02, audio->accidentals, audio->major ? 0 : 1});
+  // One signed byte.
+  int const count = std::clamp (audio->accidentals, -128, 127);
+  if (count != audio->accidentals)
+    warning (_f ("MIDI key signature count %d out of range, using %d",
+                 audio->accidentals, count));
+  return bytes ({0xff, 0x59, 0x02, count, audio->major ? 0 : 1});
 }
 
 std::string

@@ -1,5 +1,6 @@
 #include "performance.hh"
 
+#include "passing-throw.hh"
 #include "smobs.hh"
 #include "vora-guile-macros.hh"
 #include "vora-guile.hh"
@@ -12,7 +13,10 @@ VO_DEFINE (vo_performance_write, "vo:performance-write", 3, 0, 0,
   Performance *perf = vo_smob_arg<Performance> (performance, 1, __func__);
   VO_ASSERT_TYPE (scm_is_string, filename, 2);
   VO_ASSERT_TYPE (scm_is_string, name, 3);
-  perf->write_output (vo_scm2string (filename), vo_scm2string (name));
+  // A fatal error in the callbacks leaves only once the writer's frames
+  // are gone.
+  with_passing_throws (
+    [&] { perf->write_output (vo_scm2string (filename), vo_scm2string (name)); });
   return SCM_UNSPECIFIED;
 }
 

@@ -10,6 +10,7 @@
 #include "midi-chunk.hh"
 #include "midi-stream.hh"
 #include "output-def.hh"
+#include "passing-throw.hh"
 #include "vora-guile.hh"
 #include "warn.hh"
 
@@ -81,6 +82,13 @@ Performance::write_output (std::string file_name, std::string const &name)
   if (file_name == "-")
     file_name = "tonda.midi";
   file_name = File_name (slashify (file_name)).to_string ();
+  // The header counts tracks in 16 bits.
+  if (audio_staffs_.size () > 65535)
+    {
+      non_fatal_error (_f ("cannot write `%s': %zu MIDI tracks, at most 65535",
+                           file_name.c_str (), audio_staffs_.size ()));
+      return;
+    }
 
   SCM const after = midi_ ? midi_->c_variable ("after-writing") : SCM_EOL;
   bool const hook = scm_is_true (scm_procedure_p (after));
@@ -94,8 +102,7 @@ Performance::write_output (std::string file_name, std::string const &name)
     std::string const &b = stream->buffer;
     if (hook)
       {
-        // Held by the collector while Scheme runs, so that nothing native
-        // of this frame is left behind by a jump out of after-writing.
+        // Held by the collector while Scheme runs.
         bytes = scm_c_make_bytevector (b.size ());
         std::copy (b.begin (), b.end (),
                    reinterpret_cast<char *> (SCM_BYTEVECTOR_CONTENTS (bytes)));
@@ -107,9 +114,9 @@ Performance::write_output (std::string file_name, std::string const &name)
 
   if (hook)
     {
-      vo_protected_call (after,
-                         scm_list_2 (self_cell (), vo_string2scm (file_name)),
-                         "", SCM_UNSPECIFIED);
+      vo_protected_call_unwinding (
+        after, scm_list_2 (self_cell (), vo_string2scm (file_name)), "",
+        SCM_UNSPECIFIED);
       auto const *data = reinterpret_cast<unsigned char const *> (
         SCM_BYTEVECTOR_CONTENTS (bytes));
       buffer.bytes = std::make_shared<std::vector<unsigned char> > (

@@ -122,6 +122,27 @@ internal_parse_embedded_scheme (void *data)
   int64_t line, chars, column, bytes;
   ps->start_location.get_counts (&line, &chars, &column, &bytes);
 
+  bool const spread = length && *pos == '@';
+  // A form that #{ #} read already, with the end it gave: taken whole,
+  // without reading it again (a nest of #{ #} would read the inner text
+  // once for every level around it).
+  if (ps->lexer->input_depth () <= 1)
+    {
+      SCM const entry
+        = scm_assv_ref (ps->lexer->closures_, scm_from_size_t (offset));
+      if (scm_is_pair (entry)
+          && scm_is_unsigned_integer (scm_cdr (entry), offset + 1,
+                                      offset + length))
+        {
+          size_t const end = scm_to_size_t (scm_cdr (entry));
+          ps->location.set (file, pos, pos + (end - offset));
+          SCM form = scm_list_1 (scm_car (entry));
+          if (spread)
+            form = scm_list_3 (vo_symbol2scm ("apply"),
+                               vo_symbol2scm ("values"), form);
+          return form;
+        }
+    }
   SCM const text
     = scm_pointer_to_bytevector (scm_from_pointer (const_cast<char *> (pos),
                                                    nullptr),
@@ -135,7 +156,6 @@ internal_parse_embedded_scheme (void *data)
   scm_set_port_line_x (port, scm_from_int64 (std::max<int64_t> (line - 1, 0)));
   scm_set_port_column_x (port, scm_from_int64 (column));
 
-  bool const spread = length && *pos == '@';
   if (spread)
     scm_read_char (port);
   SCM form = scm_read (port);
@@ -166,8 +186,11 @@ internal_parse_embedded_scheme (void *data)
     }
   if (ps->lexer->input_depth () <= 1)
     {
-      SCM const closure = scm_assv_ref (ps->lexer->closures_,
-                                        scm_from_size_t (offset));
+      SCM closure = scm_assv_ref (ps->lexer->closures_,
+                                  scm_from_size_t (offset));
+      // (offset thunk . end) or (offset . thunk).
+      if (scm_is_pair (closure))
+        closure = scm_car (closure);
       if (scm_is_true (closure))
         form = scm_list_1 (closure);
     }

@@ -7,27 +7,61 @@
   (let ((code (char->integer char)))
     (cond ((< code #x80) 1) ((< code #x800) 2) ((< code #x10000) 3) (else 4))))
 
+;; The recording of the outermost #{ being read, while it is read: a
+;; vector of its copying port, the text taken so far, the characters and
+;; bytes of that text, and the line and column where the innermost #{
+;; being read began, as the copy counts them.  A #{ inside reads through
+;; the same copy and takes its text as a piece of the recording, so that
+;; each character is copied once, however deep the nesting.
+(define vo-current-recording (make-fluid #f))
+
 (define (read-vo-expression start port)
   "Reads the text up to @code{#@}}; returns the code that parses it."
-  (let* ((file (or (port-filename port) "<string>"))
-         (line (port-line port))
-         (column (port-column port))
-         (text (open-output-string))
-         (bytes 0)
-         ;; Every character taken from PORT is also written to TEXT, so
-         ;; that the Scheme forms read through COPY stay in the text.
-         (copy (make-soft-port
-                (vector #f #f #f
-                        (lambda ()
-                          (let ((char (read-char port)))
-                            (if (char? char)
-                                (begin
-                                  (write-char char text)
-                                  (set! bytes (+ bytes (utf8-length char)))))
-                            char))
-                        #f)
-                "r")))
-    (setvbuf copy 'none)
+  (let ((outer (fluid-ref vo-current-recording)))
+    (if (and outer (eq? port (vector-ref outer 0)))
+        ;; Nested: placed within the enclosing text, as its own copy
+        ;; would have counted.
+        (let* ((from (vector-ref outer 4))
+               (line (- (port-line port) (car from)))
+               (column (if (zero? line)
+                           (- (port-column port) (cdr from))
+                           (port-column port))))
+          (vector-set! outer 4 (cons (port-line port) (port-column port)))
+          (let ((code (read-vo-body outer "<string>" line column)))
+            (vector-set! outer 4 from)
+            code))
+        (let* ((rec (vector #f (open-output-string) 0 0 '(0 . 0)))
+               (text (vector-ref rec 1))
+               (copy (make-soft-port
+                      (vector #f #f #f
+                              (lambda ()
+                                (let ((char (read-char port)))
+                                  (if (char? char)
+                                      (begin
+                                        (write-char char text)
+                                        (vector-set! rec 2
+                                                     (1+ (vector-ref rec 2)))
+                                        (vector-set! rec 3
+                                                     (+ (vector-ref rec 3)
+                                                        (utf8-length char)))))
+                                  char))
+                              #f)
+                      "r")))
+          (setvbuf copy 'none)
+          (vector-set! rec 0 copy)
+          (with-fluids ((vo-current-recording rec))
+            (read-vo-body rec (or (port-filename port) "<string>")
+                          (port-line port) (port-column port)))))))
+
+;; Reads one #{ body through the copy of REC, from where the copy stands.
+;; Offsets count bytes from the body's start; each $ or # form that ends
+;; exactly where it closes (a list or a string) also gives its end, so
+;; that the parse of the text need not read it again.
+(define (read-vo-body rec file line column)
+  (let ((copy (vector-ref rec 0))
+        (first-char (vector-ref rec 2))
+        (first-byte (vector-ref rec 3)))
+    (define (here) (- (vector-ref rec 3) first-byte))
     (let loop ((closures '()))
       (let ((char (read-char copy)))
         (cond
@@ -35,22 +69,26 @@
           (error "end of input inside #{ #}"))
          ((and (char=? char #\#) (eqv? (peek-char copy) #\}))
           (read-char copy)
-          (let ((body (get-output-string text)))
+          (let ((body (substring (get-output-string (vector-ref rec 1))
+                                 first-char (- (vector-ref rec 2) 2))))
             `(vo:parse-string-expression
               (vo:parser-clone (list ,@(reverse! closures)))
-              ,(substring body 0 (- (string-length body) 2))
-              ,file ,line ,column)))
+              ,body ,file ,line ,column)))
          ((memv char '(#\$ #\#))
           ;; The form starts after the sign, at a spreading @ if any: the
           ;; peeked character was already taken from PORT and counted.
           (let* ((next (peek-char copy))
-                 (offset (if (char? next) (- bytes (utf8-length next)) bytes)))
+                 (offset (if (char? next) (- (here) (utf8-length next)) (here))))
             (if (or (eof-object? next) (char-whitespace? next))
                 (loop closures)
                 (begin
                   (if (eqv? next #\@) (read-char copy))
-                  (let ((form (read copy)))
-                    (loop (cons `(cons ,offset (lambda () ,form))
+                  (let* ((exact (memv (peek-char copy) '(#\( #\")))
+                         (form (read copy))
+                         (thunk `(lambda () ,form)))
+                    (loop (cons (if exact
+                                    `(cons ,offset (cons ,thunk ,(here)))
+                                    `(cons ,offset ,thunk))
                                 closures)))))))
          (else (loop closures)))))))
 

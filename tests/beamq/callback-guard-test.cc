@@ -41,6 +41,40 @@ operator new (std::size_t size)
   throw std::bad_alloc ();
 }
 
+void *
+operator new (std::size_t size, std::nothrow_t const &) noexcept
+{
+  if (fail_next_allocation)
+    {
+      fail_next_allocation = false;
+      return nullptr;
+    }
+  return std::malloc (size ? size : 1);
+}
+
+// Paired with the replacements above: memory from malloc goes back to free
+// (which the compiler, seeing only operator new, takes for a mismatch).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void
+operator delete (void *p) noexcept
+{
+  std::free (p);
+}
+
+void
+operator delete (void *p, std::size_t) noexcept
+{
+  std::free (p);
+}
+
+void
+operator delete (void *p, std::nothrow_t const &) noexcept
+{
+  std::free (p);
+}
+#pragma GCC diagnostic pop
+
 namespace
 {
 char const *const defs = R"((begin

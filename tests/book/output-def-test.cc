@@ -208,6 +208,14 @@ TEST_F (Output_def_test, line_dimension_interval)
   EXPECT_EQ (first[RIGHT], 180);
   EXPECT_EQ (later[LEFT], 5);
   EXPECT_EQ (later[RIGHT], 180);
+
+  // Without a line width: the paper's width.
+  Output_def *bare = make_def ("bare");
+  set (bare, "indent", num (10));
+  set (bare, "short-indent", num (5));
+  set (bare, "paper-width", num (210));
+  EXPECT_EQ (line_dimension_interval (bare, 0)[RIGHT], 210);
+  EXPECT_EQ (line_dimension_interval (bare, 1)[LEFT], 5);
 }
 
 TEST_F (Output_def_test, scale_output_def)

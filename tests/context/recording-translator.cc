@@ -153,8 +153,25 @@ make_recorder (SCM context, SCM label, SCM last, SCM kind)
   return t->unprotect_self ();
 }
 
+// Items that count how many of them are alive.
+long live_counted_items = 0;
+
+class Counted_item : public Audio_item
+{
+public:
+  Counted_item () { live_counted_items++; }
+  ~Counted_item () override { live_counted_items--; }
+};
+
+// (test-live-audio-items): how many items of KIND 'counted are alive.
+SCM
+live_audio_items ()
+{
+  return scm_from_long (live_counted_items);
+}
+
 // (test-announce-audio PERFORMER KIND): announces a new audio item, or a
-// staff for KIND 'staff.
+// staff for KIND 'staff, or a counted item for 'counted.
 SCM
 announce_audio (SCM performer, SCM kind)
 {
@@ -162,6 +179,8 @@ announce_audio (SCM performer, SCM kind)
   Audio_element *e;
   if (scm_is_eq (kind, scm_from_utf8_symbol ("staff")))
     e = new Audio_staff;
+  else if (scm_is_eq (kind, scm_from_utf8_symbol ("counted")))
+    e = new Counted_item;
   else
     e = new Audio_item;
   p->announce_element (Audio_element_info (e, nullptr));
@@ -336,6 +355,7 @@ define_recording_primitives ()
   define ("test-label", 1, (void *) label_of);
   define ("test-recorder", 4, (void *) make_recorder);
   define ("test-announce-audio", 2, (void *) announce_audio);
+  define ("test-live-audio-items", 0, (void *) live_audio_items);
   define ("test-group", 1, (void *) group);
   define ("test-bindings", 2, (void *) bindings);
   define ("test-make-grob", 3, (void *) make_grob);

@@ -621,6 +621,22 @@ TEST_F (Translator_test, score_performer)
   check_gc_cases (cases);
 }
 
+// Elements announced where no performer group above takes them are owned
+// by the group: they go with it.
+TEST_F (Translator_test, orphan_audio_elements_are_freed)
+{
+  eval_text ("(do ((i 0 (1+ i))) ((= i 20) (set! voice #f)"
+             "                           (set! last-global #f))"
+             " (script! 'P 'process-music"
+             "  (lambda (p) (test-announce-audio p 'counted)))"
+             " (run (make-layout #:group 'Performer_group #:voice '(P))"
+             "      '(0 1 2)))");
+  long const live
+    = std::stol (eval_text ("(begin (gc) (gc) (gc) (test-live-audio-items))"));
+  // All 60 leaked before; the conservative collector may keep one run.
+  EXPECT_LE (live, 3);
+}
+
 // Timing: the Score's settings of the score, and a recorder of what each
 // step sees (after the step's start).
 char const timing_prelude[] = R"(

@@ -9,7 +9,6 @@
 
 #include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace
@@ -38,14 +37,51 @@ lower (std::string s)
     c = static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
   return s;
 }
+
+// The digits of "(units-per-em . N)", or "" for another line.
+std::string
+units_per_em (std::string const &line)
+{
+  std::string const head = "(units-per-em . ";
+  if (line.size () <= head.size () + 1 || line.rfind (head, 0) != 0
+      || line.back () != ')')
+    return "";
+  std::string const n = line.substr (head.size (), line.size () - head.size () - 1);
+  for (char c : n)
+    if (!std::isdigit (static_cast<unsigned char> (c)))
+      return "";
+  return n;
+}
+
+// The key of ("KEY" . "PATH"), escapes kept, in *KEY; false for another
+// line.  Scanned by hand: the lines are long, and a backtracking matcher
+// runs out of stack on them.
+bool
+entry_key (std::string const &line, std::string *key)
+{
+  if (line.rfind ("(\"", 0) != 0)
+    return false;
+  size_t i = 2;
+  for (; i < line.size () && line[i] != '"'; i++)
+    if (line[i] == '\\' && ++i == line.size ())
+      return false;
+  if (i == line.size ())
+    return false;
+  *key = line.substr (2, i - 2);
+  std::string const middle = "\" . \"";
+  if (line.compare (i, middle.size (), middle) != 0)
+    return false;
+  size_t const path = i + middle.size ();
+  if (line.size () < path + 2 || line.compare (line.size () - 2, 2, "\")") != 0)
+    return false;
+  return line.find ('"', path) == line.size () - 2;
+}
 } // namespace
 
 TEST (Text_paths, KeysNameGlyphsOfTheirFaces)
 {
   FT_Library library;
   ASSERT_EQ (FT_Init_FreeType (&library), 0);
-  std::regex const entry (R"re(^\("((?:[^"\\]|\\.)*)" \. "[^"]*"\)$)re");
-  std::regex const upem (R"(^\(units-per-em \. (\d+)\)$)");
   for (std::string const &file : faces ())
     {
       FT_Face face;
@@ -59,15 +95,15 @@ TEST (Text_paths, KeysNameGlyphsOfTheirFaces)
       bool units = false;
       while (std::getline (in, line))
         {
-          std::smatch m;
-          if (std::regex_match (line, m, upem))
+          std::string const upem = units_per_em (line);
+          std::string name;
+          if (!upem.empty ())
             {
-              EXPECT_EQ (std::stoi (m[1]), face->units_per_EM) << ps;
+              EXPECT_EQ (std::stoi (upem), face->units_per_EM) << ps;
               units = true;
             }
-          else if (std::regex_match (line, m, entry))
+          else if (entry_key (line, &name))
             {
-              std::string const name = m[1];
               keys++;
               if (truetype && name.rfind ("glyphIndex", 0) == 0)
                 EXPECT_LT (std::stoul (name.substr (10), nullptr, 16),

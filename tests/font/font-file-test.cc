@@ -277,6 +277,22 @@ TEST (Font_file_primitives, LoadedFonts)
 
 // Files named by path.
 
+// Without a font cache, loading is an error, not a crash.
+TEST (Font_file_primitives, LoadWithoutFonts)
+{
+  start_fonts ();
+  All_font_metrics *const saved = all_fonts_global;
+  all_fonts_global = nullptr;
+  SCM const r = scm_c_eval_string (
+    "(catch #t (lambda () (vo:system-font-load \"quenfeld-20\"))"
+    " (lambda (key subr message args . rest)"
+    "  (list key subr (apply format #f message args))))");
+  all_fonts_global = saved;
+  EXPECT_EQ (vo_scm_write_string (r),
+             "(misc-error \"vo:system-font-load\""
+             " \"no fonts are set up to load \\\"quenfeld-20\\\"\")");
+}
+
 TEST (Font_file_primitives, FormatsAndGlyphNames)
 {
   struct

@@ -309,6 +309,18 @@ TEST (System_passes, typeset_twice_and_prebreak_only)
   Grob_vector const &all = f.root->all_elements ()->array ();
   EXPECT_EQ (std::count (all.begin (), all.end (), i), 1);
 
+  // A system with no score and no layout tells too.
+  System *bare = new System (
+    scm_c_eval_string ("(assq-ref all-grob-descriptions 'System)"));
+  SCM const bare_cell = bare->unprotect_self ();
+  Item *loose = new Item (test_item_def ());
+  bare->typeset_grob (loose);
+  ASSERT_EQ (loose->layout (), nullptr);
+  log = logged_at_debug ([&] { bare->typeset_grob (loose); });
+  EXPECT_NE (log.find ("adding element twice"), std::string::npos);
+  EXPECT_EQ (bare->element_count (), 1u);
+  scm_remember_upto_here_1 (bare_cell);
+
   vo_symbol2scm ("only-prebreak-interface");
   Item *pb = f.item (Breaking_fixture::definition ("TestItem", "Item", "",
                                                    "only-prebreak-interface"),

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <memory>
@@ -278,6 +279,91 @@ TEST_F (Performance_test, after_writing)
   eval_text ("(vo:performance-write perf \"c.midi\" \"\")");
   EXPECT_EQ (files_.size (), 3u);
   scm_remember_upto_here_1 (midi);
+}
+
+// Heap in use, in bytes.
+size_t
+heap_in_use ()
+{
+  return mallinfo2 ().uordblks;
+}
+
+// A fatal error in midi-program or after-writing leaves the writer's
+// frames through their destructors: repeated, nothing accumulates, and no
+// file is delivered.
+TEST_F (Performance_test, fatal_errors_in_callbacks_free_the_writer)
+{
+  Performance *p = make ("perf");
+  Audio_builder b (p);
+  Audio_staff *s = b.staff ();
+  int const notes = 3000;
+  for (int i = 0; i < notes; i++)
+    b.note (s, Moment (Rational (i, 4)), pitch_above_c (i % 7),
+            Moment (Rational (1, 4)));
+  b.place (s, Moment (Rational (notes, 4)), new Audio_instrument ("violin"));
+  p->process ();
+  SCM vora = scm_c_resolve_module ("vora");
+  SCM const saved = scm_variable_ref (scm_c_module_lookup (vora, "midi-program"));
+  std::string const write = "(catch 'vo-fatal (lambda () (vo:performance-write"
+                            " perf \"" + std::string (200, 'f')
+                            + ".midi\" \"\")) (lambda _ 'fatal))";
+  eval_string ("(module-set! (resolve-module '(vora)) 'midi-program"
+               " (lambda (name) (throw 'vo-fatal)))");
+  EXPECT_EQ (eval_text (write), "fatal");
+  size_t const before = heap_in_use ();
+  for (int i = 0; i < 30; i++)
+    eval_text (write);
+  // Each run left the track of 3000 notes behind before.
+  EXPECT_LT (heap_in_use (), before + 100000);
+  scm_variable_set_x (scm_c_module_lookup (vora, "midi-program"), saved);
+
+  // An empty performance: what was left behind is the file's names.
+  Performance *q = make ("quiet");
+  SCM midi = (new Output_def)->unprotect_self ();
+  q->midi_ = unsmob<Output_def> (midi);
+  q->midi_->set_variable (scm_from_utf8_symbol ("after-writing"),
+                          eval_string ("(lambda (perf name) (throw 'vo-fatal))"));
+  std::string const quiet = "(catch 'vo-fatal (lambda () (vo:performance-write"
+                            " quiet \"" + std::string (200, 'f')
+                            + ".midi\" \"\")) (lambda _ 'fatal))";
+  EXPECT_EQ (eval_text (quiet), "fatal");
+  size_t const after = heap_in_use ();
+  for (int i = 0; i < 1000; i++)
+    eval_text (quiet);
+  EXPECT_LT (heap_in_use (), after + 100000);
+  EXPECT_TRUE (files_.empty ());
+  scm_remember_upto_here_1 (midi);
+}
+
+// The header counts tracks in 16 bits: one more is refused, with no file.
+TEST_F (Performance_test, track_count_limit)
+{
+  for (size_t tracks : {65535u, 65536u})
+    {
+      Performance *p = make ("perf");
+      Audio_builder b (p);
+      for (size_t i = 0; i < tracks; i++)
+        b.staff ();
+      files_.clear ();
+      std::string const log = logged (
+        [] { eval_text ("(vo:performance-write perf \"many.midi\" \"\")"); });
+      if (tracks == 65535)
+        {
+          ASSERT_EQ (files_.size (), 1u);
+          EXPECT_EQ (hex (files_[0].second.substr (10, 2)), "FF FF");
+          EXPECT_EQ (log.find ("error"), std::string::npos) << log;
+        }
+      else
+        {
+          EXPECT_TRUE (files_.empty ());
+          size_t const error = log.find ("error: cannot write `many.midi': "
+                                         "65536 MIDI tracks, at most 65535");
+          EXPECT_NE (error, std::string::npos) << log;
+          EXPECT_EQ (log.find ("error", error + 1), std::string::npos) << log;
+        }
+      eval_text ("(set! perf #f)");
+      collect_garbage ();
+    }
 }
 
 TEST_F (Performance_test, wrong_arguments)
