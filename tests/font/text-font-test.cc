@@ -505,7 +505,13 @@ TEST (Markup, NestingLimit)
     }
   // A negative limit is the cap, not no limit.
   Evaluated capped = run (nested (static_cast<int> (max_markup_depth_cap) + 1, "-1"));
+#ifdef __SANITIZE_ADDRESS__
+  // Instrumented frames are larger: the stack may run out before the cap.
+  EXPECT_TRUE (capped.value == "#t" || capped.value == "error: Stack overflow")
+    << capped.value;
+#else
   EXPECT_EQ (capped.value, "#t");
+#endif
 
   // A command that raises leaves the count where it was.
   Evaluated raised = run (R"((begin

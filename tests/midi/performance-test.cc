@@ -185,7 +185,10 @@ TEST_F (Performance_test, loose_notes_keep_their_scales)
   EXPECT_EQ (loose_notes[0]->pitch.tone_pitch (), Rational (7, 2));
   loose_notes.clear ();
   collect_garbage ();
+#ifndef __SANITIZE_ADDRESS__
+  // Instrumented frames keep stale copies that the conservative scan sees.
   EXPECT_FALSE (scale_alive ());
+#endif
 }
 
 TEST_F (Performance_test, files_handed_to_the_host)
