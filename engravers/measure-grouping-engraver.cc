@@ -2,7 +2,6 @@
 #include "context.hh"
 #include "engraver.hh"
 #include "global-context.hh"
-#include "international.hh"
 #include "moment.hh"
 #include "side-position-interface.hh"
 #include "spanner.hh"
@@ -19,8 +18,6 @@ public:
   void finalize () override;
 
 private:
-  void bound_at_musical_column (Direction d);
-
   Spanner *grouping_ = nullptr;
   Rational stop_grouping_mom_;
   bool reported_ = false;
@@ -35,22 +32,6 @@ void
 Measure_grouping_engraver::boot ()
 {
   VO_ADD_ACKNOWLEDGER (Measure_grouping_engraver, note_column);
-}
-
-void
-Measure_grouping_engraver::bound_at_musical_column (Direction d)
-{
-  if (Grob *col = unsmob<Grob> (get_property (this, "currentMusicalColumn")))
-    {
-      grouping_->set_bound (d, col);
-      return;
-    }
-  if (!reported_)
-    {
-      reported_ = true;
-      programming_error (_f ("no musical column for the bound of %s",
-                             grouping_->name ().c_str ()));
-    }
 }
 
 void
@@ -78,7 +59,8 @@ Measure_grouping_engraver::process_music ()
     {
       if (now.grace_part_.sign ())
         return;
-      bound_at_musical_column (RIGHT);
+      bound_at_column (this, grouping_, RIGHT, "currentMusicalColumn",
+                       &reported_);
       grouping_ = nullptr;
     }
   if (now.grace_part_.sign ())
@@ -106,7 +88,8 @@ Measure_grouping_engraver::process_music ()
           else if (n > 1)
             {
               grouping_ = make_spanner ("MeasureGrouping", SCM_EOL);
-              bound_at_musical_column (LEFT);
+              bound_at_column (this, grouping_, LEFT, "currentMusicalColumn",
+                               &reported_);
               stop_grouping_mom_
                 = now.main_part_ + Rational (n - 1) * base->main_part_;
               find_global_context ()->add_moment_to_process (

@@ -66,6 +66,25 @@ define_bracket_helpers ()
       (let ((s (vo:measure-spanner::print (measure-spanner props))))
         (list (count-of 'draw-line (vo:stencil-expr s))
               (round3 (vo:stencil-extent s 0)))))
+    ;; The horizontal strokes of a stencil expression: (FROM TO) each,
+    ;; left to right.
+    (define (strokes expr dx)
+      (cond ((not (pair? expr)) '())
+            ((and (eq? (car expr) 'draw-line)
+                  (= (list-ref expr 3) (list-ref expr 5)))
+             (list (list (+ dx (min (list-ref expr 2) (list-ref expr 4)))
+                         (+ dx (max (list-ref expr 2) (list-ref expr 4))))))
+            ((eq? (car expr) 'translate-stencil)
+             (strokes (caddr expr) (+ dx (car (cadr expr)))))
+            ((eq? (car expr) 'combine-stencil)
+             (apply append (map (lambda (e) (strokes e dx)) (cdr expr))))
+            (else '())))
+    (define (raw-strokes props)
+      (sort (strokes (vo:stencil-expr (vo:measure-spanner::print
+                                       (measure-spanner props)))
+                     0)
+            (lambda (a b) (< (car a) (car b)))))
+    (define (measure-strokes props) (round3 (raw-strokes props)))
     (define (extents s)
       (if (and (vo:stencil? s) (not (vo:stencil-empty? s)))
           (list (round3 (vo:stencil-extent s 0)) (round3 (vo:stencil-extent s 1)))
@@ -109,6 +128,20 @@ TEST (Measure_spanner, print)
     {"(measure-drawn '())", "(3 (0.45 . 20.05))"},
     // A text: a gap of its width and 0.6 on each side, the line in two.
     {"(measure-drawn '((text . \"A\")))", "(4 (0.45 . 20.05))"},
+    // The horizontal strokes: one from 0.5 to 20; with a text, two, the
+    // gap between them about the middle (10.25) 1.2 wider than the text.
+    {"(measure-strokes '())", "((0.5 20.0))"},
+    {"(measure-strokes '((text . \"A\")))", "((0.5 9.018) (11.482 20.0))"},
+    {"(let* ((s (raw-strokes '((text . \"A\"))))"
+     "       (e (vo:stencil-extent (vo:text-interface::print"
+     "           (spanner 'MeasureSpanner '((text . \"A\")))) 0)))"
+     " (round3 (- (- (car (cadr s)) (cadr (car s))) (- (cdr e) (car e)))))",
+     "1.2"},
+    // A spacing-pair that is no pair reads the bar lines; one naming
+    // items the columns lack runs from column to column.
+    {"(measure-drawn '((spacing-pair . ())))", "(3 (0.45 . 20.05))"},
+    {"(measure-drawn '((spacing-pair . (clef . clef))))",
+     "(3 (-0.05 . 20.05))"},
     // Without the bracket only the text, centred between the items.
     {"(let ((s (vo:measure-spanner::print (measure-spanner"
      " '((text . \"A\") (bracket-visibility . #f))))))"

@@ -1489,6 +1489,14 @@ TEST_F (Staff_engravers, measure_grouping_steps)
      "Interpreting music...\n"
      "programming error: last grouping not finished yet\n"
      "continuing, cross fingers\n"},
+    // Steps without a musical column: the bounds stay unset, with one
+    // programming error for the engraver.
+    {"(grouping-run '(0 1/8 1/4) '(2 2 3)"
+     " #:set (lambda (m) (if (< m 1/4) '((currentMusicalColumn . unset)) '())))",
+     "((bracket (#f #f) 1))",
+     "Interpreting music...\n"
+     "programming error: no musical column for the bound of MeasureGrouping\n"
+     "continuing, cross fingers\n"},
   };
   check_gc_cases (unfinished);
 }
