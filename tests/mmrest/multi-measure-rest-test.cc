@@ -137,6 +137,13 @@ TEST (Multi_measure_rest, church_rests)
     {"(let* ((g (rest 3 '() #f five 1)) (e (cadr (drawn g))))"
      " (list (round3 (- (cdr e) (car e))) (middle g)))",
      "(2.628 0.75)"},
+    // A break alignment reaching left of its column: the symbol starts
+    // no further left than the column, centred in what is left.
+    {"(let* ((g (rest 1)) (l (vo:spanner-bound g -1)))"
+     " (vo:grob-set-property! (car (vo:grob-array->list"
+     "  (vo:grob-object l 'elements))) 'X-extent '(-2 . -1))"
+     " (middle g))",
+     "10.5"},
     // Nothing to draw without a count of at least one.
     {"(list (vo:multi-measure-rest::print (rest 0))"
      " (vo:multi-measure-rest::print (rest 'x))"
@@ -218,6 +225,13 @@ TEST (Multi_measure_rest, percent)
     {"(let ((e (vo:stencil-extent (vo:multi-measure-rest::percent (rest 1)) 0)))"
      " (round3 (/ (+ (car e) (cdr e)) 2)))",
      "10.25"},
+    // The same offset rule: never left of the left column.
+    {"(let* ((g (rest 1)) (l (vo:spanner-bound g -1)))"
+     " (vo:grob-set-property! (car (vo:grob-array->list"
+     "  (vo:grob-object l 'elements))) 'X-extent '(-2 . -1))"
+     " (let ((e (vo:stencil-extent (vo:multi-measure-rest::percent g) 0)))"
+     "  (round3 (/ (+ (car e) (cdr e)) 2))))",
+     "10.5"},
   });
 }
 

@@ -1250,6 +1250,44 @@ TEST_F (Staff_engravers, metronome_mark_parents)
      "warning: discarding event: `tempo-change-event'\n"},
   };
   check_gc_cases (twice);
+  // A formatter that is no procedure, answers no markup or fails: its
+  // warning, and the mark, left without text, is removed before anyone
+  // hears of it.
+  EXPECT_EQ (eval_text (R"(
+    (define (tempo-text formatter)
+      (run (make-layout #:score '(Metronome_mark_engraver)) '(0 1)
+           #:step (lambda (m c)
+                    (if (zero? m)
+                        (begin
+                          (if (eq? formatter 'unset)
+                              (vo:context-unset-property
+                               score-context 'metronomeMarkFormatter)
+                              (vo:context-set-property!
+                               score-context 'metronomeMarkFormatter
+                               formatter))
+                          (send! score-context 'tempo-change-event
+                                 'text "Lento")))))
+      (map (lambda (g) (vo:grob-property g 'text)) (grobs 'MetronomeMark))))"),
+             "#<unspecified>");
+  Scheme_case const formatters[] = {
+    {"(tempo-text (lambda (ev c) (vo:event-property ev 'text)))", "(\"Lento\")"},
+    {"(tempo-text 'unset)", "()",
+     "Interpreting music...\n"
+     "warning: metronomeMarkFormatter must be a procedure\n"},
+    // A value the type check refuses is still no formatter.
+    {"(tempo-text \"Lento\")", "()",
+     "Interpreting music...\n"
+     "warning: type check for `metronomeMarkFormatter' failed; value"
+     " `\"Lento\"' must be of type `procedure'\n"
+     "warning: metronomeMarkFormatter must be a procedure\n"},
+    {"(tempo-text (lambda (ev c) 5))", "()",
+     "Interpreting music...\n"
+     "warning: metronome mark text must be a markup object\n"},
+    {"(tempo-text (lambda (ev c) (error \"no tempo\")))", "()",
+     "Interpreting music...\n"
+     "warning: no tempo\n"},
+  };
+  check_gc_cases (formatters);
 }
 
 TEST_F (Staff_engravers, multi_measure_rest_steps)
