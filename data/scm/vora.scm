@@ -380,6 +380,8 @@ every key is a symbol or a string."
     vo:volta-bracket-interface::print
     vo:percent-repeat-item-interface::beat-slash
     vo:percent-repeat-item-interface::double-percent
+    ;; The default mark and tempo formatters, to set back by name.
+    format-mark-letters format-metronome-mark
     ;; Multi-measure rests and measure brackets.
     vo:multi-measure-rest::print vo:multi-measure-rest::percent
     vo:multi-measure-rest::height vo:multi-measure-rest::set-spacing-rods
