@@ -176,8 +176,10 @@ else the markup itself."
       (list markup)))
 
 (define (joined-pieces pieces)
-  "@var{pieces} as one markup, each run of strings joined into one."
-  (let loop ((ps (append-pieces flat-pieces pieces)) (out '()))
+  "@var{pieces} as one markup, each run of strings joined into one; what
+is not a markup (from a namer of the score's) is left out."
+  (let loop ((ps (filter markup? (append-pieces flat-pieces pieces)))
+             (out '()))
     (cond ((null? ps)
            (let ((out (reverse out)))
              (if (and (= (length out) 1) (string? (car out)))
