@@ -159,9 +159,16 @@ inversion); one outside it, like a @code{chord-bass} pitch, is added below."
                                 (else (search (cdr ps)))))))
          ;; Each note as (pitch . properties).
          (notes (map list (if inverted (delq inverted pitches) pitches)))
+         ;; An inverted note also records the octaves it was moved by,
+         ;; so that the chord can be named from its written place.
          (below (lambda (pitch property notes)
-                  (let ((lowest (if (pair? notes) (caar notes) root)))
-                    (cons (list (pitch-below pitch lowest) property #t)
+                  (let* ((lowest (if (pair? notes) (caar notes) root))
+                         (moved (pitch-below pitch lowest)))
+                    (cons (if (eq? property 'inversion)
+                              (list moved property #t 'octavation
+                                    (- (vo:pitch-octave moved)
+                                       (vo:pitch-octave pitch)))
+                              (list moved property #t))
                           notes))))
          (notes (cond (inverted (below inverted 'inversion notes))
                       (slash (below slash 'bass notes))

@@ -662,6 +662,14 @@ default: its duration log, at most 2, and the style's name."
                 . ,(and (p 'vo:breathing-sign::offset-callback)
                         ((p 'vo:make-unpure-pure-container)
                          (p 'vo:breathing-sign::offset-callback)))))))
+          (ChordName
+           ,(present-properties
+             `((after-line-breaking . ,(p 'vo:chord-name::after-line-breaking))
+               (font-size . 1.5)
+               (stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(drawn-height p)))))
           (Clef
            ,(present-properties
              `((avoid-slur . inside)
@@ -936,6 +944,14 @@ default: its duration log, at most 2, and the style's name."
             (non-musical . #t)
             (page-break-permission . allow)
             (skyline-vertical-padding . 0.15)))
+          (NoteName
+           ,(present-properties
+             `((stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(drawn-height p))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (self-alignment-X . 0))))
           (NoteColumn
            ((axes . (0 1))
             (X-extent . ,(p 'vo:axis-group-interface::width))
@@ -1688,6 +1704,7 @@ once."
                 font-interface text-interface)
      (BreathingSign Item grob-interface item-interface breathing-sign-interface
                     break-aligned-interface font-interface text-interface)
+     (ChordName Item chord-name-interface text-interface font-interface)
      (Clef Item grob-interface item-interface clef-interface
            staff-symbol-referencer-interface break-aligned-interface
            font-interface)
@@ -1790,6 +1807,8 @@ once."
      (StanzaNumber Item stanza-number-interface side-position-interface
                    text-interface font-interface)
      (VowelTransition Spanner)
+     (NoteName Item note-name-interface text-interface font-interface
+               self-alignment-interface)
      (NoteColumn Item grob-interface item-interface axis-group-interface
                  note-column-interface)
      (NoteCollision Item grob-interface item-interface

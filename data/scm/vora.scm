@@ -376,6 +376,8 @@ every key is a symbol or a string."
     ;; Ottava brackets and piano pedals.
     vo:ottava-bracket::print vo:piano-pedal-bracket::print
     vo:sustain-pedal::print
+    ;; Chord names.
+    vo:chord-name::after-line-breaking
     ;; Repeats.
     vo:volta-bracket-interface::print
     vo:percent-repeat-item-interface::beat-slash
@@ -453,6 +455,7 @@ the safe primitives of (vora)."
 (load-data-file "music-functions" 'vo:make-music-function)
 (load-data-file "book")
 (load-data-file "markup")
+(load-data-file "chord-names" 'vo:make-pitch 'declare-property-types!)
 (load-data-file "font" 'vo:system-font-load)
 (load-data-file "parser-support" 'vo:make-music)
 (load-data-file "chord-entry" 'vo:make-pitch)
