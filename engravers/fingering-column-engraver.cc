@@ -7,13 +7,16 @@
 #include <vector>
 
 // Gathers the fingerings of a step placed beside a chord into one column
-// per side.
+// per side.  String numbers and stroke fingers set beside it join them:
+// circles left of a chord in thirds would overlap otherwise.
 class Fingering_column_engraver : public Engraver
 {
   VO_TRANSLATOR_DECLARATIONS (Fingering_column_engraver);
 
 public:
   void acknowledge_finger (Grob_info info);
+  void acknowledge_string_number (Grob_info info) { acknowledge_finger (info); }
+  void acknowledge_stroke_finger (Grob_info info) { acknowledge_finger (info); }
   void acknowledge_arpeggio (Grob_info info);
   void process_acknowledged ();
   void stop_translation_timestep ();
@@ -36,6 +39,8 @@ void
 Fingering_column_engraver::boot ()
 {
   VO_ADD_ACKNOWLEDGER (Fingering_column_engraver, finger);
+  VO_ADD_ACKNOWLEDGER (Fingering_column_engraver, string_number);
+  VO_ADD_ACKNOWLEDGER (Fingering_column_engraver, stroke_finger);
   VO_ADD_ACKNOWLEDGER (Fingering_column_engraver, arpeggio);
 }
 

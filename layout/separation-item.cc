@@ -86,6 +86,7 @@ Separation_item::boxes (Grob *me, Grob *left)
   Grob *ycommon = common_refpoint_of_array (elts, me, Y);
   SCM const axis_group = vo_symbol2scm ("axis-group-interface");
   SCM const note_head = vo_symbol2scm ("note-head-interface");
+  SCM const fingering_column = vo_symbol2scm ("fingering-column-interface");
   for (Grob *g : elts)
     {
       Item *il = dynamic_cast<Item *> (g);
@@ -95,7 +96,11 @@ Separation_item::boxes (Grob *me, Grob *left)
           && !il->internal_has_interface (note_head))
         continue;
       // The horizontal place first: it runs the placements (dot
-      // columns) that also fix the item's height.
+      // columns) that also fix the item's height.  A fingering column
+      // moves its fingerings sideways too, once it has spread them.
+      if (Grob *parent = il->get_parent (X))
+        if (parent->internal_has_interface (fingering_column))
+          get_property (parent, "positioning-done");
       Interval x = il->extent (pc, X);
       Interval y = il->pure_y_extent (ycommon, 0, INT_MAX);
       widen (x, number_pair (get_property (il, "extra-spacing-width"),

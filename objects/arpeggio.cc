@@ -177,6 +177,11 @@ Arpeggio::brew_chord_bracket (SCM smob)
   double const protrusion = real_or (me, "protrusion", 0.4);
   Stencil mol = Lookup::bracket (Y, Interval (0, dy), th, protrusion, th);
   mol.translate_axis ((heads.is_empty () ? 0.0 : heads[DOWN]) - sp / 2, Y);
+  // The width is the squiggle's, which the placement keeps clear of the
+  // heads: the ends stop where the squiggle would.
+  Interval const box = get_squiggle (me).extent (X);
+  if (!box.is_empty () && !mol.extent (X).is_empty ())
+    mol.translate_axis (box[RIGHT] - mol.extent (X)[RIGHT], X);
   return mol.smobbed_copy ();
 }
 

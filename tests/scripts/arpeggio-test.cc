@@ -25,7 +25,34 @@ define_arpeggio_helpers ()
              (h (/ (height st) n))
              (len (- hi lo)))
         (and (>= (* n h) (- len 0.001)) (< (* (- n 1) h) (- len 0.001)))))
-    (define (live? g) (pair? (vo:grob-basic-properties g)))))");
+    (define (live? g) (pair? (vo:grob-basic-properties g)))
+    ;; A staff in an axis group of ALIGN, Y units down from it.
+    (define (stave align y)
+      (let ((group (item 'TestStaff
+                         `((Y-offset . ,(- y))
+                           (meta . ((interfaces . (grob-interface item-interface
+                                                   axis-group-interface))))))))
+        (vo:grob-set-parent! group 1 align)
+        (let ((s (staff '((Y-offset . 0)))))
+          (vo:grob-set-parent! s 1 group)
+          s)))
+    (define (new-align)
+      (item 'TestStaff
+            '((Y-offset . 0)
+              (meta . ((interfaces . (grob-interface item-interface
+                                      align-interface)))))))
+    ;; A stem on STAFF with heads at POSITIONS.
+    (define (stem-on s . positions)
+      (let ((st (on s (item 'Stem '((direction . 1)))))
+            (hs (map (lambda (p) (on s (item 'NoteHead `((staff-position . ,p)))))
+                     positions)))
+        (link st 'note-heads hs)
+        st))
+    ;; An arpeggio on the first staff over STEMS.
+    (define (over stems)
+      (let ((a (on (vo:grob-object (car stems) 'staff-symbol) (arp))))
+        (link a 'stems stems)
+        a))))");
 }
 
 // Fingerings of height 1 in a column; each (X-OFFSET Y-PARENT-OFFSET).
@@ -89,6 +116,40 @@ TEST (Arpeggio, wave_range_and_removal)
      "(#t #t)",
      "warning: font size 4.73412e-50 out of range, using 7.0292e-06\n"
      "warning: arpeggio squiggle too small to draw\n"},
+    // So is a range of more than a thousand squiggles.
+    {"(let* ((a (arp '(positions . (0 . 2000))))"
+     "        (st (vo:arpeggio::print a)))"
+     " (list (vo:stencil-empty? st) (live? a)))",
+     "(#t #t)", "warning: arpeggio squiggle too small to draw\n"},
+    {"(squiggles (vo:arpeggio::print (arp '(positions . (0 . 900)))))",
+     "883"},
+  });
+}
+
+TEST (Arpeggio, heads_of_one_or_two_staves)
+{
+  define_arpeggio_helpers ();
+  check_heads ({
+    // Heads at 0 to 4 cover two staff spaces; one staff.
+    {"(let* ((al (new-align)) (a (over (list (stem-on (stave al 0) 0 2 4)))))"
+     " (list (vo:arpeggio::calc-positions a)"
+     "       (vo:arpeggio::calc-cross-staff a)))",
+     "((0.0 . 2.0) #f)"},
+    // Two stems of one staff join their ranges.
+    {"(let* ((al (new-align)) (s (stave al 0))"
+     "        (a (over (list (stem-on s -3 -1) (stem-on s 2 5)))))"
+     " (list (vo:arpeggio::calc-positions a)"
+     "       (vo:arpeggio::calc-cross-staff a)))",
+     "((-1.5 . 2.5) #f)"},
+    // Over two staves: the range runs down to the lower one, and the
+    // height is unknown before the staves are placed.
+    {"(let* ((al (new-align))"
+     "        (a (over (list (stem-on (stave al 0) 0 4)"
+     "                       (stem-on (stave al 10) -2 2)))))"
+     " (list (vo:arpeggio::calc-positions a)"
+     "       (vo:arpeggio::calc-cross-staff a)"
+     "       (vo:arpeggio::pure-height a 0 0)))",
+     "((-11.0 . 2.0) #t (+inf.0 . -inf.0))"},
   });
 }
 
@@ -109,10 +170,24 @@ TEST (Arpeggio, arrows_and_other_shapes)
      "       (< (car (vo:stencil-extent up 1)) 0.01)"
      "       (> (cdr (vo:stencil-extent down 1)) 3.99)))",
      "(1 1 0 #t #t)"},
-    // Bracket: 0.75 staff space past each end of the heads.
-    {"(y-of (vo:arpeggio::brew-chord-bracket"
-     "       (arp '(positions . (-2 . 2)) '(thickness . 1))))",
-     "(-2.75 . 2.75)"},
+    {"(glyph-count (vo:arpeggio::print (arp '(positions . (0 . 4))"
+     "                                    '(arpeggio-direction . up)))"
+     "             \"scripts.arpeggio.arrow.1\")",
+     "0"},
+    // A range the arrow uses up: no squiggle, the arrow where it stands.
+    {"(let* ((up (vo:arpeggio::print (arp '(positions . (0 . 0.6))"
+     "                                    '(arpeggio-direction . 1))))"
+     "        (down (vo:arpeggio::print (arp '(positions . (0 . 0.6))"
+     "                                      '(arpeggio-direction . -1)))))"
+     " (list (squiggles up) (y-of up) (squiggles down) (y-of down)))",
+     "(0 (0.0 . 2.064) 0 (-2.06 . 0.0))"},
+    // Bracket: 0.75 staff space past each end of the heads, the line
+    // 0.1 thick, the ends 0.4 long, all within the squiggle's width
+    // (-0.476 . 0), which the placement keeps clear of the heads.
+    {"(let ((st (vo:arpeggio::brew-chord-bracket"
+     "            (arp '(positions . (-2 . 2)) '(thickness . 1)))))"
+     " (list (y-of st) (round3 (vo:stencil-extent st 0))))",
+     "((-2.75 . 2.75) (-0.5 . 0.0))"},
     {"(let ((st (vo:arpeggio::brew-chord-slur (arp '(positions . (-2 . 2))))))"
      " (and (<= (car (vo:stencil-extent st 1)) -1.9)"
      "      (>= (cdr (vo:stencil-extent st 1)) 1.9)))",
@@ -133,6 +208,10 @@ TEST (Fingering_column, spread_and_lined_up)
     {"(fingerings-in -1 '(0 0) '(0 0))", "((0.0 -0.6) (0.0 0.6))"},
     // Apart horizontally: each stays centred on its own height.
     {"(fingerings-in -1 '(0 0) '(3 0.2))", "((0.0 0.0) (3.0 0.2))"},
+    // The limit carries over a fingering that overlaps no neighbour: the
+    // third, clear of the second, still ends where the second does.
+    {"(fingerings-in -1 '(0 0) '(0 0) '(3 0))",
+     "((0.0 -0.6) (0.0 0.6) (3.0 0.6))"},
     // Within the snap radius, hop by hop, left column to the left.
     {"(map car (fingerings-in -1 '(0 0) '(0.2 2) '(0.4 4)))", "(0.0 0.0 0.4)"},
     {"(begin (set! raw #t)"

@@ -61,6 +61,14 @@ TEST (Arpeggio_engraver, events_and_spans)
        "1/4 Arpeggio arpeggio-event Voice stems=(Stem) transparent=-\n"},
     },
     "Arpeggio");
+  // Every note column of the step keeps the span arpeggio to its left,
+  // beside its own staff's.
+  check ({{"(NoteColumn conditional-elements)", connected,
+           "0 NoteColumn NoteHead Voice conditional-elements=(Arpeggio Arpeggio)\n"
+           "0 NoteColumn NoteHead Voice conditional-elements=(Arpeggio Arpeggio)\n"
+           "1/4 NoteColumn NoteHead Voice conditional-elements=-\n"
+           "1/4 NoteColumn NoteHead Voice conditional-elements=(Arpeggio)\n"}},
+         "NoteColumn");
 }
 
 TEST (Fingering_engraver, priorities_and_directions)
@@ -88,6 +96,15 @@ TEST (Fingering_engraver, priorities_and_directions)
        "1/4 Fingering fingering-event Voice direction=-1\n"
        "1/2 Fingering fingering-event Voice direction=1\n"
        "3/4 Fingering fingering-event Voice direction=-1\n"},
+      // Aligned on the note column's main heads; without a note column
+      // this engraver gives no X parent (the paper column takes it).
+      {"(Fingering X-parent X-align-on-main-noteheads)", "{ c'4-1 }",
+       "0 Fingering fingering-event Voice X-parent=NoteColumn "
+       "X-align-on-main-noteheads=#t\n"},
+      {"(Fingering X-parent)",
+       "\\new Voice \\with { \\remove \"Rhythmic_column_engraver\" }"
+       " { c'4-1 }",
+       "0 Fingering fingering-event Voice X-parent=PaperColumn\n"},
       // The lower voice's fingerings go below.
       {"(Fingering direction)", "{ \\voiceTwo c'4-1 }",
        "0 Fingering fingering-event Voice direction=-1\n"},
@@ -171,6 +188,44 @@ TEST (New_fingering_engraver, string_numbers_harmonics_and_scripts)
        "3/8 NoteHead note-event Voice style=harmonic\n"
        "3/8 Dots NoteHead Voice\n"
        "3/8 Dots NoteHead Voice\n"},
+      // One fingering beside a note is aligned on it; several beside a
+      // chord have their stencils centred instead.
+      {"(Fingering X-parent Y-offset avoid-slur side-axis direction)",
+       "{ \\set fingeringOrientations = #'(right) <c'-1>4"
+       " \\set fingeringOrientations = #'(left) <c'-1 e'-2>4 }",
+       "0 NoteHead note-event Voice\n"
+       "0 Fingering fingering-event Voice X-parent=NoteHead"
+       " Y-offset=-0.43464363235113185 avoid-slur=inside side-axis=0"
+       " direction=1\n"
+       "1/4 NoteHead note-event Voice\n"
+       "1/4 NoteHead note-event Voice\n"
+       "1/4 Fingering fingering-event Voice X-parent=FingeringColumn"
+       " Y-offset=0.0 avoid-slur=inside side-axis=0 direction=-1\n"
+       "1/4 Fingering fingering-event Voice X-parent=FingeringColumn"
+       " Y-offset=0.0 avoid-slur=inside side-axis=0 direction=-1\n"},
+      // Only the last-made script takes the step's accidental.
+      {"(Script side-support-elements)", "{ <cis'-. -> e'>4 }",
+       "0 NoteHead note-event Voice\n"
+       "0 NoteHead note-event Voice\n"
+       "0 Script articulation-event Voice"
+       " side-support-elements=(NoteHead NoteHead Stem)\n"
+       "0 Script articulation-event Voice"
+       " side-support-elements=(Accidental NoteHead NoteHead Stem)\n"},
+      // Above a chord each fingering stands on its head, or, aligned on
+      // the main heads, on the note column: none without one.
+      {"(Fingering X-parent)", "{ <c'-1 e'-2>4 }",
+       "0 NoteHead note-event Voice\n"
+       "0 NoteHead note-event Voice\n"
+       "0 Fingering fingering-event Voice X-parent=NoteHead\n"
+       "0 Fingering fingering-event Voice X-parent=NoteHead\n"},
+      {"(Fingering X-parent)",
+       "\\new Voice \\with { \\remove \"Rhythmic_column_engraver\" }"
+       " { \\override Fingering.X-align-on-main-noteheads = ##t"
+       " <c'-1 e'-2>4 }",
+       "0 NoteHead note-event Voice\n"
+       "0 NoteHead note-event Voice\n"
+       "0 Fingering fingering-event Voice X-parent=PaperColumn\n"
+       "0 Fingering fingering-event Voice X-parent=PaperColumn\n"},
       // Texts on a chord's note are refused.
       {"(TextScript)", "{ <c'^\"a\" e'>4 }",
        "source:1:6: warning: cannot add text scripts to individual note"
@@ -178,7 +233,7 @@ TEST (New_fingering_engraver, string_numbers_harmonics_and_scripts)
        "0 NoteHead note-event Voice\n"
        "0 NoteHead note-event Voice\n"},
     },
-    "StringNumber NoteHead Dots TextScript");
+    "StringNumber NoteHead Dots TextScript Fingering Script");
 }
 
 TEST (Fingering_column_engraver, columns_made_and_killed)
@@ -191,12 +246,12 @@ TEST (Fingering_column_engraver, columns_made_and_killed)
        "{ \\set fingeringOrientations = #'(left) <c'-1 e'-3 g'-5>4 }",
        "0 FingeringColumn - Voice fingerings=(Fingering Fingering Fingering)\n"
        "0 #f - Voice\n"},
-      // A stroke finger is no finger: beside a fingering it makes no
-      // column.
+      // A fingering left and a stroke finger right: both made, both
+      // killed.
       {"(FingeringColumn fingerings)",
        "{ \\set fingeringOrientations = #'(left)"
        " <c'-1\\rightHandFinger #2 >4 }",
-       ""},
+       "0 #f - Voice\n0 #f - Voice\n"},
       // Both to the right: the left one killed.
       {"(FingeringColumn fingerings)",
        "{ \\set fingeringOrientations = #'(left right) <c'-1 g'-5>4 }",
@@ -206,6 +261,18 @@ TEST (Fingering_column_engraver, columns_made_and_killed)
       {"(FingeringColumn fingerings)",
        "{ \\set fingeringOrientations = #'(up) <c'-1 g'-5>4 }",
        "0 #f - Voice\n0 #f - Voice\n"},
+      // One without a stencil is left out, but counts for making them.
+      {"(FingeringColumn fingerings)",
+       "{ \\set fingeringOrientations = #'(left)"
+       " <c'-1 e'-\\tweak stencil ##f -3 g'-5>4"
+       " <c'-1 e'-\\tweak stencil ##f -3>4 }",
+       "0 FingeringColumn - Voice fingerings=(Fingering Fingering)\n"
+       "0 #f - Voice\n1/4 #f - Voice\n1/4 #f - Voice\n"},
+      // String numbers beside a chord are spread as well.
+      {"(FingeringColumn fingerings)",
+       "{ \\set stringNumberOrientations = #'(left) <c'\\3 e'\\2>4 }",
+       "0 FingeringColumn - Voice fingerings=(StringNumber StringNumber)\n"
+       "0 #f - Voice\n"},
       // A single fingering makes none.
       {"(FingeringColumn fingerings)",
        "{ \\set fingeringOrientations = #'(left) <c'-1>4 }", ""},
