@@ -98,7 +98,7 @@ every key is a symbol or a string."
     vo:make-unpure-pure-container vo:unpure-pure-container?
     vo:unpure-pure-container-unpure-part vo:unpure-pure-container-pure-part
     vo:pure-call vo:unpure-call
-    make-music scale? scale->factor vo:make-event-class
+    make-music scale? scale->factor vo:make-event-class rational-or-procedure?
     ;; Music iterators.
     vo:event-iterator::constructor vo:event-chord-iterator::constructor
     vo:rhythmic-music-iterator::constructor
