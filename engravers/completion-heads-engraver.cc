@@ -88,10 +88,9 @@ Completion_heads_engraver::process_music ()
         ev->unprotect_self ();
       set_property (head, "staff-position",
                     scm_from_long (pitch_steps (ev) + middle_c));
-      heads_.push_back (head);
+      if (!part_.whole[i])
+        heads_.push_back (head);
     }
-  if (!part_.split)
-    return;
 
   if (previous_heads_.size () == heads_.size ())
     for (std::size_t i = 0; i < heads_.size (); i++)

@@ -122,7 +122,7 @@ Completion_split::process (Engraver *e, Part *part)
 {
   part->events.clear ();
   part->cloned.clear ();
-  part->split = false;
+  part->whole.clear ();
   if (!first_pending_ && !remaining_.sign ())
     return false;
   first_pending_ = false;
@@ -130,21 +130,32 @@ Completion_split::process (Engraver *e, Part *part)
   if (quiet_until_ > now.main_part_ || events_.empty ())
     return false;
 
-  Stream_event *const first_ev = events_.front ();
+  // The first event with a duration sets the split of all; one without
+  // is engraved as heard, in the first part only.
+  Stream_event *first_ev = nullptr;
+  Duration const *written = nullptr;
+  for (Stream_event *ev : events_)
+    if ((written = unsmob<Duration> (get_property (ev, "duration")))
+        && written->get_length ().sign () > 0)
+      {
+        first_ev = ev;
+        break;
+      }
   bool const first_part = !remaining_.sign ();
+  if (!first_ev)
+    {
+      remaining_ = Rational (0);
+      if (!first_part)
+        return false;
+      part->events = events_;
+      part->cloned.assign (events_.size (), false);
+      part->whole.assign (events_.size (), true);
+      return true;
+    }
   Duration w;
   Duration d;
   if (first_part)
     {
-      Duration const *written
-        = unsmob<Duration> (get_property (first_ev, "duration"));
-      // Nothing to split by: the events are engraved as heard.
-      if (!written || written->get_length ().sign () <= 0)
-        {
-          part->events = events_;
-          part->cloned.assign (events_.size (), false);
-          return true;
-        }
       w = *written;
       d = w;
       piece_factor_ = factor_for (e, first_ev, w);
@@ -161,10 +172,19 @@ Completion_split::process (Engraver *e, Part *part)
   Rational const length = d.get_length ();
   quiet_until_ = now.main_part_ + length;
 
-  part->split = true;
   bool const last = (remaining_ - length).sign () <= 0;
   for (Stream_event *ev : events_)
     {
+      if (!unsmob<Duration> (get_property (ev, "duration")))
+        {
+          if (first_part)
+            {
+              part->events.push_back (ev);
+              part->cloned.push_back (false);
+              part->whole.push_back (true);
+            }
+          continue;
+        }
       bool const copy = !(first_part && !Duration::compare (d, w));
       Stream_event *p = copy ? ev->clone () : ev;
       SCM const pitch = get_property (ev, "pitch");
@@ -177,6 +197,7 @@ Completion_split::process (Engraver *e, Part *part)
         set_property (p, "autosplit-end", scm_from_bool (!last));
       part->events.push_back (p);
       part->cloned.push_back (copy);
+      part->whole.push_back (false);
     }
 
   remaining_ -= length;

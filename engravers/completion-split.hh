@@ -19,12 +19,13 @@ class Completion_split
 {
 public:
   // The events of one part, in the order heard; CLONED says which are new
-  // copies, still protected until their grob holds them.
+  // copies, still protected until their grob holds them, WHOLE which are
+  // engraved as heard, outside the split (no duration to split by).
   struct Part
   {
     std::vector<Stream_event *> events;
     std::vector<bool> cloned;
-    bool split = false; // false: events engraved as heard, untouched
+    std::vector<bool> whole;
   };
 
   explicit Completion_split (bool for_rests) : for_rests_ (for_rests) {}
