@@ -391,7 +391,7 @@ every key is a symbol or a string."
     vo:arpeggio::brew-chord-slur vo:arpeggio::width vo:arpeggio::pure-height
     vo:fingering-column::calc-positioning-done fingering::calc-text
     string-number::calc-text string-number::print stroke-finger::calc-text
-    note-head::calc-glyph-name
+    note-head::calc-glyph-name parentheses-item::print
     ;; Span bars and system-start delimiters.
     vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
     span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset
