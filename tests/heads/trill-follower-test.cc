@@ -146,6 +146,13 @@ TEST (Note_head_line_engraver, lines)
      "  \\set followVoice = ##t d4 e4 }"
      "   \\new Staff = \"down\" { s1 } >>",
      ""},
+    // A voice in no Staff context never gets a line.
+    {shown,
+     "\\layout { \\context { \\Staff \\name \"Lane\" \\alias \"Lane\" }"
+     "  \\context { \\Score \\accepts \"Lane\" } }"
+     "<< \\new Lane = \"a\" { \\set followVoice = ##t c''4"
+     "  \\change Lane = \"b\" c4 } \\new Lane = \"b\" { s2 } >>",
+     ""},
     // Over a step without heads, from the chord's last head.
     {shown,
      "<< \\new Staff = \"up\" { \\set followVoice = ##t <c'' e''>4 s4"
