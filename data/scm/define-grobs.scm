@@ -477,6 +477,46 @@ number as digits."
                       (cons cx cy))))
           (vo:stencil-add digit ring)))))
 
+;; Parentheses round the elements of an item, centred on their height.
+(define (parentheses-item::print grob)
+  "Parentheses in @var{grob}'s font that enclose its elements."
+  (let* ((arr (vo:grob-object grob 'elements))
+         (elts (if (vo:grob-array? arr) (vo:grob-array->list arr) '()))
+         (font (vo:grob-default-font grob))
+         (lp (vo:font-get-glyph font "accidentals.leftparen"))
+         (rp (vo:font-get-glyph font "accidentals.rightparen")))
+    (if (null? elts)
+        '()
+        (let* ((xs (map (lambda (e) (vo:grob-robust-relative-extent e grob 0))
+                        elts))
+               (yref (vo:grob-common-refpoint-of-array grob arr 1))
+               (y0 (vo:grob-relative-coordinate grob yref 1))
+               (ys (map (lambda (e)
+                          (let ((ext (vo:grob-robust-relative-extent e yref 1)))
+                            (cons (- (car ext) y0) (- (cdr ext) y0))))
+                        elts))
+               (join (lambda (exts)
+                       (let ((live (filter (lambda (x) (<= (car x) (cdr x)))
+                                           exts)))
+                         (if (null? live)
+                             '(0 . 0)
+                             (cons (apply min (map car live))
+                                   (apply max (map cdr live)))))))
+               (x (join xs))
+               (y (join ys))
+               (middle (/ (+ (car y) (cdr y)) 2))
+               (centred (lambda (st)
+                          (let ((e (vo:stencil-extent st 1)))
+                            (vo:stencil-translate-axis
+                             st (- middle (/ (+ (car e) (cdr e)) 2)) 1))))
+               (left (centred lp))
+               (right (centred rp))
+               (lw (vo:stencil-extent left 0))
+               (rw (vo:stencil-extent right 0)))
+          (vo:stencil-add
+           (vo:stencil-translate-axis left (- (car x) (cdr lw)) 0)
+           (vo:stencil-translate-axis right (- (cdr x) (car rw)) 0))))))
+
 (define (note-head::calc-glyph-name grob)
   "The glyph suffix of note head @var{grob} of a style other than
 default: its duration log, at most 2, and the style's name."
@@ -1493,6 +1533,54 @@ default: its duration log, at most 2, and the style's name."
                (vertical-skylines . ,(ink-outline p))
                (Y-extent . ,(spanner-text-height p))
                (Y-offset . ,(side-container p)))))
+          ;; The auxiliary pitch of a trill: a small head with its
+          ;; accidental, bracketed beside the trilled note.
+          (TrillPitchHead
+           ,(present-properties
+             `((duration-log . 2)
+               (font-size . -4)
+               (stencil . ,(p 'vo:note-head::print))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(drawn-height p))
+               (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:staff-symbol-referencer::callback))))))
+          (TrillPitchAccidental
+           ,(accidental-properties
+             p `((direction . -1)
+                 (font-size . -4)
+                 (padding . 0.1)
+                 (side-axis . 0)
+                 (X-offset
+                  . ,(p 'vo:side-position-interface::x-aligned-side)))))
+          (TrillPitchGroup
+           ,(present-properties
+             `((axes . (0))
+               (direction . 1)
+               (font-size . -4)
+               (horizontal-skylines
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:grob::horizontal-skylines-from-stencil)))
+               (padding . 0.3)
+               (side-axis . 0)
+               (stencil . ,parentheses-item::print)
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset
+                . ,(p 'vo:side-position-interface::x-aligned-side)))))
+          ;; A line from a note on one staff to the next on another.
+          (VoiceFollower
+           ,(present-properties
+             `((bound-details
+                . ((right . ((attach-dir . -1) (padding . 1.5)))
+                   (left . ((attach-dir . 1) (padding . 1.5)))))
+               (cross-staff . ,(p 'vo:line-spanner::calc-cross-staff))
+               (left-bound-info . ,(p 'vo:line-spanner::calc-left-bound-info))
+               (right-bound-info . ,(p 'vo:line-spanner::calc-right-bound-info))
+               (stencil . ,(p 'vo:line-spanner::print))
+               (style . line)
+               (thickness . 1.0)
+               ;; No height before line breaking: the line is cross-staff.
+               (X-extent . (+inf.0 . -inf.0))
+               (Y-extent . (+inf.0 . -inf.0)))))
           ;; A trill ends where the note after it begins.
           (TrillSpanner
            ,(present-properties
@@ -1876,6 +1964,15 @@ once."
      (TextSpanner Spanner grob-interface spanner-interface
                   line-spanner-interface line-interface
                   side-position-interface font-interface text-interface)
+     (TrillPitchHead Item grob-interface item-interface ledgered-interface
+                     staff-symbol-referencer-interface font-interface)
+     (TrillPitchAccidental Item grob-interface item-interface
+                           accidental-interface inline-accidental-interface
+                           side-position-interface font-interface)
+     (TrillPitchGroup Item grob-interface item-interface axis-group-interface
+                      side-position-interface font-interface)
+     (VoiceFollower Spanner grob-interface spanner-interface
+                    line-spanner-interface line-interface)
      (TrillSpanner Spanner grob-interface spanner-interface
                    line-spanner-interface line-interface
                    side-position-interface font-interface text-interface

@@ -59,6 +59,10 @@ unknown class gives the class alone."
   (and (pair? x) (exact-integer? (car x)) (exact-integer? (cdr x))
        (positive? (car x)) (positive? (cdr x))))
 
+(define (rational-or-procedure? x)
+  "Is @var{x} an exact rational number or a procedure?"
+  (or (procedure? x) (and (rational? x) (exact? x))))
+
 (define (scale? x)
   "Is @var{x} a non-negative rational, fraction, or moment?"
   (cond ((and (rational? x) (exact? x)) (not (negative? x)))
@@ -176,10 +180,13 @@ unknown class gives the class alone."
    (barCheckLastFail . ,vo:moment?)
    (beamMelismaBusy . ,boolean?)
    (completionBusy . ,boolean?)
+   (completionFactor . ,rational-or-procedure?)
+   (completionUnit . ,vo:moment?)
    (createSpacing . ,boolean?)
    (doubleSlurs . ,boolean?)
    (barCheckSynchronize . ,boolean?)
    (finalizations . ,list?)
+   (followVoice . ,boolean?)
    (forbidBreak . ,boolean?)
    (hasAxisGroup . ,boolean?)
    (hasStaffSpacing . ,boolean?)
@@ -201,6 +208,7 @@ unknown class gives the class alone."
    (quotedCueEventTypes . ,symbol-list?)
    (quotedEventTypes . ,symbol-list?)
    (repeatCommands . ,list?)
+   (restCompletionBusy . ,boolean?)
    (slurMelismaBusy . ,boolean?)
    (stavesFound . ,list?)
    (stemLeftBeamCount . ,integer?)

@@ -98,7 +98,7 @@ every key is a symbol or a string."
     vo:make-unpure-pure-container vo:unpure-pure-container?
     vo:unpure-pure-container-unpure-part vo:unpure-pure-container-pure-part
     vo:pure-call vo:unpure-call
-    make-music scale? scale->factor vo:make-event-class
+    make-music scale? scale->factor vo:make-event-class rational-or-procedure?
     ;; Music iterators.
     vo:event-iterator::constructor vo:event-chord-iterator::constructor
     vo:rhythmic-music-iterator::constructor
@@ -395,7 +395,7 @@ every key is a symbol or a string."
     vo:arpeggio::brew-chord-slur vo:arpeggio::width vo:arpeggio::pure-height
     vo:fingering-column::calc-positioning-done fingering::calc-text
     string-number::calc-text string-number::print stroke-finger::calc-text
-    note-head::calc-glyph-name
+    note-head::calc-glyph-name parentheses-item::print
     ;; Span bars and system-start delimiters.
     vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
     span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset
