@@ -142,7 +142,13 @@ extents before line breaking."
                         '())
       (vo:add-interface 'episema-interface
                         "A line beside a group of chant notes."
-                        '())))
+                        '())
+      (vo:add-interface 'parentheses-interface
+                        "Parentheses around the grobs of a parenthesized event."
+                        '(padding elements))
+      (vo:add-interface 'ambitus-interface
+                        "The range of the notes of a staff: two heads and a line."
+                        '(note-heads thickness gap))))
 
 ;; Marks trill lines for the engravers of pitched trills.
 (if (module-variable (current-module) 'vo:add-interface)
@@ -486,6 +492,58 @@ default: its duration log, at most 2, and the style's name."
     (if (and (symbol? style) (not (eq? style 'default)))
         (string-append (number->string log) (symbol->string style))
         (number->string log))))
+
+;; Parentheses around the grobs of a parenthesized event.
+(define (parentheses-item::print grob)
+  "Parentheses @code{padding} left and right of the @code{elements} of
+@var{grob} and their accidentals, centred on them vertically; drawn
+relative to @var{grob}."
+  (let* ((elements (vo:grob-object grob 'elements))
+         (elements (if (vo:grob-array? elements)
+                       (vo:grob-array->list elements)
+                       '()))
+         (all (append elements
+                      (filter vo:grob?
+                              (map (lambda (e) (vo:grob-object e 'accidental-grob))
+                                   elements)))))
+    (define (common axis)
+      (let loop ((l all) (ref grob))
+        (cond ((not ref) #f)
+              ((null? l) ref)
+              (else (loop (cdr l) (vo:grob-common-refpoint ref (car l) axis))))))
+    (define (union axis ref)
+      (let loop ((l all) (acc (cons +inf.0 -inf.0)))
+        (if (null? l)
+            acc
+            (let ((e (vo:grob-extent (car l) ref axis)))
+              (loop (cdr l)
+                    (if (and (pair? e) (<= (car e) (cdr e)))
+                        (cons (min (car acc) (car e)) (max (cdr acc) (cdr e)))
+                        acc))))))
+    (let ((cx (common 0)) (cy (common 1)))
+      (if (or (null? elements) (not cx) (not cy))
+          '()
+          (let ((x (union 0 cx)) (y (union 1 cy)))
+            (if (> (car x) (cdr x))
+                '()
+                (let* ((font (vo:grob-default-font grob))
+                       (padding (let ((p (vo:grob-property grob 'padding)))
+                                  (if (real? p) p 0)))
+                       (mid (/ (+ (car y) (cdr y)) 2))
+                       (x0 (vo:grob-relative-coordinate grob cx 0))
+                       (y0 (vo:grob-relative-coordinate grob cy 1)))
+                  (define (place name edge at)
+                    (let* ((g (vo:font-get-glyph font name))
+                           (ex (vo:stencil-extent g 0))
+                           (ey (vo:stencil-extent g 1)))
+                      (vo:stencil-translate
+                       g
+                       (cons (- at (if (< edge 0) (cdr ex) (car ex)) x0)
+                             (- mid (/ (+ (car ey) (cdr ey)) 2) y0)))))
+                  (vo:stencil-add
+                   (place "accidentals.leftparen" -1 (- (car x) padding))
+                   (place "accidentals.rightparen" 1
+                          (+ (cdr x) padding))))))))))
 
 (define (finger-properties p more)
   "The properties of a fingering, string number or stroke finger, with
@@ -970,6 +1028,11 @@ default: its duration log, at most 2, and the style's name."
             (style . default)
             (glyph-name . ,note-head::calc-glyph-name)
             (duration-log . ,rhythmic-head::calc-duration-log)))
+          (ParenthesesItem
+           ((padding . 0.2)
+            (stencil . ,parentheses-item::print)
+            (X-extent . ,(p 'vo:grob::stencil-width))
+            (Y-extent . ,(p 'vo:grob::stencil-height))))
           (NoteSpacing
            ((knee-spacing-correction . 1.0)
             (same-direction-correction . 0.25)
@@ -1797,6 +1860,7 @@ once."
      (NoteHead Item grob-interface item-interface rhythmic-head-interface
                note-head-interface ledgered-interface
                staff-symbol-referencer-interface font-interface)
+     (ParenthesesItem Item parentheses-interface font-interface)
      (NoteSpacing Item grob-interface item-interface spacing-interface
                   note-spacing-interface)
      (PercentRepeat Spanner grob-interface spanner-interface

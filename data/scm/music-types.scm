@@ -110,6 +110,7 @@ unknown class gives the class alone."
    (grob-property . ,symbol?)
    (iterator-ctor . ,procedure?)
    (once . ,boolean?)
+   (parenthesize . ,boolean?)
    (pop-first . ,boolean?)
    (procedure . ,procedure?)
    (quoted-context-id . ,string?)
@@ -124,6 +125,7 @@ unknown class gives the class alone."
    (digit . ,integer?)
    (direction . ,integer?)
    (duration . ,vo:duration?)
+   (drum-type . ,symbol?)
    (element . ,vo:music?)
    (elements . ,vo:music-list?)
    (error-found . ,boolean?)
@@ -547,6 +549,9 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
      (types . (post-event event tuplet-span-event span-event)))
     (Music
      (types . ()))
+    (ClusterNoteEvent
+     (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
+     (types . (event cluster-note-event melodic-event rhythmic-event)))
     (NoteEvent
      (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event note-event rhythmic-event melodic-event)))
