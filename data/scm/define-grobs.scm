@@ -8,13 +8,14 @@
     (and var (variable-ref var))))
 
 ;; The order of the break-aligned groups of a column, by break direction
-;; + 1: end of line, unbroken, beginning of line.
+;; + 1: end of line, unbroken, beginning of line.  A range stands after
+;; the clef and key it is read in.
 (define break-align-orders
-  #((left-edge ambitus breathing-sign clef cue-end-clef staff-bar
-     key-cancellation key-signature time-signature cue-clef custos)
-    (left-edge ambitus breathing-sign clef cue-end-clef staff-bar
-     key-cancellation key-signature time-signature cue-clef custos)
-    (left-edge ambitus breathing-sign clef key-cancellation key-signature
+  #((left-edge breathing-sign clef cue-end-clef staff-bar
+     key-cancellation key-signature ambitus time-signature cue-clef custos)
+    (left-edge breathing-sign clef cue-end-clef staff-bar
+     key-cancellation key-signature ambitus time-signature cue-clef custos)
+    (left-edge breathing-sign clef key-cancellation key-signature ambitus
      time-signature staff-bar cue-clef custos)))
 
 ;; Rhythmic heads and dots take their duration from the event that made
@@ -545,6 +546,35 @@ relative to @var{grob}."
                    (place "accidentals.rightparen" 1
                           (+ (cdr x) padding))))))))))
 
+;; The line of an ambitus between its two heads.
+(define (ambitus-line::print grob)
+  "A line of twice the staff line thickness from 0.35 above the lower
+head of @var{grob} to 0.35 below the upper one; empty when that leaves
+nothing."
+  (let* ((heads (vo:grob-object grob 'note-heads))
+         (heads (if (vo:grob-array? heads) (vo:grob-array->list heads) '())))
+    (if (not (= (length heads) 2))
+        '()
+        (let* ((lower (car heads))
+               (upper (cadr heads))
+               (common (vo:grob-common-refpoint
+                        (vo:grob-common-refpoint grob lower 1) upper 1))
+               (low (vo:grob-extent lower common 1))
+               (high (vo:grob-extent upper common 1))
+               (x (vo:grob-extent lower lower 0))
+               (gap 0.35)
+               (bottom (+ (cdr low) gap))
+               (top (- (car high) gap))
+               (thickness (* 2 (vo:staff-symbol-line-thickness grob))))
+          (if (or (>= bottom top) (> (car x) (cdr x)))
+              (vo:make-stencil '())
+              (let ((mid (/ (+ (car x) (cdr x)) 2))
+                    (y0 (vo:grob-relative-coordinate grob common 1)))
+                (vo:round-filled-box
+                 (cons (- mid (/ thickness 2)) (+ mid (/ thickness 2)))
+                 (cons (- bottom y0) (- top y0))
+                 (/ thickness 2))))))))
+
 (define (finger-properties p more)
   "The properties of a fingering, string number or stroke finger, with
 @var{more} first; the engravers set its axis, direction and priority."
@@ -599,6 +629,40 @@ relative to @var{grob}."
                                  ((p 'vo:make-unpure-pure-container)
                                   (p 'vo:accidental-interface::height))))
                (Y-offset . ,(side-container p)))))
+          (Ambitus
+           ((axes . (0 1))
+            (break-align-anchor
+             . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
+            (break-align-symbol . ambitus)
+            (break-visibility . #(#f #f #t))
+            (non-musical . #t)
+            (space-alist . ,prefatory-space-alist)
+            (X-extent . ,(p 'vo:axis-group-interface::width))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:axis-group-interface::height)
+                          (p 'vo:axis-group-interface::pure-height))))
+           (object-callbacks
+            . ((pure-relevant-grobs
+                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
+               (pure-Y-common
+                . ,(p 'vo:axis-group-interface::calc-pure-y-common))
+               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
+               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+          (AmbitusAccidental
+           ,(accidental-properties p '()))
+          (AmbitusLine
+           ((stencil . ,ambitus-line::print)
+            (X-extent . ,(p 'vo:grob::stencil-width))
+            (Y-extent . ,(p 'vo:grob::stencil-height))))
+          (AmbitusNoteHead
+           ((duration-log . 2)
+            (glyph-name . ,note-head::calc-glyph-name)
+            (stencil . ,(p 'vo:note-head::print))
+            (style . default)
+            (X-extent . ,(p 'vo:grob::stencil-width))
+            (Y-extent . ,(drawn-height p))
+            (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:staff-symbol-referencer::callback)))))
           (Arpeggio
            ,(present-properties
              `((cross-staff . ,(p 'vo:arpeggio::calc-cross-staff))
@@ -1739,6 +1803,13 @@ once."
      (AccidentalPlacement Item accidental-placement-interface)
      (AccidentalSuggestion Item accidental-interface side-position-interface
                            self-alignment-interface font-interface)
+     (Ambitus Item axis-group-interface break-aligned-interface
+              ambitus-interface)
+     (AmbitusAccidental Item accidental-interface inline-accidental-interface
+                        font-interface)
+     (AmbitusLine Item ambitus-interface font-interface)
+     (AmbitusNoteHead Item ambitus-interface ledgered-interface
+                      staff-symbol-referencer-interface font-interface)
      (Arpeggio Item arpeggio-interface side-position-interface
                font-interface)
      (Beam Spanner beam-interface staff-symbol-referencer-interface

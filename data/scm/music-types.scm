@@ -228,6 +228,8 @@ unknown class gives the class alone."
    (pedalSostenutoStrings . ,list?)
    (pedalUnaCordaStrings . ,list?)
    (repeatCountVisibility . ,procedure?)
+   (drumStyleTable . ,hash-table?)
+   (graceSettings . ,list?)
    (shapeNoteStyles . ,vector?)
    (squashedPosition . ,number?)
    (staffLineLayoutFunction . ,procedure?)
