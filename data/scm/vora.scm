@@ -464,6 +464,7 @@ the safe primitives of (vora)."
 (load-data-file "spacing-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "placement-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "scripts" 'vo:grob? 'declare-property-types!)
+(load-data-file "drums")
 (load-data-file "voices" 'vo:make-music)
 (load-data-file "dynamics" 'vo:grob? 'vo:add-interface)
 (load-data-file "marks" 'vo:make-music 'declare-property-types!)
