@@ -663,6 +663,24 @@ nothing."
             (Y-extent . ,(drawn-height p))
             (Y-offset . ,((p 'vo:make-unpure-pure-container)
                           (p 'vo:staff-symbol-referencer::callback)))))
+          (ClusterSpanner
+           ,(present-properties
+             `((cross-staff . ,(p 'vo:cluster::calc-cross-staff))
+               (padding . 0.25)
+               (stencil . ,(p 'vo:cluster::print))
+               (style . ramp)
+               ;; Before line breaking the beacons stand for it.
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:grob::stencil-height)
+                             (lambda (grob start end) (cons +inf.0 -inf.0)))))))
+          (ClusterSpannerBeacon
+           ,(present-properties
+             `((X-extent . (0 . 0))
+               (Y-extent . ,(and (p 'vo:cluster-beacon::height)
+                                 ((p 'vo:make-unpure-pure-container)
+                                  (p 'vo:cluster-beacon::height)
+                                  (lambda (grob start end)
+                                    ((p 'vo:cluster-beacon::height) grob))))))))
           (Arpeggio
            ,(present-properties
              `((cross-staff . ,(p 'vo:arpeggio::calc-cross-staff))
@@ -1810,6 +1828,8 @@ once."
      (AmbitusLine Item ambitus-interface font-interface)
      (AmbitusNoteHead Item ambitus-interface ledgered-interface
                       staff-symbol-referencer-interface font-interface)
+     (ClusterSpanner Spanner cluster-interface)
+     (ClusterSpannerBeacon Item cluster-beacon-interface)
      (Arpeggio Item arpeggio-interface side-position-interface
                font-interface)
      (Beam Spanner beam-interface staff-symbol-referencer-interface
