@@ -15,6 +15,7 @@ class Drum_notes_engraver : public Engraver
   VO_TRANSLATOR_DECLARATIONS (Drum_notes_engraver);
 
 public:
+  void derived_mark () const override;
   void listen_note (Stream_event *ev) { events_.push_back (ev); }
   void process_music ();
   void acknowledge_stem (Grob_info info);
@@ -41,7 +42,14 @@ Drum_notes_engraver::boot ()
   VO_ADD_ACKNOWLEDGER (Drum_notes_engraver, note_column);
 }
 
-// Once per drum type: the symbols are interned, so they stay alive.
+void
+Drum_notes_engraver::derived_mark () const
+{
+  for (SCM t : warned_)
+    scm_gc_mark (t);
+}
+
+// Once per drum type and engraver.
 void
 Drum_notes_engraver::warn_entry (Stream_event *ev, SCM type)
 {

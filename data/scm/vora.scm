@@ -392,6 +392,9 @@ every key is a symbol or a string."
     vo:fingering-column::calc-positioning-done fingering::calc-text
     string-number::calc-text string-number::print stroke-finger::calc-text
     note-head::calc-glyph-name
+    ;; Clusters, parentheses, ambitus lines and drum tables.
+    vo:cluster::print vo:cluster::calc-cross-staff vo:cluster-beacon::height
+    parentheses-item::print ambitus-line::print alist->hashq-table
     ;; Span bars and system-start delimiters.
     vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
     span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset
