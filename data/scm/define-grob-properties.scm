@@ -79,6 +79,7 @@
    (align-dir . ,number?)
    (axes . ,list?)
    (elements . ,vo:grob-array?)
+   (columns . ,vo:grob-array?)
    (minimum-translations-alist . ,list?)
    (padding . ,number?)
    (stacking-dir . ,direction?)

@@ -8,13 +8,14 @@
     (and var (variable-ref var))))
 
 ;; The order of the break-aligned groups of a column, by break direction
-;; + 1: end of line, unbroken, beginning of line.
+;; + 1: end of line, unbroken, beginning of line.  A range stands after
+;; the clef and key it is read in.
 (define break-align-orders
-  #((left-edge ambitus breathing-sign clef cue-end-clef staff-bar
-     key-cancellation key-signature time-signature cue-clef custos)
-    (left-edge ambitus breathing-sign clef cue-end-clef staff-bar
-     key-cancellation key-signature time-signature cue-clef custos)
-    (left-edge ambitus breathing-sign clef key-cancellation key-signature
+  #((left-edge breathing-sign clef cue-end-clef staff-bar
+     key-cancellation key-signature ambitus time-signature cue-clef custos)
+    (left-edge breathing-sign clef cue-end-clef staff-bar
+     key-cancellation key-signature ambitus time-signature cue-clef custos)
+    (left-edge breathing-sign clef key-cancellation key-signature ambitus
      time-signature staff-bar cue-clef custos)))
 
 ;; Rhythmic heads and dots take their duration from the event that made
@@ -142,7 +143,13 @@ extents before line breaking."
                         '())
       (vo:add-interface 'episema-interface
                         "A line beside a group of chant notes."
-                        '())))
+                        '())
+      (vo:add-interface 'parentheses-interface
+                        "Parentheses around the grobs of a parenthesized event."
+                        '(padding elements))
+      (vo:add-interface 'ambitus-interface
+                        "The range of the notes of a staff: two heads and a line."
+                        '(note-heads thickness gap))))
 
 ;; Marks trill lines for the engravers of pitched trills.
 (if (module-variable (current-module) 'vo:add-interface)
@@ -477,46 +484,6 @@ number as digits."
                       (cons cx cy))))
           (vo:stencil-add digit ring)))))
 
-;; Parentheses round the elements of an item, centred on their height.
-(define (parentheses-item::print grob)
-  "Parentheses in @var{grob}'s font that enclose its elements."
-  (let* ((arr (vo:grob-object grob 'elements))
-         (elts (if (vo:grob-array? arr) (vo:grob-array->list arr) '()))
-         (font (vo:grob-default-font grob))
-         (lp (vo:font-get-glyph font "accidentals.leftparen"))
-         (rp (vo:font-get-glyph font "accidentals.rightparen")))
-    (if (null? elts)
-        '()
-        (let* ((xs (map (lambda (e) (vo:grob-robust-relative-extent e grob 0))
-                        elts))
-               (yref (vo:grob-common-refpoint-of-array grob arr 1))
-               (y0 (vo:grob-relative-coordinate grob yref 1))
-               (ys (map (lambda (e)
-                          (let ((ext (vo:grob-robust-relative-extent e yref 1)))
-                            (cons (- (car ext) y0) (- (cdr ext) y0))))
-                        elts))
-               (join (lambda (exts)
-                       (let ((live (filter (lambda (x) (<= (car x) (cdr x)))
-                                           exts)))
-                         (if (null? live)
-                             '(0 . 0)
-                             (cons (apply min (map car live))
-                                   (apply max (map cdr live)))))))
-               (x (join xs))
-               (y (join ys))
-               (middle (/ (+ (car y) (cdr y)) 2))
-               (centred (lambda (st)
-                          (let ((e (vo:stencil-extent st 1)))
-                            (vo:stencil-translate-axis
-                             st (- middle (/ (+ (car e) (cdr e)) 2)) 1))))
-               (left (centred lp))
-               (right (centred rp))
-               (lw (vo:stencil-extent left 0))
-               (rw (vo:stencil-extent right 0)))
-          (vo:stencil-add
-           (vo:stencil-translate-axis left (- (car x) (cdr lw)) 0)
-           (vo:stencil-translate-axis right (- (cdr x) (car rw)) 0))))))
-
 (define (note-head::calc-glyph-name grob)
   "The glyph suffix of note head @var{grob} of a style other than
 default: its duration log, at most 2, and the style's name."
@@ -526,6 +493,87 @@ default: its duration log, at most 2, and the style's name."
     (if (and (symbol? style) (not (eq? style 'default)))
         (string-append (number->string log) (symbol->string style))
         (number->string log))))
+
+;; Parentheses around the grobs of a parenthesized event.
+(define (parentheses-item::print grob)
+  "Parentheses @code{padding} left and right of the @code{elements} of
+@var{grob} and their accidentals, centred on them vertically; drawn
+relative to @var{grob}."
+  (let* ((elements (vo:grob-object grob 'elements))
+         (elements (if (vo:grob-array? elements)
+                       (vo:grob-array->list elements)
+                       '()))
+         (all (append elements
+                      (filter vo:grob?
+                              (map (lambda (e) (vo:grob-object e 'accidental-grob))
+                                   elements)))))
+    (define (common axis)
+      (let loop ((l all) (ref grob))
+        (cond ((not ref) #f)
+              ((null? l) ref)
+              (else (loop (cdr l) (vo:grob-common-refpoint ref (car l) axis))))))
+    (define (union axis ref)
+      (let loop ((l all) (acc (cons +inf.0 -inf.0)))
+        (if (null? l)
+            acc
+            (let ((e (vo:grob-extent (car l) ref axis)))
+              (loop (cdr l)
+                    (if (and (pair? e) (<= (car e) (cdr e)))
+                        (cons (min (car acc) (car e)) (max (cdr acc) (cdr e)))
+                        acc))))))
+    (let ((cx (common 0)) (cy (common 1)))
+      (if (or (null? elements) (not cx) (not cy))
+          '()
+          (let ((x (union 0 cx)) (y (union 1 cy)))
+            (if (> (car x) (cdr x))
+                '()
+                (let* ((font (vo:grob-default-font grob))
+                       (padding (let ((p (vo:grob-property grob 'padding)))
+                                  (if (real? p) p 0)))
+                       (mid (/ (+ (car y) (cdr y)) 2))
+                       (x0 (vo:grob-relative-coordinate grob cx 0))
+                       (y0 (vo:grob-relative-coordinate grob cy 1)))
+                  (define (place name edge at)
+                    (let* ((g (vo:font-get-glyph font name))
+                           (ex (vo:stencil-extent g 0))
+                           (ey (vo:stencil-extent g 1)))
+                      (vo:stencil-translate
+                       g
+                       (cons (- at (if (< edge 0) (cdr ex) (car ex)) x0)
+                             (- mid (/ (+ (car ey) (cdr ey)) 2) y0)))))
+                  (vo:stencil-add
+                   (place "accidentals.leftparen" -1 (- (car x) padding))
+                   (place "accidentals.rightparen" 1
+                          (+ (cdr x) padding))))))))))
+
+;; The line of an ambitus between its two heads.
+(define (ambitus-line::print grob)
+  "A line of twice the staff line thickness from 0.35 above the lower
+head of @var{grob} to 0.35 below the upper one; empty when that leaves
+nothing."
+  (let* ((heads (vo:grob-object grob 'note-heads))
+         (heads (if (vo:grob-array? heads) (vo:grob-array->list heads) '())))
+    (if (not (= (length heads) 2))
+        '()
+        (let* ((lower (car heads))
+               (upper (cadr heads))
+               (common (vo:grob-common-refpoint
+                        (vo:grob-common-refpoint grob lower 1) upper 1))
+               (low (vo:grob-extent lower common 1))
+               (high (vo:grob-extent upper common 1))
+               (x (vo:grob-extent lower lower 0))
+               (gap 0.35)
+               (bottom (+ (cdr low) gap))
+               (top (- (car high) gap))
+               (thickness (* 2 (vo:staff-symbol-line-thickness grob))))
+          (if (or (>= bottom top) (> (car x) (cdr x)))
+              (vo:make-stencil '())
+              (let ((mid (/ (+ (car x) (cdr x)) 2))
+                    (y0 (vo:grob-relative-coordinate grob common 1)))
+                (vo:round-filled-box
+                 (cons (- mid (/ thickness 2)) (+ mid (/ thickness 2)))
+                 (cons (- bottom y0) (- top y0))
+                 (/ thickness 2))))))))
 
 (define (finger-properties p more)
   "The properties of a fingering, string number or stroke finger, with
@@ -581,6 +629,58 @@ default: its duration log, at most 2, and the style's name."
                                  ((p 'vo:make-unpure-pure-container)
                                   (p 'vo:accidental-interface::height))))
                (Y-offset . ,(side-container p)))))
+          (Ambitus
+           ((axes . (0 1))
+            (break-align-anchor
+             . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
+            (break-align-symbol . ambitus)
+            (break-visibility . #(#f #f #t))
+            (non-musical . #t)
+            (space-alist . ,prefatory-space-alist)
+            (X-extent . ,(p 'vo:axis-group-interface::width))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:axis-group-interface::height)
+                          (p 'vo:axis-group-interface::pure-height))))
+           (object-callbacks
+            . ((pure-relevant-grobs
+                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
+               (pure-Y-common
+                . ,(p 'vo:axis-group-interface::calc-pure-y-common))
+               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
+               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+          (AmbitusAccidental
+           ,(accidental-properties p '()))
+          (AmbitusLine
+           ((stencil . ,ambitus-line::print)
+            (X-extent . ,(p 'vo:grob::stencil-width))
+            (Y-extent . ,(p 'vo:grob::stencil-height))))
+          (AmbitusNoteHead
+           ((duration-log . 2)
+            (glyph-name . ,note-head::calc-glyph-name)
+            (stencil . ,(p 'vo:note-head::print))
+            (style . default)
+            (X-extent . ,(p 'vo:grob::stencil-width))
+            (Y-extent . ,(drawn-height p))
+            (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:staff-symbol-referencer::callback)))))
+          (ClusterSpanner
+           ,(present-properties
+             `((cross-staff . ,(p 'vo:cluster::calc-cross-staff))
+               (padding . 0.25)
+               (stencil . ,(p 'vo:cluster::print))
+               (style . ramp)
+               ;; Before line breaking the beacons stand for it.
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:grob::stencil-height)
+                             (lambda (grob start end) (cons +inf.0 -inf.0)))))))
+          (ClusterSpannerBeacon
+           ,(present-properties
+             `((X-extent . (0 . 0))
+               (Y-extent . ,(and (p 'vo:cluster-beacon::height)
+                                 ((p 'vo:make-unpure-pure-container)
+                                  (p 'vo:cluster-beacon::height)
+                                  (lambda (grob start end)
+                                    ((p 'vo:cluster-beacon::height) grob))))))))
           (Arpeggio
            ,(present-properties
              `((cross-staff . ,(p 'vo:arpeggio::calc-cross-staff))
@@ -682,7 +782,8 @@ default: its duration log, at most 2, and the style's name."
                (break-visibility . #(#t #t #f))
                (direction . 1)
                (non-musical . #t)
-               (space-alist . ((clef extra-space . 1.0)
+               (space-alist . ((ambitus extra-space . 1.0)
+                               (clef extra-space . 1.0)
                                (cue-end-clef extra-space . 1.0)
                                (staff-bar extra-space . 1.0)
                                (key-cancellation extra-space . 1.0)
@@ -1026,6 +1127,11 @@ default: its duration log, at most 2, and the style's name."
             (style . default)
             (glyph-name . ,note-head::calc-glyph-name)
             (duration-log . ,rhythmic-head::calc-duration-log)))
+          (ParenthesesItem
+           ((padding . 0.2)
+            (stencil . ,parentheses-item::print)
+            (X-extent . ,(p 'vo:grob::stencil-width))
+            (Y-extent . ,(p 'vo:grob::stencil-height))))
           (NoteSpacing
            ((knee-spacing-correction . 1.0)
             (same-direction-correction . 0.25)
@@ -1780,6 +1886,15 @@ once."
      (AccidentalPlacement Item accidental-placement-interface)
      (AccidentalSuggestion Item accidental-interface side-position-interface
                            self-alignment-interface font-interface)
+     (Ambitus Item axis-group-interface break-aligned-interface
+              ambitus-interface)
+     (AmbitusAccidental Item accidental-interface inline-accidental-interface
+                        font-interface)
+     (AmbitusLine Item ambitus-interface font-interface)
+     (AmbitusNoteHead Item ambitus-interface ledgered-interface
+                      staff-symbol-referencer-interface font-interface)
+     (ClusterSpanner Spanner cluster-interface)
+     (ClusterSpannerBeacon Item cluster-beacon-interface)
      (Arpeggio Item arpeggio-interface side-position-interface
                font-interface)
      (Beam Spanner beam-interface staff-symbol-referencer-interface
@@ -1904,6 +2019,7 @@ once."
      (NoteHead Item grob-interface item-interface rhythmic-head-interface
                note-head-interface ledgered-interface
                staff-symbol-referencer-interface font-interface)
+     (ParenthesesItem Item parentheses-interface font-interface)
      (NoteSpacing Item grob-interface item-interface spacing-interface
                   note-spacing-interface)
      (PercentRepeat Spanner grob-interface spanner-interface

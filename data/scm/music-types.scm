@@ -117,6 +117,7 @@ unknown class gives the class alone."
    (iterator-ctor . ,procedure?)
    (octavation . ,integer?)
    (once . ,boolean?)
+   (parenthesize . ,boolean?)
    (pop-first . ,boolean?)
    (procedure . ,procedure?)
    (quoted-context-id . ,string?)
@@ -131,6 +132,7 @@ unknown class gives the class alone."
    (digit . ,integer?)
    (direction . ,integer?)
    (duration . ,vo:duration?)
+   (drum-type . ,symbol?)
    (element . ,vo:music?)
    (elements . ,vo:music-list?)
    (error-found . ,boolean?)
@@ -237,6 +239,8 @@ unknown class gives the class alone."
    (pedalSostenutoStrings . ,list?)
    (pedalUnaCordaStrings . ,list?)
    (repeatCountVisibility . ,procedure?)
+   (drumStyleTable . ,hash-table?)
+   (graceSettings . ,list?)
    (shapeNoteStyles . ,vector?)
    (squashedPosition . ,number?)
    (staffLineLayoutFunction . ,procedure?)
@@ -558,6 +562,9 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
      (types . (post-event event tuplet-span-event span-event)))
     (Music
      (types . ()))
+    (ClusterNoteEvent
+     (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
+     (types . (event cluster-note-event melodic-event rhythmic-event)))
     (NoteEvent
      (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event note-event rhythmic-event melodic-event)))

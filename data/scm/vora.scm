@@ -395,7 +395,10 @@ every key is a symbol or a string."
     vo:arpeggio::brew-chord-slur vo:arpeggio::width vo:arpeggio::pure-height
     vo:fingering-column::calc-positioning-done fingering::calc-text
     string-number::calc-text string-number::print stroke-finger::calc-text
-    note-head::calc-glyph-name parentheses-item::print
+    note-head::calc-glyph-name
+    ;; Clusters, parentheses, ambitus lines and drum tables.
+    vo:cluster::print vo:cluster::calc-cross-staff vo:cluster-beacon::height
+    parentheses-item::print ambitus-line::print alist->hashq-table
     ;; Span bars and system-start delimiters.
     vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
     span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset
@@ -469,6 +472,7 @@ the safe primitives of (vora)."
 (load-data-file "spacing-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "placement-properties" 'vo:grob? 'declare-property-types!)
 (load-data-file "scripts" 'vo:grob? 'declare-property-types!)
+(load-data-file "drums")
 (load-data-file "voices" 'vo:make-music)
 (load-data-file "dynamics" 'vo:grob? 'vo:add-interface)
 (load-data-file "marks" 'vo:make-music 'declare-property-types!)
