@@ -5,6 +5,7 @@
 #include "international.hh"
 #include "listener.hh"
 #include "moment.hh"
+#include "nested-property.hh"
 #include "stream-event.hh"
 #include "warn.hh"
 
@@ -77,17 +78,6 @@ Grace_engraver::finalize ()
 
 namespace
 {
-bool
-is_symbol_list (SCM x)
-{
-  if (scm_ilength (x) <= 0)
-    return false;
-  for (; scm_is_pair (x); x = scm_cdr (x))
-    if (!scm_is_symbol (scm_car (x)))
-      return false;
-  return true;
-}
-
 // (context-name grob-name path value), the path a symbol or a list of
 // symbols.
 bool
@@ -97,7 +87,7 @@ is_setting (SCM entry)
     return false;
   SCM const path = scm_caddr (entry);
   return scm_is_symbol (scm_car (entry)) && scm_is_symbol (scm_cadr (entry))
-         && (scm_is_symbol (path) || is_symbol_list (path));
+         && (scm_is_symbol (path) || is_symbol_path (path));
 }
 } // namespace
 

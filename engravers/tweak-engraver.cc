@@ -7,18 +7,6 @@
 
 namespace
 {
-// A proper list of at least one symbol.
-bool
-is_symbol_path (SCM x)
-{
-  if (scm_ilength (x) <= 0)
-    return false;
-  for (; scm_is_pair (x); x = scm_cdr (x))
-    if (!scm_is_symbol (scm_car (x)))
-      return false;
-  return true;
-}
-
 // Warns about KEY at EV once, however many grobs and engravers meet it.
 void
 warn_bad_key (Stream_event *ev, SCM key)

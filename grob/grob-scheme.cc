@@ -12,17 +12,6 @@
 namespace
 {
 bool
-is_symbol_list (SCM x)
-{
-  if (!scm_is_pair (x) || scm_ilength (x) <= 0)
-    return false;
-  for (; scm_is_pair (x); x = scm_cdr (x))
-    if (!scm_is_symbol (scm_car (x)))
-      return false;
-  return true;
-}
-
-bool
 is_ancestor_or_self (Grob const *refp, Grob const *g, Axis a)
 {
   for (; g; g = g->get_parent (a))
@@ -107,7 +96,7 @@ VO_DEFINE (vo_grob_set_nested_property_x, "vo:grob-set-nested-property!", 3,
            " sets that property.")
 {
   VO_ASSERT_SMOB (Grob, grob, 1);
-  if (!is_symbol_list (symlist))
+  if (!is_symbol_path (symlist))
     vo_wrong_type_arg (__func__, 2, symlist, "list of symbols");
   Grob *g = unsmob<Grob> (grob);
   if (scm_is_null (scm_cdr (symlist)))

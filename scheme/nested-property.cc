@@ -233,3 +233,14 @@ nalist_to_alist (SCM stack, int count)
     }
   return fast_reverse_x (result, stack);
 }
+
+bool
+is_symbol_path (SCM x)
+{
+  if (scm_ilength (x) <= 0)
+    return false;
+  for (; scm_is_pair (x); x = scm_cdr (x))
+    if (!scm_is_symbol (scm_car (x)))
+      return false;
+  return true;
+}

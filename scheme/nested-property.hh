@@ -24,6 +24,9 @@ SCM assq_pop_x (SCM key, SCM *place);
 // ALIST without the entry of KEY in [ALIST, END), or ALIST itself.
 SCM evict_from_alist (SCM key, SCM alist, SCM end);
 
+// Whether X is a proper list of at least one symbol: a property path.
+bool is_symbol_path (SCM x);
+
 // ((k1 . ((k2 . ... VALUE)))) for PATH (k1 k2 ...); VALUE for '().
 SCM nested_create_alist (SCM path, SCM value);
 // ALIST with the value at the non-empty PATH set to VALUE.

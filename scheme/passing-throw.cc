@@ -50,18 +50,27 @@ call_handler (void *data, SCM key, SCM args)
 }
 } // namespace
 
+bool
+vo_apply_catching (SCM proc, SCM args, SCM *result, SCM *key, SCM *thrown)
+{
+  Call call {proc, args};
+  *result
+    = scm_internal_catch (SCM_BOOL_T, call_body, &call, call_handler, &call);
+  *key = call.key;
+  *thrown = call.thrown;
+  return !call.threw;
+}
+
 SCM
 vo_protected_call_unwinding (SCM proc, SCM args, char const *location,
                              SCM fallback)
 {
-  Call call {proc, args};
-  SCM const result
-    = scm_internal_catch (SCM_BOOL_T, call_body, &call, call_handler, &call);
-  if (!call.threw)
+  SCM result, key, thrown;
+  if (vo_apply_catching (proc, args, &result, &key, &thrown))
     return result;
-  if (scm_is_eq (call.key, vo_symbol2scm ("vo-fatal"))
-      || request_limits_pass (call.key, call.thrown))
-    throw Passing_throw (call.key, call.thrown);
-  non_fatal_error (vo_error_message (call.key, call.thrown), location);
+  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal"))
+      || request_limits_pass (key, thrown))
+    throw Passing_throw (key, thrown);
+  non_fatal_error (vo_error_message (key, thrown), location);
   return fallback;
 }

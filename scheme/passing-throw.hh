@@ -22,6 +22,11 @@ private:
   SCM cell_;
 };
 
+// Applies PROC to ARGS under a catch of every key.  False when it threw,
+// with the throw's KEY and THROWN arguments; true with its RESULT otherwise.
+bool vo_apply_catching (SCM proc, SCM args, SCM *result, SCM *key,
+                        SCM *thrown);
+
 // vo_protected_call, but a throw that passes it leaves as a Passing_throw.
 SCM vo_protected_call_unwinding (SCM proc, SCM args, char const *location,
                                  SCM fallback);

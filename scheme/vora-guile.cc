@@ -1,4 +1,6 @@
 #include "vora-guile.hh"
+
+#include "passing-throw.hh"
 #include "request-limits.hh"
 
 #include "diagnostics.hh"
@@ -705,48 +707,17 @@ type_check_assignment (SCM sym, SCM val, SCM type_symbol,
   return false;
 }
 
-namespace
-{
-struct Protected_call
-{
-  SCM proc;
-  SCM args;
-  bool threw = false;
-  SCM key = SCM_BOOL_F;
-  SCM thrown = SCM_EOL;
-};
-
-SCM
-protected_call_body (void *data)
-{
-  Protected_call *c = static_cast<Protected_call *> (data);
-  return scm_apply_0 (c->proc, c->args);
-}
-
-SCM
-protected_call_handler (void *data, SCM key, SCM args)
-{
-  Protected_call *c = static_cast<Protected_call *> (data);
-  c->threw = true;
-  c->key = key;
-  c->thrown = args;
-  return SCM_UNSPECIFIED;
-}
-} // namespace
-
 bool
 vo_call_caught (SCM proc, SCM args, SCM *result, std::string *message)
 {
-  Protected_call call {proc, args};
-  *result = scm_internal_catch (SCM_BOOL_T, protected_call_body, &call,
-                                protected_call_handler, &call);
-  if (!call.threw)
+  SCM key, thrown;
+  if (vo_apply_catching (proc, args, result, &key, &thrown))
     return true;
-  if (scm_is_eq (call.key, vo_symbol2scm ("vo-fatal")))
-    scm_throw (call.key, call.thrown);
-  if (request_limits_pass (call.key, call.thrown))
+  if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
+    scm_throw (key, thrown);
+  if (request_limits_pass (key, thrown))
     throw Request_ended ();
-  *message = vo_error_message (call.key, call.thrown);
+  *message = vo_error_message (key, thrown);
   return false;
 }
 

@@ -84,23 +84,15 @@ char const *const without_stems
   = "\\layout { \\context { \\Voice \\remove \"Stem_engraver\" } }\n";
 } // namespace
 
-// The recorded lines and the messages of SOURCE, after the recorder and
-// SHOWN, a Scheme alist from grob names to the properties to write.
 std::string
-recorded (std::string const &shown, std::string const &source,
-          std::string const &names, bool stems)
+recorded_log (std::string const &preamble, std::string const &source)
 {
   start_heads ();
-  std::string const text = std::string (recorder) + "#(define shown '(" + shown
-                           + "))\n#(define recorded-names '(" + names
-                           + "))\n" + (stems ? "" : without_stems) + source
-                           + "\n";
+  std::string const text = preamble + source + "\n";
   int const preamble_lines = static_cast<int> (
-    std::count (text.begin (), text.end () - source.size () - 1, '\n'));
+    std::count (preamble.begin (), preamble.end (), '\n'));
   Request const r = engrave (text);
-  std::string const &log = r.log;
-  int const level = r.level;
-  std::istringstream in (log);
+  std::istringstream in (r.log);
   std::string line, out;
   while (std::getline (in, line))
     {
@@ -110,9 +102,21 @@ recorded (std::string const &shown, std::string const &source,
                || line.find ("error") != std::string::npos)
         out += source_located (line, preamble_lines) + "\n";
     }
-  if (level)
-    out += "level " + std::to_string (level) + "\n";
+  if (r.level)
+    out += "level " + std::to_string (r.level) + "\n";
   return out;
+}
+
+// The recorded lines and the messages of SOURCE, after the recorder and
+// SHOWN, a Scheme alist from grob names to the properties to write.
+std::string
+recorded (std::string const &shown, std::string const &source,
+          std::string const &names, bool stems)
+{
+  return recorded_log (std::string (recorder) + "#(define shown '(" + shown
+                         + "))\n#(define recorded-names '(" + names + "))\n"
+                         + (stems ? "" : without_stems),
+                       source);
 }
 
 void

@@ -17,6 +17,12 @@ std::string recorded (std::string const &shown, std::string const &source,
                       std::string const &names = note_grob_names,
                       bool stems = false);
 
+// The lines a recorder wrote ("rec: " cut off) and the warnings and
+// errors of engraving PREAMBLE then SOURCE, located in SOURCE, then the
+// error level unless it is 0.
+std::string recorded_log (std::string const &preamble,
+                          std::string const &source);
+
 struct Engraver_case
 {
   char const *shown;
