@@ -7,8 +7,6 @@
 #include <limits>
 #include <random>
 
-#include <pthread.h>
-
 #include "fake-line-properties.hh"
 #include "lookup.hh"
 #include "test-scm.hh"
@@ -344,30 +342,6 @@ TEST (Skylines_from_stencil, Cycles)
              "");
 }
 
-struct Small_stack_walk
-{
-  SCM expr;
-  Skyline_pair result;
-  std::string error;
-};
-
-void *
-walk_in_guile (void *data)
-{
-  auto *w = static_cast<Small_stack_walk *> (data);
-  w->error = scm_error_of ([&] {
-    w->result = skylines_from_stencil (
-      Stencil (Box (), w->expr).smobbed_copy (), SCM_BOOL_F, X);
-  });
-  return nullptr;
-}
-
-void *
-small_thread (void *data)
-{
-  return scm_with_guile (walk_in_guile, data);
-}
-
 // Nesting just under the limit, of every wrapper, on a thread with a
 // small stack: the skylines are those of the shallow equivalent.
 TEST (Skylines_from_stencil, DeepestWalkFitsASmallStack)
@@ -376,40 +350,37 @@ TEST (Skylines_from_stencil, DeepestWalkFitsASmallStack)
     = skylines_of ("(translate-stencil (1666 . 0) (draw-line 0.1 0 0 1 1))");
   for (int depth : {4998, 5200})
     {
-      Small_stack_walk w;
-      w.expr = scm_of ("(draw-line 0.1 0 0 1 1)");
+      SCM expr = scm_of ("(draw-line 0.1 0 0 1 1)");
       char const *const heads[]
         = {"(color (1 0 0) x)", "(combine-stencil x)",
            "(translate-stencil (1 . 0) x)"};
       for (int i = 0; i < depth; i++)
         {
           SCM const wrapper = scm_of (heads[i % 3]);
-          scm_set_car_x (scm_last_pair (wrapper), w.expr);
-          w.expr = wrapper;
+          scm_set_car_x (scm_last_pair (wrapper), expr);
+          expr = wrapper;
         }
-      scm_gc_protect_object (w.expr);
-      pthread_attr_t attr;
-      pthread_attr_init (&attr);
-      pthread_attr_setstacksize (&attr, 256 * 1024);
-      pthread_t thread;
-      ASSERT_EQ (pthread_create (&thread, &attr, small_thread, &w), 0);
-      pthread_join (thread, nullptr);
-      pthread_attr_destroy (&attr);
-      scm_gc_unprotect_object (w.expr);
+      scm_gc_protect_object (expr);
+      Skyline_pair result;
+      std::string const error = scm_error_on_small_stack (256 * 1024, [&] {
+        result = skylines_from_stencil (
+          Stencil (Box (), expr).smobbed_copy (), SCM_BOOL_F, X);
+      });
+      scm_gc_unprotect_object (expr);
       if (depth < 5000)
         {
-          EXPECT_EQ (w.error, "");
+          EXPECT_EQ (error, "");
           for (Direction d : {DOWN, UP})
             {
-              EXPECT_EQ (w.result[d].left (), shallow[d].left ());
-              EXPECT_EQ (w.result[d].right (), shallow[d].right ());
-              EXPECT_EQ (w.result[d].height (1666.5),
+              EXPECT_EQ (result[d].left (), shallow[d].left ());
+              EXPECT_EQ (result[d].right (), shallow[d].right ());
+              EXPECT_EQ (result[d].height (1666.5),
                          shallow[d].height (1666.5));
             }
         }
       else
-        EXPECT_NE (w.error.find ("more than 5000 levels"), std::string::npos)
-          << w.error;
+        EXPECT_NE (error.find ("more than 5000 levels"), std::string::npos)
+          << error;
     }
 }
 

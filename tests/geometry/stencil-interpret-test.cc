@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include "test-scm.hh"
 
 namespace
@@ -165,60 +163,32 @@ TEST (Stencil_expression, NumberList)
       "(0.5 1)");
 }
 // The deepest walk allowed runs on the stack of a small host thread.
-struct Small_stack_walk
-{
-  SCM expr;
-  std::string error;
-  size_t outputs = 0;
-};
-
-void *
-walk_in_guile (void *data)
-{
-  auto *w = static_cast<Small_stack_walk *> (data);
-  class Counting_sink : public Stencil_sink
-  {
-  public:
-    size_t *n;
-    void output (SCM) override { ++*n; }
-  } sink;
-  sink.n = &w->outputs;
-  w->error = scm_error_of (
-      [&] { interpret_stencil_expression (w->expr, &sink, Offset ()); });
-  return nullptr;
-}
-
-void *
-small_thread (void *data)
-{
-  return scm_with_guile (walk_in_guile, data);
-}
-
 TEST (Stencil_interpret, DeepestWalkFitsASmallStack)
 {
   for (int depth : {4998, 5200})
     {
-      Small_stack_walk w;
-      w.expr = scm_of ("(draw-line 1 0 0 1 1)");
+      SCM expr = scm_of ("(draw-line 1 0 0 1 1)");
       for (int i = 0; i < depth; i++)
-        w.expr = scm_list_2 (scm_from_utf8_symbol ("combine-stencil"), w.expr);
-      scm_gc_protect_object (w.expr);
-      pthread_attr_t attr;
-      pthread_attr_init (&attr);
-      pthread_attr_setstacksize (&attr, 256 * 1024);
-      pthread_t thread;
-      ASSERT_EQ (pthread_create (&thread, &attr, small_thread, &w), 0);
-      pthread_join (thread, nullptr);
-      pthread_attr_destroy (&attr);
-      scm_gc_unprotect_object (w.expr);
+        expr = scm_list_2 (scm_from_utf8_symbol ("combine-stencil"), expr);
+      scm_gc_protect_object (expr);
+      class Counting_sink : public Stencil_sink
+      {
+      public:
+        size_t n = 0;
+        void output (SCM) override { ++n; }
+      } sink;
+      std::string const error = scm_error_on_small_stack (256 * 1024, [&] {
+        interpret_stencil_expression (expr, &sink, Offset ());
+      });
+      scm_gc_unprotect_object (expr);
       if (depth < 5000)
         {
-          EXPECT_EQ (w.error, "");
-          EXPECT_GT (w.outputs, 0u);
+          EXPECT_EQ (error, "");
+          EXPECT_GT (sink.n, 0u);
         }
       else
-        EXPECT_NE (w.error.find ("more than 5000 levels"), std::string::npos)
-          << w.error;
+        EXPECT_NE (error.find ("more than 5000 levels"), std::string::npos)
+          << error;
     }
 }
 } // namespace

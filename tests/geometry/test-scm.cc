@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <pthread.h>
+
 #include "guile-init.hh"
 #include "vora-config.hh"
 #include "warn.hh"
@@ -86,6 +88,46 @@ scm_error_of (std::function<void ()> const &body)
                              const_cast<std::function<void ()> *> (&body),
                              handler, nullptr, nullptr, nullptr);
   return scm_is_string (r) ? scm_to_utf8_stdstring (r) : "";
+}
+
+namespace
+{
+struct Small_stack_call
+{
+  std::function<void ()> const *body;
+  std::string error;
+};
+
+void *
+small_stack_in_guile (void *data)
+{
+  auto *c = static_cast<Small_stack_call *> (data);
+  c->error = scm_error_of (*c->body);
+  return nullptr;
+}
+
+void *
+small_stack_thread (void *data)
+{
+  return scm_with_guile (small_stack_in_guile, data);
+}
+} // namespace
+
+std::string
+scm_error_on_small_stack (std::size_t stack_bytes,
+                          std::function<void ()> const &body)
+{
+  Small_stack_call call {&body, ""};
+  pthread_attr_t attr;
+  pthread_attr_init (&attr);
+  pthread_attr_setstacksize (&attr, stack_bytes);
+  pthread_t thread;
+  bool const started
+    = pthread_create (&thread, &attr, small_stack_thread, &call) == 0;
+  if (started)
+    pthread_join (thread, nullptr);
+  pthread_attr_destroy (&attr);
+  return started ? call.error : "no thread";
 }
 
 std::string

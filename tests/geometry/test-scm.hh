@@ -15,6 +15,10 @@ std::string scm_text (SCM x);
 // the error key followed by the formatted message, such as
 // "wrong-type-argument vo:foo: Wrong type argument in position 1 ...".
 std::string scm_error_of (std::function<void ()> const &body);
+// scm_error_of BODY, run in Guile on a thread of its own with a stack of
+// STACK_BYTES, as a host thread might give it; "no thread" when none starts.
+std::string scm_error_on_small_stack (std::size_t stack_bytes,
+                                      std::function<void ()> const &body);
 // The written value of evaluating CODE, or "ERROR: " and the text of
 // scm_error_of.
 std::string scm_eval_text (char const *code);
