@@ -312,13 +312,21 @@ def run_host(host, files, timeout, workdir):
         if os.access(host, os.X_OK):
             break
         time.sleep(2)
-    try:
-        p = subprocess.run([host, '-o', outdir] + files, stdout=subprocess.PIPE,
-                           stderr=subprocess.STDOUT, timeout=timeout, start_new_session=True,
-                           preexec_fn=limit_memory, env=env)
-        log, rc, hung = p.stdout.decode('utf-8', 'replace'), p.returncode, False
-    except subprocess.TimeoutExpired as e:
-        log, rc, hung = (e.stdout or b'').decode('utf-8', 'replace'), None, True
+    for attempt in range(30):
+        try:
+            p = subprocess.run([host, '-o', outdir] + files, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, timeout=timeout,
+                               start_new_session=True, preexec_fn=limit_memory, env=env)
+            log, rc, hung = p.stdout.decode('utf-8', 'replace'), p.returncode, False
+            break
+        except subprocess.TimeoutExpired as e:
+            log, rc, hung = (e.stdout or b'').decode('utf-8', 'replace'), None, True
+            break
+        except OSError:
+            # Being relinked: try again.
+            time.sleep(2)
+    else:
+        raise RuntimeError('cannot run ' + host)
     for f in os.listdir(outdir):
         os.unlink(os.path.join(outdir, f))
     starts = [m.start() for m in SEGMENT.finditer(log)] + [len(log)]
@@ -446,6 +454,8 @@ def worker(args):
                     texts.append(mutate(rng.choice(seeds), rng, seeds))
             runs += 1
             findings = check_batch(host, texts, timeout, workdir)
+            # The figures so far, should the campaign be stopped.
+            save(out, '../progress-%d.txt' % seed_no, '%d %d %d\n' % (runs, inputs, len(seen)))
             batch_log = check_batch.log
             for k, kind, detail in findings:
                 if (kind, detail) in seen:
