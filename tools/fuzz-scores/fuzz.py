@@ -233,7 +233,9 @@ LOC = re.compile(r'^\S+:\d+:\d+: ')
 # Messages about a whole page, which no place of the input causes alone.
 PAGE_MESSAGES = re.compile(r'compressing over-full page|page \d+ has been compressed')
 SEGMENT = re.compile(r"^Processing `", re.M)
-BAD_TEXT = [('programming-error', re.compile(r'programming error', re.I)),
+BAD_TEXT = [('sanitizer', re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|'
+                                     r'runtime error: ')),
+            ('programming-error', re.compile(r'programming error', re.I)),
             ('scm-error', re.compile(r'SCM ERROR|Backtrace|backtrace|Throw to key|In procedure|'
                                      r'Uncaught exception|ERROR: ')),
             ('unfinished-input', re.compile(r'Unfinished main input'))]
