@@ -85,9 +85,9 @@ PAPER_VARS = ['line-width', 'paper-height', 'paper-width', 'top-margin', 'bottom
               'score-system-spacing', 'markup-system-spacing', 'top-system-spacing',
               'last-bottom-spacing', 'blank-page-penalty', 'page-breaking']
 # The long ones only in safe mode, which bounds them; without it they are the user's business.
-LONG_DURATIONS = ['1*16000', '1*1000000', '\\maxima*999']
+LONG_DURATIONS = ['1*16000', '1*1000000', '\\maxima*999', '4*99999/3']
 DURATIONS = ['128', '256', '1024', '2048', '64...', '\\breve', '\\longa',
-             '\\maxima', '4*0', '4*1/99999', '4*-1', '8*3/7', '4*99999/3',
+             '\\maxima', '4*0', '4*1/99999', '4*-1', '8*3/7', '4*99/3',
              '1*1/1000000']
 
 
