@@ -129,7 +129,9 @@ def layout_attack(rng):
     if op == 4:
         return ' c%s ' % rng.choice(DURATIONS + LONG_DURATIONS * SAFE)
     if op == 5:
-        n, d = rng.choice([(3, 2), (1, 9999), (9999, 1), (0, 1), (1, 0), (-1, 2), (7, 5)])
+        # 1/9999 stretches its music 9999 times: safe mode only.
+        n, d = rng.choice([(3, 2), (9999, 1), (0, 1), (1, 0), (-1, 2), (7, 5)]
+                          + [(1, 9999)] * SAFE)
         depth = rng.choice([1, 3, 30])
         return ' ' + '\\tuplet %d/%d { ' % (n, d) * depth + 'c8 d e ' + '} ' * depth
     if op == 6:
