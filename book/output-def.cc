@@ -154,17 +154,36 @@ Output_def::normalize ()
   set_variable (scm_from_utf8_symbol ("line-width"), scm_from_double (width));
 }
 
+namespace
+{
+// The real bound to NAME in LAYOUT.  Anything else that the score bound
+// there is reported at the block once and replaced by FALLBACK; unbound, it
+// gives FALLBACK silently.
+double
+checked_dimension (Output_def *layout, char const *name, double fallback)
+{
+  SCM const sym = scm_from_utf8_symbol (name);
+  SCM const value = layout->lookup_variable (sym);
+  if (scm_is_real (value))
+    return scm_to_double (value);
+  if (!SCM_UNBNDP (value))
+    {
+      layout->origin ().warning (
+        _f ("`%s' must be a real number, not %s; using %g", name,
+            vo_scm_write_string (value).c_str (), fallback));
+      layout->set_variable (sym, scm_from_double (fallback));
+    }
+  return fallback;
+}
+} // namespace
+
 Interval
 line_dimension_interval (Output_def *layout, unsigned long line)
 {
   // Without a line width, the paper's width, as the book output takes it.
-  SCM const line_width = scm_from_utf8_symbol ("line-width");
-  double const width
-    = SCM_UNBNDP (layout->lookup_variable (line_width))
-          && !SCM_UNBNDP (layout->c_variable ("paper-width"))
-        ? layout->get_dimension (scm_from_utf8_symbol ("paper-width"))
-        : layout->get_dimension (line_width);
-  double const indent = layout->get_dimension (
-    scm_from_utf8_symbol (line ? "short-indent" : "indent"));
+  double const paper_width = checked_dimension (layout, "paper-width", 0);
+  double const width = checked_dimension (layout, "line-width", paper_width);
+  double const indent
+    = checked_dimension (layout, line ? "short-indent" : "indent", 0);
   return Interval (indent, width);
 }

@@ -5,6 +5,7 @@
 #include "book-scm.hh"
 #include "global-vars.hh"
 #include "international.hh"
+#include "music.hh"
 #include "smobs.hh"
 #include "vora-guile.hh"
 #include "output-def.hh"
@@ -380,11 +381,21 @@ Paper_book::pages ()
   if (scm_is_null (scores_))
     return pages_;
 
-  SCM pages = scm_call_1 (paper_var (paper_, vo_symbol2scm ("page-breaking")),
-                          self_cell ());
+  // The breaker is the score's to set: anything but a procedure is
+  // reported at the paper block, and the default breaks the pages.
+  SCM breaker = paper_var (paper_, vo_symbol2scm ("page-breaking"));
+  if (!vo_is_procedure (breaker))
+    {
+      paper_->origin ().non_fatal_error (
+        _f ("`page-breaking' must be a procedure, not %s",
+            vo_scm_write_string (breaker).c_str ()));
+      breaker = Book_scm::vora_ref ("vo:optimal-breaking");
+    }
+  Origin_diagnostics const where (&paper_->origin ());
+  SCM pages = call_user_procedure_1 (&where, breaker, self_cell ());
   if (scm_ilength (pages) < 0)
     {
-      programming_error (_ ("page breaking gave no list of pages"));
+      paper_->origin ().non_fatal_error (_ ("page breaking gave no list of pages"));
       pages = SCM_EOL;
     }
   pages_ = pages;

@@ -128,7 +128,7 @@ VO_DEFINE (vo_run_translator, "vo:run-translator", 2, 1, 0,
     }
   release_untypeset_grobs (mark);
   if (scm_is_false (found) && Depth_guard::refusals () == refusals)
-    warning (_ ("no music found in score"));
+    unsmob<Music> (mus)->warning (_ ("no music found in score"));
   return g;
 }
 

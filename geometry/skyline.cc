@@ -51,6 +51,9 @@ single_skyline (Building const &b)
   return v;
 }
 
+std::vector<Building> build_by_halves (std::vector<Building> const &list,
+                                       size_t begin, size_t end);
+
 std::string
 format_building (Building const &b)
 {
@@ -218,11 +221,22 @@ Skyline::internal_build_skyline (std::vector<Building> *buildings)
   std::stable_sort (list.begin (), list.end (), less_than_building);
 
   // Peel off layers of buildings that do not overlap; each layer covers
-  // the whole horizon.
+  // the whole horizon.  Every pass walks what the passes before left, so
+  // crafted input (each building overlapping all the others) needs as
+  // many passes as buildings: past a budget of n log n steps the rest is
+  // built by halves instead, which gives the same outline.
   std::deque<std::vector<Building>> layers;
   std::vector<Building> leftovers;
+  size_t const n = list.size ();
+  size_t budget = n * (32 + 4 * size_t (std::log2 (double (n))));
   while (!list.empty ())
     {
+      if (list.size () > budget)
+        {
+          layers.push_back (build_by_halves (list, 0, list.size ()));
+          break;
+        }
+      budget -= list.size ();
       std::vector<Building> layer;
       leftovers.clear ();
       layer.reserve (list.size () / 2 + 2);
@@ -265,6 +279,24 @@ Skyline::internal_build_skyline (std::vector<Building> *buildings)
       layers.push_back (std::move (merged));
     }
 }
+
+namespace
+{
+// The outline of LIST[BEGIN, END), merged from the outlines of its halves:
+// n log n whatever the buildings.
+std::vector<Building>
+build_by_halves (std::vector<Building> const &list, size_t begin, size_t end)
+{
+  if (end - begin == 1)
+    return single_skyline (list[begin]);
+  size_t const mid = begin + (end - begin) / 2;
+  std::vector<Building> const one = build_by_halves (list, begin, mid);
+  std::vector<Building> const two = build_by_halves (list, mid, end);
+  std::vector<Building> merged;
+  Skyline::internal_merge_skyline (&one, &two, &merged);
+  return merged;
+}
+} // namespace
 
 void
 Skyline::internal_merge_skyline (std::vector<Building> const *sb,

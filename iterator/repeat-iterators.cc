@@ -180,6 +180,9 @@ public:
         music_->programming_error ("percent repeat without music");
         return SCM_EOL;
       }
+    // No times at all is no music, as the repeat's length says.
+    if (Repeated_music::repeat_count (music_) < 1)
+      return SCM_EOL;
     return scm_cons (body, Callback_wrapper<>::make_smob<tail_trampoline> ());
   }
   void create_contexts () override

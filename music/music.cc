@@ -417,7 +417,21 @@ Music::compress (Rational factor)
     m->compress (factor);
   compress_music_list (get_property (this, "elements"), factor);
   if (Duration const *d = unsmob<Duration> (get_property (this, "duration")))
-    set_property (this, "duration", d->compressed (factor).smobbed_copy ());
+    {
+      // Nested tuplets and scalings can ask for more than a rational holds.
+      // Each level of a nest scales again: the note is reported once.
+      if (!Rational::product_fits (d->factor (), factor))
+        {
+          if (!scm_is_eq (get_property (this, "scaling-out-of-range"),
+                          SCM_BOOL_T))
+            {
+              warning (_ ("duration scaled out of range; scaling ignored"));
+              set_property (this, "scaling-out-of-range", SCM_BOOL_T);
+            }
+        }
+      else
+        set_property (this, "duration", d->compressed (factor).smobbed_copy ());
+    }
 }
 
 void

@@ -257,6 +257,16 @@ Rational::operator*= (Rational r)
   return *this;
 }
 
+bool
+Rational::product_fits (Rational const &a, Rational const &b)
+{
+  if (!a.sign_ || !b.sign_ || a.is_infinity () || b.is_infinity ())
+    return true;
+  u128 n = u128 (a.num_) * b.num_, d = u128 (a.den_) * b.den_;
+  u128 const g = binary_gcd (n, d);
+  return n / g < limit && d / g < limit;
+}
+
 Rational &
 Rational::operator/= (Rational r)
 {

@@ -52,6 +52,8 @@ public:
   Rational &operator+= (Rational r);
   Rational &operator-= (Rational r);
   Rational &operator*= (Rational r);
+  // Whether A * B is exact, needing no approximation.
+  static bool product_fits (Rational const &a, Rational const &b);
   Rational &operator/= (Rational r);
   Rational &operator%= (Rational r);
   Rational operator- () const

@@ -14,7 +14,7 @@
         (vo:parser-error message))))
 
 (define (void-music)
-  (make-music 'SequentialMusic 'void #t))
+  (located! (make-music 'SequentialMusic 'void #t)))
 
 ;; The value of a failed call: void music for a music function, else #f.
 (define (music-function-failure function)
@@ -43,16 +43,17 @@ in #f, the mark of a failed argument, gives the value of a failed call."
 (define (sequential-music mlist)
   "Music of @var{mlist} in turn; voice separators are dropped with a
 warning."
-  (make-music 'SequentialMusic
-              'elements (if (or-map voice-separator? mlist)
-                            (filter (lambda (m)
-                                      (if (voice-separator? m)
-                                          (begin
-                                            (voice-separator-warning m)
-                                            #f)
-                                          #t))
-                                    mlist)
-                            mlist)))
+  (located!
+   (make-music 'SequentialMusic
+               'elements (if (or-map voice-separator? mlist)
+                             (filter (lambda (m)
+                                       (if (voice-separator? m)
+                                           (begin
+                                             (voice-separator-warning m)
+                                             #f)
+                                           #t))
+                                     mlist)
+                             mlist))))
 
 (define (voice-separator-warning m)
   (let ((origin (vo:music-property m 'origin))
@@ -65,10 +66,11 @@ warning."
 (define (simultaneous-music mlist)
   "Music of @var{mlist} at once; with voice separators, each part in a
 voice of its own."
-  (make-music 'SimultaneousMusic
-              'elements (if (or-map voice-separator? mlist)
-                            (voice-parts-music mlist)
-                            mlist)))
+  (located!
+   (make-music 'SimultaneousMusic
+               'elements (if (or-map voice-separator? mlist)
+                             (voice-parts-music mlist)
+                             mlist))))
 
 (define (event-chord mlist)
   (make-music 'EventChord 'elements mlist))
@@ -209,18 +211,18 @@ a markup as a text script, post-event music as it is."
 (define (property-override context path value)
   "Set the grob property path @var{path} (grob first) to @var{value},
 in place of an override of the same path made before."
-  (context-spec-music (make-music 'OverrideProperty
-                                  'symbol (car path)
-                                  'grob-property-path (cdr path)
-                                  'grob-value value
-                                  'pop-first #t)
+  (context-spec-music (located! (make-music 'OverrideProperty
+                                            'symbol (car path)
+                                            'grob-property-path (cdr path)
+                                            'grob-value value
+                                            'pop-first #t))
                       context))
 
 (define (property-revert context path)
   "Undo the override of the grob property path @var{path}."
-  (context-spec-music (make-music 'RevertProperty
-                                  'symbol (car path)
-                                  'grob-property-path (cdr path))
+  (context-spec-music (located! (make-music 'RevertProperty
+                                            'symbol (car path)
+                                            'grob-property-path (cdr path)))
                       context))
 
 (define (property-set context property value)

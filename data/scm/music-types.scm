@@ -159,6 +159,7 @@ unknown class gives the class alone."
    (span-text . ,(lambda (x) (markup? x)))
    (delta-step . ,real?)
    (span-type . ,symbol?)
+   (scaling-out-of-range . ,boolean?)
    (start-callback . ,procedure?)
    (string-number . ,integer?)
    (symbol . ,symbol?)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -347,6 +348,38 @@ TEST (Skyline, RandomisedAgainstBruteForce)
               }
           }
       }
+}
+
+// Each box overlaps every other and stands higher than the one before, so
+// that no two share a layer: peeled one by one, the build is quadratic.
+TEST (Skyline, StaircaseOfOverlappingBoxesIsBuiltFast)
+{
+  for (int n : {40, 60000})
+    {
+      std::vector<Box> boxes;
+      for (int i = 0; i < n; i++)
+        boxes.push_back (box (i, i + n, 0, 1 + i));
+      auto const start = std::chrono::steady_clock::now ();
+      Skyline const s (boxes, X, UP);
+      double const seconds = std::chrono::duration<double> (
+                               std::chrono::steady_clock::now () - start)
+                               .count ();
+      if (n > 1000)
+        {
+          EXPECT_LT (seconds, 3.0) << n << " boxes";
+        }
+      // The highest box that covers x, the last one starting at or before it.
+      for (double x : {-1.0, 0.5, n / 3 + 0.5, n - 0.5, n + 0.5, 2.0 * n - 1.5,
+                       2.0 * n + 1})
+        {
+          double want = -inf;
+          if (x >= 0 && x <= 2 * n - 1)
+            want = 1 + std::min (std::floor (x), n - 1.0);
+          EXPECT_EQ (s.height (x), want) << n << " boxes at " << x;
+        }
+      // Its pieces: one per box, the gaps outside.
+      EXPECT_EQ (s.buildings ().size (), size_t (n + 2)) << n;
+    }
 }
 
 class Skyline_scheme : public ::testing::Test

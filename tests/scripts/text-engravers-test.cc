@@ -33,7 +33,7 @@ TEST (Text_engraver, priorities_directions_parents)
       // A priority that is no number counts as 200.
       {"(TextScript script-priority)",
        "{ \\override TextScript.script-priority = #'x c'4^\"a\"^\"b\" }",
-       "warning: type check for `script-priority' failed; value `x' must be of type `real number'\n"
+       "source:1:3: warning: type check for `script-priority' failed; value `x' must be of type `real number'\n"
        "0 TextScript text-script-event Voice script-priority=200\n"
        "0 TextScript text-script-event Voice script-priority=201\n"},
       // A direction of 0 or out of range is not set here.

@@ -10,6 +10,7 @@ import argparse
 import hashlib
 import os
 import random
+import resource
 import re
 import signal
 import subprocess
@@ -42,6 +43,134 @@ SNIPPETS = ['{', '}', '<', '>', '<<', '>>', '"', '#', '$', '#{', '#}', '#(', ')'
             '#*unspecified*', '#(values)', '#(values 1 2)', '#\'()', '$\'()', '#(make-moment 1 0)']
 WEIRD = ['\x00', '\xff', '\ufeff', '\u00e9', '\U0001f3b5', '\r', '\t', '\x7f', '\u200b', '\ud7ff',
          '\x80', '\xc3']
+# Layout attacks: numeric properties of grobs, contexts and the paper with values out of
+# range or of the wrong type, wide and deep scores, extreme durations and tuplets, and the
+# data layer's commands with wrong arguments.
+BAD_VALUES = ['#0', '#-1', '#-1e6', '#1e6', '#1e300', '#-1e300', '#+inf.0', '#-inf.0', '#+nan.0',
+              '#1/3', '#"x"', "#'x", '##t', "#'()", "#'(1 . 2)", "#'(+inf.0 . -inf.0)",
+              "#'(+nan.0 . 1)", "#'(1 2 3)", '#(vector 1 2)', '#car', '#(make-moment 1 3)',
+              "#'(-1e300 . 1e300)", '#0.0001', '#-0.0', '#99999999999999999999']
+GROB_PROPS = [
+    ('StaffSymbol', 'staff-space'), ('StaffSymbol', 'line-count'), ('StaffSymbol', 'thickness'),
+    ('StaffSymbol', 'line-positions'), ('StaffSymbol', 'width'), ('NoteHead', 'font-size'),
+    ('Stem', 'length'), ('Stem', 'thickness'), ('Stem', 'direction'), ('Beam', 'positions'),
+    ('Beam', 'beam-thickness'), ('Beam', 'gap'), ('Slur', 'thickness'), ('Slur', 'height-limit'),
+    ('Slur', 'ratio'), ('Tie', 'thickness'), ('Script', 'padding'), ('TextScript', 'padding'),
+    ('TextScript', 'font-size'), ('Accidental', 'font-size'), ('Clef', 'staff-position'),
+    ('BarLine', 'hair-thickness'), ('BarLine', 'kern'), ('BarNumber', 'break-visibility'),
+    ('DynamicText', 'X-offset'), ('Hairpin', 'height'), ('Hairpin', 'minimum-length'),
+    ('TupletBracket', 'padding'), ('TupletBracket', 'shorten-pair'), ('TupletNumber', 'font-size'),
+    ('VerticalAxisGroup', 'staff-staff-spacing'), ('VerticalAxisGroup', 'minimum-Y-extent'),
+    ('SpacingSpanner', 'spacing-increment'), ('SpacingSpanner', 'shortest-duration-space'),
+    ('NoteSpacing', 'stem-spacing-correction'), ('SeparationItem', 'padding'),
+    ('Dots', 'dot-count'), ('Rest', 'staff-position'), ('MultiMeasureRest', 'minimum-length'),
+    ('StaffGrouper', 'staff-staff-spacing'), ('System', 'outside-staff-padding'),
+    ('NoteColumn', 'horizontal-shift'), ('Fingering', 'padding'), ('Arpeggio', 'positions'),
+    ('Glissando', 'thickness'), ('TextSpanner', 'dash-period'), ('Tie', 'dash-definition'),
+    ('Stem', 'stroke-style'), ('Flag', 'font-size'), ('RehearsalMark', 'outside-staff-priority'),
+]
+DISTANCE_KEYS = ['basic-distance', 'minimum-distance', 'padding', 'stretchability']
+CONTEXT_PROPS = ['fontSize', 'baseMoment', 'measureLength', 'beatStructure', 'currentBarNumber',
+                 'midiInstrument', 'midiMinimumVolume', 'midiMaximumVolume', 'tempoWholesPerMinute',
+                 'timeSignatureFraction', 'middleCPosition', 'clefPosition', 'keyAlterations',
+                 'tupletSpannerDuration', 'graceSettings', 'autoBeaming', 'barNumberVisibility',
+                 'instrumentName', 'minimumFret', 'dynamicAbsoluteVolumeFunction',
+                 'midiChannelMapping', 'stringTunings', 'melismaBusyProperties',
+                 'alternativeNumberingStyle']
+PAPER_VARS = ['line-width', 'paper-height', 'paper-width', 'top-margin', 'bottom-margin',
+              'left-margin', 'right-margin', 'indent', 'short-indent', 'system-count',
+              'page-count', 'systems-per-page', 'max-systems-per-page', 'min-systems-per-page',
+              'ragged-right', 'ragged-last', 'ragged-bottom', 'horizontal-shift',
+              'first-page-number', 'page-spacing-weight', 'system-system-spacing',
+              'score-system-spacing', 'markup-system-spacing', 'top-system-spacing',
+              'last-bottom-spacing', 'blank-page-penalty', 'page-breaking']
+# The long ones only in safe mode, which bounds them; without it they are the user's business.
+LONG_DURATIONS = ['1*16000', '1*1000000', '\\maxima*999', '4*99999/3']
+DURATIONS = ['128', '256', '1024', '2048', '64...', '\\breve', '\\longa',
+             '\\maxima', '4*0', '4*1/99999', '4*-1', '8*3/7', '4*99/3',
+             '1*1/1000000']
+
+
+def data_commands():
+    """Names the data layer defines at top level, to be called with wrong arguments."""
+    names = set()
+    d = os.path.join(ROOT, 'data/vo')
+    for f in sorted(os.listdir(d)):
+        if f.endswith('.vo'):
+            with open(os.path.join(d, f), encoding='utf-8') as fh:
+                names.update(re.findall(r'^([a-zA-Z]+) *=', fh.read(), re.M))
+    return sorted(names)
+
+
+DATA_COMMANDS = data_commands()
+WRONG_ARGS = ['', 'c', '4', '#-1', '#+nan.0', '"x"', '\\markup x', '{ }', '<<>>', "#'x", '##f',
+              '#1e300', '3/0', '0/0', '-1/4', '99999/1', 'c d e', '\\default', '#(list)', 'Staff',
+              'Staff.NoteHead', '#"sine"', '\\major', 'q', "#'(1 2 . 3)", '"volta" 0',
+              '"unfold" -1']
+
+
+def layout_attack(rng):
+    """A fragment of layout mischief, in music position."""
+    op = rng.randrange(9)
+    if op == 0:
+        g, p = rng.choice(GROB_PROPS)
+        return ' %s\\override %s%s.%s = %s ' % (rng.choice(['', '\\once ']),
+                                                rng.choice(['', 'Staff.', 'Score.']), g, p,
+                                                rng.choice(BAD_VALUES))
+    if op == 1:
+        g, p = rng.choice(GROB_PROPS)
+        return ' \\tweak %s %s c\'4 ' % (p, rng.choice(BAD_VALUES))
+    if op == 2:
+        return ' \\set %s%s = %s ' % (rng.choice(['', 'Staff.', 'Score.']),
+                                      rng.choice(CONTEXT_PROPS), rng.choice(BAD_VALUES))
+    if op == 3:
+        return ' \\override VerticalAxisGroup.staff-staff-spacing.%s = %s ' % (
+            rng.choice(DISTANCE_KEYS), rng.choice(BAD_VALUES))
+    if op == 4:
+        return ' c%s ' % rng.choice(DURATIONS + LONG_DURATIONS * SAFE)
+    if op == 5:
+        # 1/9999 stretches its music 9999 times: safe mode only.
+        n, d = rng.choice([(3, 2), (9999, 1), (0, 1), (1, 0), (-1, 2), (7, 5)]
+                          + [(1, 9999)] * SAFE)
+        depth = rng.choice([1, 3, 30])
+        return ' ' + '\\tuplet %d/%d { ' % (n, d) * depth + 'c8 d e ' + '} ' * depth
+    if op == 6:
+        # Without safe mode the music stays short: a repeat nest's length is
+        # the product of its counts.
+        depth = rng.choice([2, 5, 12] if SAFE else [2, 3, 12])
+        kind = rng.choice(['unfold', 'volta', 'percent', 'tremolo', 'segno'])
+        count = rng.choice([0, 1, 2, 9, 99, -1] if SAFE or depth < 3 else [0, 1, 2, -1])
+        return ' ' + ('\\repeat %s %d { ' % (kind, count)) * depth + 'c4 ' + '} ' * depth
+    if op == 7:
+        return ' \\%s %s ' % (rng.choice(DATA_COMMANDS),
+                              ' '.join(rng.choice(WRONG_ARGS) for _ in range(rng.randint(0, 3))))
+    voices = rng.choice([2, 8, 40])
+    return ' << ' + ' \\\\ '.join('{ c\'%s d e }' % rng.choice(['4', '1*3', '16'])
+                                  for _ in range(voices)) + ' >> '
+
+
+def layout_score(rng):
+    """A whole score built to attack layout: staves, paper and layout settings."""
+    staves = rng.choice([1, 1, 2, 5, 40] + [300] * SAFE)
+    music = []
+    for _ in range(staves):
+        body = ' '.join(layout_attack(rng) if rng.random() < 0.3 else
+                        rng.choice(["c'4", 'd8 e', '<c e g>2', 'r4', "g''16 a b c", 'R1', 's4'])
+                        for _ in range(rng.choice([4, 16, 60])))
+        music.append(' \\new Staff { %s } ' % body)
+    paper = ' '.join('%s = %s' % (rng.choice(PAPER_VARS), rng.choice(BAD_VALUES))
+                     for _ in range(rng.randint(0, 3)))
+    layout = ''
+    if rng.random() < 0.5:
+        layout += ' %s = %s' % (rng.choice(PAPER_VARS), rng.choice(BAD_VALUES))
+    if rng.random() < 0.4:
+        g, p = rng.choice(GROB_PROPS)
+        layout += ' \\context { \\%s \\override %s.%s = %s } ' % (
+            rng.choice(['Staff', 'Score', 'Voice']), g, p, rng.choice(BAD_VALUES))
+    return ('\\paper { %s }\n\\score { << %s >> \\layout { %s } %s }\n'
+            % (paper, ''.join(music), layout, '\\midi { }' if rng.random() < 0.3 else ''))
+
+
 NUMBERS = ['0', '00', '1', '3', '99999999999999999999999999', '4294967296', '2147483648', '-1',
            '1.5e308', '65536', '128', '1024', '999999999']
 
@@ -56,7 +185,7 @@ def mutate(text, rng, seeds):
         toks = toks or ['']
         n = len(toks)
         i = rng.randrange(n)
-        op = rng.randrange(14)
+        op = rng.randrange(17)
         if op == 0 and n > 1:
             del toks[i]
         elif op == 1:
@@ -95,14 +224,20 @@ def mutate(text, rng, seeds):
         elif op == 12:
             toks.insert(i, ' \\' + ''.join(rng.choice('abcdefghijklmnopqrstuvwxyzAZ-_')
                                            for _ in range(rng.randint(1, 12))) + ' ')
+        elif op in (14, 15):
+            toks.insert(i, layout_attack(rng))
         else:
             toks.insert(i, ' ')
     return ''.join(toks)
 
 
 LOC = re.compile(r'^\S+:\d+:\d+: ')
-SEGMENT = re.compile(r"Processing `data:")
-BAD_TEXT = [('programming-error', re.compile(r'programming error', re.I)),
+# Messages about a whole page, which no place of the input causes alone.
+PAGE_MESSAGES = re.compile(r'compressing over-full page|page \d+ has been compressed')
+SEGMENT = re.compile(r"^Processing `", re.M)
+BAD_TEXT = [('sanitizer', re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|'
+                                     r'runtime error: ')),
+            ('programming-error', re.compile(r'programming error', re.I)),
             ('scm-error', re.compile(r'SCM ERROR|Backtrace|backtrace|Throw to key|In procedure|'
                                      r'Uncaught exception|ERROR: ')),
             ('unfinished-input', re.compile(r'Unfinished main input'))]
@@ -128,7 +263,8 @@ def segment_faults(seg):
             # Guile's message (on one line or more) and a shown value continue
             # the located line before.
             located = LOC.match(line)
-            if not located and not after_guile and 'This value was found' not in line:
+            if not located and not after_guile and 'This value was found' not in line \
+                    and not PAGE_MESSAGES.search(line):
                 faults.append(('unlocated', normalise(line)))
             if located:
                 after_guile = 'GUILE signaled an error' in line
@@ -137,7 +273,7 @@ def segment_faults(seg):
 
 def normalise(line):
     line = re.sub(r'^\S+:\d+:\d+: ', '', line)
-    line = re.sub(r'data:[0-9a-f]+\.vo', 'FILE', line)
+    line = re.sub(r'data:[0-9a-f]+\.vo|\S*vo-fuzz-[^/\s]*/t\d+(-control)?\.vo', 'FILE', line)
     line = re.sub(r'`[^\']*\'', '`X\'', line)
     line = re.sub(r'"[^"]*"', '"X"', line)
     line = re.sub(r'\d+', 'N', line)
@@ -155,20 +291,46 @@ def left(timeout):
     return max(1.0, min(timeout, DEADLINE - time.time()))
 
 
+# Address space of one host run in bytes (0: unlimited; a sanitizer build needs that).
+MEMORY = 0
+# Whether the batch runs in safe mode, whose limits bound each file.
+SAFE = False
+SAFE_ENV = {'VORANTEL_INIT_SAFE': '#t'}
+SAFE_SECONDS = 36
+
+
+def limit_memory():
+    os.nice(10)
+    if MEMORY:
+        resource.setrlimit(resource.RLIMIT_AS, (MEMORY, MEMORY))
+
+
 def run_host(host, files, timeout, workdir):
+    if SAFE:
+        timeout = max(timeout, SAFE_SECONDS * len(files))
     timeout = left(timeout)
+    env = dict(os.environ, **SAFE_ENV) if SAFE else None
     outdir = os.path.join(workdir, 'out')
     os.makedirs(outdir, exist_ok=True)
     for _ in range(30):  # the host may be relinked meanwhile
         if os.access(host, os.X_OK):
             break
         time.sleep(2)
-    try:
-        p = subprocess.run([host, '-o', outdir] + files, stdout=subprocess.PIPE,
-                           stderr=subprocess.STDOUT, timeout=timeout, start_new_session=True)
-        log, rc, hung = p.stdout.decode('utf-8', 'replace'), p.returncode, False
-    except subprocess.TimeoutExpired as e:
-        log, rc, hung = (e.stdout or b'').decode('utf-8', 'replace'), None, True
+    for attempt in range(30):
+        try:
+            p = subprocess.run([host, '-o', outdir] + files, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, timeout=timeout,
+                               start_new_session=True, preexec_fn=limit_memory, env=env)
+            log, rc, hung = p.stdout.decode('utf-8', 'replace'), p.returncode, False
+            break
+        except subprocess.TimeoutExpired as e:
+            log, rc, hung = (e.stdout or b'').decode('utf-8', 'replace'), None, True
+            break
+        except OSError:
+            # Being relinked: try again.
+            time.sleep(2)
+    else:
+        raise RuntimeError('cannot run ' + host)
     for f in os.listdir(outdir):
         os.unlink(os.path.join(outdir, f))
     starts = [m.start() for m in SEGMENT.finditer(log)] + [len(log)]
@@ -269,42 +431,60 @@ def save(out, name, text):
 
 
 def worker(args):
-    global DEADLINE
-    host, seed_no, deadline, batch, timeout, out = args
-    DEADLINE = deadline
+    global DEADLINE, MEMORY, SAFE
+    host, seed_no, deadline, batch, timeout, out, memory, safe_share = args
+    DEADLINE, MEMORY = deadline, memory
+    start = time.time()
     rng = random.Random(seed_no)
     seeds = load_seeds()
     found = []
     seen = set()
     with tempfile.TemporaryDirectory(prefix='vo-fuzz-') as workdir:
-        runs = 0
+        runs = inputs = 0
         while time.time() < deadline:
-            texts = [mutate(rng.choice(seeds), rng, seeds) for _ in range(batch)]
+            # Safe batches are small: each file may take up to the time limit.
+            SAFE = rng.random() < safe_share
+            n = max(1, batch // 5) if SAFE else batch
+            inputs += n
+            # Half the inputs are layout scores, some of them left whole.
+            texts = []
+            for _ in range(n):
+                r = rng.random()
+                if r < 0.2:
+                    texts.append(layout_score(rng))
+                elif r < 0.5:
+                    texts.append(mutate(layout_score(rng), rng, seeds))
+                else:
+                    texts.append(mutate(rng.choice(seeds), rng, seeds))
             runs += 1
             findings = check_batch(host, texts, timeout, workdir)
+            # The figures so far, should the campaign be stopped.
+            save(out, '../progress-%d.txt' % seed_no, '%d %d %d\n' % (runs, inputs, len(seen)))
             batch_log = check_batch.log
             for k, kind, detail in findings:
                 if (kind, detail) in seen:
                     continue
                 seen.add((kind, detail))
                 text = texts[k]
+                when = time.time() - start
                 name = '%s-%s' % (kind, hashlib.sha1(detail.encode()).hexdigest()[:8])
                 save(out, name + '.orig.vo', text)
                 if time.time() >= deadline:
                     # No time to check or reduce: the text is kept as found.
-                    found.append((kind, detail, text, text))
+                    found.append((kind, detail, text, text, when, SAFE))
                     continue
-                if (kind, detail) not in classify(host, text, timeout, workdir) \
-                        and kind not in ('signal', 'timeout'):
+                alone = classify(host, text, timeout, workdir)
+                if (kind, detail) not in alone and not (
+                        kind in ('signal', 'timeout') and any(k == kind for k, _ in alone)):
                     # Needs an earlier file of the batch.
                     save(out, name + '.batch.vo', '\n%%%% next file\n'.join(texts[:k + 1]))
                     save(out, name + '.batch.log', batch_log)
-                    found.append((kind, detail, text, text))
+                    found.append((kind, detail, text, text, when, SAFE))
                     continue
                 small = reduce(host, text, (kind, detail), timeout, workdir)
                 save(out, name + '.vo', small)
-                found.append((kind, detail, small, text))
-    return found, runs
+                found.append((kind, detail, small, text, when, SAFE))
+    return found, runs, inputs
 
 
 def main():
@@ -317,8 +497,15 @@ def main():
     ap.add_argument('--out', default='fuzz-out')
     ap.add_argument('--seed', type=int, default=int(time.time()))
     ap.add_argument('--check', metavar='FILE')
+    ap.add_argument('--memory', type=int, default=0,
+                    help='address space of a host run in MiB (0: unlimited)')
+    ap.add_argument('--safe-share', type=float, default=0.2,
+                    help='share of batches run in safe mode')
+    ap.add_argument('--safe', action='store_true', help='--check in safe mode')
     a = ap.parse_args()
     if a.check:
+        global SAFE, MEMORY
+        SAFE, MEMORY = a.safe, a.memory << 20
         with open(a.check, encoding='utf-8', errors='surrogateescape') as f:
             text = f.read()
         with tempfile.TemporaryDirectory(prefix='vo-fuzz-') as workdir:
@@ -328,21 +515,29 @@ def main():
     deadline = time.time() + a.minutes * 60
     out = os.path.join(a.out, 'findings')
     os.makedirs(out, exist_ok=True)
-    jobs = [(a.host, a.seed + j, deadline, a.batch, a.timeout, out) for j in range(a.jobs)]
+    jobs = [(a.host, a.seed + j, deadline, a.batch, a.timeout, out, a.memory << 20,
+             a.safe_share) for j in range(a.jobs)]
     by_kind = {}
-    total = 0
+    total = inputs = 0
     with ProcessPoolExecutor(a.jobs) as pool:
-        for found, runs in pool.map(worker, jobs):
+        for found, runs, n in pool.map(worker, jobs):
             total += runs
-            for kind, detail, small, orig in found:
+            inputs += n
+            for kind, detail, small, orig, when, safe in found:
                 key = (kind, detail)
                 if key not in by_kind or len(small) < len(by_kind[key][0]):
-                    by_kind[key] = (small, orig)
-    for (kind, detail), (small, orig) in sorted(by_kind.items()):
+                    first = min(when, by_kind[key][2]) if key in by_kind else when
+                    by_kind[key] = (small, orig, first, safe)
+    counts = {}
+    for (kind, detail), (small, orig, when, safe) in sorted(by_kind.items()):
+        counts[kind] = counts.get(kind, 0) + 1
         name = '%s-%s' % (kind, hashlib.sha1(detail.encode()).hexdigest()[:8])
         save(out, name + '.vo', small)
-        print('%-18s %-60s %r' % (kind, detail[:60], small[:100]))
-    print('%d batches, %d distinct findings in %s' % (total, len(by_kind), out))
+        print('%-16s %6.0fs %-4s %-50s %r' % (kind, when, 'safe' if safe else '', detail[:50],
+                                              small[:100]))
+    print('%d batches, %d inputs, %d distinct findings (%s) in %s'
+          % (total, inputs, len(by_kind),
+             ', '.join('%s %d' % kv for kv in sorted(counts.items())) or 'none', out))
 
 
 if __name__ == '__main__':
