@@ -88,5 +88,5 @@ before the number when @code{figuredBassAlterationDirection} of
                             (list accidental digits plus)
                             (list digits accidental plus)))))
     (cond ((null? parts) "")
-          ((and (null? (cdr parts)) (string? (car parts))) (car parts))
+          ((null? (cdr parts)) (car parts))
           (else (make-concat-markup parts)))))
