@@ -250,5 +250,17 @@ TEST (Figured_bass_position_engraver, supports)
      "1/4 A rows=1\n"
      "1/4 F 5\n"
      "1/4 P supports=Stem,NoteColumn\n"},
+    // A tie counts where it ends, not where it starts; a slur from
+    // before the figures supports once, however many steps it spans.
+    {"\\new Staff \\with { \\consists \"Figured_bass_engraver\" "
+     "\\consists \"Figured_bass_position_engraver\" "
+     "useBassFigureExtenders = ##t } "
+     "<< { c4( d~ d e) } \\figuremode { s4 <6>4 <6> <6> } >>",
+     "1/4 A rows=1\n"
+     "1/4 F 6\n"
+     "1/4 P supports=Slur,Stem,NoteColumn,Stem,Tie,NoteColumn,Stem,NoteColumn\n"
+     "1/2 C 6@1/4->0@3/4 figures=6@1/4\n"
+     "1/2 F 0 transparent\n"
+     "3/4 F 0 transparent\n"},
   });
 }
