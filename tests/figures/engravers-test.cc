@@ -50,7 +50,9 @@ char const *const recorder = R"(
         (format #f "~a A rows=~a" (at g) (length (vo:grob-array->list
                                                   (vo:grob-object g 'elements)))))
        ((BassFigureAlignmentPositioning)
-        (format #f "~a P supports=~a" (at g) (array g 'side-support-elements)))
+        (format #f "~a P supports=~a right=~a" (at g)
+                (array g 'side-support-elements)
+                (if (vo:grob? (vo:spanner-bound g 1)) "set" "none")))
        (else (format #f "~a ~a" (at g) name)))))
 #(define (record engraver grob source)
    (if (memq (gname grob) '(BassFigure BassFigureContinuation BassFigureBracket
@@ -145,6 +147,15 @@ TEST (Figured_bass_engraver, rows_lines_and_alignments)
      "1/4 C 4@0->0@1/4 figures=4@0\n"
      "1/4 F 5\n"
      "1/4 F 0 transparent\n"},
+    // An absent property equals only an absent one: augmented #f set by
+    // hand does not continue a figure without it.
+    {figures (ext, "<6>4 #(make-music 'EventChord 'elements (list "
+                   "(make-music 'BassFigureEvent 'figure 6 'duration "
+                   "(vo:make-duration 2) 'augmented #f)))"),
+     "0 A rows=1\n"
+     "0 F 6\n"
+     "1/4 A rows=1\n"
+     "1/4 F 6\n"},
     // Extenders off: a fresh alignment per chord.
     {figures ("", "<6>4 <6>"),
      "0 A rows=1\n"
@@ -246,10 +257,10 @@ TEST (Figured_bass_position_engraver, supports)
      "<< { c4 c } \\figuremode { <6>4 <5> } >>",
      "0 A rows=1\n"
      "0 F 6\n"
-     "0 P supports=Stem,NoteColumn\n"
+     "0 P supports=Stem,NoteColumn right=set\n"
      "1/4 A rows=1\n"
      "1/4 F 5\n"
-     "1/4 P supports=Stem,NoteColumn\n"},
+     "1/4 P supports=Stem,NoteColumn right=set\n"},
     // A tie counts where it ends, not where it starts; a slur from
     // before the figures supports once, however many steps it spans.
     {"\\new Staff \\with { \\consists \"Figured_bass_engraver\" "
@@ -258,9 +269,20 @@ TEST (Figured_bass_position_engraver, supports)
      "<< { c4( d~ d e) } \\figuremode { s4 <6>4 <6> <6> } >>",
      "1/4 A rows=1\n"
      "1/4 F 6\n"
-     "1/4 P supports=Slur,Stem,NoteColumn,Stem,Tie,NoteColumn,Stem,NoteColumn\n"
+     "1/4 P supports=Slur,Stem,NoteColumn,Stem,Tie,NoteColumn,Stem,NoteColumn right=set\n"
      "1/2 C 6@1/4->0@3/4 figures=6@1/4\n"
      "1/2 F 0 transparent\n"
      "3/4 F 0 transparent\n"},
+    // Columns of steps before the figures are dropped; an alignment
+    // still open at the end takes its right bound at finalize.
+    {"\\new Staff \\with { \\consists \"Figured_bass_engraver\" "
+     "\\consists \"Figured_bass_position_engraver\" "
+     "useBassFigureExtenders = ##t } "
+     "<< { c4 c c } \\figuremode { s4 <6>4 <6> } >>",
+     "1/4 A rows=1\n"
+     "1/4 F 6\n"
+     "1/4 P supports=Stem,NoteColumn,Stem,NoteColumn right=set\n"
+     "1/2 C 6@1/4->0@1/2 figures=6@1/4\n"
+     "1/2 F 0 transparent\n"},
   });
 }
