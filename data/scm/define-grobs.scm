@@ -700,6 +700,93 @@ nothing."
                                  ((p 'vo:make-unpure-pure-container)
                                   (p 'vo:grob::stencil-height)
                                   (p 'vo:arpeggio::pure-height)))))))
+          (BassFigure
+           ,(present-properties
+             `((font-size . -2)
+               (self-alignment-X . 0)
+               (stencil . ,(p 'vo:text-interface::print))
+               ;; The text's box, not its ink: rows keep their height
+               ;; whatever the digits.
+               (vertical-skylines
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:grob::simple-vertical-skylines-from-extents)
+                    (p 'vo:grob::pure-simple-vertical-skylines-from-extents)))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,(drawn-height p)))))
+          (BassFigureAlignment
+           ,(present-properties
+             `((axes . (1))
+               ;; Digit boxes are ink-tight: a little air between rows.
+               (padding . 0.1)
+               (positioning-done
+                . ,(p 'vo:align-interface::align-to-minimum-distances))
+               (stacking-dir . -1)
+               (vertical-skylines
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:grob::vertical-skylines-from-element-stencils)
+                    (p 'vo:grob::pure-vertical-skylines-from-element-stencils)))
+               (X-extent . ,(p 'vo:axis-group-interface::width))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:axis-group-interface::height)
+                             (p 'vo:axis-group-interface::pure-height)))))
+           (object-callbacks
+            . ((pure-relevant-grobs
+                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
+               (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
+               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
+               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+          (BassFigureAlignmentPositioning
+           ,(present-properties
+             `((axes . (1))
+               (direction . -1)
+               (padding . 0.5)
+               (side-axis . 1)
+               (staff-padding . 1)
+               (vertical-skylines
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:grob::vertical-skylines-from-element-stencils)
+                    (p 'vo:grob::pure-vertical-skylines-from-element-stencils)))
+               (X-extent . ,(p 'vo:axis-group-interface::width))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:axis-group-interface::height)
+                             (p 'vo:axis-group-interface::pure-height)))
+               (Y-offset . ,(side-container p))))
+           (object-callbacks
+            . ((pure-relevant-grobs
+                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
+               (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
+               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
+               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+          (BassFigureBracket
+           ,(present-properties
+             `((edge-height . (0.2 . 0.2))
+               (padding . 0.25)
+               (stencil . ,(p 'vo:enclosing-bracket::print))
+               (X-extent . ,(p 'vo:enclosing-bracket::width)))))
+          (BassFigureContinuation
+           ,(present-properties
+             `((padding . 0.2)
+               (stencil . ,(p 'vo:figured-bass-continuation::print))
+               (thickness . 1)
+               (Y-offset . ,(p 'vo:figured-bass-continuation::center-on-figures)))))
+          (BassFigureLine
+           ,(present-properties
+             `((axes . (1))
+               (vertical-skylines
+                . ,((p 'vo:make-unpure-pure-container)
+                    (p 'vo:grob::vertical-skylines-from-element-stencils)
+                    (p 'vo:grob::pure-vertical-skylines-from-element-stencils)))
+               (X-extent . ,(p 'vo:axis-group-interface::width))
+               (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:axis-group-interface::height)
+                             (p 'vo:axis-group-interface::pure-height)))))
+           (object-callbacks
+            . ((pure-relevant-grobs
+                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
+               (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
+               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
+               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
           (BarLine
            ,(present-properties
              `((allow-span-bar . #t)
@@ -1897,6 +1984,20 @@ once."
      (ClusterSpannerBeacon Item cluster-beacon-interface)
      (Arpeggio Item arpeggio-interface side-position-interface
                font-interface)
+     (BassFigure Item grob-interface item-interface bass-figure-interface
+                 text-interface font-interface self-alignment-interface)
+     (BassFigureAlignment Spanner grob-interface spanner-interface
+                          align-interface axis-group-interface
+                          bass-figure-alignment-interface)
+     (BassFigureAlignmentPositioning Spanner grob-interface spanner-interface
+                                     side-position-interface
+                                     axis-group-interface)
+     (BassFigureBracket Item grob-interface item-interface
+                        enclosing-bracket-interface)
+     (BassFigureContinuation Spanner grob-interface spanner-interface
+                             figured-bass-continuation-interface)
+     (BassFigureLine Spanner grob-interface spanner-interface
+                     axis-group-interface)
      (Beam Spanner beam-interface staff-symbol-referencer-interface
            unbreakable-spanner-interface)
      (BendAfter Spanner bend-after-interface)

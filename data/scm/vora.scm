@@ -340,6 +340,8 @@ every key is a symbol or a string."
     vo:rest-collision::force-shift-callback-rest
     vo:rest-collision::calc-positioning-done pure-chain-offset-callback
     ;; Lyrics and melodies.
+    vo:figured-bass-continuation::print
+    vo:figured-bass-continuation::center-on-figures
     vo:lyric-extender::print vo:lyric-hyphen::print
     vo:lyric-hyphen::set-spacing-rods vo:vowel-transition::set-spacing-rods
     vo:melody-spanner::calc-neutral-stem-direction
@@ -459,6 +461,7 @@ the safe primitives of (vora)."
 (load-data-file "book")
 (load-data-file "markup")
 (load-data-file "chord-names" 'vo:make-pitch 'declare-property-types!)
+(load-data-file "figured-bass" 'declare-property-types!)
 (load-data-file "font" 'vo:system-font-load)
 (load-data-file "parser-support" 'vo:make-music)
 (load-data-file "chord-entry" 'vo:make-pitch)

@@ -40,10 +40,13 @@ define_helpers ()
     ;; An enclosing bracket round figures of the given extents.
     (define (figure x-ext y-ext)
       (on estaff
-          (in ecol (item 'BassFigure `((X-extent . ,x-ext) (Y-extent . ,y-ext))))))
+          (in ecol (item 'BassFigure `((X-offset . 0) (X-extent . ,x-ext)
+                                         (Y-extent . ,y-ext))))))
     (define (enclosing figures . props)
       (let ((b (on estaff (in ecol (item 'BassFigureBracket
                               (append props
+                                      ;; The edges the callbacks default to.
+                                      '((edge-height . (1 . 1)))
                                       '((meta . ((interfaces
                                                   . (enclosing-bracket-interface
                                                      line-interface)))))))))))
