@@ -74,7 +74,11 @@ Audio_span_dynamic::set_end_moment (Moment end)
 double
 Audio_span_dynamic::get_volume (Moment when) const
 {
-  double const elapsed = moment_to_real (when - start_moment);
+  double elapsed = moment_to_real (when - start_moment);
+  // Grace notes squeezed in before the span's start in real time still
+  // follow it in the music: they take the start volume.
+  if (elapsed < 0 && !(when < start_moment))
+    elapsed = 0;
   if (elapsed < 0)
     {
       programming_error (_f ("asked to compute volume at %f for dynamic span"

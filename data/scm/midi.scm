@@ -53,3 +53,67 @@ lower-case instrument name; #f for any other value."
   "Whether @var{instrument}, a symbol of the lower-case instrument name,
 plays on the percussion channel."
   (eq? instrument 'percussion))
+
+(define (default-dynamic-absolute-volume text)
+  "The volume, from 0 to 1, of the absolute dynamic @var{text}; #f for an
+unknown one."
+  (assoc-ref '(("ppppp" . 0.1) ("pppp" . 0.2) ("ppp" . 0.3) ("pp" . 0.4)
+               ("p" . 0.5) ("mp" . 0.6) ("mf" . 0.7) ("f" . 0.8)
+               ("ff" . 0.9) ("fff" . 1.0) ("ffff" . 1.0) ("fffff" . 1.0)
+               ("fp" . 0.5) ("sfp" . 0.5) ("sp" . 0.5) ("spp" . 0.4)
+               ("sf" . 0.9) ("sfz" . 0.9) ("fz" . 0.9) ("rfz" . 0.9)
+               ("sff" . 0.9) ("sffz" . 0.9) ("n" . 0))
+             text))
+
+(define general-midi-drum-keys
+  ;; Each drum instrument with its General MIDI percussion key; names
+  ;; without a key of their own take their nearest kin's.
+  '((acousticbassdrum . 35) (bassdrum . 36) (sidestick . 37)
+    (acousticsnare . 38) (snare . 38) (handclap . 39) (electricsnare . 40)
+    (lowfloortom . 41) (closedhihat . 42) (hihat . 42) (highfloortom . 43)
+    (pedalhihat . 44) (lowtom . 45) (openhihat . 46) (halfopenhihat . 46)
+    (lowmidtom . 47) (himidtom . 48) (crashcymbal . 49) (crashcymbala . 49)
+    (hightom . 50) (ridecymbal . 51) (ridecymbala . 51) (chinesecymbal . 52)
+    (ridebell . 53) (tambourine . 54) (splashcymbal . 55) (cowbell . 56)
+    (crashcymbalb . 57) (vibraslap . 58) (ridecymbalb . 59)
+    (hibongo . 60) (openhibongo . 60) (mutehibongo . 60)
+    (lobongo . 61) (openlobongo . 61) (mutelobongo . 61)
+    (mutehiconga . 62) (hiconga . 63) (openhiconga . 63)
+    (loconga . 64) (openloconga . 64) (muteloconga . 64)
+    (hitimbale . 65) (lotimbale . 66) (hiagogo . 67) (loagogo . 68)
+    (cabasa . 69) (maracas . 70) (shortwhistle . 71) (longwhistle . 72)
+    (guiro . 73) (shortguiro . 73) (longguiro . 74) (claves . 75)
+    (hiwoodblock . 76) (lowoodblock . 77) (mutecuica . 78) (opencuica . 79)
+    (mutetriangle . 80) (triangle . 81) (opentriangle . 81)))
+
+(define (midi-key->pitch key)
+  (let ((octave (- (floor-quotient key 12) 5))
+        (steps #((0 . 0) (0 . 1/2) (1 . 0) (1 . 1/2) (2 . 0) (3 . 0)
+                 (3 . 1/2) (4 . 0) (4 . 1/2) (5 . 0) (6 . -1/2) (6 . 0))))
+    (let ((s (vector-ref steps (floor-remainder key 12))))
+      (vo:make-pitch octave (car s) (cdr s)))))
+
+(define midi-drum-pitch-table
+  ;; Each instrument of drumPitchNames to the pitch of its key.
+  (let ((table (make-hash-table 64)))
+    (for-each
+     (lambda (entry)
+       (let ((key (assq-ref general-midi-drum-keys (cdr entry))))
+         (if key
+             (hashq-set! table (cdr entry) (midi-key->pitch key)))))
+     drumPitchNames)
+    table))
+
+(define (alterations-in-key pitch-alist)
+  "The sharps minus the flats of the key @var{pitch-alist}: its
+alterations summed in half steps, truncated toward zero."
+  (inexact->exact
+   (truncate (apply + (map (lambda (entry) (* 2 (cdr entry))) pitch-alist)))))
+
+(declare-property-types!
+ 'translation-type?
+ `((dynamicAbsoluteVolumeFunction . ,procedure?)
+   (instrumentEqualizer . ,procedure?)
+   (midiMinimumVolume . ,real?)
+   (midiMaximumVolume . ,real?)
+   (drumPitchTable . ,hash-table?)))

@@ -31,7 +31,8 @@ TEST (Performers, SameMidiUnderForcedCollection)
   for (char const *name :
        {"midi-melody", "midi-voices", "midi-notes", "midi-controls",
         "midi-channels", "midi-time", "midi-note-performer", "lyrics",
-        "ties-midi"})
+        "ties-midi", "midi-dynamics", "midi-loudness", "midi-keys",
+        "midi-drums", "midi-pedals", "midi-lyrics"})
     {
       texts.push_back (slurp (std::string (src) + "/tests/engrave/" + name
                               + ".vo"));

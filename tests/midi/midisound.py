@@ -43,3 +43,20 @@ def check_sound(path, out, font):
 def fail(message):
     print("FAIL: " + message)
     return 1
+
+
+def rms(wav, start, end):
+    """The RMS of the samples of WAV (16-bit, any channel count) from START
+    to END seconds."""
+    import array
+    with wave.open(wav) as w:
+        if w.getsampwidth() != 2:
+            raise wave.Error("not 16-bit")
+        rate = w.getframerate()
+        channels = w.getnchannels()
+        w.setpos(min(int(start * rate), w.getnframes()))
+        count = max(0, min(int(end * rate), w.getnframes()) - w.tell())
+        samples = array.array("h", w.readframes(count))
+    if len(samples) == 0:
+        return 0.0
+    return (sum(s * s for s in samples) / len(samples)) ** 0.5
