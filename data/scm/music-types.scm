@@ -241,6 +241,7 @@ unknown class gives the class alone."
    (repeatCountVisibility . ,procedure?)
    (drumStyleTable . ,hash-table?)
    (graceSettings . ,list?)
+   (gridInterval . ,vo:moment?)
    (shapeNoteStyles . ,vector?)
    (squashedPosition . ,number?)
    (staffLineLayoutFunction . ,procedure?)
@@ -262,6 +263,7 @@ unknown class gives the class alone."
 ;; markup? comes with the markup files, loaded later.
 (declare-property-types! 'translation-type?
                          `((instrumentName . ,(lambda (x) (markup? x)))
+                           (instrumentCueName . ,(lambda (x) (markup? x)))
                            (ottavation . ,(lambda (x) (markup? x)))))
 
 ;;; Repeats.
