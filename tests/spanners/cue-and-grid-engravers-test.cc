@@ -220,3 +220,56 @@ TEST (Cue_clef_engraver, cues)
     },
     names);
 }
+
+TEST (Output_property_engraver, procedures)
+{
+  // Each call leaves its tag and the two contexts on the grob.
+  std::string const mark
+    = "#(define (mark tag) (lambda (g origin here)"
+      "  (vo:grob-set-property! g 'output-attributes"
+      "   (cons (list tag (vo:context-name origin) (vo:context-name here))"
+      "    (vo:grob-property g 'output-attributes)))))"
+      " #(define (one-argument g) g)";
+  auto const score = [&] (std::string const &music) {
+    return mark + " " + music;
+  };
+  std::string const cases[] = {
+    // The named type, made in the context and below it, in this step
+    // only; the later event first (its entry ends up second).
+    score ("\\new Staff { c'4 \\applyOutput Staff.NoteHead #(mark 'a)"
+           " \\applyOutput Staff.NoteHead #(mark 'b) <d' f'>4 e'4 }"),
+    // No type: every grob; a context type that is none of the
+    // context's names: nothing.
+    score ("\\new Staff { \\applyOutput Voice #(mark 'v)"
+           " \\applyOutput StaffGroup.Stem #(mark 'g) c'4 }"),
+    // A failing call and one of the wrong arity: one error each, at its
+    // event, the later first; the grob is left as it was.
+    score ("\\new Staff { \\applyOutput Voice.Stem #one-argument"
+           " \\applyOutput Voice.Stem #(lambda (g o h) (car '())) c'4 }"),
+  };
+  check_engravers (
+    {
+      {"(NoteHead output-attributes) (Stem output-attributes)", cases[0].c_str (),
+       "0 NoteHead note-event Voice output-attributes=-\n"
+       "0 Stem NoteHead Voice output-attributes=-\n"
+       "1/4 NoteHead note-event Voice output-attributes=((a Voice Staff) (b Voice "
+       "Staff))\n"
+       "1/4 NoteHead note-event Voice output-attributes=((a Voice Staff) (b Voice "
+       "Staff))\n"
+       "1/4 Stem NoteHead Voice output-attributes=-\n"
+       "1/2 NoteHead note-event Voice output-attributes=-\n"
+       "1/2 Stem NoteHead Voice output-attributes=-\n"},
+      {"(NoteHead output-attributes) (Stem output-attributes)", cases[1].c_str (),
+       "0 NoteHead note-event Voice output-attributes=((v Voice Voice))\n"
+       "0 Stem NoteHead Voice output-attributes=((v Voice Voice))\n"},
+      {"(Stem output-attributes)", cases[2].c_str (),
+       "source:1:284: error: Wrong type argument in position 1 (expecting "
+       "pair): ()\n"
+       "source:1:246: error: Wrong number of arguments to #<procedure "
+       "one-argument (a)>\n"
+       "0 NoteHead note-event Voice\n"
+       "0 Stem NoteHead Voice output-attributes=-\n"
+       "level 1\n"},
+    },
+    "NoteHead Stem", true);
+}
