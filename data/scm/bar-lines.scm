@@ -337,6 +337,54 @@ music with a warning for an unknown name."
                       (list (make-music 'ApplyContext
                                         'procedure vo:set-middle-C!))))))))
 
+;; The cue clef properties and the clef ones they stand for.
+(define cue-clef-properties
+  '((cueClefGlyph . clefGlyph)
+    (cueClefPosition . clefPosition)
+    (cueClefTransposition . clefTransposition)
+    (middleCCuePosition . middleCClefPosition)))
+
+(define (cue-clef-music name)
+  "Music setting the Staff's cue clef properties for clef @var{name}, and
+middle C by them; void music with a warning for an unknown name."
+  (let ((settings (clef-settings name)))
+    (if (not settings)
+        (let ((location (fluid-ref %location)))
+          (if (vo:input-location? location)
+              (vo:input-warning location (vo:gettext "unknown clef type `~a'") name)
+              (vo:warning (vo:gettext "unknown clef type `~a'") name))
+          (make-music 'SequentialMusic 'void #t))
+        (make-music
+         'ContextSpeccedMusic
+         'context-type 'Staff
+         'element
+         (make-music 'SequentialMusic
+                     'elements
+                     (append
+                      (map (lambda (entry)
+                             (make-music 'PropertySet
+                                         'symbol (car entry)
+                                         'value (assq-ref settings (cdr entry))))
+                           cue-clef-properties)
+                      (list (make-music 'ApplyContext
+                                        'procedure vo:set-middle-C!))))))))
+
+(define (cue-clef-end-music)
+  "Music unsetting the Staff's cue clef properties: middle C is the
+clef's again."
+  (make-music
+   'ContextSpeccedMusic
+   'context-type 'Staff
+   'element
+   (make-music 'SequentialMusic
+               'elements
+               (append
+                (map (lambda (entry)
+                       (make-music 'PropertyUnset 'symbol (car entry)))
+                     cue-clef-properties)
+                (list (make-music 'ApplyContext
+                                  'procedure vo:set-middle-C!))))))
+
 (define (ottava-number? x)
   "An exact number of octaves from -4 to 4."
   (and (exact-integer? x) (<= -4 x 4)))
@@ -407,6 +455,12 @@ warning for a type that no bar line draws."
          (clefTransposition . ,integer?)
          (clefTranspositionFormatter . ,procedure?)
          (clefTranspositionStyle . ,symbol?)
+         (cueClefGlyph . ,string?)
+         (cueClefPosition . ,number?)
+         (cueClefTransposition . ,integer?)
+         (cueClefTranspositionFormatter . ,procedure?)
+         (cueClefTranspositionStyle . ,symbol?)
+         (explicitCueClefVisibility . ,vector?)
          (defaultBarType . ,string?)
          (explicitClefVisibility . ,vector?)
          (firstClef . ,boolean?)

@@ -913,6 +913,39 @@ nothing."
                (Y-extent . ,(drawn-height p))
                (Y-offset . ,((p 'vo:make-unpure-pure-container)
                              (p 'vo:staff-symbol-referencer::callback))))))
+          (CueClef
+           ,(present-properties
+             `((avoid-slur . inside)
+               (break-align-anchor
+                . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
+               (break-align-symbol . cue-clef)
+               (break-visibility . #(#f #f #t))
+               (font-size . -4)
+               (full-size-change . #t)
+               (glyph-name . ,(p 'vo:clef::calc-glyph-name))
+               (non-musical . #t)
+               (space-alist . ,prefatory-space-alist)
+               (stencil . ,(p 'vo:clef::print))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(drawn-height p))
+               (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:staff-symbol-referencer::callback))))))
+          (CueEndClef
+           ,(present-properties
+             `((avoid-slur . inside)
+               (break-align-anchor
+                . ,(p 'vo:break-aligned-interface::calc-extent-aligned-anchor))
+               (break-align-symbol . cue-end-clef)
+               (break-visibility . #(#t #t #f))
+               (glyph-name . ,(p 'vo:clef::calc-glyph-name))
+               (non-default . #t)
+               (non-musical . #t)
+               (space-alist . ,prefatory-space-alist)
+               (stencil . ,(p 'vo:clef::print))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-extent . ,(drawn-height p))
+               (Y-offset . ,((p 'vo:make-unpure-pure-container)
+                             (p 'vo:staff-symbol-referencer::callback))))))
           (ClefModifier
            ,(present-properties
              `((break-visibility . ,clef-modifier::calc-break-visibility)
@@ -1018,6 +1051,19 @@ nothing."
             (stencil . ,instrument-name::print)
             (X-offset . ,instrument-name::calc-x-offset)
             (Y-offset . ,instrument-name::calc-y-offset)))
+          (InstrumentSwitch
+           ,(present-properties
+             `((direction . 1)
+               (outside-staff-priority . 500)
+               (padding . 0.5)
+               (self-alignment-X . -1)
+               (side-axis . 1)
+               (stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,(drawn-height p))
+               (Y-offset . ,(side-container p)))))
           (KeyCancellation
            ,(key-signature-properties 'key-cancellation #(#t #t #f)))
           (KeySignature
@@ -1378,6 +1424,16 @@ nothing."
                     (p 'vo:grob::stencil-height)
                     (lambda (grob start end)
                       (dynamic-text-spanner::pure-height grob)))))))
+          (GridLine
+           ,(present-properties
+             `((layer . 0)
+               (stencil . ,(p 'vo:grid-line-interface::print))
+               (thickness . 1.0)
+               (X-extent . ,(p 'vo:grid-line-interface::width))
+               (Y-extent . ()))))
+          (GridPoint
+           ((X-extent . (0 . 0))
+            (Y-extent . (-2 . 2))))
           (Glissando
            ,(present-properties
              `((bound-details
@@ -2012,6 +2068,12 @@ once."
      (Clef Item grob-interface item-interface clef-interface
            staff-symbol-referencer-interface break-aligned-interface
            font-interface)
+     (CueClef Item grob-interface item-interface clef-interface
+           staff-symbol-referencer-interface break-aligned-interface
+           font-interface)
+     (CueEndClef Item grob-interface item-interface clef-interface
+           staff-symbol-referencer-interface break-aligned-interface
+           font-interface)
      (ClefModifier Item grob-interface item-interface clef-modifier-interface
                    side-position-interface self-alignment-interface
                    font-interface text-interface)
@@ -2075,6 +2137,11 @@ once."
               line-spanner-interface line-interface side-position-interface)
      (InstrumentName Spanner grob-interface spanner-interface font-interface
                      text-interface instrument-name-interface)
+     (InstrumentSwitch Item grob-interface item-interface
+                       side-position-interface self-alignment-interface
+                       font-interface text-interface)
+     (GridLine Item grob-interface item-interface grid-line-interface)
+     (GridPoint Item grob-interface item-interface grid-point-interface)
      (KeyCancellation Item grob-interface item-interface
                       key-cancellation-interface key-signature-interface
                       break-aligned-interface font-interface)

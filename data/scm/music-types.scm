@@ -24,7 +24,8 @@
                  glissando-event bend-after-event
                  mark-event note-grouping-event
                  pedal-event episema-event
-                 arpeggio-event stroke-finger-event harmonic-event)
+                 arpeggio-event stroke-finger-event harmonic-event
+                 apply-output-event)
     (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
@@ -242,6 +243,7 @@ unknown class gives the class alone."
    (repeatCountVisibility . ,procedure?)
    (drumStyleTable . ,hash-table?)
    (graceSettings . ,list?)
+   (gridInterval . ,vo:moment?)
    (shapeNoteStyles . ,vector?)
    (squashedPosition . ,number?)
    (staffLineLayoutFunction . ,procedure?)
@@ -263,6 +265,7 @@ unknown class gives the class alone."
 ;; markup? comes with the markup files, loaded later.
 (declare-property-types! 'translation-type?
                          `((instrumentName . ,(lambda (x) (markup? x)))
+                           (instrumentCueName . ,(lambda (x) (markup? x)))
                            (ottavation . ,(lambda (x) (markup? x)))))
 
 ;;; Repeats.
@@ -432,6 +435,8 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
     (BassFigureEvent
      (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event rhythmic-event bass-figure-event)))
+    (ApplyOutputEvent
+     (types . (event apply-output-event)))
     (BreathingEvent
      (types . (event breathing-event)))
     (ContextChange

@@ -401,6 +401,8 @@ every key is a symbol or a string."
     ;; Clusters, parentheses, ambitus lines and drum tables.
     vo:cluster::print vo:cluster::calc-cross-staff vo:cluster-beacon::height
     parentheses-item::print ambitus-line::print alist->hashq-table
+    ;; Grid lines.
+    vo:grid-line-interface::print vo:grid-line-interface::width
     ;; Span bars and system-start delimiters.
     vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
     span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset
