@@ -24,7 +24,8 @@
                  glissando-event bend-after-event
                  mark-event note-grouping-event
                  pedal-event episema-event
-                 arpeggio-event stroke-finger-event harmonic-event)
+                 arpeggio-event stroke-finger-event harmonic-event
+                 footnote-event)
     (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
@@ -91,6 +92,10 @@ unknown class gives the class alone."
 (declare-property-types!
  'music-type?
  `((absolute-octave . ,integer?)
+   (automatically-numbered . ,boolean?)
+   (footnote-text . ,(lambda (x) (or (string? x) (markup? x))))
+   (X-offset . ,number?)
+   (Y-offset . ,number?)
    (alteration . ,number?)
    (alternative-dir . ,integer?)
    (alternative-increment . ,integer?)
@@ -624,6 +629,8 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
      (types . (event staff-span-event)))
     (StringNumberEvent
      (types . (post-event event string-number-event)))
+    (FootnoteEvent
+     (types . (event footnote-event)))
     (MarkEvent
      (types . (event mark-event)))
     (TempoChangeEvent
