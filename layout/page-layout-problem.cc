@@ -708,7 +708,7 @@ interpret_page_markup (Output_def *paper, SCM props, SCM markup)
     return SCM_BOOL_F;
   SCM st = vo_protected_call (Text_interface::interpret_markup_proc,
                               scm_list_3 (paper->self_cell (), props, markup),
-                              "footnote", SCM_BOOL_F);
+                              "", SCM_BOOL_F);
   return unsmob<Stencil> (st) ? st : SCM_BOOL_F;
 }
 
@@ -749,7 +749,7 @@ Page_layout_problem::add_footnotes_to_lines (SCM lines, vsize counter,
   if (!grobs.empty ())
     props = vo_protected_call (
       Book_scm::vora_ref ("layout-extract-page-properties"),
-      scm_list_1 (paper->self_cell ()), "footnote", SCM_EOL);
+      scm_list_1 (paper->self_cell ()), "", SCM_EOL);
 
   std::vector<SCM> marks;
   std::vector<Stencil> mark_stencils;
@@ -761,19 +761,23 @@ Page_layout_problem::add_footnotes_to_lines (SCM lines, vsize counter,
         {
           SCM assertion = get_property (grobs[i], "numbering-assertion-function");
           if (scm_is_true (scm_procedure_p (assertion)))
-            vo_protected_call (assertion, scm_list_1 (n), "footnote",
+            vo_protected_call (assertion, scm_list_1 (n), "",
                                SCM_UNSPECIFIED);
         }
+      // A raising function was reported where it raised.
+      SCM const raised = scm_cons (SCM_EOL, SCM_EOL);
       SCM markup = scm_is_true (scm_procedure_p (numbering))
-                     ? vo_protected_call (numbering, scm_list_1 (n), "footnote",
-                                          SCM_EOL)
+                     ? vo_protected_call (numbering, scm_list_1 (n), "", raised)
                      : SCM_EOL;
-      SCM st = interpret_page_markup (paper, props, markup);
+      SCM st = scm_is_eq (markup, raised)
+                 ? SCM_BOOL_F
+                 : interpret_page_markup (paper, props, markup);
       Stencil s;
       if (scm_is_false (st))
         {
-          programming_error ("Your numbering function needs to return a"
-                             " stencil.");
+          if (!scm_is_eq (markup, raised))
+            programming_error ("Your numbering function needs to return a"
+                               " stencil.");
           markup = SCM_EOL;
           s = Stencil (Box (Interval (0, 0), Interval (0, 0)), SCM_EOL);
         }

@@ -21,12 +21,17 @@ Balloon_interface::internal_balloon_print (Grob *me, Box box, Offset offset)
   if (scm_is_eq (get_property (me, "annotation-balloon"), SCM_BOOL_T))
     result = Lookup::frame (box, 0.1, 0.05);
 
-  SCM const chain = Font_interface::text_font_alist_chain (me);
-  SCM const st = Text_interface::interpret_markup (
-    me->layout ()->self_cell (), chain, get_property (me, "text"));
+  // A footnote whose numbering failed has no mark (already reported).
   Stencil text;
-  if (Stencil *s = unsmob<Stencil> (st))
-    text = *s;
+  SCM const markup = get_property (me, "text");
+  if (Text_interface::is_markup (markup))
+    {
+      SCM const chain = Font_interface::text_font_alist_chain (me);
+      SCM const st = Text_interface::interpret_markup (
+        me->layout ()->self_cell (), chain, markup);
+      if (Stencil *s = unsmob<Stencil> (st))
+        text = *s;
+    }
 
   Offset anchor;
   for (Axis a : {X, Y})
