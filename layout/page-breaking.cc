@@ -71,6 +71,25 @@ Break_position::operator<= (Break_position const &other) const
              && score_break_ <= other.score_break_);
 }
 
+// Drawn when a page first has footnotes: a score without them draws no
+// separator.
+double
+Page_breaking::footnote_separator_stencil_height () const
+{
+  if (!separator_height_known_)
+    {
+      separator_height_known_ = true;
+      if (Output_def *paper = book_ ? book_->paper_ : nullptr)
+        {
+          Stencil const sep
+            = Page_layout_problem::get_footnote_separator_stencil (paper);
+          footnote_separator_stencil_height_
+            = sep.is_empty (Y) ? 0.0 : sep.extent (Y).length ();
+        }
+    }
+  return footnote_separator_stencil_height_;
+}
+
 Page_breaking::Page_breaking (Paper_book *pb, Break_predicate is_break,
                               Prob_break_predicate prob_is_break)
   : book_ (pb)
@@ -87,13 +106,6 @@ Page_breaking::Page_breaking (Paper_book *pb, Break_predicate is_break,
   min_systems_per_page_ = count_or_zero (var ("min-systems-per-page"));
   orphan_penalty_ = 100000;
   read_int32 (var ("orphan-penalty"), &orphan_penalty_);
-  if (paper)
-    {
-      Stencil const sep
-        = Page_layout_problem::get_footnote_separator_stencil (paper);
-      footnote_separator_stencil_height_
-        = sep.is_empty (Y) ? 0.0 : sep.extent (Y).length ();
-    }
   footnote_padding_ = real_or (var ("footnote-padding"), 0);
   in_note_padding_ = real_or (var ("in-note-padding"), 0);
   footnote_footer_padding_ = real_or (var ("footnote-footer-padding"), 0);
