@@ -993,7 +993,20 @@ Page_breaking::draw_page (SCM systems, SCM configuration, int64_t page_number,
     {
       SCM line = scm_car (s);
       if (System *sys = dynamic_cast<System *> (unsmob<Grob> (line)))
-        line = sys->get_paper_system ();
+        {
+          line = sys->get_paper_system ();
+          // In-notes are drawn beside their line by the page.
+          Stencil *in_note = unsmob<Stencil> (get_property (sys, "in-note-stencil"));
+          if (Prob *ps = unsmob<Prob> (line))
+            if (in_note && !in_note->is_empty ())
+              {
+                set_property (ps, "in-note-stencil", in_note->smobbed_copy ());
+                set_property (ps, "in-note-direction",
+                              get_property (sys, "in-note-direction"));
+                set_property (ps, "in-note-padding",
+                              get_property (sys, "in-note-padding"));
+              }
+        }
       lines = scm_cons (line, lines);
     }
   lines = scm_reverse_x (lines, SCM_EOL);
