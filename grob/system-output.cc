@@ -24,6 +24,7 @@
 #include "warn.hh"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -231,17 +232,31 @@ System::internal_get_note_heights_in_range (vsize start, vsize end, bool foot)
   Output_def *layout = pscore_ ? pscore_->layout () : this->layout ();
   if (!layout || !vo_is_procedure (extract))
     return out;
+  SCM props = SCM_UNDEFINED;
   for (Grob *g : grobs)
     {
-      SCM text = get_property (g, "footnote-text");
-      if (!Text_interface::is_markup (text))
-        continue;
-      SCM props = call_user_procedure (this, extract,
-                                       scm_list_1 (layout->self_cell ()));
-      SCM st = call_user_procedure (this, Text_interface::interpret_markup_proc,
-                                    scm_list_3 (layout->self_cell (), props, text));
-      if (Stencil *s = unsmob<Stencil> (st))
-        out.push_back (s->extent (Y).length ());
+      auto const known = note_heights_.find (g);
+      double h = std::numeric_limits<double>::quiet_NaN ();
+      if (known != note_heights_.end ())
+        h = known->second;
+      else
+        {
+          SCM text = get_property (g, "footnote-text");
+          if (Text_interface::is_markup (text))
+            {
+              if (SCM_UNBNDP (props))
+                props = call_user_procedure (this, extract,
+                                             scm_list_1 (layout->self_cell ()));
+              SCM st = call_user_procedure (
+                this, Text_interface::interpret_markup_proc,
+                scm_list_3 (layout->self_cell (), props, text));
+              if (Stencil *s = unsmob<Stencil> (st))
+                h = s->extent (Y).length ();
+            }
+          note_heights_.emplace (g, h);
+        }
+      if (!std::isnan (h))
+        out.push_back (h);
     }
   return out;
 }

@@ -3,6 +3,7 @@
 
 #include "spanner.hh"
 
+#include <unordered_map>
 #include <vector>
 
 class Grob_array;
@@ -91,6 +92,9 @@ private:
   // system is killed.
   SCM all_elements_scm_ = SCM_EOL;
   Paper_score *pscore_ = nullptr;
+  // The interpreted height of each footnote text, NaN for a text that
+  // draws nothing: the line breaker asks for every candidate line.
+  std::unordered_map<Grob const *, double> note_heights_;
 };
 
 System *get_root_system (Grob *g);

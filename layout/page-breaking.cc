@@ -71,6 +71,25 @@ Break_position::operator<= (Break_position const &other) const
              && score_break_ <= other.score_break_);
 }
 
+// Drawn when a page first has footnotes: a score without them draws no
+// separator.
+double
+Page_breaking::footnote_separator_stencil_height () const
+{
+  if (!separator_height_known_)
+    {
+      separator_height_known_ = true;
+      if (Output_def *paper = book_ ? book_->paper_ : nullptr)
+        {
+          Stencil const sep
+            = Page_layout_problem::get_footnote_separator_stencil (paper);
+          footnote_separator_stencil_height_
+            = sep.is_empty (Y) ? 0.0 : sep.extent (Y).length ();
+        }
+    }
+  return footnote_separator_stencil_height_;
+}
+
 Page_breaking::Page_breaking (Paper_book *pb, Break_predicate is_break,
                               Prob_break_predicate prob_is_break)
   : book_ (pb)
@@ -87,13 +106,6 @@ Page_breaking::Page_breaking (Paper_book *pb, Break_predicate is_break,
   min_systems_per_page_ = count_or_zero (var ("min-systems-per-page"));
   orphan_penalty_ = 100000;
   read_int32 (var ("orphan-penalty"), &orphan_penalty_);
-  if (paper)
-    {
-      Stencil const sep
-        = Page_layout_problem::get_footnote_separator_stencil (paper);
-      footnote_separator_stencil_height_
-        = sep.is_empty (Y) ? 0.0 : sep.extent (Y).length ();
-    }
   footnote_padding_ = real_or (var ("footnote-padding"), 0);
   in_note_padding_ = real_or (var ("in-note-padding"), 0);
   footnote_footer_padding_ = real_or (var ("footnote-footer-padding"), 0);
@@ -981,7 +993,20 @@ Page_breaking::draw_page (SCM systems, SCM configuration, int64_t page_number,
     {
       SCM line = scm_car (s);
       if (System *sys = dynamic_cast<System *> (unsmob<Grob> (line)))
-        line = sys->get_paper_system ();
+        {
+          line = sys->get_paper_system ();
+          // In-notes are drawn beside their line by the page.
+          Stencil *in_note = unsmob<Stencil> (get_property (sys, "in-note-stencil"));
+          if (Prob *ps = unsmob<Prob> (line))
+            if (in_note && !in_note->is_empty ())
+              {
+                set_property (ps, "in-note-stencil", in_note->smobbed_copy ());
+                set_property (ps, "in-note-direction",
+                              get_property (sys, "in-note-direction"));
+                set_property (ps, "in-note-padding",
+                              get_property (sys, "in-note-padding"));
+              }
+        }
       lines = scm_cons (line, lines);
     }
   lines = scm_reverse_x (lines, SCM_EOL);

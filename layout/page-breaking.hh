@@ -69,10 +69,7 @@ public:
   int max_systems_per_page () const;
   int min_systems_per_page () const;
   vsize system_count () const { return system_count_; }
-  double footnote_separator_stencil_height () const
-  {
-    return footnote_separator_stencil_height_;
-  }
+  double footnote_separator_stencil_height () const;
   double footnote_padding () const { return footnote_padding_; }
   double in_note_padding () const { return in_note_padding_; }
   double footnote_number_raise () const { return footnote_number_raise_; }
@@ -200,7 +197,8 @@ private:
   int max_systems_per_page_;
   int min_systems_per_page_;
   vsize system_count_ = 0;
-  double footnote_separator_stencil_height_ = 0;
+  mutable double footnote_separator_stencil_height_ = 0;
+  mutable bool separator_height_known_ = false;
   double footnote_padding_ = 0;
   double in_note_padding_ = 0;
   double footnote_number_raise_ = 0;

@@ -661,8 +661,7 @@ Page_layout_problem::distribute_loose_lines (
                            Y);
 }
 
-// The footnote-free path: lines get empty footnote stencils, and no
-// number marks are made.
+// Footnotes: numbering, marks and the stacks of each line.
 
 std::vector<Grob *>
 Page_layout_problem::get_footnote_grobs (SCM lines)
@@ -699,8 +698,35 @@ Page_layout_problem::get_footnote_count (SCM lines)
   return get_footnote_grobs (lines).size ();
 }
 
+namespace
+{
+// MARKUP interpreted for the page; #f when that gives no stencil.
+SCM
+interpret_page_markup (Output_def *paper, SCM props, SCM markup)
+{
+  if (!Text_interface::is_markup (markup))
+    return SCM_BOOL_F;
+  SCM st = vo_protected_call (Text_interface::interpret_markup_proc,
+                              scm_list_3 (paper->self_cell (), props, markup),
+                              "", SCM_BOOL_F);
+  return unsmob<Stencil> (st) ? st : SCM_BOOL_F;
+}
+
+// A copy of MARK raised to stand RAISE above TEXT's top, at its left.
 void
-Page_layout_problem::add_footnotes_to_lines (SCM lines, vsize, Paper_book *pb)
+attach_mark (Stencil *text, Stencil const &mark, double raise)
+{
+  Stencil m = mark;
+  double const text_top = text->extent (Y).is_empty () ? 0 : text->extent (Y)[UP];
+  double const mark_top = m.extent (Y).is_empty () ? 0 : m.extent (Y)[UP];
+  m.translate_axis (text_top + raise - mark_top, Y);
+  text->add_at_edge (X, LEFT, m, 0);
+}
+} // namespace
+
+void
+Page_layout_problem::add_footnotes_to_lines (SCM lines, vsize counter,
+                                             Paper_book *pb)
 {
   if (!pb || !pb->paper_)
     {
@@ -708,6 +734,72 @@ Page_layout_problem::add_footnotes_to_lines (SCM lines, vsize, Paper_book *pb)
                          " block.");
       return;
     }
+  Output_def *paper = pb->paper_;
+  Output_def *top = pb->top_paper ();
+  SCM const table_sym = scm_from_utf8_symbol ("number-footnote-table");
+  SCM table = top->c_variable ("number-footnote-table");
+  if (!scm_is_pair (table))
+    table = SCM_EOL;
+
+  std::vector<Grob *> const grobs = get_footnote_grobs (lines);
+  SCM numbering = paper->c_variable ("footnote-numbering-function");
+  double const padding = real_or (paper->c_variable ("footnote-padding"), 0);
+  double const raise = real_or (paper->c_variable ("footnote-number-raise"), 0);
+  SCM props = SCM_EOL;
+  if (!grobs.empty ())
+    props = vo_protected_call (
+      Book_scm::vora_ref ("layout-extract-page-properties"),
+      scm_list_1 (paper->self_cell ()), "", SCM_EOL);
+
+  std::vector<SCM> marks;
+  std::vector<Stencil> mark_stencils;
+  double max_right = -infinity_d;
+  for (vsize i = 0; i < grobs.size (); i++)
+    {
+      SCM n = scm_from_size_t (counter + i);
+      if (grobs[i])
+        {
+          SCM assertion = get_property (grobs[i], "numbering-assertion-function");
+          if (scm_is_true (scm_procedure_p (assertion)))
+            vo_protected_call (assertion, scm_list_1 (n), "",
+                               SCM_UNSPECIFIED);
+        }
+      // A raising function was reported where it raised.
+      SCM const raised = scm_cons (SCM_EOL, SCM_EOL);
+      SCM markup = scm_is_true (scm_procedure_p (numbering))
+                     ? vo_protected_call (numbering, scm_list_1 (n), "", raised)
+                     : SCM_EOL;
+      SCM st = scm_is_eq (markup, raised)
+                 ? SCM_BOOL_F
+                 : interpret_page_markup (paper, props, markup);
+      Stencil s;
+      if (scm_is_false (st))
+        {
+          if (!scm_is_eq (markup, raised))
+            programming_error ("Your numbering function needs to return a"
+                               " stencil.");
+          markup = SCM_EOL;
+          s = Stencil (Box (Interval (0, 0), Interval (0, 0)), SCM_EOL);
+        }
+      else
+        s = *unsmob<Stencil> (st);
+      marks.push_back (markup);
+      mark_stencils.push_back (s);
+      if (!s.extent (X).is_empty ())
+        max_right = std::max (max_right, s.extent (X)[RIGHT]);
+    }
+  for (Stencil &s : mark_stencils)
+    if (!s.extent (X).is_empty ())
+      s.translate_axis (max_right - s.extent (X)[RIGHT], X);
+
+  vsize next = 0;
+  auto take = [&] (SCM *markup) -> Stencil const * {
+    if (next >= marks.size ())
+      return nullptr;
+    *markup = marks[next];
+    return &mark_stencils[next++];
+  };
+
   for (SCM s = lines; scm_is_pair (s); s = scm_cdr (s))
     {
       SCM line = scm_car (s);
@@ -719,12 +811,81 @@ Page_layout_problem::add_footnotes_to_lines (SCM lines, vsize, Paper_book *pb)
                                  " System");
               continue;
             }
-          set_property (g, "in-note-stencil", Stencil ().smobbed_copy ());
-          set_property (g, "footnote-stencil", Stencil ().smobbed_copy ());
+          Stencil page;
+          Stencil in_note;
+          for (Grob *f : extract_grob_array (g, "footnotes-after-line-breaking"))
+            {
+              Spanner *orig = dynamic_cast<Spanner *> (f->original ());
+              std::vector<Spanner *> pieces;
+              if (orig && orig->is_broken ())
+                pieces = orig->broken_intos ();
+              SCM markup = pieces.empty ()
+                             ? get_property (f, "footnote-text")
+                             : get_property (pieces[0], "footnote-text");
+              SCM st = interpret_page_markup (paper, props, markup);
+              Stencil text = scm_is_false (st) ? Stencil () : *unsmob<Stencil> (st);
+              bool numbered = scm_is_eq (get_property (f, "automatically-numbered"),
+                                         SCM_BOOL_T);
+              for (Spanner *p : pieces)
+                numbered = numbered
+                           || scm_is_eq (get_property (p, "automatically-numbered"),
+                                         SCM_BOOL_T);
+              SCM mark = SCM_EOL;
+              Stencil const *ms = numbered ? take (&mark) : nullptr;
+              if (ms)
+                {
+                  set_property (f, "text", mark);
+                  for (Spanner *p : pieces)
+                    set_property (p, "text", mark);
+                  attach_mark (&text, *ms, raise);
+                }
+              if (!text.is_empty ())
+                {
+                  Stencil *dest = scm_is_eq (get_property (f, "footnote"), SCM_BOOL_T)
+                                    ? &page
+                                    : &in_note;
+                  dest->add_at_edge (Y, DOWN, text, padding);
+                }
+            }
+          set_property (g, "in-note-stencil", in_note.smobbed_copy ());
+          set_property (g, "footnote-stencil", page.smobbed_copy ());
         }
       else if (Prob *p = unsmob<Prob> (line))
-        set_property (p, "footnote-stencil", Stencil ().smobbed_copy ());
+        {
+          Stencil page;
+          for (SCM e = get_property (p, "footnotes"); scm_is_pair (e);
+               e = scm_cdr (e))
+            {
+              SCM entry = scm_car (e);
+              if (!scm_is_pair (entry) || !scm_is_pair (scm_cdr (entry))
+                  || !scm_is_pair (scm_cddr (entry)))
+                continue;
+              Stencil *given = unsmob<Stencil> (scm_caddr (entry));
+              if (!given)
+                continue;
+              Stencil text = *given;
+              SCM annotation = Stencil ().smobbed_copy ();
+              if (scm_is_eq (scm_cadr (entry), SCM_BOOL_T))
+                {
+                  SCM mark = SCM_EOL;
+                  annotation = SCM_EOL;
+                  if (Stencil const *ms = take (&mark))
+                    {
+                      attach_mark (&text, *ms, raise);
+                      SCM st = interpret_page_markup (paper, props, mark);
+                      annotation = scm_is_false (st) ? SCM_EOL : st;
+                    }
+                }
+              table = scm_acons (scm_car (entry), annotation, table);
+              if (!text.is_empty ())
+                page.add_at_edge (Y, DOWN, text, padding);
+            }
+          set_property (p, "footnote-stencil", page.smobbed_copy ());
+        }
     }
+  // Only title entries extend the table.
+  if (!scm_is_eq (table, top->c_variable ("number-footnote-table")))
+    top->set_variable (table_sym, table);
 }
 
 SCM

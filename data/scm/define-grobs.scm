@@ -106,6 +106,14 @@ chose, in half staff spaces."
                         ((p 'vo:make-unpure-pure-container)
                          (p 'vo:accidental-interface::height))))))))
 
+(define (footnote-cause-property key)
+  "A callback reading @var{key} of the footnote event that made the grob."
+  (lambda (grob)
+    (let ((cause (vo:grob-property grob 'cause)))
+      (if (vo:stream-event? cause)
+          (vo:event-property cause key)
+          '()))))
+
 (define (drawn-height p)
   "The height of an object's stencil, also before line breaking: its
 drawing does not depend on the breaking; @var{p} finds the native
@@ -1260,6 +1268,40 @@ nothing."
             (style . default)
             (glyph-name . ,note-head::calc-glyph-name)
             (duration-log . ,rhythmic-head::calc-duration-log)))
+          ;; Footnotes: the mark is set when the page is made, so nothing
+          ;; reads the stencil before then.
+          (FootnoteItem
+           ((annotation-balloon . #f)
+            (annotation-line . #t)
+            (automatically-numbered . ,(footnote-cause-property
+                                        'automatically-numbered))
+            (break-visibility . #(#t #t #f))
+            (extra-spacing-width . (+inf.0 . -inf.0))
+            (footnote . #t)
+            (footnote-text . ,(footnote-cause-property 'footnote-text))
+            (stencil . ,(p 'vo:balloon-interface::print))
+            (text . ,(footnote-cause-property 'text))
+            (X-extent . (0 . 0))
+            (X-offset . ,(footnote-cause-property 'X-offset))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:grob::stencil-height) '(0 . 0)))
+            (Y-offset . ,(footnote-cause-property 'Y-offset))))
+          (FootnoteSpanner
+           ((annotation-balloon . #f)
+            (annotation-line . #t)
+            (automatically-numbered . ,(footnote-cause-property
+                                        'automatically-numbered))
+            (footnote . #t)
+            (footnote-text . ,(footnote-cause-property 'footnote-text))
+            (spanner-placement . -1)
+            (stencil . ,(p 'vo:balloon-interface::print-spanner))
+            (text . ,(footnote-cause-property 'text))
+            (X-extent . (0 . 0))
+            (X-offset . ,(footnote-cause-property 'X-offset))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:grob::stencil-height)
+                          (p 'vo:balloon-interface::pure-height)))
+            (Y-offset . ,(footnote-cause-property 'Y-offset))))
           (ParenthesesItem
            ((padding . 0.2)
             (stencil . ,parentheses-item::print)
@@ -2187,6 +2229,11 @@ once."
      (NoteHead Item grob-interface item-interface rhythmic-head-interface
                note-head-interface ledgered-interface
                staff-symbol-referencer-interface font-interface)
+     (FootnoteItem Item grob-interface item-interface footnote-interface
+                   balloon-interface text-interface font-interface)
+     (FootnoteSpanner Spanner grob-interface spanner-interface
+                      footnote-interface balloon-interface text-interface
+                      font-interface)
      (ParenthesesItem Item parentheses-interface font-interface)
      (NoteSpacing Item grob-interface item-interface spacing-interface
                   note-spacing-interface)

@@ -426,6 +426,16 @@ them; each row is a list of (where field size bold), where is -1 (left),
 (define score-title-rows
   '(((-1 piece 0 #f) (1 opus 0 #f))))
 
+(define footnote-separator-rule
+  (make-markup-command
+   (lambda (layout props)
+     "A rule a quarter of the line width long above the footnotes."
+     (let ((width (and (vo:output-def? layout)
+                       (vo:output-def-lookup layout 'line-width 0))))
+       (vo:round-filled-box (cons 0 (/ (if (real? width) width 0) 4))
+                            '(0 . 0.1) 0)))
+   '() #f))
+
 (define (book-title-stencil paper scopes)
   "The book's title block from the header modules @var{scopes}: the
 dedication, the title, the subtitles centred, the poet and composer, the

@@ -25,7 +25,7 @@
                  mark-event note-grouping-event
                  pedal-event episema-event
                  arpeggio-event stroke-finger-event harmonic-event
-                 apply-output-event)
+                 apply-output-event footnote-event)
     (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
@@ -92,6 +92,10 @@ unknown class gives the class alone."
 (declare-property-types!
  'music-type?
  `((absolute-octave . ,integer?)
+   (automatically-numbered . ,boolean?)
+   (footnote-text . ,(lambda (x) (or (string? x) (markup? x))))
+   (X-offset . ,number?)
+   (Y-offset . ,number?)
    (alteration . ,number?)
    (alternative-dir . ,integer?)
    (alternative-increment . ,integer?)
@@ -630,6 +634,8 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
      (types . (event staff-span-event)))
     (StringNumberEvent
      (types . (post-event event string-number-event)))
+    (FootnoteEvent
+     (types . (event footnote-event)))
     (MarkEvent
      (types . (event mark-event)))
     (TempoChangeEvent

@@ -156,8 +156,23 @@ without the top and bottom margins, the head and the foot."
        (if (vo:stencil? foot) (stencil-height foot) 0))))
 
 (define (line-stencil line)
-  (let ((s (and (vo:prob? line) (vo:prob-property line 'stencil))))
-    (if (vo:stencil? s) s empty-stencil)))
+  "The drawing of @var{line}, with its in-note texts beside it."
+  (let* ((s (and (vo:prob? line) (vo:prob-property line 'stencil)))
+         (s (if (vo:stencil? s) s empty-stencil))
+         (notes (and (vo:prob? line) (vo:prob-property line 'in-note-stencil))))
+    (if (and (vo:stencil? notes) (not (vo:stencil-empty? notes)))
+        (let* ((dir (vo:prob-property line 'in-note-direction))
+               (pad (vo:prob-property line 'in-note-padding))
+               (y (vo:stencil-extent s 1))
+               (n (vo:stencil-extent notes 1))
+               (pad (if (real? pad) pad 0))
+               (at (if (eqv? dir 1)
+                       (- (+ (cdr y) pad) (car n))
+                       (- (car y) pad (cdr n)))))
+          (vo:stencil-add s (vo:stencil-translate
+                             notes (cons (- (car (vo:stencil-extent notes 0)))
+                                         at))))
+        s)))
 
 (define (page-stencil page)
   "Draws @var{page}: its head below the top margin, its foot above the

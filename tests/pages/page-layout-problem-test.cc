@@ -1,7 +1,9 @@
 #include "pages-fixture.hh"
 
 #include "align-interface.hh"
+#include "item.hh"
 #include "page-layout-problem.hh"
+#include "pointer-group-interface.hh"
 #include "scheme-test.hh"
 #include "warn.hh"
 
@@ -332,3 +334,141 @@ TEST_F (Layout_problem, system_without_spaceable_line)
   EXPECT_EQ (staves (s)[0]->relative_coordinate (s, Y), -1);
 }
 } // namespace
+
+namespace
+{
+// A footnote grob of SYS with TEXT (a markup text), its numbering and
+// whether it belongs to the footer.
+Grob *
+add_footnote (System *sys, std::string const &text, bool numbered,
+              bool footer = true)
+{
+  Grob *f = new Item (scm ("(assq-ref all-grob-descriptions 'PaperColumn)"));
+  sys->typeset_grob (f);
+  set_property (f, "footnote-text", eval_string (text));
+  set_property (f, "automatically-numbered", scm_from_bool (numbered));
+  set_property (f, "footnote", scm_from_bool (footer));
+  Pointer_group_interface::add_grob (
+    sys, scm_from_utf8_symbol ("footnotes-after-line-breaking"), f);
+  return f;
+}
+
+std::pair<double, double>
+ends (Interval const &i)
+{
+  return {i[DOWN], i[UP]};
+}
+
+Interval
+extent_of (SCM st, Axis a)
+{
+  Stencil *s = unsmob<Stencil> (st);
+  return s ? s->extent (a) : Interval ();
+}
+} // namespace
+
+// Boxes stand for texts: (fn-box X0 X1 Y0 Y1); mark n is n + 1 wide and
+// one high.
+TEST_F (Layout_problem, footnote_numbering_and_stacking)
+{
+  eval_string ("(define-markup-command (fn-box layout props x0 x1 y0 y1)"
+               " (number? number? number? number?)"
+               " (vo:make-stencil \"\" (cons x0 x1) (cons y0 y1)))");
+  Paper_book *pb = book ("(footnote-padding . 0.5)"
+                         " (footnote-number-raise . 0.5)"
+                         " (footnote-footer-padding . 3)");
+  Output_def *paper = pb->paper_;
+  paper->set_variable (scm_from_utf8_symbol ("footnote-numbering-function"),
+                       eval_string ("(lambda (n) (list fn-box-markup 0 (+ n 1) 0 1))"));
+  std::string const text = "(list fn-box-markup 0 10 0 2)";
+
+  {
+    // The second is unnumbered: marks 1 and 2 go to the first and third.
+    System *s = system ({{-1, 1}});
+    Grob *a = add_footnote (s, text, true);
+    Grob *b = add_footnote (s, text, false);
+    Grob *c = add_footnote (s, text, true);
+    Page_layout_problem::add_footnotes_to_lines (scm_list_1 (s->self_cell ()),
+                                                 1, pb);
+    EXPECT_EQ (written (get_property (a, "text")), written (eval_string (
+                 "(list fn-box-markup 0 2 0 1)")));
+    EXPECT_EQ (written (get_property (b, "text")), "()");
+    EXPECT_EQ (written (get_property (c, "text")), written (eval_string (
+                 "(list fn-box-markup 0 3 0 1)")));
+    // Raised 0.5 over the texts' top 2, stacked 0.5 apart; the widest
+    // mark used (3 wide) hangs furthest left of the texts.
+    Interval const y = extent_of (get_property (s, "footnote-stencil"), Y);
+    EXPECT_DOUBLE_EQ (y[UP], 2.5);
+    EXPECT_DOUBLE_EQ (y[DOWN], 2.5 - (2.5 + 0.5 + 2 + 0.5 + 2.5));
+    EXPECT_DOUBLE_EQ (extent_of (get_property (s, "footnote-stencil"), X)[LEFT],
+                      -3);
+    EXPECT_TRUE (extent_of (get_property (s, "in-note-stencil"), Y).is_empty ());
+  }
+  {
+    // An in-note stays out of the footer.
+    System *s = system ({{-1, 1}});
+    add_footnote (s, text, false, false);
+    Page_layout_problem::add_footnotes_to_lines (scm_list_1 (s->self_cell ()),
+                                                 0, pb);
+    EXPECT_TRUE (unsmob<Stencil> (get_property (s, "footnote-stencil"))->is_empty ());
+    EXPECT_EQ (ends (extent_of (get_property (s, "in-note-stencil"), Y)), ends (Interval (0, 2)));
+  }
+  {
+    // Two systems' blocks above a footer 0 to 1: the second lowest, 3
+    // above it, the first 0.5 over that, the separator 0.5 higher.
+    System *s1 = system ({{-1, 1}});
+    System *s2 = system ({{-1, 1}});
+    add_footnote (s1, "(list fn-box-markup 0 10 0 2)", false);
+    add_footnote (s2, "(list fn-box-markup 0 10 0 1)", false);
+    SCM lines = scm_list_2 (s1->self_cell (), s2->self_cell ());
+    Page_layout_problem::add_footnotes_to_lines (lines, 0, pb);
+    Stencil foot (Box (Interval (0, 1), Interval (0, 1)), scm ("'(x)"));
+    SCM notes = Page_layout_problem::get_footnotes_from_lines (lines);
+    EXPECT_EQ (ends (Page_layout_problem::add_footnotes_to_footer (notes, foot, pb)
+                 .extent (Y)), ends (Interval (0, 7.5)));
+    paper->set_variable (scm_from_utf8_symbol ("footnote-separator-markup"),
+                         eval_string ("(list fn-box-markup 0 2 0 0.1)"));
+    EXPECT_EQ (ends (Page_layout_problem::add_footnotes_to_footer (notes, foot, pb)
+                 .extent (Y)), ends (Interval (0, 8.1)));
+    paper->set_variable (scm_from_utf8_symbol ("footnote-separator-markup"),
+                         SCM_EOL);
+  }
+  {
+    // Title entries: the numbered one takes the mark and enters the table
+    // with its stencil, the other with an empty one.
+    SCM t = title (0, 1);
+    SCM k1 = scm_make_symbol (scm_from_utf8_string ("k"));
+    SCM k2 = scm_make_symbol (scm_from_utf8_string ("k"));
+    Stencil body (Box (Interval (0, 10), Interval (0, 2)), scm ("'(t)"));
+    set_property (unsmob<Prob> (t), "footnotes",
+                  scm_list_2 (scm_list_3 (k1, SCM_BOOL_T, body.smobbed_copy ()),
+                              scm_list_3 (k2, SCM_BOOL_F, body.smobbed_copy ())));
+    Page_layout_problem::add_footnotes_to_lines (scm_list_1 (t), 4, pb);
+    SCM table = paper->c_variable ("number-footnote-table");
+    ASSERT_EQ (scm_to_int (scm_length (table)), 2);
+    EXPECT_TRUE (scm_is_eq (scm_caar (table), k2));
+    EXPECT_TRUE (unsmob<Stencil> (scm_cdar (table))->is_empty ());
+    EXPECT_TRUE (scm_is_eq (scm_caadr (table), k1));
+    EXPECT_EQ (ends (extent_of (scm_cdadr (table), X)), ends (Interval (0, 5)));
+    Interval const y
+      = extent_of (get_property (unsmob<Prob> (t), "footnote-stencil"), Y);
+    EXPECT_DOUBLE_EQ (y[UP], 2.5);
+    EXPECT_DOUBLE_EQ (y[DOWN], -2.5);
+  }
+  {
+    // A numbering function whose markup is no stencil.
+    paper->set_variable (scm_from_utf8_symbol ("footnote-numbering-function"),
+                         eval_string ("(lambda (n) 5)"));
+    System *s = system ({{-1, 1}});
+    Grob *a = add_footnote (s, text, true);
+    set_property (a, "text", scm_from_int (1));
+    Log_capture capture;
+    Page_layout_problem::add_footnotes_to_lines (scm_list_1 (s->self_cell ()),
+                                                 0, pb);
+    EXPECT_EQ (capture.text (), "programming error: Your numbering function"
+                                " needs to return a stencil.\n"
+                                "continuing, cross fingers\n");
+    EXPECT_EQ (written (get_property (a, "text")), "()");
+    EXPECT_EQ (ends (extent_of (get_property (s, "footnote-stencil"), Y)), ends (Interval (0, 2.5)));
+  }
+}
