@@ -391,8 +391,13 @@ Paper_book::pages ()
             vo_scm_write_string (breaker).c_str ()));
       breaker = Book_scm::vora_ref ("vo:optimal-breaking");
     }
+  // The library's own breaker is no code of the score's: a limit met while
+  // it runs is located at the score, not at the paper block.
   Origin_diagnostics const where (&paper_->origin ());
-  SCM pages = call_user_procedure_1 (&where, breaker, self_cell ());
+  bool const own
+    = scm_is_eq (breaker, Book_scm::vora_ref ("vo:optimal-breaking"));
+  SCM pages
+    = call_user_procedure_1 (own ? nullptr : &where, breaker, self_cell ());
   if (scm_ilength (pages) < 0)
     {
       paper_->origin ().non_fatal_error (_ ("page breaking gave no list of pages"));
