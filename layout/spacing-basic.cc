@@ -17,7 +17,8 @@ Spacing_spanner::standard_breakable_column_spacing (
     {
       Moment const mlen
         = robust_scm2moment (get_property (l, "measure-length"), Moment (1));
-      SCM const inc_scm = get_property (me, "spacing-increment");
+      SCM const inc_scm
+        = me ? get_property (me, "spacing-increment") : SCM_UNDEFINED;
       double const inc = scm_is_real (inc_scm) ? scm_to_double (inc_scm) : 1.0;
       double const space
         = inc * static_cast<double> (mlen.main_part_ / options->common_shortest_)

@@ -1,8 +1,9 @@
 // Columns that float between their neighbours instead of taking part in
-// the chain of springs.
+// the chain of springs, and their placement once a line is broken.
 
 #include "spacing-spanner.hh"
 
+#include "column-x-positions.hh"
 #include "grob-array.hh"
 #include "item.hh"
 #include "moment.hh"
@@ -13,7 +14,9 @@
 #include "spacing-interface.hh"
 #include "spacing-options.hh"
 #include "staff-spacing.hh"
+#include "system.hh"
 
+#include <algorithm>
 #include <climits>
 
 void
@@ -217,4 +220,197 @@ Spacing_spanner::set_distances_for_loose_col (Grob *me, Grob *c,
   rod.distance_ = dists[LEFT] + dists[RIGHT];
   rod.item_drul_ = next_door;
   rod.add_to_cols ();
+}
+
+namespace
+{
+Paper_column *
+column_of (SCM cell)
+{
+  return unsmob<Paper_column> (cell);
+}
+
+// The space that the pair L, R of a clique asks for, ideal and tight.
+void
+clique_pair_space (Paper_column *l, Paper_column *r, double *ideal,
+                   double *tight)
+{
+  Grob *s = unsmob<Grob> (get_object (l, "grace-spacing"));
+  if (!s)
+    s = unsmob<Grob> (get_object (l, "spacing"));
+  Spacing_options options;
+  if (s)
+    options.init_from_grob (s);
+  else
+    l->programming_error ("Column without spacing object");
+  Spring spring;
+  if (Paper_column::is_musical (l) && Paper_column::is_musical (r))
+    {
+      spring = Spacing_spanner::note_spacing (s, l, r, &options);
+      if (s && s->internal_has_interface (vo_symbol2scm ("note-spacing-interface")))
+        spring = Note_spacing::get_spacing (s, r, spring,
+                                            options.spacing_increment_);
+    }
+  else
+    spring
+      = Spacing_spanner::standard_breakable_column_spacing (s, l, r, &options);
+  double const w = l->extent (l, X).length ();
+  *ideal = std::max (w, spring.distance ());
+  *tight = std::max (w, spring.min_distance ());
+}
+
+// The right anchor of a clique ending at RIGHT on the line WHICH.
+Item *
+clique_right_anchor (System *which, Paper_column *right, Paper_column *last)
+{
+  Item *bound = which->get_bound (RIGHT);
+  if (!right)
+    {
+      last->programming_error (
+        "Can't attach loose column sensibly.  Attaching to end of system.");
+      return bound;
+    }
+  if (right->get_system ())
+    return right;
+  Item *end_piece = right->find_prebroken_piece (LEFT);
+  if (end_piece && end_piece->get_system () == which)
+    return end_piece;
+  Paper_column *bound_col = bound ? bound->get_column () : nullptr;
+  if (bound_col && bound_col->get_rank () < right->get_rank ())
+    return bound;
+  last->programming_error ("Loose column does not have right side to attach to.");
+  Item *found = nullptr;
+  System *root = dynamic_cast<System *> (which->original ());
+  Grob_array *cols
+    = root ? unsmob<Grob_array> (get_object (root, "columns")) : nullptr;
+  if (cols && bound_col)
+    for (vsize i = last->get_rank () + 1;
+         static_cast<long> (i) < bound_col->get_rank () && i < cols->size ();
+         i++)
+      {
+        Item *c = dynamic_cast<Item *> (cols->grob (i));
+        if (c && c->get_system () == which)
+          found = c;
+      }
+  // Nothing on the line after the clique: its end stands in.
+  return found ? found : bound;
+}
+
+// Where an unplaceable loose column goes: onto the nearest column of its
+// line before it.
+void
+park_loose_column (Paper_column *loose, Column_x_positions const *posns,
+                   System *which)
+{
+  Paper_column *before = nullptr;
+  for (Paper_column *c : posns->cols_)
+    if (c->get_rank () < loose->get_rank ())
+      before = c;
+    else
+      break;
+  if (!before)
+    before = posns->cols_.empty () ? nullptr : posns->cols_.front ();
+  if (!before)
+    return;
+  Grob *common = loose->common_refpoint (before, X);
+  if (!common)
+    common = which;
+  loose->translate_axis (before->relative_coordinate (common, X)
+                           - loose->relative_coordinate (common, X),
+                         X);
+}
+} // namespace
+
+void
+set_loose_columns (System *which, Column_x_positions const *posns)
+{
+  if (posns->loose_cols_.empty ())
+    return;
+  for (Paper_column *c : posns->loose_cols_)
+    c->set_system (which);
+
+  std::vector<Item *> clique;
+  std::vector<double> ideal, tight;
+  for (Paper_column *start : posns->loose_cols_)
+    {
+      clique.clear ();
+      Paper_column *loose = start;
+      Paper_column *right = nullptr;
+      Item *left = nullptr;
+      while (true)
+        {
+          SCM const between = get_object (loose, "between-cols");
+          if (!scm_is_pair (between) || !loose->get_system ())
+            break;
+          Paper_column *lc = column_of (scm_car (between));
+          Paper_column *rc = column_of (scm_cdr (between));
+          // Ranks only grow along a clique: a pair pointing back would
+          // never end.
+          if (!lc || !rc || rc->get_rank () <= loose->get_rank ())
+            break;
+          if (!left)
+            {
+              left = lc;
+              if (!lc->get_system ())
+                if (Item *piece = lc->find_prebroken_piece (RIGHT))
+                  left = piece;
+              clique.push_back (left);
+            }
+          clique.push_back (loose);
+          loose = right = rc;
+        }
+      if (clique.empty ())
+        {
+          start->programming_error (
+            "Can't attach loose column sensibly.  Attaching to end of system.");
+          park_loose_column (start, posns, which);
+          continue;
+        }
+      Item *anchor = clique_right_anchor (
+        which, right, static_cast<Paper_column *> (clique.back ()));
+      if (!anchor)
+        {
+          park_loose_column (start, posns, which);
+          continue;
+        }
+      Grob *common = anchor->common_refpoint (left, X);
+      if (!common)
+        common = which;
+      clique.push_back (anchor);
+
+      vsize const n = clique.size ();
+      ideal.assign (1, 0.0);
+      tight.assign (1, 0.0);
+      for (vsize j = 2; j < n; j++)
+        {
+          Paper_column *l = clique[j - 1]->get_column ();
+          Paper_column *r = clique[j]->get_column ();
+          double i = 0, t = 0;
+          if (l && r)
+            clique_pair_space (l, r, &i, &t);
+          ideal.push_back (i);
+          tight.push_back (t);
+        }
+      double sum_ideal = 0, sum_tight = 0;
+      for (vsize k = 0; k < ideal.size (); k++)
+        {
+          sum_ideal += ideal[k];
+          sum_tight += tight[k];
+        }
+      double const available
+        = anchor->relative_coordinate (common, X)
+          - robust_relative_extent (left, common, X)[RIGHT];
+      double const num = available - 0.15 - sum_tight;
+      double const den = sum_ideal - sum_tight;
+      double factor = den != 0.0 ? num / den : (num < 0 ? 0.0 : 1.0);
+      factor = std::clamp (factor, 0.0, 1.0);
+      for (vsize m = n - 1; --m >= 1;)
+        {
+          double const target
+            = clique[m + 1]->relative_coordinate (common, X)
+              - (tight[m] + factor * (ideal[m] - tight[m]));
+          clique[m]->translate_axis (
+            target - clique[m]->relative_coordinate (common, X), X);
+        }
+    }
 }

@@ -1313,7 +1313,8 @@ nothing."
             (space-to-barline . #t)
             (stem-spacing-correction . 0.5)))
           (PaperColumn
-           ((axes . (0))
+           ((allow-loose-spacing . #t)
+            (axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
             (before-line-breaking . ,(p 'vo:paper-column::before-line-breaking))
             (horizontal-skylines . ,(p 'vo:separation-item::calc-skylines))

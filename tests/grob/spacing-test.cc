@@ -857,3 +857,226 @@ TEST (Spacing_spanner, column_rods)
   EXPECT_NEAR (rod (c[2], c[3]), 1.3, 1e-9);
 }
 
+
+namespace
+{
+// A line of the fixture's columns (from position 0 to 1 of the break
+// indices) with the columns LOOSE taken out of the chain and floating
+// between the pairs given; RIGHT_X moves column R_COL.  Broken into
+// pieces, which places the loose columns; the log.
+struct Loose_line
+{
+  Breaking_fixture &f;
+  std::vector<Column_x_positions> lines;
+  explicit Loose_line (Breaking_fixture &fx, std::vector<vsize> breaks = {0, 1})
+    : f (fx)
+  {
+    f.process ();
+    lines = f.lines_at (breaks);
+  }
+  void make_loose (vsize line, vsize col, vsize l, vsize r)
+  {
+    Column_x_positions &p = lines[line];
+    for (vsize i = 0; i < p.cols_.size (); i++)
+      if (p.cols_[i]->get_rank () == static_cast<int> (col))
+        {
+          p.cols_.erase (p.cols_.begin () + i);
+          p.config_.erase (p.config_.begin () + i);
+          break;
+        }
+    p.loose_cols_.push_back (f.columns[col]);
+    set_object (f.columns[col], "between-cols",
+                scm_cons (f.columns[l]->self_cell (), f.columns[r]->self_cell ()));
+  }
+  void drop (vsize line, vsize col)
+  {
+    Column_x_positions &p = lines[line];
+    for (vsize i = 0; i < p.cols_.size (); i++)
+      if (p.cols_[i]->get_rank () == static_cast<int> (col))
+        {
+          p.cols_.erase (p.cols_.begin () + i);
+          p.config_.erase (p.config_.begin () + i);
+          return;
+        }
+  }
+  void move (vsize line, vsize col, double x)
+  {
+    Column_x_positions &p = lines[line];
+    for (vsize i = 0; i < p.cols_.size (); i++)
+      if (p.cols_[i]->get_rank () == static_cast<int> (col))
+        p.config_[i] = x;
+  }
+  std::string place ()
+  {
+    Log_capture capture;
+    f.root->break_into_pieces (lines);
+    return capture.text ();
+  }
+  double x (Grob *g) const { return g->relative_coordinate (f.root, X); }
+};
+
+// A complaint of the loose-column placement in LOG.
+bool
+loose_fault (std::string const &log)
+{
+  return log.find ("attach") != std::string::npos
+         || log.find ("spacing object") != std::string::npos;
+}
+
+// Spacing options as a spacing grob carries them.
+Item *
+options_grob (Breaking_fixture &f, double increment, double shortest_space)
+{
+  std::ostringstream s;
+  s << "(spacing-increment . " << increment << ") (shortest-duration-space . "
+    << shortest_space << ") (common-shortest-duration . ,(vo:make-moment 1/8))";
+  return f.item (def (s.str ()), nullptr);
+}
+} // namespace
+
+TEST (Loose_columns, placement_by_room)
+{
+  // b m L m b: L an eighth after the first note and an eighth before the
+  // second, whose spacing asks 2 ideally and 1 at the tightest
+  // (increment 1, shortest-duration space 2); or 1 and 1 (space 1).
+  struct Case
+  {
+    char const *name;
+    double room;          // from the first note to the second
+    double space;         // shortest-duration space of the options
+    bool grace;           // the options come from grace-spacing
+    double from_right;    // L's distance left of the second note
+  } const cases[] = {
+    {"ample room: ideal", 6, 2, false, 2},
+    {"between the sums: linear", 0.15 + 1 + 0.5, 2, false, 1.5},
+    {"below the tight sum: tight", 0.5, 2, false, 1},
+    {"zero denominator, room", 6, 1, false, 1},
+    {"zero denominator, no room", 0.5, 1, false, 1},
+    // Grace options (increment 0.5): ideal 1, tight 0.5.
+    {"grace-spacing wins", 6, 2, true, 1},
+  };
+  for (Case const &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      Breaking_fixture f ({true, false, false, false, true});
+      musical (f.columns[1], "0", "1/8");
+      musical (f.columns[2], "1/8", "1/8");
+      musical (f.columns[3], "1/4", "1/8");
+      Loose_line line (f);
+      line.make_loose (0, 2, 1, 3);
+      line.move (0, 3, 2 + c.room);
+      set_object (f.columns[2], "spacing",
+                  options_grob (f, 1, c.space)->self_cell ());
+      if (c.grace)
+        set_object (f.columns[2], "grace-spacing",
+                    options_grob (f, 0.5, 2)->self_cell ());
+      std::string const log = line.place ();
+      EXPECT_FALSE (loose_fault (log)) << log;
+      EXPECT_EQ (f.columns[2]->get_system (), f.line (0));
+      EXPECT_NEAR (line.x (f.columns[3]) - line.x (f.columns[2]), c.from_right,
+                   1e-9);
+    }
+}
+
+TEST (Loose_columns, anchors_and_faults)
+{
+  struct Case
+  {
+    char const *name;
+    std::vector<bool> breakable;
+    std::vector<vsize> breaks;
+    vsize loose, l, r;  // the loose column and its pair
+    int dropped;        // a column left off the line, or -1
+    bool spacing;       // the loose column has a spacing grob
+    bool pair;          // between-cols is a pair
+    char const *message;
+    int anchor;         // the column L ends up left of, by rank; -1: none
+    double from_anchor; // how far left of it
+  } const cases[] = {
+    // Start-of-line piece on the left, end-of-line piece on the right.
+    {"end-of-line piece", {true, false, false, true, false, true}, {0, 1, 2},
+     2, 1, 3, -1, true, true, nullptr, 3, 2},
+    // The right neighbour went to the next line: the system's right bound.
+    {"next line: system's right bound", {true, false, false, true, false, true},
+     {0, 1, 2}, 2, 1, 4, -1, true, true, nullptr, 3, 2},
+    // An eighth at 1/8 to the note two eighths on: 4.
+    {"right side searched", {true, false, false, false, false, true}, {0, 1},
+     2, 1, 3, 3, true, true,
+     "Loose column does not have right side to attach to.", 4, 4},
+    // Default options: increment 1.2.
+    {"no spacing object", {true, false, false, false, true}, {0, 1}, 2, 1, 3,
+     -1, false, true, "Column without spacing object", 3, 2.4},
+    // Nothing places it: it sits on the nearest column before it.
+    {"no pair", {true, false, false, false, true}, {0, 1}, 2, 1, 3, -1, true,
+     false, "Can't attach loose column sensibly.  Attaching to end of system.",
+     1, 0},
+  };
+  for (Case const &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      Breaking_fixture f (c.breakable);
+      for (vsize i = 0; i < c.breakable.size (); i++)
+        if (!c.breakable[i])
+          musical (f.columns[i], std::to_string (i) + "/8", "1/8");
+        else
+          at (f.columns[i], std::to_string (i) + "/8");
+      Loose_line line (f, c.breaks);
+      line.make_loose (0, c.loose, c.l, c.r);
+      if (!c.pair)
+        set_object (f.columns[c.loose], "between-cols", SCM_EOL);
+      if (c.dropped >= 0)
+        line.drop (0, c.dropped);
+      // Ample room everywhere.
+      for (vsize i = 0; i < c.breakable.size (); i++)
+        line.move (0, i, 10.0 * i);
+      if (c.spacing)
+        set_object (f.columns[c.loose], "spacing",
+                    options_grob (f, 1, 2)->self_cell ());
+      std::string const log = line.place ();
+      if (c.message)
+        EXPECT_EQ (count_in (log, c.message), 1) << log;
+      else
+        EXPECT_FALSE (loose_fault (log)) << log;
+      Paper_column *a = f.columns[c.anchor];
+      Grob *anchor = a->get_system () ? static_cast<Grob *> (a)
+                                      : a->find_prebroken_piece (LEFT);
+      ASSERT_TRUE (anchor);
+      EXPECT_NEAR (line.x (anchor) - line.x (f.columns[c.loose]),
+                   c.from_anchor, 1e-9);
+    }
+}
+
+TEST (Loose_columns, clique_through_two_loose_columns)
+{
+  // m L1 L2 m: L1 floats up to L2, L2 up to the second note.  With room
+  // for the ideal spaces of one clique but not of both, L2's own clique
+  // places it last, at the ideal distance; L1 keeps what its clique gave.
+  Breaking_fixture f ({true, false, false, false, false, true});
+  musical (f.columns[1], "0", "1/8");
+  musical (f.columns[2], "1/8", "1/8");
+  musical (f.columns[3], "1/4", "1/8");
+  musical (f.columns[4], "3/8", "1/8");
+  Loose_line line (f);
+  line.make_loose (0, 2, 1, 3);
+  line.make_loose (0, 3, 1, 4);
+  line.move (0, 4, 2 + 3);
+  for (vsize i : {2, 3})
+    set_object (f.columns[i], "spacing", options_grob (f, 1, 2)->self_cell ());
+  std::string const log = line.place ();
+  EXPECT_FALSE (loose_fault (log)) << log;
+  double const right = line.x (f.columns[4]);
+  EXPECT_NEAR (right - line.x (f.columns[3]), 2, 1e-9);
+  // L1's clique: ideal 4, tight 2, room 3 - 0.15 gives factor 0.425; L1
+  // stands 1.425 left of where that clique put L2 (1.425 from the note).
+  EXPECT_NEAR (right - line.x (f.columns[2]), 2 * 1.425, 1e-9);
+}
+
+TEST (Loose_columns, breakable_pair_without_spacing_grob)
+{
+  // Two bar lines a 4/4 bar apart with no spacing grob: increment 1.
+  Breaking_fixture f ({true, true});
+  Spacing_options options;
+  Spring const s = Spacing_spanner::standard_breakable_column_spacing (
+    nullptr, f.columns[0], f.columns[1], &options);
+  EXPECT_NEAR (s.distance (), 1.0 * 8 * 0.8, 1e-9);
+}
