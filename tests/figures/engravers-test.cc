@@ -1,13 +1,12 @@
 // The figured-bass engravers over crafted figures: a Score engraver keeps
 // every figured-bass grob announced, with its step, and writes them at
 // the end with their texts, bounds and grob arrays.
-#include "heads-fixture.hh"
+#include "engraver-recorder.hh"
 
-#include "font-tests.hh"
-#include "log-lines.hh"
+#include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -84,22 +83,7 @@ struct Figure_case
 std::string
 recorded (std::string const &source)
 {
-  start_heads ();
-  std::string const text = std::string (recorder) + source + "\n";
-  int const preamble_lines = static_cast<int> (
-    std::count (text.begin (), text.end () - source.size () - 1, '\n'));
-  Request const r = engrave (text);
-  std::istringstream in (r.log);
-  std::string line, out;
-  while (std::getline (in, line))
-    if (line.rfind ("rec: ", 0) == 0)
-      out += line.substr (5) + "\n";
-    else if (line.find ("warning") != std::string::npos
-             || line.find ("error") != std::string::npos)
-      out += source_located (line, preamble_lines) + "\n";
-  if (r.level)
-    out += "level " + std::to_string (r.level) + "\n";
-  return out;
+  return recorded_log (recorder, source);
 }
 
 void
