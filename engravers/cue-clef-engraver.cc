@@ -19,7 +19,6 @@ class Cue_clef_engraver : public Engraver
   VO_TRANSLATOR_DECLARATIONS (Cue_clef_engraver);
 
 public:
-  void derived_mark () const override;
   void process_music ();
   void acknowledge_bar_line (Grob_info info);
   void stop_translation_timestep ();
@@ -36,8 +35,8 @@ private:
   // Whether this step's clef starts a cue: only that one takes the cue
   // visibility (the end clef is drawn small by its definition).
   bool marked_ = false;
-  // The values of the last change; unset properties read as the empty
-  // list, so a staff without cues never changes.
+  // Scanned members: the values of the last change; unset properties read
+  // as the empty list, so a staff without cues never changes.
   SCM seen_glyph_ = SCM_EOL;
   SCM seen_position_ = SCM_EOL;
   SCM seen_transposition_ = SCM_EOL;
@@ -49,14 +48,6 @@ void
 Cue_clef_engraver::boot ()
 {
   VO_ADD_ACKNOWLEDGER (Cue_clef_engraver, bar_line);
-}
-
-void
-Cue_clef_engraver::derived_mark () const
-{
-  scm_gc_mark (seen_glyph_);
-  scm_gc_mark (seen_position_);
-  scm_gc_mark (seen_transposition_);
 }
 
 void
