@@ -311,9 +311,10 @@ or up."
              (middleCClefPosition . ,middle-c)
              (middleCPosition . ,middle-c))))))
 
-(define (clef-music name)
-  "Music setting the Staff's clef properties for clef @var{name}; void
-music with a warning for an unknown name."
+(define (clef-setting-music name pairs-of)
+  "Music setting the Staff properties that @var{pairs-of} gives for the
+settings of clef @var{name}, then middle C by them; void music with a
+warning for an unknown name."
   (let ((settings (clef-settings name)))
     (if (not settings)
         (let ((location (fluid-ref %location)))
@@ -332,10 +333,14 @@ music with a warning for an unknown name."
                              (make-music 'PropertySet
                                          'symbol (car entry)
                                          'value (cdr entry)))
-                           settings)
+                           (pairs-of settings))
                       ;; An ottava stays over a clef change.
                       (list (make-music 'ApplyContext
                                         'procedure vo:set-middle-C!))))))))
+
+(define (clef-music name)
+  "Music setting the Staff's clef properties for clef @var{name}."
+  (clef-setting-music name (lambda (settings) settings)))
 
 ;; The cue clef properties and the clef ones they stand for.
 (define cue-clef-properties
@@ -345,29 +350,12 @@ music with a warning for an unknown name."
     (middleCCuePosition . middleCClefPosition)))
 
 (define (cue-clef-music name)
-  "Music setting the Staff's cue clef properties for clef @var{name}, and
-middle C by them; void music with a warning for an unknown name."
-  (let ((settings (clef-settings name)))
-    (if (not settings)
-        (let ((location (fluid-ref %location)))
-          (if (vo:input-location? location)
-              (vo:input-warning location (vo:gettext "unknown clef type `~a'") name)
-              (vo:warning (vo:gettext "unknown clef type `~a'") name))
-          (make-music 'SequentialMusic 'void #t))
-        (make-music
-         'ContextSpeccedMusic
-         'context-type 'Staff
-         'element
-         (make-music 'SequentialMusic
-                     'elements
-                     (append
-                      (map (lambda (entry)
-                             (make-music 'PropertySet
-                                         'symbol (car entry)
-                                         'value (assq-ref settings (cdr entry))))
-                           cue-clef-properties)
-                      (list (make-music 'ApplyContext
-                                        'procedure vo:set-middle-C!))))))))
+  "Music setting the Staff's cue clef properties for clef @var{name}."
+  (clef-setting-music
+   name
+   (lambda (settings)
+     (map (lambda (entry) (cons (car entry) (assq-ref settings (cdr entry))))
+          cue-clef-properties))))
 
 (define (cue-clef-end-music)
   "Music unsetting the Staff's cue clef properties: middle C is the

@@ -127,6 +127,28 @@ and before it; @var{p} finds the native procedures."
    (p 'vo:side-position-interface::y-aligned-side)
    (p 'vo:side-position-interface::pure-y-aligned-side)))
 
+(define (element-outline p)
+  "The vertical outline of a group's elements' drawings, with an estimate
+before line breaking; @var{p} finds the native procedures."
+  ((p 'vo:make-unpure-pure-container)
+   (p 'vo:grob::vertical-skylines-from-element-stencils)
+   (p 'vo:grob::pure-vertical-skylines-from-element-stencils)))
+
+(define (axis-group-height p)
+  "The height of an axis group, after line breaking and before it."
+  ((p 'vo:make-unpure-pure-container)
+   (p 'vo:axis-group-interface::height)
+   (p 'vo:axis-group-interface::pure-height)))
+
+(define (axis-group-callbacks p)
+  "The object callbacks of an axis group placed beside the staff."
+  `(object-callbacks
+    . ((pure-relevant-grobs
+        . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
+       (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
+       (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
+       (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+
 (define (ink-outline p)
   "The vertical outline of an object's ink, with an estimate from its
 extents before line breaking."
@@ -259,23 +281,10 @@ text: the bounds wait for the lines; @var{p} finds the native procedures."
      (side-axis . 1)
      (staff-padding . 1.0)
      (vertical-skylines
-      . ,((p 'vo:make-unpure-pure-container)
-          (p 'vo:grob::vertical-skylines-from-element-stencils)
-          (p 'vo:grob::pure-vertical-skylines-from-element-stencils)))
+      . ,(element-outline p))
      (X-extent . ,(p 'vo:axis-group-interface::width))
-     (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                   (p 'vo:axis-group-interface::height)
-                   (p 'vo:axis-group-interface::pure-height)))
+     (Y-extent . ,(axis-group-height p))
      (Y-offset . ,(side-container p)))))
-
-(define (pedal-line-callbacks p)
-  "The object callbacks of a pedal line."
-  `(object-callbacks
-    . ((pure-relevant-grobs
-        . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
-       (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
-       (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
-       (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
 
 (define (semi-tie-properties p head-direction)
   "The properties of a tie on one side of its head, the head on side
@@ -646,16 +655,8 @@ nothing."
             (non-musical . #t)
             (space-alist . ,prefatory-space-alist)
             (X-extent . ,(p 'vo:axis-group-interface::width))
-            (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                          (p 'vo:axis-group-interface::height)
-                          (p 'vo:axis-group-interface::pure-height))))
-           (object-callbacks
-            . ((pure-relevant-grobs
-                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
-               (pure-Y-common
-                . ,(p 'vo:axis-group-interface::calc-pure-y-common))
-               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
-               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+            (Y-extent . ,(axis-group-height p)))
+           ,(axis-group-callbacks p))
           (AmbitusAccidental
            ,(accidental-properties p '()))
           (AmbitusLine
@@ -731,19 +732,10 @@ nothing."
                 . ,(p 'vo:align-interface::align-to-minimum-distances))
                (stacking-dir . -1)
                (vertical-skylines
-                . ,((p 'vo:make-unpure-pure-container)
-                    (p 'vo:grob::vertical-skylines-from-element-stencils)
-                    (p 'vo:grob::pure-vertical-skylines-from-element-stencils)))
+                . ,(element-outline p))
                (X-extent . ,(p 'vo:axis-group-interface::width))
-               (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                             (p 'vo:axis-group-interface::height)
-                             (p 'vo:axis-group-interface::pure-height)))))
-           (object-callbacks
-            . ((pure-relevant-grobs
-                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
-               (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
-               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
-               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+               (Y-extent . ,(axis-group-height p))))
+           ,(axis-group-callbacks p))
           (BassFigureAlignmentPositioning
            ,(present-properties
              `((axes . (1))
@@ -752,20 +744,11 @@ nothing."
                (side-axis . 1)
                (staff-padding . 1)
                (vertical-skylines
-                . ,((p 'vo:make-unpure-pure-container)
-                    (p 'vo:grob::vertical-skylines-from-element-stencils)
-                    (p 'vo:grob::pure-vertical-skylines-from-element-stencils)))
+                . ,(element-outline p))
                (X-extent . ,(p 'vo:axis-group-interface::width))
-               (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                             (p 'vo:axis-group-interface::height)
-                             (p 'vo:axis-group-interface::pure-height)))
+               (Y-extent . ,(axis-group-height p))
                (Y-offset . ,(side-container p))))
-           (object-callbacks
-            . ((pure-relevant-grobs
-                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
-               (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
-               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
-               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+           ,(axis-group-callbacks p))
           (BassFigureBracket
            ,(present-properties
              `((edge-height . (0.2 . 0.2))
@@ -782,19 +765,10 @@ nothing."
            ,(present-properties
              `((axes . (1))
                (vertical-skylines
-                . ,((p 'vo:make-unpure-pure-container)
-                    (p 'vo:grob::vertical-skylines-from-element-stencils)
-                    (p 'vo:grob::pure-vertical-skylines-from-element-stencils)))
+                . ,(element-outline p))
                (X-extent . ,(p 'vo:axis-group-interface::width))
-               (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                             (p 'vo:axis-group-interface::height)
-                             (p 'vo:axis-group-interface::pure-height)))))
-           (object-callbacks
-            . ((pure-relevant-grobs
-                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
-               (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
-               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
-               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+               (Y-extent . ,(axis-group-height p))))
+           ,(axis-group-callbacks p))
           (BarLine
            ,(present-properties
              `((allow-span-bar . #t)
@@ -1237,9 +1211,7 @@ nothing."
           (NoteColumn
            ((axes . (0 1))
             (X-extent . ,(p 'vo:axis-group-interface::width))
-            (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                          (p 'vo:axis-group-interface::height)
-                          (p 'vo:axis-group-interface::pure-height)))
+            (Y-extent . ,(axis-group-height p))
             (ignore-collision . #f))
            (object-callbacks
             . ((pure-relevant-grobs
@@ -1416,20 +1388,11 @@ nothing."
                (side-axis . 1)
                (staff-padding . 0.1)
                (vertical-skylines
-                . ,((p 'vo:make-unpure-pure-container)
-                    (p 'vo:grob::vertical-skylines-from-element-stencils)
-                    (p 'vo:grob::pure-vertical-skylines-from-element-stencils)))
+                . ,(element-outline p))
                (X-extent . ,(p 'vo:axis-group-interface::width))
-               (Y-extent . ,((p 'vo:make-unpure-pure-container)
-                             (p 'vo:axis-group-interface::height)
-                             (p 'vo:axis-group-interface::pure-height)))
+               (Y-extent . ,(axis-group-height p))
                (Y-offset . ,(side-container p))))
-           (object-callbacks
-            . ((pure-relevant-grobs
-                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
-               (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
-               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
-               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+           ,(axis-group-callbacks p))
           (DynamicText
            ,(present-properties
              `((font-shape . italic)
@@ -1609,13 +1572,13 @@ nothing."
                              piano-pedal-bracket::pure-height)))))
           (SustainPedalLineSpanner
            ,(pedal-line-spanner p)
-           ,(pedal-line-callbacks p))
+           ,(axis-group-callbacks p))
           (SostenutoPedalLineSpanner
            ,(pedal-line-spanner p)
-           ,(pedal-line-callbacks p))
+           ,(axis-group-callbacks p))
           (UnaCordaPedalLineSpanner
            ,(pedal-line-spanner p)
-           ,(pedal-line-callbacks p))
+           ,(axis-group-callbacks p))
           (Episema
            ,(present-properties
              `((bound-details
@@ -1992,12 +1955,7 @@ nothing."
             (Y-extent . ,((p 'vo:make-unpure-pure-container)
                           (p 'vo:hara-kiri-group-spanner::y-extent)
                           (p 'vo:hara-kiri-group-spanner::pure-height))))
-           (object-callbacks
-            . ((pure-relevant-grobs
-                . ,(p 'vo:axis-group-interface::calc-pure-relevant-grobs))
-               (pure-Y-common . ,(p 'vo:axis-group-interface::calc-pure-y-common))
-               (X-common . ,(p 'vo:axis-group-interface::calc-x-common))
-               (Y-common . ,(p 'vo:axis-group-interface::calc-y-common)))))
+           ,(axis-group-callbacks p))
           (VoltaBracket
            ,(present-properties
              `((stencil . ,(p 'vo:volta-bracket-interface::print))

@@ -46,15 +46,6 @@ char const *const recorder = R"(
    (apply make-music 'NoteEvent 'duration (vo:make-duration 2)
           'pitch (vo:make-pitch octave step 0) props))
 #(define (chord . notes) (make-music 'EventChord 'elements notes))
-% Sets the property SYM of the engraver's context to VALUE at its start,
-% past the type check.
-#(define (preset sym value)
-   `((initialize
-      . ,(lambda (e)
-           (let ((type (object-property sym 'translation-type?)))
-             (set-object-property! sym 'translation-type? (lambda (x) #t))
-             (vo:context-set-property! (vo:translator-context e) sym value)
-             (set-object-property! sym 'translation-type? type))))))
 )";
 
 struct Name_case
@@ -66,7 +57,7 @@ struct Name_case
 std::string
 recorded (std::string const &source)
 {
-  return recorded_log (recorder, source);
+  return recorded_log (std::string (preset_definition) + recorder, source);
 }
 
 void

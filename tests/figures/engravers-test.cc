@@ -61,15 +61,6 @@ char const *const recorder = R"(
                         seen))))
 #(define (report engraver)
    (for-each (lambda (e) (vo:message "rec: ~a" (show (car e)))) (reverse seen)))
-% Sets the property SYM of the engraver's context to VALUE at its start,
-% past the type check.
-#(define (preset sym value)
-   `((initialize
-      . ,(lambda (e)
-           (let ((type (object-property sym 'translation-type?)))
-             (set-object-property! sym 'translation-type? (lambda (x) #t))
-             (vo:context-set-property! (vo:translator-context e) sym value)
-             (set-object-property! sym 'translation-type? type))))))
 \layout { \context { \Score \consists #`((acknowledgers . ((grob-interface . ,record)))
                                            (finalize . ,report)) } }
 )";
@@ -83,7 +74,7 @@ struct Figure_case
 std::string
 recorded (std::string const &source)
 {
-  return recorded_log (recorder, source);
+  return recorded_log (std::string (preset_definition) + recorder, source);
 }
 
 void

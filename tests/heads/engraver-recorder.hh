@@ -17,6 +17,19 @@ std::string recorded (std::string const &shown, std::string const &source,
                       std::string const &names = note_grob_names,
                       bool stems = false);
 
+// Scheme text defining (preset SYM VALUE): an engraver definition that
+// sets the property SYM of its context to VALUE at its start, past the
+// type check.
+inline char const *const preset_definition = R"(
+#(define (preset sym value)
+   `((initialize
+      . ,(lambda (e)
+           (let ((type (object-property sym 'translation-type?)))
+             (set-object-property! sym 'translation-type? (lambda (x) #t))
+             (vo:context-set-property! (vo:translator-context e) sym value)
+             (set-object-property! sym 'translation-type? type))))))
+)";
+
 // The lines a recorder wrote ("rec: " cut off) and the warnings and
 // errors of engraving PREAMBLE then SOURCE, located in SOURCE, then the
 // error level unless it is 0.
