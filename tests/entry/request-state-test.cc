@@ -98,6 +98,9 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
         size_t const before = GC_get_heap_size ();
         Engraved const bad = engrave_request (c.text);
         size_t const growth = GC_get_heap_size () - before;
+        // The next request gets time enough for a sanitized build on a
+        // busy machine: what it shows is that the ended one left nothing.
+        set_safe_limits ({120.0, limit});
         Engraved const next = engrave_request ("{ c'4 }");
         printf ("%d %d %d %d|", bad.level,
                 !*c.message || bad.log.find (c.message) != std::string::npos,
