@@ -44,11 +44,14 @@ One_page_breaking::One_page_breaking (Paper_book *pb)
 SCM
 One_page_breaking::read_spacing_alist (SCM spec, SCM key)
 {
-  SCM const entry = scm_is_pair (spec) || scm_is_null (spec)
-                      ? scm_assq (key, spec)
-                      : SCM_BOOL_F;
-  if (scm_is_pair (entry) && scm_is_number (SCM_CDR (entry)))
-    return SCM_CDR (entry);
+  // By hand: a paper variable may hold anything, an improper list too.
+  for (SCM s = spec; scm_is_pair (s); s = SCM_CDR (s))
+    {
+      SCM const entry = SCM_CAR (s);
+      if (scm_is_pair (entry) && scm_is_eq (SCM_CAR (entry), key))
+        return scm_is_number (SCM_CDR (entry)) ? SCM_CDR (entry)
+                                               : scm_from_int (0);
+    }
   return scm_from_int (0);
 }
 

@@ -6,6 +6,7 @@
 #include "paper-book.hh"
 #include "program-option.hh"
 #include "prob.hh"
+#include "request-limits.hh"
 #include "warn.hh"
 
 #include <algorithm>
@@ -247,6 +248,7 @@ Page_turn_page_breaking::solve ()
                static_cast<int> (last)));
   for (vsize i = 0; i < last; i++)
     {
+      check_request_limits ();
       calc_subproblem (i);
       progress_indication ("[" + std::to_string (i + 1) + "]", false);
     }

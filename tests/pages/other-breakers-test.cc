@@ -62,6 +62,7 @@ TEST_F (Breakers_test, one_page_fits_the_paper_to_the_music)
     {"((basic-distance . 1) (padding . 1.5))", "12.5"}, // 4 + 1.5 wins
     {"((minimum-distance . 3))", "12.0"},               // 2 + 3 vs 4
     {"()", "11.0"},
+    {"((basic-distance . 5) junk . 7)", "14.0"}, // read up to the bad end
   };
   for (Case const &c : cases)
     {
