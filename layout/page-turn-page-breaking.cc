@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -28,6 +29,8 @@ is_force (SCM permission)
 }
 } // namespace
 
+// A title or markup block never lies inside a line: its page break is
+// enough.
 template <class T>
 bool
 Page_turn_page_breaking::is_break (T *x)
@@ -35,7 +38,8 @@ Page_turn_page_breaking::is_break (T *x)
   if (!scm_is_symbol (get_property (x, "page-turn-permission")))
     return false;
   if (scm_is_symbol (get_property (x, "page-break-permission"))
-      && scm_is_symbol (get_property (x, "line-break-permission")))
+      && (std::is_same_v<T, Prob>
+          || scm_is_symbol (get_property (x, "line-break-permission"))))
     return true;
   programming_error ("found a page-turnable place which was not breakable");
   return false;

@@ -44,7 +44,8 @@ protected:
   }
 };
 
-// Blocks of height 2: two to a page of height 4.5.
+// Blocks of height 2: two to a page of height 4.5.  A column allowing a
+// turn allows a line break too.
 char const *const turn_props
   = "'page-turn-permission 'allow 'line-break-permission 'allow";
 char const *const force_props
@@ -149,6 +150,13 @@ TEST_F (Breakers_test, page_turns)
      "((1 2) (2 1) (3 0) (4 2))",
      "1",
      ""},
+    // A block allowing a turn needs no line break.
+    {"block-turn",
+     {"", "'page-turn-permission 'allow", "", turn_props, "", ""},
+     "",
+     "((1 2) (2 2) (3 2))",
+     "1",
+     ""},
     // The last segment ending on an even page gets no blank page.
     {"no-blank-at-end",
      {"", turn_props, "", ""},
@@ -156,11 +164,12 @@ TEST_F (Breakers_test, page_turns)
      "((1 2) (2 2))",
      "1",
      ""},
-    // A turn where no line may break is no turn.
+    // A turn where no page may break is no turn.
     {"not-breakable",
-     {"", "'page-turn-permission 'allow", "", turn_props, "", ""},
+     {"", "'page-turn-permission 'allow 'page-break-permission #f", "",
+      turn_props, "", ""},
      "",
-     "((1 2) (2 1) (3 1) (4 2))",
+     "((1 1) (2 2) (3 1) (4 2))",
      "1",
      "programming error: found a page-turnable place which was not"
      " breakable\n"
