@@ -179,6 +179,8 @@ public:
 protected:
   // From now on the breaker places lines with no fixed count per page.
   void ignore_systems_per_page () { systems_per_page_ = 0; }
+  // From now on every page is laid out ragged.
+  void set_ragged () { ragged_ = true; }
   void create_system_list ();
   void find_chunks_and_breaks (Break_predicate is_break,
                                Prob_break_predicate prob_is_break);

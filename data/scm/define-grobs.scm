@@ -1440,6 +1440,11 @@ nothing."
           (GridPoint
            ((X-extent . (0 . 0))
             (Y-extent . (-2 . 2))))
+          (GraceSpacing
+           ;; Two thirds of the spacing spanner's: grace heads are smaller.
+           ((common-shortest-duration . ,(vo:make-moment 1/16))
+            (shortest-duration-space . 1.33)
+            (spacing-increment . 0.8)))
           (Glissando
            ,(present-properties
              `((bound-details
@@ -2103,6 +2108,8 @@ once."
                    self-alignment-interface font-interface text-interface)
      (Glissando Spanner glissando-interface line-spanner-interface
                 line-interface)
+     (GraceSpacing Spanner grob-interface spanner-interface
+                   grace-spacing-interface)
      (Hairpin Spanner hairpin-interface line-interface dynamic-interface)
      (HorizontalBracket Spanner grob-interface spanner-interface
                         horizontal-bracket-interface line-interface

@@ -237,6 +237,8 @@ unknown class gives the class alone."
    (middleCCuePosition . ,number?)
    (middleCOffset . ,number?)
    (middleCPosition . ,number?)
+   (minimumPageTurnLength . ,vo:moment?)
+   (minimumRepeatLengthForPageTurn . ,vo:moment?)
    ;; Piano pedals.
    (pedalSustainStyle . ,symbol?)
    (pedalSostenutoStyle . ,symbol?)

@@ -181,7 +181,9 @@ every key is a symbol or a string."
     vo:axis-group-interface::add-element vo:generic-bound-extent
     vo:relative-group-extent vo:get-spacing-spec
     ;; Page breaking: it calls the page procedures only.
-    vo:minimal-breaking vo:optimal-breaking
+    vo:minimal-breaking vo:optimal-breaking vo:page-turn-breaking
+    vo:one-page-breaking vo:one-line-breaking
+    vo:one-line-auto-height-breaking
     vo:separation-item::calc-skylines vo:separation-item::print
     vo:spacing-spanner::set-springs
     vo:spacing-spanner::calc-common-shortest-duration

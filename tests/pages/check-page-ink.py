@@ -86,15 +86,17 @@ def main(argv):
                                  stderr=subprocess.STDOUT, text=True)
             if run.returncode:
                 fail("%s: status %d\n%s" % (score, run.returncode, run.stdout))
+            # Pages in the order reported: each area line starts one (two
+            # pages may carry the same number).
             areas, boxes = {}, {}
             for m in re.finditer(r"^page (\d+) (area|box) (\S+) (\S+) (\S+) (\S+)$",
                                  run.stdout, re.M):
-                n, kind = int(m.group(1)), m.group(2)
+                kind = m.group(2)
                 box = tuple(float(m.group(i)) for i in range(3, 7))
                 if kind == "area":
-                    areas[n] = box
-                else:
-                    boxes.setdefault(n, []).append(box)
+                    areas[len(areas) + 1] = box
+                elif areas:
+                    boxes.setdefault(len(areas), []).append(box)
             numbers = sorted(areas)
             if not numbers:
                 fail("%s: no page reported\n%s" % (score, run.stdout))
