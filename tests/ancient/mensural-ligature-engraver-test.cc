@@ -155,6 +155,15 @@ TEST (Mensural_ligature_engraver, widths_and_length)
      "0 NoteHead note-event MensuralVoice head-width=1.2999999999999998 flexa-width=- thickness=0.13\n"
      "0 MensuralLigature - MensuralVoice minimum-length=2.5999999999999996\n"
      "2 NoteHead note-event MensuralVoice head-width=1.2999999999999998 flexa-width=- thickness=0.13\n"},
+    // A skipped head's own primitive of no known shape.
+    {widths, "{ \\[ c'\\breve \\tweak primitive #12 c'\\breve \\] }",
+     "source:1:45: warning: prime interval within ligature -> skipping\n"
+     "programming error: unexpected case fall-through\n"
+     "0 NoteHead note-event MensuralVoice head-width=1.2999999999999998 flexa-width=- thickness=0.13\n"
+     "0 MensuralLigature - MensuralVoice minimum-length=1.2999999999999998\n"
+     "2 NoteHead note-event MensuralVoice head-width=- flexa-width=- thickness=0.13\n"
+     "programming error: Mensural_ligature: unexpected case fall-through\n"
+     "level 1\n"},
     // A longer minimum length is kept.
     {widths, "{ \\once \\override MensuralLigature.minimum-length = #9 \\[ c'\\breve d'\\breve \\] }",
      "0 NoteHead note-event MensuralVoice head-width=1.2999999999999998 flexa-width=- thickness=0.13\n"
