@@ -164,6 +164,11 @@ TEST (Mensural_ligature_engraver, widths_and_length)
      "2 NoteHead note-event MensuralVoice head-width=- flexa-width=- thickness=0.13\n"
      "programming error: Mensural_ligature: unexpected case fall-through\n"
      "level 1\n"},
+    // Dots after the last head lengthen the figure by its width.
+    {"(MensuralLigature minimum-length)", "{ \\[ e'\\breve d'\\breve. \\] }",
+     "0 NoteHead note-event MensuralVoice\n"
+     "0 MensuralLigature - MensuralVoice minimum-length=3.195\n"
+     "2 NoteHead note-event MensuralVoice\n"},
     // A longer minimum length is kept.
     {widths, "{ \\once \\override MensuralLigature.minimum-length = #9 \\[ c'\\breve d'\\breve \\] }",
      "0 NoteHead note-event MensuralVoice head-width=1.2999999999999998 flexa-width=- thickness=0.13\n"
