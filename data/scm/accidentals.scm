@@ -19,6 +19,12 @@
     (-1 . "accidentals.flatflat")
     (1 . "accidentals.doublesharp")))
 
+;; Mensural staves: only naturals, flats and sharps.
+(define alteration-medieval-glyph-name-alist
+  '((0 . "accidentals.medieval.natural")
+    (-1/2 . "accidentals.medieval.flat")
+    (1/2 . "accidentals.medieval.sharp")))
+
 (define (alteration-entry key alist)
   "The first entry of @var{alist} under a key equal to @var{key}, #f
 without one; other elements are passed over."

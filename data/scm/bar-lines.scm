@@ -226,16 +226,28 @@ left edge at 0; its width."
                                                 (number->string n)
                                                 "")))))
 
+;; The mensuration signs of the fractions they stand for.
+(define mensural-time-signature-glyphs
+  '(((4 . 4) . "timesig.mensural.c")
+    ((2 . 2) . "timesig.mensural.ccut")
+    ((3 . 2) . "timesig.mensural.o")
+    ((6 . 4) . "timesig.mensural.cdot")
+    ((9 . 4) . "timesig.mensural.odot")))
+
 (define (time-signature::print grob)
   "The stencil of time signature @var{grob}: its @code{fraction} as two
-rows of digits, or for @code{style} @code{C} the common and cut signs."
+rows of digits, or for @code{style} @code{C} the common and cut signs,
+for @code{mensural} the mensuration signs."
   (let ((fraction (vo:grob-property grob 'fraction))
         (style (vo:grob-property grob 'style)))
     (if (not (pair? fraction))
         '()
         (let ((font (vo:grob-default-font grob))
               (space (vo:staff-symbol-staff-space grob)))
-          (cond ((and (eq? style 'C) (equal? fraction '(4 . 4)))
+          (cond ((and (eq? style 'mensural)
+                      (assoc-ref mensural-time-signature-glyphs fraction))
+                 => (lambda (name) (vo:font-get-glyph font name)))
+                ((and (eq? style 'C) (equal? fraction '(4 . 4)))
                  (vo:font-get-glyph font "timesig.common"))
                 ((and (eq? style 'C) (equal? fraction '(2 . 2)))
                  (vo:font-get-glyph font "timesig.cut"))
@@ -284,7 +296,14 @@ them."
     ("soprano" "clefs.C" -4 0)
     ("mezzosoprano" "clefs.C" -2 0)
     ("baritone" "clefs.C" 4 0)
-    ("percussion" "clefs.percussion" 0 0)))
+    ("percussion" "clefs.percussion" 0 0)
+    ("mensural-treble" "clefs.mensural.g" -2 -4)
+    ("mensural-soprano" "clefs.mensural.c" -4 0)
+    ("mensural-mezzosoprano" "clefs.mensural.c" -2 0)
+    ("mensural-alto" "clefs.mensural.c" 0 0)
+    ("mensural-tenor" "clefs.mensural.c" 2 0)
+    ("mensural-baritone" "clefs.mensural.c" 4 0)
+    ("mensural-bass" "clefs.mensural.f" 2 4)))
 
 (define (clef-settings name)
   "The Staff settings of clef @var{name} as (property . value) pairs, or

@@ -269,6 +269,13 @@
    ;; Ottava and piano pedal brackets.
    (bound-padding . ,number?)
    (minimum-length . ,number?)
+   ;; Ligature heads.
+   (add-join . ,boolean?)
+   (flexa-interval . ,exact-integer?)
+   (flexa-width . ,number?)
+   (head-width . ,number?)
+   (ligature-flexa . ,boolean?)
+   (primitive . ,exact-integer?)
    (pedal-text . ,vo:grob?)
    ;; Volta brackets (the bracket shape properties are the tuplet bracket's).
    (bars . ,vo:grob-array?)

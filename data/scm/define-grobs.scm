@@ -171,6 +171,9 @@ extents before line breaking."
       (vo:add-interface 'piano-pedal-script-interface
                         "A piano pedal mark: a press, change or release."
                         '())
+      (vo:add-interface 'ligature-head-interface
+                        "A note head that can become part of a ligature."
+                        '())
       (vo:add-interface 'episema-interface
                         "A line beside a group of chant notes."
                         '())
@@ -503,13 +506,21 @@ number as digits."
 
 (define (note-head::calc-glyph-name grob)
   "The glyph suffix of note head @var{grob} of a style other than
-default: its duration log, at most 2, and the style's name."
+default: its duration log, at most 2, and the style's name.  The white
+mensural styles share one set of glyphs, the longer values those drawn
+for ligatures."
   (let* ((style (vo:grob-property grob 'style))
          (log (vo:grob-property grob 'duration-log))
          (log (if (exact-integer? log) (min log 2) 2)))
-    (if (and (symbol? style) (not (eq? style 'default)))
-        (string-append (number->string log) (symbol->string style))
-        (number->string log))))
+    (cond ((memq style '(mensural blackpetrucci semipetrucci))
+           (case log
+             ((-3) "M3ligmensural")
+             ((-2) "M2ligmensural")
+             ((-1) "M1mensural")
+             (else (string-append (number->string (max log 0)) "mensural"))))
+          ((and (symbol? style) (not (eq? style 'default)))
+           (string-append (number->string log) (symbol->string style)))
+          (else (number->string log)))))
 
 ;; Parentheses around the grobs of a parenthesized event.
 (define (parentheses-item::print grob)
@@ -1905,6 +1916,30 @@ nothing."
             (X-positions . ,(p 'vo:tuplet-bracket::calc-x-positions))
             ;; Placed only after line breaking: no estimate before it.
             (Y-extent . ,(p 'vo:grob::stencil-height))))
+          ;; A ligature over ordinary notes: a tuplet bracket without
+          ;; a number.
+          (LigatureBracket
+           ((bracket-visibility . #t)
+            (connect-to-neighbor
+             . ,(p 'vo:tuplet-bracket::calc-connect-to-neighbors))
+            (cross-staff . ,(p 'vo:tuplet-bracket::calc-cross-staff))
+            (direction . 1)
+            (edge-height . (0.7 . 0.7))
+            (padding . 2.0)
+            (positions . ,(p 'vo:tuplet-bracket::calc-positions))
+            (staff-padding . 0.25)
+            (stencil . ,(p 'vo:tuplet-bracket::print))
+            (thickness . 1.6)
+            (tuplet-slur . #f)
+            (vertical-skylines . ,(p 'vo:grob::vertical-skylines-from-stencil))
+            (X-positions . ,(p 'vo:tuplet-bracket::calc-x-positions))
+            (Y-extent . ,(p 'vo:grob::stencil-height))))
+          ;; Its heads draw the figure; the minimum length keeps it off
+          ;; the next note.
+          (MensuralLigature
+           ((springs-and-rods . ,(p 'vo:spanner::set-spacing-rods))
+            (stencil . ,(p 'vo:mensural-ligature::print))
+            (thickness . 1.3)))
           (TupletNumber
            ((cross-staff . ,(p 'vo:tuplet-number::calc-cross-staff))
             (font-shape . italic)
@@ -2193,7 +2228,7 @@ once."
      (NoteCollision Item grob-interface item-interface
                     note-collision-interface axis-group-interface)
      (NoteHead Item grob-interface item-interface rhythmic-head-interface
-               note-head-interface ledgered-interface
+               note-head-interface ledgered-interface ligature-head-interface
                staff-symbol-referencer-interface font-interface)
      (FootnoteItem Item grob-interface item-interface footnote-interface
                    balloon-interface text-interface font-interface)
@@ -2286,6 +2321,8 @@ once."
      (RepeatTieColumn Item grob-interface item-interface
                       semi-tie-column-interface)
      (TupletBracket Spanner line-interface tuplet-bracket-interface)
+     (LigatureBracket Spanner line-interface tuplet-bracket-interface)
+     (MensuralLigature Spanner mensural-ligature-interface font-interface)
      (TupletNumber Spanner tuplet-number-interface font-interface
                    text-interface)
      (TimeSignature Item grob-interface item-interface

@@ -34,7 +34,7 @@
     (script-event articulation-event text-script-event)
     (span-event slur-event phrasing-slur-event beam-event span-dynamic-event
                 tuplet-span-event text-span-event trill-span-event
-                tremolo-span-event)
+                tremolo-span-event ligature-event)
     (span-dynamic-event crescendo-event decrescendo-event)
     (pedal-event sustain-event sostenuto-event una-corda-event)))
 
@@ -469,6 +469,10 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
      (types . (post-event event decrescendo-event span-dynamic-event span-event)))
     (NoteGroupingEvent
      (types . (post-event event note-grouping-event)))
+    ;; Not a post-event: a start before the first note happens at its
+    ;; moment, a stop after the last note at the next one.
+    (LigatureEvent
+     (types . (event span-event ligature-event)))
     (TextSpanEvent
      (types . (post-event event span-event text-span-event)))
     (TrillSpanEvent

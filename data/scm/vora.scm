@@ -365,6 +365,8 @@ every key is a symbol or a string."
     vo:tuplet-bracket::calc-cross-staff vo:tuplet-number::print
     vo:tuplet-number::calc-x-offset vo:tuplet-number::calc-y-offset
     vo:tuplet-number::calc-cross-staff
+    ;; Mensural ligatures.
+    vo:mensural-ligature::brew-ligature-primitive vo:mensural-ligature::print
     ;; Hairpins.
     vo:hairpin::print vo:hairpin::pure-height
     vo:hairpin::broken-bound-padding

@@ -211,6 +211,11 @@ def recipe(smufl, source, tokens):
         elif op == "left0":
             if box[0] < 0:
                 t = then(t, move(-box[0], 0))
+        elif op == "move":
+            dx, dy = (float(v) * SP for v in arg.split(","))
+            t = then(t, move(dx, dy))
+        elif op == "attach-top":
+            pass                # the stem attachment, set in music_glyphs
         elif op == "tip":
             t = then(t, move(-box[2], -(box[1] + box[3]) / 2))
         elif op in ("box-x", "box-y"):
@@ -280,7 +285,9 @@ def music_glyphs(otf, smufl, rows):
             mapped = cp
             seen.add(source)
         g = Glyph(name, outline, mapped, overrides=overrides)
-        if name.startswith("noteheads."):
+        if "attach-top" in tokens:
+            g.attachment = ((g.box[0] + g.box[2]) / 2, g.box[3])
+        elif name.startswith("noteheads."):
             a = smufl.anchor(source, "stemUpSE")
             g.attachment = (g.box[2], 0.0) if a is None else apply(t, a)
         glyphs.append(g)
