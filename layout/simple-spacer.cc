@@ -47,6 +47,8 @@ Simple_spacer::update_sums (std::size_t upto)
 {
   // The same additions, in the same order, as the loops over a range
   // from the first spring: a sum from spring 0 is exact.
+  if (sums_valid_ >= upto)
+    return;
   sum_distance_.resize (springs_.size () + 1);
   sum_stretch_.resize (springs_.size () + 1);
   sum_compress_.resize (springs_.size () + 1);
@@ -246,11 +248,30 @@ void
 Simple_spacer::apply_rod_force (int l, int r, double f)
 {
   force_ = std::max (force_, f);
+  reblock (l, r, f);
+}
+
+// Sets the blocking force of springs L .. R - 1 to F where it is less,
+// else to itself; the range states forget only the springs that changed.
+void
+Simple_spacer::reblock (int l, int r, double f)
+{
+  int first = r;
+  int last = l;
   for (int i = l; i < r; i++)
-    springs_[i].set_blocking_force (
-      std::max (f, springs_[i].blocking_force ()));
-  if (l < r)
-    springs_changed (l, r, false);
+    {
+      Spring &sp = springs_[i];
+      double const b = sp.blocking_force ();
+      double const d = sp.min_distance ();
+      sp.set_blocking_force (std::max (f, b));
+      if (sp.blocking_force () != b || sp.min_distance () != d)
+        {
+          first = std::min (first, i);
+          last = i + 1;
+        }
+    }
+  if (first < last)
+    springs_changed (first, last, false);
 }
 
 // Whether the binding rod from L to R, DIST long, finds a force below
@@ -312,11 +333,7 @@ Simple_spacer::add_rod (int l, int r, double dist)
       if (rod_changes_nothing (l, r, dist, st))
         {
           if (st.unsettled_)
-            {
-              for (int i = l; i < r; i++)
-                springs_[i].set_blocking_force (springs_[i].blocking_force ());
-              springs_changed (l, r, false);
-            }
+            reblock (l, r, -infinity);
           return;
         }
     }

@@ -45,7 +45,8 @@ struct Rod_estimate
 // and every blocking force in the range, the rod changes nothing.  A
 // larger FORCE or least blocking force never turns false into true, so
 // the answer for lower bounds of both holds for the values themselves.
-// Where it took them, the sums of the estimate go to *ESTIMATE.
+// Where it took them, the sums of the estimate go to *ESTIMATE; a long
+// rod that binds by the running sums alone leaves it unknown.
 template <class At, class Min>
 bool
 rod_may_bind (int l, int r, double dist, Spring_sums const &sums, At const &at,
@@ -82,11 +83,22 @@ rod_may_bind (int l, int r, double dist, Spring_sums const &sums, At const &at,
             }
           if (den - den_slack > 0.0)
             {
+              // Bounds of the estimate from above and from below.
               double const num = dist - ideal + ideal_slack;
               double bound = num / (num > 0 ? den - den_slack : den + den_slack);
               bound += std::fabs (bound) * slack;
-              if (bound < force && bound < min_blocking ())
+              double const low_num = dist - ideal - ideal_slack;
+              double low
+                = low_num / (low_num > 0 ? den + den_slack : den - den_slack);
+              low -= std::fabs (low) * slack;
+              if (low > force)
+                return true;
+              double const least = min_blocking ();
+              if (bound < force && bound < least)
                 return false;
+              // It binds; its estimate is left to be walked where needed.
+              if (low > least)
+                return true;
             }
         }
     }
@@ -174,6 +186,7 @@ class Simple_spacer
   double rod_force (int l, int r, double dist, double ideal, double k) const;
   Spring_sums sums () const;
   void apply_rod_force (int l, int r, double f);
+  void reblock (int l, int r, double f);
   static Range_state empty_state ();
   static void add_to_state (Range_state *st, Spring const &sp);
   Range_state range_state (int l, int r);
