@@ -478,7 +478,8 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
   if (alone_ || m < 2 || !extend (m))
     {
       alone_ = alone_ || m >= 2;
-      price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged, penalty, fits);
+      price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
+                   penalty, fits);
       return;
     }
 
@@ -545,7 +546,8 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
       if (!rod_may_bind (dec.l_, dec.r_, dec.dist_, sums (), at, line_.force (),
                          [least] { return least; }))
         {
-          price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged, penalty, fits);
+          price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
+                       penalty, fits);
           return;
         }
     }
@@ -637,7 +639,8 @@ get_line_forces (std::vector<Grob *> const &columns, double line_len,
           if (shared && starter_finite)
             pricer.price (t, len, ragged, &penalty, &fits);
           else
-            price_alone (alone_spacer, descriptions, s, t, len, ragged, &penalty, &fits);
+            price_alone (alone_spacer, descriptions, s, t, len, ragged,
+                         &penalty, &fits);
           if (!fits)
             {
               forces.append (b, c == b + 1 ? -200000.0 : infinity);

@@ -136,7 +136,8 @@ Simple_spacer::range_state (int l, int r)
       for (; suffix_valid_ > std::size_t (l); suffix_valid_--)
         {
           suffix_[suffix_valid_ - 1] = suffix_[suffix_valid_];
-          add_to_state (&suffix_[suffix_valid_ - 1], springs_[suffix_valid_ - 1]);
+          add_to_state (&suffix_[suffix_valid_ - 1],
+                        springs_[suffix_valid_ - 1]);
         }
       return suffix_[l];
     }
