@@ -197,13 +197,15 @@ struct Rod_index
   }
 };
 
-// Prices the line from column S to column T of COLS on its own spacer.
+// Prices the line from column S to column T of COLS on its own spacer,
+// SPACER, cleared first.
 void
-price_alone (std::vector<Column_description> const &descriptions, vsize s,
+price_alone (Simple_spacer &spacer,
+             std::vector<Column_description> const &descriptions, vsize s,
              vsize t, double line_len, bool ragged, double *penalty,
              bool *fits)
 {
-  Simple_spacer spacer;
+  spacer.clear ();
   for (vsize k = s; k + 2 <= t; k++)
     spacer.add_spring (descriptions[k].spring_);
   spacer.add_spring (descriptions[t - 1].end_spring_);
@@ -236,9 +238,12 @@ price_alone (std::vector<Column_description> const &descriptions, vsize s,
 class Line_pricer
 {
 public:
+  // ALONE_SPACER: where lines priced alone are spaced.
   Line_pricer (std::vector<Column_description> const &descriptions,
-               Rod_index const &index, vsize start)
-    : descriptions_ (descriptions), index_ (index), s_ (start)
+               Rod_index const &index, vsize start,
+               Simple_spacer &alone_spacer)
+    : descriptions_ (descriptions), index_ (index), s_ (start),
+      alone_spacer_ (alone_spacer)
   {
   }
 
@@ -256,6 +261,7 @@ private:
   std::vector<Column_description> const &descriptions_;
   Rod_index const &index_;
   vsize s_;
+  Simple_spacer &alone_spacer_;
   // The shared spacer holds the springs of columns s_ .. s_ + m_ - 2
   // and the rods of a line ending at column s_ + m_ that it shares.
   Simple_spacer shared_;
@@ -472,7 +478,8 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
   if (alone_ || m < 2 || !extend (m))
     {
       alone_ = alone_ || m >= 2;
-      price_alone (descriptions_, s_, t, line_len, ragged, penalty, fits);
+      price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
+                   penalty, fits);
       return;
     }
 
@@ -515,7 +522,11 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
     }
   if (alone)
     {
-      price_alone (descriptions_, s_, t, line_len, ragged, penalty, fits);
+      // Lines only grow from here, and so do their ranges to the end:
+      // the shared spacer is kept no longer.
+      alone_ = true;
+      price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
+                   penalty, fits);
       return;
     }
 
@@ -535,7 +546,8 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
       if (!rod_may_bind (dec.l_, dec.r_, dec.dist_, sums (), at, line_.force (),
                          [least] { return least; }))
         {
-          price_alone (descriptions_, s_, t, line_len, ragged, penalty, fits);
+          price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
+                       penalty, fits);
           return;
         }
     }
@@ -610,12 +622,13 @@ get_line_forces (std::vector<Grob *> const &columns, double line_len,
   bool const shared = finite_rods (descriptions);
 
   Line_forces forces (breaks.size ());
+  Simple_spacer alone_spacer;
   for (vsize b = 0; b + 1 < breaks.size (); b++)
     {
       vsize const s = breaks[b];
       descriptions[s] = get_column_description (cols, s, true);
       bool const starter_finite = finite_rods ({descriptions[s]});
-      Line_pricer pricer (descriptions, index, s);
+      Line_pricer pricer (descriptions, index, s, alone_spacer);
       for (vsize c = b + 1; c < breaks.size (); c++)
         {
           check_request_limits ();
@@ -626,7 +639,8 @@ get_line_forces (std::vector<Grob *> const &columns, double line_len,
           if (shared && starter_finite)
             pricer.price (t, len, ragged, &penalty, &fits);
           else
-            price_alone (descriptions, s, t, len, ragged, &penalty, &fits);
+            price_alone (alone_spacer, descriptions, s, t, len, ragged,
+                         &penalty, &fits);
           if (!fits)
             {
               forces.append (b, c == b + 1 ? -200000.0 : infinity);

@@ -12,26 +12,34 @@ namespace
 {
 constexpr double infinity = std::numeric_limits<double>::infinity ();
 constexpr double epsilon = 1e-6;
-// Springs per block of the least blocking forces.
-constexpr int block = 32;
 } // namespace
 
 Simple_spacer::Simple_spacer () = default;
+
+void
+Simple_spacer::clear ()
+{
+  springs_.clear ();
+  line_len_ = 0.0;
+  force_ = 0.0;
+  ragged_ = true;
+  fits_ = true;
+  sum_distance_.assign (1, 0.0);
+  sum_stretch_.assign (1, 0.0);
+  sum_compress_.assign (1, 0.0);
+  sums_valid_ = 0;
+  prefix_valid_ = 0;
+  suffix_valid_ = 0;
+  order_ = nullptr;
+}
 
 void
 Simple_spacer::add_spring (Spring const &spring)
 {
   force_ = std::max (force_, spring.blocking_force ());
   springs_.push_back (spring);
-  if (block_dirty_.size () * block < springs_.size ())
-    {
-      block_dirty_.push_back (true);
-      block_min_.push_back (infinity);
-      block_min_distance_.push_back (0.0);
-      block_give_.push_back (0.0);
-      block_unsettled_.push_back (true);
-    }
-  block_dirty_.back () = true;
+  // Every range to the last spring has changed.
+  suffix_valid_ = springs_.size ();
 }
 
 void
@@ -39,6 +47,8 @@ Simple_spacer::update_sums (std::size_t upto)
 {
   // The same additions, in the same order, as the loops over a range
   // from the first spring: a sum from spring 0 is exact.
+  if (sums_valid_ >= upto)
+    return;
   sum_distance_.resize (springs_.size () + 1);
   sum_stretch_.resize (springs_.size () + 1);
   sum_compress_.resize (springs_.size () + 1);
@@ -58,8 +68,8 @@ Simple_spacer::springs_changed (int l, int r, bool distances)
 {
   if (distances)
     sums_valid_ = std::min (sums_valid_, std::size_t (l));
-  for (int b = l / block; b <= (r - 1) / block; b++)
-    block_dirty_[b] = true;
+  prefix_valid_ = std::min (prefix_valid_, std::size_t (l) + 1);
+  suffix_valid_ = std::max (suffix_valid_, std::size_t (r));
 }
 
 namespace
@@ -73,85 +83,78 @@ unsettled (Spring const &sp)
     = b < 0 ? sp.inverse_compress_strength () : sp.inverse_stretch_strength ();
   return std::isinf (b) || sp.distance () + b * s > sp.min_distance ();
 }
-
-void
-add_to_state (double b, double give, double min_distance, bool unsettled,
-              double *least, double *most, double *sum, bool *any)
-{
-  if (b < *least || (b == *least && give > *most))
-    {
-      *least = b;
-      *most = give;
-    }
-  *sum += min_distance;
-  *any = *any || unsettled;
-}
 } // namespace
 
-void
-Simple_spacer::refresh_block (int b)
+Simple_spacer::Range_state
+Simple_spacer::empty_state ()
 {
-  double bm = infinity;
-  double give = 0.0;
-  double sum = 0.0;
-  bool any = false;
-  for (int k = b * block; k < (b + 1) * block; k++)
-    {
-      Spring const &sp = springs_[k];
-      add_to_state (sp.blocking_force (), sp.inverse_compress_strength (),
-                    sp.min_distance (), unsettled (sp), &bm, &give, &sum, &any);
-    }
-  block_min_[b] = bm;
-  block_give_[b] = give;
-  block_min_distance_[b] = sum;
-  block_unsettled_[b] = any;
-  block_dirty_[b] = false;
+  return {infinity, 0.0, 0.0, false};
 }
 
-// The least blocking force of springs L .. R - 1 and the most that a
-// spring with it gives, the sum of their minimum distances (added by
-// blocks: close to, not exactly, the sum in their order), and whether
-// any is unsettled.
+// ST with spring SP in it; the order of the springs does not matter.
+void
+Simple_spacer::add_to_state (Range_state *st, Spring const &sp)
+{
+  double const b = sp.blocking_force ();
+  double const give = sp.inverse_compress_strength ();
+  if (b < st->least_ || (b == st->least_ && give > st->give_))
+    {
+      st->least_ = b;
+      st->give_ = give;
+    }
+  st->min_distance_ += sp.min_distance ();
+  st->unsettled_ = st->unsettled_ || unsettled (sp);
+}
+
 Simple_spacer::Range_state
 Simple_spacer::range_state (int l, int r)
 {
-  Range_state st {infinity, 0.0, 0.0, false};
-  for (int i = l; i < r;)
-    if (i % block == 0 && i + block <= r)
-      {
-        int const b = i / block;
-        if (block_dirty_[b])
-          refresh_block (b);
-        add_to_state (block_min_[b], block_give_[b], block_min_distance_[b],
-                      block_unsettled_[b], &st.least_, &st.give_,
-                      &st.min_distance_, &st.unsettled_);
-        i += block;
-      }
-    else
-      {
-        Spring const &sp = springs_[i++];
-        add_to_state (sp.blocking_force (), sp.inverse_compress_strength (),
-                      sp.min_distance (), unsettled (sp), &st.least_,
-                      &st.give_, &st.min_distance_, &st.unsettled_);
-      }
+  std::size_t const n = springs_.size ();
+  if (l == 0)
+    {
+      prefix_.resize (n + 1);
+      if (prefix_valid_ == 0)
+        {
+          prefix_[0] = empty_state ();
+          prefix_valid_ = 1;
+        }
+      for (; prefix_valid_ <= std::size_t (r); prefix_valid_++)
+        {
+          prefix_[prefix_valid_] = prefix_[prefix_valid_ - 1];
+          add_to_state (&prefix_[prefix_valid_], springs_[prefix_valid_ - 1]);
+        }
+      return prefix_[r];
+    }
+  if (std::size_t (r) == n)
+    {
+      suffix_.resize (n + 1);
+      if (suffix_valid_ >= n)
+        {
+          suffix_[n] = empty_state ();
+          suffix_valid_ = n;
+        }
+      for (; suffix_valid_ > std::size_t (l); suffix_valid_--)
+        {
+          suffix_[suffix_valid_ - 1] = suffix_[suffix_valid_];
+          add_to_state (&suffix_[suffix_valid_ - 1],
+                        springs_[suffix_valid_ - 1]);
+        }
+      return suffix_[l];
+    }
+  Range_state st = empty_state ();
+  for (int i = l; i < r; i++)
+    add_to_state (&st, springs_[i]);
   return st;
 }
 
 double
 Simple_spacer::min_blocking_force (int l, int r)
 {
+  if (l == 0 || std::size_t (r) == springs_.size ())
+    return range_state (l, r).least_;
   double m = infinity;
-  for (int i = l; i < r;)
-    if (i % block == 0 && i + block <= r)
-      {
-        int const b = i / block;
-        if (block_dirty_[b])
-          refresh_block (b);
-        m = std::min (m, block_min_[b]);
-        i += block;
-      }
-    else
-      m = std::min (m, springs_[i++].blocking_force ());
+  for (int i = l; i < r; i++)
+    m = std::min (m, springs_[i].blocking_force ());
   return m;
 }
 
@@ -246,11 +249,30 @@ void
 Simple_spacer::apply_rod_force (int l, int r, double f)
 {
   force_ = std::max (force_, f);
+  reblock (l, r, f);
+}
+
+// Sets the blocking force of springs L .. R - 1 to F where it is less,
+// else to itself; the range states forget only the springs that changed.
+void
+Simple_spacer::reblock (int l, int r, double f)
+{
+  int first = r;
+  int last = l;
   for (int i = l; i < r; i++)
-    springs_[i].set_blocking_force (
-      std::max (f, springs_[i].blocking_force ()));
-  if (l < r)
-    springs_changed (l, r, false);
+    {
+      Spring &sp = springs_[i];
+      double const b = sp.blocking_force ();
+      double const d = sp.min_distance ();
+      sp.set_blocking_force (std::max (f, b));
+      if (sp.blocking_force () != b || sp.min_distance () != d)
+        {
+          first = std::min (first, i);
+          last = i + 1;
+        }
+    }
+  if (first < last)
+    springs_changed (first, last, false);
 }
 
 // Whether the binding rod from L to R, DIST long, finds a force below
@@ -300,27 +322,22 @@ Simple_spacer::add_rod (int l, int r, double dist)
       return;
     }
 
-  // A long rod that can only re-block its springs: where they are all
-  // settled it changes nothing, whether it binds or not.
-  if (l < r && (l == 0 || r - l >= spacer_detail::long_rod))
-    {
-      update_sums (std::size_t (r));
-      Range_state const st = range_state (l, r);
-      if (rod_changes_nothing (l, r, dist, st))
-        {
-          if (st.unsettled_ && rod_binds (l, r, dist))
-            {
-              for (int i = l; i < r; i++)
-                springs_[i].set_blocking_force (springs_[i].blocking_force ());
-              springs_changed (l, r, false);
-            }
-          return;
-        }
-    }
-
   Rod_estimate est;
   if (!rod_binds (l, r, dist, &est))
     return;
+
+  // A long binding rod that can only re-block its springs: where they
+  // are all settled it changes nothing.
+  if (l < r && (l == 0 || r - l >= spacer_detail::long_rod))
+    {
+      Range_state const st = range_state (l, r);
+      if (rod_changes_nothing (l, r, dist, st))
+        {
+          if (st.unsettled_)
+            reblock (l, r, -infinity);
+          return;
+        }
+    }
 
   double const f = est.known_ ? rod_force (l, r, dist, est.ideal_, est.stiffness_)
                               : heuristic_rod_force (l, r, dist);
@@ -390,12 +407,8 @@ Simple_spacer::assign (Simple_spacer const &from, std::size_t n,
   sum_stretch_.assign (1, 0.0);
   sum_compress_.assign (1, 0.0);
   sums_valid_ = 0;
-  std::size_t const blocks = (springs_.size () + block - 1) / block;
-  block_min_.assign (blocks, infinity);
-  block_min_distance_.assign (blocks, 0.0);
-  block_give_.assign (blocks, 0.0);
-  block_unsettled_.assign (blocks, true);
-  block_dirty_.assign (blocks, true);
+  prefix_valid_ = 0;
+  suffix_valid_ = springs_.size ();
 }
 
 double

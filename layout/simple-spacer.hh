@@ -45,7 +45,8 @@ struct Rod_estimate
 // and every blocking force in the range, the rod changes nothing.  A
 // larger FORCE or least blocking force never turns false into true, so
 // the answer for lower bounds of both holds for the values themselves.
-// Where it took them, the sums of the estimate go to *ESTIMATE.
+// Where it took them, the sums of the estimate go to *ESTIMATE; a long
+// rod that binds by the running sums alone leaves it unknown.
 template <class At, class Min>
 bool
 rod_may_bind (int l, int r, double dist, Spring_sums const &sums, At const &at,
@@ -82,11 +83,22 @@ rod_may_bind (int l, int r, double dist, Spring_sums const &sums, At const &at,
             }
           if (den - den_slack > 0.0)
             {
+              // Bounds of the estimate from above and from below.
               double const num = dist - ideal + ideal_slack;
               double bound = num / (num > 0 ? den - den_slack : den + den_slack);
               bound += std::fabs (bound) * slack;
-              if (bound < force && bound < min_blocking ())
+              double const low_num = dist - ideal - ideal_slack;
+              double low
+                = low_num / (low_num > 0 ? den + den_slack : den - den_slack);
+              low -= std::fabs (low) * slack;
+              if (low > force)
+                return true;
+              double const least = min_blocking ();
+              if (bound < force && bound < least)
                 return false;
+              // It binds; its estimate is left to be walked where needed.
+              if (low > least)
+                return true;
             }
         }
     }
@@ -125,21 +137,34 @@ class Simple_spacer
   bool fits_ = true;
 
   // Running sums of the springs' distances and inverse strengths from
-  // the first spring, valid up to index sums_valid_, and the least
-  // blocking force of each block of springs: they answer whether a long
-  // rod can bind without walking its range.
+  // the first spring, valid up to index sums_valid_: they answer whether
+  // a long rod can bind without walking its range.
   std::vector<double> sum_distance_ {0.0};
   std::vector<double> sum_stretch_ {0.0};
   std::vector<double> sum_compress_ {0.0};
   std::size_t sums_valid_ = 0;
-  std::vector<double> block_min_;
-  std::vector<double> block_min_distance_;
-  // Per block: the greatest inverse compress strength among the springs
-  // with its least blocking force, and whether any spring would change
-  // if its blocking force were set to itself.
-  std::vector<double> block_give_;
-  std::vector<bool> block_unsettled_;
-  std::vector<bool> block_dirty_;
+
+  // What decides whether a rod can only re-block the springs L .. R - 1:
+  // their least blocking force and the greatest inverse compress strength
+  // among the springs with it, the sum of their minimum distances (in
+  // no fixed order: close to, not exactly, the sum in their order), and
+  // whether any spring would change if its blocking force were set to
+  // itself.
+  struct Range_state
+  {
+    double least_;
+    double give_;
+    double min_distance_;
+    bool unsettled_;
+  };
+  // The states of the ranges from the first spring and to the last one,
+  // which nearly every long rod spans: prefix_[i] of springs 0 .. i - 1,
+  // valid up to prefix_valid_, and suffix_[i] of springs i .. on, valid
+  // from suffix_valid_ on.
+  std::vector<Range_state> prefix_;
+  std::size_t prefix_valid_ = 0;
+  std::vector<Range_state> suffix_;
+  std::size_t suffix_valid_ = 0;
 
   // A spring's blocking force and the strength it gives way with, and
   // its place, for compressing.
@@ -156,26 +181,22 @@ class Simple_spacer
   double compress_line (double current);
   void update_sums (std::size_t upto);
   void springs_changed (int l, int r, bool distances);
-  void refresh_block (int b);
   double min_blocking_force (int l, int r);
   bool rod_binds (int l, int r, double dist, Rod_estimate *estimate = nullptr);
   double rod_force (int l, int r, double dist, double ideal, double k) const;
   Spring_sums sums () const;
   void apply_rod_force (int l, int r, double f);
-  // What decides whether a rod can only re-block the springs L .. R - 1.
-  struct Range_state
-  {
-    double least_;
-    double give_;
-    double min_distance_;
-    bool unsettled_;
-  };
+  void reblock (int l, int r, double f);
+  static Range_state empty_state ();
+  static void add_to_state (Range_state *st, Spring const &sp);
   Range_state range_state (int l, int r);
   bool rod_changes_nothing (int l, int r, double dist, Range_state const &st);
 
 public:
   Simple_spacer ();
 
+  // Starts over with no springs, keeping the storage.
+  void clear ();
   void add_spring (Spring const &spring);
   // Objects L and R (L < R <= number of springs) at least DIST apart.
   void add_rod (int l, int r, double dist);

@@ -418,3 +418,64 @@ TEST (Simple_spacer, RodsFoldedAsTheWalkFoldsThem)
         }
     }
 }
+
+// The states the spacer keeps of the ranges from its first spring and to
+// its last one must follow every spring a rod changes and every spring
+// added, on a spacer that is cleared and used again: rods over any
+// range, compressing and stretching, interleaved with new springs.
+TEST (Simple_spacer, RangeStatesFollowRodsAndNewSprings)
+{
+  std::mt19937 rng (49);
+  auto uniform = [&] (double lo, double hi) {
+    return std::uniform_real_distribution<double> (lo, hi) (rng);
+  };
+  Simple_spacer sp;
+  for (int round = 0; round < 40; round++)
+    {
+      sp.clear ();
+      Literal_chain ref;
+      int n = 0;
+      for (int chunk = 0; chunk < 4; chunk++)
+        {
+          for (int i = int (rng () % 30); i >= 0; i--, n++)
+            {
+              Spring s (uniform (1, 5), round % 3 ? uniform (0, 0.8) : 0.0);
+              s.set_inverse_compress_strength (uniform (0.5, 6));
+              sp.add_spring (s);
+              ref.springs.push_back (s);
+              ref.force = std::max (ref.force, s.blocking_force ());
+            }
+          for (int rod = 0; rod < 3 * n; rod++)
+            {
+              int l = int (rng () % n);
+              int r = l + 1 + int (rng () % (n - l));
+              switch (rng () % 4)
+                {
+                case 0:
+                  l = 0;
+                  break;
+                case 1:
+                  r = n;
+                  break;
+                default:
+                  break;
+                }
+              // Mostly short of the range's length, now and then past it.
+              double const dist
+                = (r - l) * (rng () % 8 ? uniform (0.05, 1.5) : uniform (3, 6));
+              sp.add_rod (l, r, dist);
+              ref.add_rod (l, r, dist);
+            }
+        }
+      EXPECT_EQ (sp.force (), ref.force) << "round " << round;
+      for (int i = 0; i < n; i++)
+        {
+          EXPECT_EQ (sp.spring (i).min_distance (),
+                     ref.springs[i].min_distance ())
+            << "round " << round << " spring " << i;
+          EXPECT_EQ (sp.spring (i).blocking_force (),
+                     ref.springs[i].blocking_force ())
+            << "round " << round << " spring " << i;
+        }
+    }
+}
