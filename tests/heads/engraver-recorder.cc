@@ -26,6 +26,7 @@ char const *const recorder = R"(
 #(define (shown-value g p)
    (case p
      ((X-parent) (let ((x (vo:grob-parent g 0))) (if x (name-of x) '-)))
+     ((Y-parent) (let ((y (vo:grob-parent g 1))) (if y (name-of y) '-)))
      ((accidental-grobs) (map car (vo:grob-object g p)))
      ((bounds) (map (lambda (d) (let ((b (column-of (vo:spanner-bound g d))))
                                   (if b (vo:moment-main (vo:grob-property b 'when)) '-)))
