@@ -44,7 +44,7 @@ char const *const recorder = R"(
             v)))))
 % A bound's paper column: the first X parent with a moment.
 #(define (column-of g)
-   (cond ((not g) #f)
+   (cond ((not (vo:grob? g)) #f)
          ((vo:moment? (vo:grob-property g 'when)) g)
          (else (column-of (vo:grob-parent g 0)))))
 #(define (show-grob entry)

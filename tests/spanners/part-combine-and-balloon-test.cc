@@ -75,6 +75,25 @@ TEST (Part_combine_engraver, texts)
 
 TEST (Balloon_engraver, balloons)
 {
+  // A voice engraver whose text spanners end at once, one with a left
+  // bound only (a column of its own), one with no bound.
+  std::string const unbounded
+    = "#(define (half-bounded)"
+      "   `((process-music"
+      "      . ,(lambda (e)"
+      "           (let ((c (vo:translator-context e)))"
+      "             (if (equal? (vo:context-current-moment c)"
+      "                         (vo:make-moment 0))"
+      "                 (let ((col (vo:engraver-make-grob e 'PaperColumn '()))"
+      "                       (left (vo:engraver-make-grob e 'TextSpanner '()))"
+      "                       (none (vo:engraver-make-grob e 'TextSpanner '())))"
+      "                   (vo:grob-set-property! col 'when (vo:make-moment 0))"
+      "                   (vo:spanner-set-bound! left -1 col)"
+      "                   (vo:engraver-announce-end-grob e left '())"
+      "                   (vo:engraver-announce-end-grob e none '()))))))))"
+      " \\new Staff \\new Voice \\with { \\consists #(half-bounded)"
+      " \\override TextSpanner.stencil = ##f }"
+      " { \\balloonGrobText #'TextSpanner #'(0 . 1) \"t\" c'4 d'4 }";
   char const *const shown
     = "(BalloonTextItem text X-offset Y-offset X-parent Y-parent)"
       " (BalloonTextSpanner text Y-parent bounds)";
@@ -105,6 +124,13 @@ TEST (Balloon_engraver, balloons)
        "Y-parent=Beam bounds=(1/8 3/8)\n"
        "1/8 BalloonTextSpanner annotate-output-event Score text=b "
        "Y-parent=Beam bounds=(1/8 3/8)\n"},
+      // An annotated spanner without a bound at its end: the balloon
+      // takes those that exist, and the score ends normally.
+      {shown, unbounded.c_str (),
+       "0 BalloonTextSpanner annotate-output-event Score text=t "
+       "Y-parent=TextSpanner bounds=(0 -)\n"
+       "0 BalloonTextSpanner annotate-output-event Score text=t "
+       "Y-parent=TextSpanner bounds=(- -)\n"},
     },
     "BalloonTextItem BalloonTextSpanner", true);
 }
