@@ -241,7 +241,12 @@ its own voice at the start, and the length of the longer part."
                             'element (make-music
                                       'SimultaneousMusic
                                       'elements
-                                      (list music
+                                      ;; Analysed as written: a
+                                      ;; \relative round it leaves
+                                      ;; the parts alone.
+                                      (list (make-music
+                                             'UnrelativableMusic
+                                             'element music)
                                             (part-combine-event-music
                                              events))))
                   'context-change-list changes))))
