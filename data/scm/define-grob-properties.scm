@@ -180,6 +180,9 @@
    (beam-width . ,number?)
    (flag-count . ,integer?)
    (shape . ,symbol?)
+   ;; Balloons.
+   (annotation-balloon . ,boolean?)
+   (annotation-line . ,boolean?)
    ;; Beams.
    (annotation . ,string?)
    (auto-knee-gap . ,number?)

@@ -114,6 +114,16 @@ chose, in half staff spaces."
           (vo:event-property cause key)
           '()))))
 
+(define (balloon-cause-offset key)
+  "A callback reading the offset @var{key} of the annotation event that
+made the grob: 0 for one that is not a number."
+  (lambda (grob)
+    (let* ((cause (vo:grob-property grob 'cause))
+           (value (if (vo:stream-event? cause)
+                      (vo:event-property cause key)
+                      '())))
+      (if (real? value) value 0))))
+
 (define (drawn-height p)
   "The height of an object's stencil, also before line breaking: its
 drawing does not depend on the breaking; @var{p} finds the native
@@ -1057,6 +1067,20 @@ nothing."
                (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
                (Y-extent . ,(drawn-height p))
                (Y-offset . ,(side-container p)))))
+          (CombineTextScript
+           ,(present-properties
+             `((direction . 1)
+               (font-shape . italic)
+               (outside-staff-priority . 450)
+               (padding . 0.5)
+               (self-alignment-X . -1)
+               (side-axis . 1)
+               (stencil . ,(p 'vo:text-interface::print))
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,(drawn-height p))
+               (Y-offset . ,(side-container p)))))
           (KeyCancellation
            ,(key-signature-properties 'key-cancellation #(#t #t #f)))
           (KeySignature
@@ -1285,6 +1309,27 @@ nothing."
                           (p 'vo:grob::stencil-height)
                           (p 'vo:balloon-interface::pure-height)))
             (Y-offset . ,(footnote-cause-property 'Y-offset))))
+          ;; Balloons: the text, offsets and frame from the annotation
+          ;; event that made them.
+          (BalloonTextItem
+           ((annotation-balloon . #t)
+            (annotation-line . #t)
+            (padding . 0.1)
+            (stencil . ,(p 'vo:balloon-interface::print))
+            (text . ,(footnote-cause-property 'text))
+            (X-offset . ,(balloon-cause-offset 'X-offset))
+            (Y-offset . ,(balloon-cause-offset 'Y-offset))))
+          (BalloonTextSpanner
+           ((annotation-balloon . #t)
+            (annotation-line . #t)
+            (padding . 0.1)
+            (stencil . ,(p 'vo:balloon-interface::print-spanner))
+            (text . ,(footnote-cause-property 'text))
+            (X-offset . ,(balloon-cause-offset 'X-offset))
+            (Y-extent . ,((p 'vo:make-unpure-pure-container)
+                          (p 'vo:grob::stencil-height)
+                          (p 'vo:balloon-interface::pure-height)))
+            (Y-offset . ,(balloon-cause-offset 'Y-offset))))
           (ParenthesesItem
            ((padding . 0.2)
             (stencil . ,parentheses-item::print)
@@ -2180,6 +2225,9 @@ once."
               line-spanner-interface line-interface side-position-interface)
      (InstrumentName Spanner grob-interface spanner-interface font-interface
                      text-interface instrument-name-interface)
+     (CombineTextScript Item grob-interface item-interface
+                        side-position-interface self-alignment-interface
+                        font-interface text-interface)
      (InstrumentSwitch Item grob-interface item-interface
                        side-position-interface self-alignment-interface
                        font-interface text-interface)
@@ -2235,6 +2283,10 @@ once."
      (FootnoteSpanner Spanner grob-interface spanner-interface
                       footnote-interface balloon-interface text-interface
                       font-interface)
+     (BalloonTextItem Item grob-interface item-interface balloon-interface
+                      text-interface font-interface)
+     (BalloonTextSpanner Spanner grob-interface spanner-interface
+                         balloon-interface text-interface font-interface)
      (ParenthesesItem Item parentheses-interface font-interface)
      (NoteSpacing Item grob-interface item-interface spacing-interface
                   note-spacing-interface)

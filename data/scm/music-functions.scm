@@ -27,3 +27,19 @@
 
 (define-syntax-rule (define-scheme-function args preds body ...)
   (music-function-form (lambda (x) #t) args preds body ...))
+
+;;; Balloons: the events of \balloonGrobText and \balloonText.
+
+(define (real-pair? x)
+  (and (pair? x) (real? (car x)) (real? (cdr x))))
+
+(define (make-balloon-event grob offset text)
+  "An annotation of the grobs of type @var{grob} (or, for #f, of the grobs
+caused by the event that carries it): @var{text} at @var{offset} from
+them."
+  (let ((ev (make-music 'AnnotateOutputEvent
+                        'X-offset (car offset)
+                        'Y-offset (cdr offset)
+                        'text text)))
+    (if grob (vo:music-set-property! ev 'symbol grob))
+    (vo:set-origin! ev)))

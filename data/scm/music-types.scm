@@ -25,7 +25,9 @@
                  mark-event note-grouping-event
                  pedal-event episema-event
                  arpeggio-event stroke-finger-event harmonic-event
-                 apply-output-event footnote-event)
+                 apply-output-event footnote-event
+                 annotate-output-event part-combine-event)
+    (part-combine-event solo-one-event solo-two-event unisono-event)
     (break-span-event break-dynamic-span-event)
     (break-event line-break-event page-break-event page-turn-event)
     (rhythmic-event melodic-event rest-event skip-event lyric-event
@@ -94,8 +96,8 @@ unknown class gives the class alone."
  `((absolute-octave . ,integer?)
    (automatically-numbered . ,boolean?)
    (footnote-text . ,(lambda (x) (or (string? x) (markup? x))))
-   (X-offset . ,number?)
-   (Y-offset . ,number?)
+   (X-offset . ,real?)
+   (Y-offset . ,real?)
    (alteration . ,number?)
    (alternative-dir . ,integer?)
    (alternative-increment . ,integer?)
@@ -250,6 +252,8 @@ unknown class gives the class alone."
    (drumStyleTable . ,hash-table?)
    (graceSettings . ,list?)
    (gridInterval . ,vo:moment?)
+   (partCombineTextsOnNote . ,boolean?)
+   (printPartCombineTexts . ,boolean?)
    (shapeNoteStyles . ,vector?)
    (squashedPosition . ,number?)
    (staffLineLayoutFunction . ,procedure?)
@@ -272,7 +276,10 @@ unknown class gives the class alone."
 (declare-property-types! 'translation-type?
                          `((instrumentName . ,(lambda (x) (markup? x)))
                            (instrumentCueName . ,(lambda (x) (markup? x)))
-                           (ottavation . ,(lambda (x) (markup? x)))))
+                           (ottavation . ,(lambda (x) (markup? x)))
+                           (aDueText . ,(lambda (x) (markup? x)))
+                           (soloText . ,(lambda (x) (markup? x)))
+                           (soloIIText . ,(lambda (x) (markup? x)))))
 
 ;;; Repeats.
 (define (unfold-repeat-elements music)
@@ -441,6 +448,8 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
     (BassFigureEvent
      (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event rhythmic-event bass-figure-event)))
+    (AnnotateOutputEvent
+     (types . (post-event event annotate-output-event)))
     (ApplyOutputEvent
      (types . (event apply-output-event)))
     (BreathingEvent
@@ -559,6 +568,8 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
      (length-callback . ,vo:music-wrapper::length-callback)
      (start-callback . ,vo:music-wrapper::start-callback)
      (types . (music-wrapper-music part-combine-part-music)))
+    (PartCombineEvent
+     (types . (event part-combine-event)))
     (PartialSet
      (iterator-ctor . ,(iterator 'vo:partial-iterator::constructor))
      (length . ,(vo:make-moment 0))
@@ -629,6 +640,10 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
      (start-callback . ,vo:music-sequence::minimum-start-callback)
      (to-relative-callback . ,vo:music-sequence::simultaneous-relative-callback)
      (types . (simultaneous-music)))
+    (SoloOneEvent
+     (types . (event part-combine-event solo-one-event)))
+    (SoloTwoEvent
+     (types . (event part-combine-event solo-two-event)))
     (SkipEvent
      (iterator-ctor . ,(iterator 'vo:rhythmic-music-iterator::constructor))
      (types . (event skip-event rhythmic-event)))
@@ -668,6 +683,8 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
      (length-callback . ,vo:repeated-music::unfolded-music-length)
      (start-callback . ,vo:repeated-music::first-start)
      (types . (repeated-music tremolo-repeated-music)))
+    (UnisonoEvent
+     (types . (event part-combine-event unisono-event)))
     (UnfoldedRepeatedMusic
      (iterator-ctor . ,(iterator 'vo:sequential-iterator::constructor))
      (elements-callback . ,unfold-repeat-elements)

@@ -405,8 +405,12 @@ every key is a symbol or a string."
     ;; Clusters, parentheses, ambitus lines and drum tables.
     vo:cluster::print vo:cluster::calc-cross-staff vo:cluster-beacon::height
     parentheses-item::print ambitus-line::print alist->hashq-table
-    ;; Grid lines.
+    ;; Grid lines and balloons.
     vo:grid-line-interface::print vo:grid-line-interface::width
+    vo:balloon-interface::print vo:balloon-interface::print-spanner
+    vo:balloon-interface::pure-height
+    ;; Part combining.
+    part-combine-analysis make-part-combine-music
     ;; Span bars and system-start delimiters.
     vo:system-start-delimiter::print span-bar::calc-glyph-name span-bar::print
     span-bar::width span-bar-stub::width system-start-delimiter::calc-x-offset
@@ -483,6 +487,7 @@ the safe primitives of (vora)."
 (load-data-file "scripts" 'vo:grob? 'declare-property-types!)
 (load-data-file "drums")
 (load-data-file "voices" 'vo:make-music)
+(load-data-file "part-combiner" 'vo:make-music)
 (load-data-file "dynamics" 'vo:grob? 'vo:add-interface)
 (load-data-file "marks" 'vo:make-music 'declare-property-types!)
 
