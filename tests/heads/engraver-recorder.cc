@@ -26,12 +26,13 @@ char const *const recorder = R"(
 #(define (shown-value g p)
    (case p
      ((X-parent) (let ((x (vo:grob-parent g 0))) (if x (name-of x) '-)))
+     ((Y-parent) (let ((y (vo:grob-parent g 1))) (if y (name-of y) '-)))
      ((accidental-grobs) (map car (vo:grob-object g p)))
      ((bounds) (map (lambda (d) (let ((b (column-of (vo:spanner-bound g d))))
                                   (if b (vo:moment-main (vo:grob-property b 'when)) '-)))
                     '(-1 1)))
      ((bound-names) (map (lambda (d) (let ((b (vo:spanner-bound g d)))
-                                       (if b (name-of b) '-)))
+                                       (if (vo:grob? b) (name-of b) '-)))
                          '(-1 1)))
      (else
       (let ((v (vo:grob-property g p)))
@@ -43,7 +44,7 @@ char const *const recorder = R"(
             v)))))
 % A bound's paper column: the first X parent with a moment.
 #(define (column-of g)
-   (cond ((not g) #f)
+   (cond ((not (vo:grob? g)) #f)
          ((vo:moment? (vo:grob-property g 'when)) g)
          (else (column-of (vo:grob-parent g 0)))))
 #(define (show-grob entry)
