@@ -4,6 +4,10 @@
 #include "engraver-recorder.hh"
 #include "heads-fixture.hh"
 
+#include "paper-system.hh"
+#include "stencil.hh"
+#include "vora-guile.hh"
+
 #include <string>
 
 namespace
@@ -134,4 +138,99 @@ TEST (Footnote_engraver, faults)
          "1/4 NoteHead note-event Voice\n"
          "1/2 NoteHead note-event Voice\n"}},
        spanner_maker (true, false, true));
+}
+
+namespace
+{
+// (test-footnotes STENCIL): the footnote entries of its expression, as
+// page layout reads them from a title.
+SCM
+footnotes_of (SCM stencil)
+{
+  Stencil const *s = unsmob<Stencil> (stencil);
+  return s ? get_footnotes (s->expr ()) : SCM_BOOL_F;
+}
+
+std::string const data_preamble = R"(
+#(define (show . args) (vo:message "rec: ~a" (apply format #f args)))
+#(define (event-of m) (assq-ref (vo:music-property m 'tweaks) 'footnote-music))
+#(define (props e)
+   (map (lambda (p) (vo:music-property e p))
+        '(name X-offset Y-offset automatically-numbered text footnote-text)))
+#(define page-props (layout-extract-page-properties $defaultpaper))
+#(define (draw m) (interpret-markup $defaultpaper page-props m))
+% The entry's text as its stencil's width, rounded.
+#(define (entry-shape e)
+   (list (symbol? (car e)) (symbol-interned? (car e)) (cadr e)
+         (let ((x (vo:stencil-extent (caddr e) 0)))
+           (> (- (cdr x) (car x)) 1))))
+% The expression of the first delayed part of a stencil, forced.
+#(define (delayed s)
+   (let find ((e (vo:stencil-expr s)))
+     (cond ((not (pair? e)) #f)
+           ((eq? (car e) 'delay-stencil-evaluation) (force (cadr e)))
+           ((eq? (car e) 'combine-stencil) (or-map find (cdr e)))
+           ((eq? (car e) 'translate-stencil) (find (caddr e)))
+           (else #f))))
+)";
+
+void
+check_data (std::vector<Engraver_case> const &cases)
+{
+  start_heads ();
+  static bool const defined = [] {
+    SCM const vora = scm_c_resolve_module ("vora");
+    scm_c_module_define (vora, "test-footnotes",
+                         scm_c_make_gsubr ("test-footnotes", 1, 0, 0,
+                                           reinterpret_cast<scm_t_subr> (
+                                             footnotes_of)));
+    scm_call_2 (scm_c_public_ref ("guile", "module-export!"), vora,
+                scm_list_1 (scm_from_utf8_symbol ("test-footnotes")));
+    return true;
+  }();
+  (void) defined;
+  for (Engraver_case const &c : cases)
+    EXPECT_EQ (recorded_log (data_preamble, c.source), c.expected) << c.source;
+}
+} // namespace
+
+TEST (Footnote_data, music_and_markup)
+{
+  check_data ({
+    // \footnote tweaks the music's footnote-music to its event.
+    {"", "#(show \"~s\" (props (event-of #{ \\footnote #'(1 . 2) \"T.\" d'4 #})))",
+     "(FootnoteEvent 1 2 #t () \"T.\")\n"},
+    // With a mark: not numbered, the mark as text and in front of the
+    // footer text.
+    {"", "#(let ((p (props (event-of #{ \\footnote \"*\" #'(-1 . 0.5) \"T.\" d'4 #}))))"
+         " (show \"~s ~s\" (list-head p 5) (let ((t (list-ref p 5))) (list (eq? (car t) line-markup) (cadr t)))))",
+     "(FootnoteEvent -1 0.5 #f \"*\") (#t (\"*\" \"T.\"))\n"},
+    // Earlier tweaks stay behind it.
+    {"", "#(show \"~s\" (map car (vo:music-property #{ \\footnote #'(1 . 2) \"T.\" \\tweak color #'(1 0 0) d'4 #} 'tweaks)))",
+     "(footnote-music color)\n"},
+    // The markup commands carry one entry each: an uninterned key,
+    // numbered or not, and the text drawn; each drawing a fresh key.
+    {"", "#(show \"~s\" (map entry-shape (test-footnotes (draw #{ \\markup \\footnote \"Composed.\" #}))))",
+     "((#t #f #t #t))\n"},
+    {"", "#(show \"~s\" (map entry-shape (test-footnotes (draw #{ \\markup \\marked-footnote \"*\" \"Revised.\" #}))))",
+     "((#t #f #f #t))\n"},
+    {"", "#(let ((m #{ \\markup \\footnote \"A.\" #}))"
+         " (show \"~s\" (eq? (car (car (test-footnotes (draw m)))) (car (car (test-footnotes (draw m)))))))",
+     "#f\n"},
+    // The automatic mark stands in the box of the first number and
+    // draws, when output, what the outermost paper's table holds for its
+    // key; nothing without an entry.
+    {"", "#(let* ((s (draw #{ \\markup \\footnote \"A.\" #}))"
+         "        (n (draw (list fontsize-markup -2 \"1\"))))"
+         " (show \"~s\" (list (equal? (vo:stencil-extent s 0) (vo:stencil-extent n 0))"
+         "                    (delayed s))))",
+     "(#t ())\n"},
+    {"", "#(let* ((paper (vo:output-def-clone $defaultpaper))"
+         "        (s (interpret-markup paper page-props #{ \\markup \\footnote \"A.\" #}))"
+         "        (key (car (car (test-footnotes s))))"
+         "        (mark (draw \"7\")))"
+         " (vo:output-def-set-variable! paper 'number-footnote-table (list (cons key mark)))"
+         " (show \"~s\" (equal? (delayed s) (vo:stencil-expr mark))))",
+     "#t\n"},
+  });
 }
