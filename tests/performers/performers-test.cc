@@ -8,6 +8,8 @@
 #include "audio-column.hh"
 #include "audio-item.hh"
 #include "performance.hh"
+#include "performer.hh"
+#include "translator-group.hh"
 #include "vora-guile.hh"
 
 #include <cstdio>
@@ -69,6 +71,32 @@ audio_lines (SCM performance)
   return scm_reverse_x (out, SCM_EOL);
 }
 
+// (test-note-without-span CONTEXT): what a step of CONTEXT's dynamic
+// performer does with a note heard before any process_music: the note
+// acknowledged, then the end of the step.
+SCM
+note_without_span (SCM context)
+{
+  Context *c = unsmob<Context> (context);
+  Translator_group *g = c ? unsmob<Translator_group> (c->implementation ())
+                          : nullptr;
+  if (!g)
+    return SCM_BOOL_F;
+  for (Method_instance const &m : g->bindings (STOP_TRANSLATION_TIMESTEP))
+    if (Performer *p = unsmob<Performer> (m.instance_))
+      if (std::string (p->class_name ()) == "Dynamic_performer")
+        {
+          // Kept by the scanned storage notes live in, as the
+          // performance's are.
+          Audio_note *n = new Audio_note (Pitch (), Moment (Rational (1, 4)),
+                                          false, Pitch (), 0);
+          p->acknowledge_audio_element (Audio_element_info (n, nullptr));
+          m ();
+          return scm_from_bool (n->dynamic != nullptr);
+        }
+  return scm_from_utf8_symbol ("none");
+}
+
 std::string const preamble = R"(
 % Sets a property past its type check.
 #(define (force-set! c sym value)
@@ -99,8 +127,13 @@ check (std::vector<Case> const &cases)
                          scm_c_make_gsubr ("test-audio", 1, 0, 0,
                                            reinterpret_cast<scm_t_subr> (
                                              audio_lines)));
+    scm_c_module_define (vora, "test-note-without-span",
+                         scm_c_make_gsubr ("test-note-without-span", 1, 0, 0,
+                                           reinterpret_cast<scm_t_subr> (
+                                             note_without_span)));
     scm_call_2 (scm_c_public_ref ("guile", "module-export!"), vora,
-                scm_list_1 (scm_from_utf8_symbol ("test-audio")));
+                scm_list_2 (scm_from_utf8_symbol ("test-audio"),
+                            scm_from_utf8_symbol ("test-note-without-span")));
     return true;
   }();
   (void) defined;
@@ -245,9 +278,9 @@ TEST (Dynamic_performer, ranges_and_equalizers)
   });
 }
 
-// Skipped steps are the only ones without process_music; the performer's
-// invariant messages ("no current dynamic", "no dynamic span to finish",
-// "no open dynamic span") are no longer reached from scores.
+// Skipped steps are the only ones of a score without process_music: they
+// give no fault ("no dynamic span to finish" and "no open dynamic span"
+// guard what no input reaches).
 TEST (Dynamic_performer, skipped_steps)
 {
   check ({
@@ -269,6 +302,21 @@ TEST (Dynamic_performer, skipped_steps)
     // Everything skipped: no span, no fault.
     {"#(perform #{ { \\set Score.skipTypesetting = ##t c'4\\p d' } #})",
      ""},
+  });
+}
+
+// Only a note acknowledged in a step before the performer's first
+// process_music meets no span: the fault, and the note keeps none.
+TEST (Dynamic_performer, note_without_span)
+{
+  check ({
+    {"#(perform #{ \\new Voice { $(make-music 'ApplyContext 'procedure"
+     " (lambda (c) (vo:message \"rec: has span ~a\" (test-note-without-span c)))) c'4 } #})",
+     "programming error: no current dynamic\n"
+     "has span #f\n"
+     "0 note c' 1/4 volume 0.709\n"
+     "0 span 0.709 to 0.709\n"
+     "level 1\n"},
   });
 }
 
