@@ -125,6 +125,19 @@ Paper_book::score_title (SCM header)
                                         module_list (this->header ()))));
 }
 
+namespace
+{
+// Header titles keep their footnotes as markup lines do; a title without
+// any gets no property.
+void
+set_title_footnotes (Prob *ps, Stencil const &title)
+{
+  SCM const notes = get_footnotes_in_reading_order (title.expr ());
+  if (scm_is_pair (notes))
+    set_property (ps, "footnotes", notes);
+}
+} // namespace
+
 SCM
 Paper_book::get_score_title (SCM header)
 {
@@ -136,6 +149,7 @@ Paper_book::get_score_title (SCM header)
   Prob *ps = make_paper_system (
     paper_var (paper_, vo_symbol2scm ("score-title-properties")));
   paper_system_set_stencil (ps, t);
+  set_title_footnotes (ps, t);
   return ps->self_cell ();
 }
 
@@ -208,6 +222,7 @@ Paper_book::get_system_specs ()
       Prob *ps = make_paper_system (
         paper_var (paper_, vo_symbol2scm ("book-title-properties")));
       paper_system_set_stencil (ps, t);
+      set_title_footnotes (ps, t);
       add_system (&specs, ps);
     }
 
@@ -275,7 +290,8 @@ Paper_book::get_system_specs ()
               set_property (ps, "last-markup-line", SCM_BOOL_F);
               set_property (ps, "first-markup-line", SCM_BOOL_F);
               paper_system_set_stencil (ps, *st);
-              set_property (ps, "footnotes", get_footnotes (st->expr ()));
+              set_property (ps, "footnotes",
+                            get_footnotes_in_reading_order (st->expr ()));
               set_property (ps, "is-title", SCM_BOOL_T);
               if (!first)
                 first = ps;

@@ -14,5 +14,8 @@ Prob *make_paper_system (SCM immutable);
 void paper_system_set_stencil (Prob *system, Stencil const &stencil);
 // The footnote entries of a stencil expression, in drawing order.
 SCM get_footnotes (SCM expr);
+// The same as a reader meets them on the page: higher ones first, then
+// from left to right (a line's later parts are drawn first).
+SCM get_footnotes_in_reading_order (SCM expr);
 
 #endif // PAPER_SYSTEM_HH

@@ -1,3 +1,4 @@
+#include "axis-group-interface.hh"
 #include "context.hh"
 #include "engraver.hh"
 #include "item.hh"
@@ -20,6 +21,7 @@ public:
 
 private:
   void footnotify (Grob *g, SCM cause);
+  void count_in_system (Grob *footnote);
 
   // Looked up only, never walked.
   std::map<Grob *, Spanner *> annotated_spanners_;
@@ -53,13 +55,25 @@ Footnote_engraver::footnotify (Grob *g, SCM cause)
       annotated_spanners_.emplace (s, b);
       b->set_parent (s, Y);
       b->set_parent (s, X);
+      count_in_system (b);
     }
   else
     {
       Item *b = make_item ("FootnoteItem", cause);
       b->set_parent (g, Y);
       b->set_parent (g, X);
+      count_in_system (b);
     }
+}
+
+// The mark counts in its system's height and outline, which page layout
+// reads after numbering, so that it keeps clear of the margin and of
+// what stands above.
+void
+Footnote_engraver::count_in_system (Grob *footnote)
+{
+  if (Grob *sys = unsmob<Grob> (get_property (context (), "rootSystem")))
+    Axis_group_interface::add_element (sys, footnote);
 }
 
 void

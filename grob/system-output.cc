@@ -165,6 +165,30 @@ spanner_placement (Grob *g)
 }
 } // namespace
 
+namespace
+{
+// The rank at which footnote grob G is anchored, and the grob that
+// stands there (a spanner's first or last piece once it is broken).
+int
+footnote_anchor (Grob **g)
+{
+  int pos = (*g)->spanned_rank_interval ()[LEFT];
+  if (Spanner *s = dynamic_cast<Spanner *> (*g))
+    {
+      int const placement = spanner_placement (s);
+      pos = s->spanned_rank_interval ()[placement < 0 ? LEFT : RIGHT];
+      if (Spanner *o = dynamic_cast<Spanner *> (s->original ()))
+        if (!o->broken_intos ().empty ())
+          {
+            *g = placement < 0 ? o->broken_intos ().front ()
+                               : o->broken_intos ().back ();
+            pos = (*g)->spanned_rank_interval ()[RIGHT];
+          }
+    }
+  return pos;
+}
+} // namespace
+
 std::vector<Grob *>
 System::get_footnote_grobs_in_range (vsize start_v, vsize end_v)
 {
@@ -174,24 +198,46 @@ System::get_footnote_grobs_in_range (vsize start_v, vsize end_v)
   Grob_array *fn = unsmob<Grob_array> (get_object (this, "footnotes-before-line-breaking"));
   if (!fn)
     return out;
-  for (Grob *g : fn->array ())
+  std::vector<Grob *> const &all = fn->array ();
+
+  // The line breaker asks for every candidate line: before breaking,
+  // anchors stay where they are, and the candidates come from the rank
+  // index, in the array's order.
+  std::vector<vsize> candidates;
+  bool const indexed = !is_broken ();
+  if (indexed)
     {
+      if (!footnote_ranks_built_ || footnote_ranks_size_ != all.size ())
+        {
+          footnote_ranks_.clear ();
+          for (vsize i = 0; i < all.size (); i++)
+            if (Grob *g = all[i])
+              footnote_ranks_.emplace_back (footnote_anchor (&g), i);
+          std::sort (footnote_ranks_.begin (), footnote_ranks_.end ());
+          footnote_ranks_size_ = all.size ();
+          footnote_ranks_built_ = true;
+        }
+      auto const lo = std::lower_bound (
+        footnote_ranks_.begin (), footnote_ranks_.end (),
+        std::pair<int, vsize> (start, 0));
+      auto const hi = std::upper_bound (
+        footnote_ranks_.begin (), footnote_ranks_.end (),
+        std::pair<int, vsize> (end, std::numeric_limits<vsize>::max ()));
+      for (auto i = lo; i < hi; ++i)
+        candidates.push_back (i->second);
+      std::sort (candidates.begin (), candidates.end ());
+    }
+  else
+    for (vsize i = 0; i < all.size (); i++)
+      candidates.push_back (i);
+
+  for (vsize i : candidates)
+    {
+      Grob *g = all[i];
       if (!g)
         continue;
-      int pos = g->spanned_rank_interval ()[LEFT];
+      int const pos = footnote_anchor (&g);
       bool end_visible = true;
-      if (Spanner *s = dynamic_cast<Spanner *> (g))
-        {
-          int const placement = spanner_placement (s);
-          pos = s->spanned_rank_interval ()[placement < 0 ? LEFT : RIGHT];
-          if (Spanner *o = dynamic_cast<Spanner *> (s->original ()))
-            if (!o->broken_intos ().empty ())
-              {
-                g = placement < 0 ? o->broken_intos ().front ()
-                                  : o->broken_intos ().back ();
-                pos = g->spanned_rank_interval ()[RIGHT];
-              }
-        }
       if (Item *it = dynamic_cast<Item *> (g))
         {
           Direction const d = it->break_status_dir ();

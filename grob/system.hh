@@ -95,6 +95,12 @@ private:
   // The interpreted height of each footnote text, NaN for a text that
   // draws nothing: the line breaker asks for every candidate line.
   std::unordered_map<Grob const *, double> note_heights_;
+  // Before breaking, the footnotes of footnotes-before-line-breaking by
+  // anchor rank (rank, index in the array), built for an array of the
+  // size kept: a range query looks up its candidates.
+  std::vector<std::pair<int, vsize>> footnote_ranks_;
+  vsize footnote_ranks_size_ = 0;
+  bool footnote_ranks_built_ = false;
 };
 
 System *get_root_system (Grob *g);

@@ -281,6 +281,7 @@ Page_layout_problem::append_system (System *sys, Spring const &spring,
   Skyline up (UP);
   Skyline down (DOWN);
   build_system_skyline (elts, offsets, &up, &down);
+  add_footnote_marks (sys, elts, offsets, &up, &down);
   up.shift (indent);
   down.shift (indent);
 
@@ -402,6 +403,63 @@ Page_layout_problem::build_system_skyline (
     }
   up->raise (-first);
   down->raise (-last);
+}
+
+// The footnote marks of SYS, numbered by now, join the outline of the
+// staff they hang from, as build_system_skyline places the staves.
+void
+Page_layout_problem::add_footnote_marks (
+  System *sys, std::vector<Grob *> const &staves,
+  std::vector<double> const &minimum_translations, Skyline *up, Skyline *down)
+{
+  if (minimum_translations.empty ())
+    return;
+  double const t0 = minimum_translations[0];
+  double first = 0;
+  double last = 0;
+  bool found = false;
+  for (vsize i = 0; i < staves.size () && i < minimum_translations.size (); i++)
+    if (is_spaceable (staves[i]))
+      {
+        if (!found)
+          first = minimum_translations[i] - t0;
+        last = minimum_translations[i] - t0;
+        found = true;
+      }
+  for (Grob *f : extract_grob_array (sys, "footnotes-after-line-breaking"))
+    {
+      if (!f || !f->is_live ())
+        continue;
+      vsize i = 0;
+      for (; i < staves.size (); i++)
+        {
+          Grob *p = f;
+          while (p && p != staves[i])
+            p = p->get_parent (Y);
+          if (p)
+            break;
+        }
+      if (i >= staves.size () || i >= minimum_translations.size ())
+        continue;
+      Skyline_pair const *sp
+        = unsmob<Skyline_pair> (get_property (f, "vertical-skylines"));
+      if (!sp)
+        continue;
+      Grob *x_common = f->common_refpoint (staves[i], X);
+      Skyline_pair mark = *sp;
+      mark.raise (f->relative_coordinate (staves[i], Y));
+      if (x_common)
+        mark.shift (f->relative_coordinate (x_common, X)
+                    - staves[i]->relative_coordinate (x_common, X));
+      // Where build_system_skyline put staff I, and its final raise.
+      mark.raise (minimum_translations[i] - t0);
+      Skyline u = mark[UP];
+      u.raise (-first);
+      up->merge (u);
+      Skyline d = mark[DOWN];
+      d.raise (-last);
+      down->merge (d);
+    }
 }
 
 std::vector<Grob *>

@@ -51,6 +51,10 @@ public:
   static SCM get_details (Grob *g);
   static std::vector<Grob *>
   filter_dead_elements (std::vector<Grob *> const &input);
+  static void add_footnote_marks (System *sys,
+                                  std::vector<Grob *> const &staves,
+                                  std::vector<double> const &minimum_translations,
+                                  Skyline *up, Skyline *down);
   static void build_system_skyline (std::vector<Grob *> const &staves,
                                     std::vector<double> const &minimum_translations,
                                     Skyline *up, Skyline *down);

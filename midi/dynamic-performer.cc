@@ -77,6 +77,15 @@ private:
   SCM failed_equalizer_ = SCM_BOOL_F;
   // Where the last dynamic event was, for the errors of calls made later.
   std::string where_;
+
+  // The performance leaves out the steps skipped with skipTypesetting, as
+  // the score performer does with its columns: spans are timed as the
+  // notes they reach.
+  Moment performance_mom () const { return now_mom () + skip_offset_; }
+  Moment skip_offset_;
+  Moment skip_start_;
+  bool skipping_ = false;
+  bool processed_ = false;
 };
 
 Dynamic_performer::Dynamic_performer (Context *c) : Performer (c) {}
@@ -247,7 +256,7 @@ Dynamic_performer::close_and_enqueue_span ()
   DynamicQueue &q = state_ == STATE_RETURN ? return_queue_ : depart_queue_;
   double const lowest = equalize_volume (0.1);
   double const highest = equalize_volume (Audio_span_dynamic::MAXIMUM_VOLUME);
-  open_span_.dynamic->set_end_moment (now_mom ());
+  open_span_.dynamic->set_end_moment (performance_mom ());
   if (open_span_.direction)
     q.change_duration += open_span_.dynamic->duration;
   q.min_target_volume = lowest;
@@ -340,6 +349,12 @@ Dynamic_performer::finish_queued_spans (double target)
 void
 Dynamic_performer::process_music ()
 {
+  processed_ = true;
+  if (skipping_)
+    {
+      skip_offset_ -= now_mom () - skip_start_;
+      skipping_ = false;
+    }
   if (Stream_event *ev = start_event_   ? start_event_
                          : absolute_event_ ? absolute_event_
                                            : stop_event_)
@@ -368,7 +383,8 @@ Dynamic_performer::process_music ()
   if (volume < 0)
     volume = equalize_volume (Audio_span_dynamic::DEFAULT_VOLUME);
 
-  Audio_span_dynamic *span = new Audio_span_dynamic (now_mom (), volume);
+  Audio_span_dynamic *span
+    = new Audio_span_dynamic (performance_mom (), volume);
   open_span_.dynamic = span;
   open_span_.direction = next_grow_dir_;
   Stream_event *cause = start_event_   ? start_event_
@@ -380,10 +396,17 @@ Dynamic_performer::process_music ()
 void
 Dynamic_performer::stop_translation_timestep ()
 {
+  if (!processed_ && !skipping_)
+    {
+      skip_start_ = now_mom ();
+      skipping_ = true;
+    }
+  processed_ = false;
+  // A step skipped before the first span (skipTypesetting) has no notes.
   if (open_span_.dynamic)
     for (Audio_note *n : notes_)
       n->dynamic = open_span_.dynamic;
-  else
+  else if (!notes_.empty ())
     programming_error (_ ("no current dynamic"));
   notes_.clear ();
   absolute_event_ = nullptr;
@@ -395,6 +418,9 @@ Dynamic_performer::stop_translation_timestep ()
 void
 Dynamic_performer::finalize ()
 {
+  // A context whose every step was skipped never opened a span.
+  if (!open_span_.dynamic && depart_queue_.spans.empty ())
+    return;
   if (open_span_.dynamic)
     close_and_enqueue_span ();
   finish_queued_spans (-1);

@@ -436,6 +436,71 @@ them; each row is a list of (where field size bold), where is -1 (left),
                             '(0 . 0.1) 0)))
    '() #f))
 
+;;; Footnotes of titles: the mark where the markup stands, and an entry
+;;; (footnote KEY NUMBERED TEXT) that page layout numbers and stacks at
+;;; the foot of the page.
+
+(define (outermost-output-def def)
+  (let ((parent (and (vo:output-def? def) (vo:output-def-parent def))))
+    (if (vo:output-def? parent) (outermost-output-def parent) def)))
+
+(define (footnote-carrier mark key numbered text)
+  "@var{mark} carrying the footnote entry of @var{key}."
+  (vo:stencil-add mark
+                  (vo:make-stencil (list 'footnote key numbered
+                                         (if (vo:stencil? text)
+                                             text
+                                             (vo:make-stencil '()))))))
+
+(define (stencil-or-empty s)
+  (if (vo:stencil? s) s (vo:make-stencil '())))
+
+(define (footnote-number-box layout)
+  "The box of the first footnote number, which the numbers drawn later
+stand in; empty when the numbering function fails (page layout reports
+that)."
+  (let ((numbering (and (vo:output-def? layout)
+                        (vo:output-def-lookup layout
+                                              'footnote-numbering-function))))
+    (if (procedure? numbering)
+        (catch #t
+          (lambda ()
+            (stencil-or-empty
+             (interpret-markup layout
+                               (layout-extract-page-properties layout)
+                               (numbering 0))))
+          (lambda _ (vo:make-stencil '())))
+        (vo:make-stencil '()))))
+
+(define-markup-command (footnote layout props text) (markup?)
+  "The next footnote number, with @var{text} at the foot of the page."
+  (let* ((key (make-symbol "footnote"))
+         (box (footnote-number-box layout))
+         (mark
+          (delay
+            (let* ((top (outermost-output-def layout))
+                   (table (if (vo:output-def? top)
+                              (vo:output-def-lookup top 'number-footnote-table
+                                                    '())
+                              '()))
+                   (entry (and (list? table) (assq key table))))
+              (if (and entry (vo:stencil? (cdr entry)))
+                  (vo:stencil-expr (cdr entry))
+                  '())))))
+    (footnote-carrier (vo:make-stencil (list 'delay-stencil-evaluation mark)
+                                       (vo:stencil-extent box 0)
+                                       (vo:stencil-extent box 1))
+                      key #t
+                      (interpret-markup layout props text))))
+
+(define-markup-command (marked-footnote layout props mark text)
+  (markup? markup?)
+  "@var{mark}, with @var{mark} and @var{text} at the foot of the page."
+  (footnote-carrier (stencil-or-empty (interpret-markup layout props mark))
+                    (make-symbol "footnote") #f
+                    (interpret-markup layout props
+                                      (list line-markup (list mark text)))))
+
 (define (book-title-stencil paper scopes)
   "The book's title block from the header modules @var{scopes}: the
 dedication, the title, the subtitles centred, the poet and composer, the

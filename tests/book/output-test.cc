@@ -78,6 +78,37 @@ TEST_F (Output_test, footnotes)
       << c.expr;
 }
 
+// Titles number their footnotes as they are read: rows from the top,
+// each from the left, whatever order the parts were drawn in.
+TEST_F (Output_test, footnotes_in_reading_order)
+{
+  struct
+  {
+    char const *expr, *footnotes;
+  } const cases[] = {
+    {"'(combine-stencil (translate-stencil (5 . 0) (footnote b)) (footnote a))",
+     "((a) (b))"},
+    // A part raised within its line stays in it.
+    {"'(combine-stencil (translate-stencil (5 . 1) (footnote b))"
+     " (translate-stencil (1 . 0) (footnote a)))",
+     "((a) (b))"},
+    // A lower row comes after, also when it starts further left.
+    {"'(combine-stencil (translate-stencil (0 . -3) (footnote c))"
+     " (translate-stencil (5 . 0) (footnote b)) (footnote a))",
+     "((a) (b) (c))"},
+    // Nested translations add up; equals keep the drawing order.
+    {"'(combine-stencil (translate-stencil (2 . 0) (translate-stencil (2 . 0)"
+     " (footnote d))) (translate-stencil (4 . 0) (footnote e)) (footnote a))",
+     "((a) (d) (e))"},
+    {"'(delay-stencil-evaluation (footnote x))", "()"},
+  };
+  for (auto const &c : cases)
+    EXPECT_EQ (vo_scm_write_string (
+                 get_footnotes_in_reading_order (scm_c_eval_string (c.expr))),
+               c.footnotes)
+      << c.expr;
+}
+
 TEST_F (Output_test, outputter_writes_what_the_table_returns)
 {
   eval_text ("(define table (list (cons 'settranslation (lambda (x y) \"T\"))"

@@ -178,7 +178,8 @@ TEST_F (Paper_book_test, systems_are_numbered_with_penalties)
 
 TEST_F (Paper_book_test, specifications)
 {
-  // Titles: a stencil whose height tells which title it is.
+  // Titles: a stencil whose height tells which title it is.  A markup
+  // line's footnotes are read from the left.
   eval_text ("(define (title-of h) (lambda (paper scopes)"
              "  (vo:make-stencil '(draw-line 0.1 0 0 1 1) '(0 . 1) (cons 0 h))))");
   set (paper_, "book-title", scm_c_eval_string ("(title-of 3)"));
@@ -186,7 +187,7 @@ TEST_F (Paper_book_test, specifications)
   eval_in_vora ("(define (interpret-markup-list paper props markups)"
              "  (map (lambda (m) (vo:stencil-add"
              "         (vo:make-stencil '(footnote a) '(0 . 1) '(-1 . 1))"
-             "         (vo:stencil-translate (vo:make-stencil '(footnote b)) '(1 . 2))))"
+             "         (vo:stencil-translate (vo:make-stencil '(footnote b)) '(1 . 0.5))))"
              "       markups))");
   Paper_book *pb = paper_book ();
   SCM A = paper_score ("'()");

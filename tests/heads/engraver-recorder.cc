@@ -32,7 +32,7 @@ char const *const recorder = R"(
                                   (if b (vo:moment-main (vo:grob-property b 'when)) '-)))
                     '(-1 1)))
      ((bound-names) (map (lambda (d) (let ((b (vo:spanner-bound g d)))
-                                       (if b (name-of b) '-)))
+                                       (if (vo:grob? b) (name-of b) '-)))
                          '(-1 1)))
      (else
       (let ((v (vo:grob-property g p)))

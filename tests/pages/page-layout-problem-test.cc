@@ -5,6 +5,7 @@
 #include "page-layout-problem.hh"
 #include "pointer-group-interface.hh"
 #include "scheme-test.hh"
+#include "spanner.hh"
 #include "warn.hh"
 
 #include <cmath>
@@ -353,6 +354,40 @@ add_footnote (System *sys, std::string const &text, bool numbered,
   return f;
 }
 
+// What line breaking makes of a spanner, made by hand.
+struct Piece_access : Spanner
+{
+  using Spanner::break_index_;
+  using Spanner::broken_intos_;
+};
+
+// A footnote spanner broken in two, a piece on each of S1 and S2, each
+// piece with its TEXT and numbering.
+std::pair<Grob *, Grob *>
+add_broken_footnote (System *s1, System *s2, std::string const &text0,
+                     bool numbered0, std::string const &text1,
+                     bool numbered1)
+{
+  Spanner *whole = new Spanner (scm ("(assq-ref all-grob-descriptions 'PaperColumn)"));
+  s1->typeset_grob (whole);
+  Spanner *pieces[2];
+  for (int i = 0; i < 2; i++)
+    {
+      pieces[i] = static_cast<Spanner *> (whole->clone ());
+      pieces[i]->*(&Piece_access::break_index_) = i;
+      (whole->*(&Piece_access::broken_intos_)).push_back (pieces[i]);
+      System *sys = i ? s2 : s1;
+      sys->typeset_grob (pieces[i]);
+      set_property (pieces[i], "footnote-text", eval_string (i ? text1 : text0));
+      set_property (pieces[i], "automatically-numbered",
+                    scm_from_bool (i ? numbered1 : numbered0));
+      set_property (pieces[i], "footnote", SCM_BOOL_T);
+      Pointer_group_interface::add_grob (
+        sys, scm_from_utf8_symbol ("footnotes-after-line-breaking"), pieces[i]);
+    }
+  return {pieces[0], pieces[1]};
+}
+
 std::pair<double, double>
 ends (Interval const &i)
 {
@@ -403,6 +438,31 @@ TEST_F (Layout_problem, footnote_numbering_and_stacking)
     EXPECT_DOUBLE_EQ (extent_of (get_property (s, "footnote-stencil"), X)[LEFT],
                       -3);
     EXPECT_TRUE (extent_of (get_property (s, "in-note-stencil"), Y).is_empty ());
+  }
+  {
+    // A spanner broken over two systems: the text of its first piece on
+    // both, numbered as one piece is, both pieces with the same mark (the
+    // last taken: each piece takes one).
+    System *s1 = system ({{-1, 1}});
+    System *s2 = system ({{-1, 1}});
+    auto const [p0, p1]
+      = add_broken_footnote (s1, s2, "(list fn-box-markup 0 10 0 2)", false,
+                             "(list fn-box-markup 0 20 0 4)", true);
+    Page_layout_problem::add_footnotes_to_lines (
+      scm_list_2 (s1->self_cell (), s2->self_cell ()), 0, pb);
+    EXPECT_EQ (written (get_property (p0, "text")), written (eval_string (
+                 "(list fn-box-markup 0 2 0 1)")));
+    EXPECT_EQ (written (get_property (p1, "text")),
+               written (get_property (p0, "text")));
+    for (System *s : {s1, s2})
+      {
+        // The first piece's text, 10 wide and 2 high, under its mark.
+        Stencil const *st = unsmob<Stencil> (get_property (s, "footnote-stencil"));
+        ASSERT_TRUE (st);
+        EXPECT_DOUBLE_EQ (st->extent (X)[RIGHT], 10);
+        EXPECT_DOUBLE_EQ (st->extent (Y)[UP], 2.5);
+        EXPECT_DOUBLE_EQ (st->extent (Y)[DOWN], 0);
+      }
   }
   {
     // An in-note stays out of the footer.
