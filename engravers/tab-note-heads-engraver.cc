@@ -84,12 +84,9 @@ Tab_note_heads_engraver::process_music ()
                                        details),
                            &entries, &message))
         {
-          std::string const text
-            = _f ("noteToFretFunction failed: %s", message);
+          // Without notes nothing would come of the result anyway.
           if (first)
-            first->warning (text);
-          else
-            warning (text);
+            first->warning (_f ("noteToFretFunction failed: %s", message));
           entries = SCM_EOL;
         }
     }

@@ -323,7 +323,7 @@ ones.  Nothing for an empty list."
                              (let ((l (vo:grob-property grob 'dot-placement-list)))
                                (if (list? l) l '())))))
     (if (null? placements)
-        empty-stencil
+        (vo:make-stencil '())
         (let* ((count (apply max (map cadr placements)))
                (frets (keep-map (lambda (p) (and (eq? (car p) 'place-fret)
                                                    (caddr p)))
