@@ -280,6 +280,10 @@ TEST (Fretboard_engraver, compares_placements)
      " (place-fret 2 1) (open 1)) visible=()\n"
      "1/2 FretBoard c dots=((mute 6) (place-fret 5 3) (place-fret 4 2)"
      " (open 3) (place-fret 2 1) (open 1)) visible=#t\n"},
+    // A chord not in the table is built from its entries.
+    {"\\new FretBoards \\chordmode { f4:maj7 }",
+     "0 FretBoard f dots=((mute 6) (mute 5) (place-fret 4 3) (place-fret 3 2)"
+     " (place-fret 2 1) (open 1)) visible=()\n"},
     // chordChanges off still updates the placements: turned on, it
     // compares with the diagram just before; a number counts as off.
     {"\\new FretBoards { \\set noteToFretFunction = #(lambda (c n d b)"
