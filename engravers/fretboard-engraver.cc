@@ -3,9 +3,8 @@
 #include "international.hh"
 #include "item.hh"
 #include "stream-event.hh"
+#include "tab-step-events.hh"
 #include "warn.hh"
-
-#include <vector>
 
 // One fret diagram for the notes of a step: noteToFretFunction sets its
 // dot-placement-list; with chordChanges a diagram equal to the one
@@ -16,21 +15,21 @@ class Fretboard_engraver : public Engraver
 
 public:
   void derived_mark () const override;
-  void listen_note (Stream_event *ev) { notes_.push_back (ev); }
+  void listen_note (Stream_event *ev) { events_.notes.push_back (ev); }
   void listen_string_number (Stream_event *ev)
   {
-    string_numbers_.push_back (ev);
+    events_.string_numbers.push_back (ev);
   }
-  void listen_fingering (Stream_event *ev) { fingerings_.push_back (ev); }
+  void listen_fingering (Stream_event *ev)
+  {
+    events_.fingerings.push_back (ev);
+  }
   void process_music ();
   void stop_translation_timestep ();
 
 private:
   Item *fret_board_ = nullptr;
-  // Only within the step: the events outlive it in the music.
-  std::vector<Stream_event *> notes_;
-  std::vector<Stream_event *> string_numbers_;
-  std::vector<Stream_event *> fingerings_;
+  Tab_step_events events_;
   // The placements of the last diagram, across steps.
   SCM last_placements_ = SCM_BOOL_F;
 };
@@ -54,15 +53,11 @@ Fretboard_engraver::derived_mark () const
 void
 Fretboard_engraver::process_music ()
 {
-  if (notes_.empty ())
+  if (events_.notes.empty ())
     return;
-  SCM const details = scm_list_2 (
-    articulation_list (notes_, string_numbers_, "string-number-event"),
-    articulation_list (notes_, fingerings_, "fingering-event"));
-  fret_board_ = make_item ("FretBoard", notes_.front ()->self_cell ());
-  SCM notes = SCM_EOL;
-  for (size_t i = notes_.size (); i-- > 0;)
-    notes = scm_cons (notes_[i]->self_cell (), notes);
+  SCM const details = events_.details ();
+  fret_board_ = make_item ("FretBoard", events_.notes.front ()->self_cell ());
+  SCM const notes = events_.note_list ();
 
   SCM const proc = get_property (context (), "noteToFretFunction");
   if (vo_is_procedure (proc))
@@ -73,7 +68,7 @@ Fretboard_engraver::process_music ()
                            scm_list_4 (context ()->self_cell (), notes,
                                        details, fret_board_->self_cell ()),
                            &result, &message))
-        notes_.front ()->warning (
+        events_.notes.front ()->warning (
           _f ("noteToFretFunction failed: %s", message));
     }
   SCM const changes = get_property (context (), "chordChanges");
@@ -88,9 +83,7 @@ void
 Fretboard_engraver::stop_translation_timestep ()
 {
   fret_board_ = nullptr;
-  notes_.clear ();
-  string_numbers_.clear ();
-  fingerings_.clear ();
+  events_.clear ();
 }
 
 VO_ADD_TRANSLATOR (Fretboard_engraver,

@@ -3,9 +3,8 @@
 #include "international.hh"
 #include "item.hh"
 #include "stream-event.hh"
+#include "tab-step-events.hh"
 #include "warn.hh"
-
-#include <vector>
 
 // Tablature heads: the strings and frets of the step's notes come from
 // noteToFretFunction, each head's text from tablatureFormat and its line
@@ -15,20 +14,20 @@ class Tab_note_heads_engraver : public Engraver
   VO_TRANSLATOR_DECLARATIONS (Tab_note_heads_engraver);
 
 public:
-  void listen_note (Stream_event *ev) { notes_.push_back (ev); }
+  void listen_note (Stream_event *ev) { events_.notes.push_back (ev); }
   void listen_string_number (Stream_event *ev)
   {
-    string_numbers_.push_back (ev);
+    events_.string_numbers.push_back (ev);
   }
-  void listen_fingering (Stream_event *ev) { fingerings_.push_back (ev); }
+  void listen_fingering (Stream_event *ev)
+  {
+    events_.fingerings.push_back (ev);
+  }
   void process_music ();
   void stop_translation_timestep ();
 
 private:
-  // Only within the step: the events outlive it in the music.
-  std::vector<Stream_event *> notes_;
-  std::vector<Stream_event *> string_numbers_;
-  std::vector<Stream_event *> fingerings_;
+  Tab_step_events events_;
 };
 
 Tab_note_heads_engraver::Tab_note_heads_engraver (Context *c) : Engraver (c)
@@ -43,40 +42,22 @@ Tab_note_heads_engraver::boot ()
   VO_ADD_LISTENER (Tab_note_heads_engraver, fingering);
 }
 
-namespace
-{
-// PROC when it is a procedure, else #f with one warning at WHERE that
-// the property NAME holds none.
-SCM
-procedure_property (SCM proc, char const *name, Stream_event *where,
-                    bool *warned)
-{
-  if (vo_is_procedure (proc))
-    return proc;
-  if (!*warned && where)
-    where->warning (_f ("%s is not a procedure", name));
-  *warned = true;
-  return SCM_BOOL_F;
-}
-} // namespace
-
 void
 Tab_note_heads_engraver::process_music ()
 {
-  SCM const details = scm_list_2 (
-    articulation_list (notes_, string_numbers_, "string-number-event"),
-    articulation_list (notes_, fingerings_, "fingering-event"));
-  SCM notes = SCM_EOL;
-  for (size_t i = notes_.size (); i-- > 0;)
-    notes = scm_cons (notes_[i]->self_cell (), notes);
+  SCM const details = events_.details ();
+  SCM const notes = events_.note_list ();
 
-  Stream_event *const first = notes_.empty () ? nullptr : notes_.front ();
-  bool warned = false;
+  Stream_event *const first
+    = events_.notes.empty () ? nullptr : events_.notes.front ();
   SCM entries = SCM_EOL;
-  SCM const to_fret
-    = procedure_property (get_property (context (), "noteToFretFunction"),
-                          "noteToFretFunction", first, &warned);
-  if (scm_is_true (to_fret))
+  SCM const to_fret = get_property (context (), "noteToFretFunction");
+  if (!vo_is_procedure (to_fret))
+    {
+      if (first)
+        first->warning (_ ("noteToFretFunction is not a procedure"));
+    }
+  else
     {
       std::string message;
       if (!vo_call_caught (to_fret,
@@ -96,9 +77,9 @@ Tab_note_heads_engraver::process_music ()
 
   // Entries without a note have nothing to be caused by.
   long const n = scm_ilength (entries);
-  if (notes_.empty () || n <= 0)
+  if (events_.notes.empty () || n <= 0)
     return;
-  bool const paired = size_t (n) == notes_.size ();
+  bool const paired = size_t (n) == events_.notes.size ();
   bool format_warned = false;
   bool layout_warned = false;
   long i = 0;
@@ -111,11 +92,9 @@ Tab_note_heads_engraver::process_music ()
       if (scm_is_false (string))
         continue;
       SCM const fret = scm_cadr (entry);
-      Stream_event *const cause = paired ? notes_[i] : first;
+      Stream_event *const cause = paired ? events_.notes[i] : first;
 
-      SCM const format = vo_is_procedure (format_prop) ? format_prop
-                                                       : SCM_BOOL_F;
-      if (scm_is_false (format))
+      if (!vo_is_procedure (format_prop))
         {
           if (!format_warned)
             cause->warning (_ ("tablatureFormat is not a procedure"));
@@ -131,7 +110,7 @@ Tab_note_heads_engraver::process_music ()
         }
       SCM text;
       std::string message;
-      if (!vo_call_caught (format,
+      if (!vo_call_caught (format_prop,
                            scm_list_3 (context ()->self_cell (), string, fret),
                            &text, &message))
         {
@@ -162,9 +141,7 @@ Tab_note_heads_engraver::process_music ()
 void
 Tab_note_heads_engraver::stop_translation_timestep ()
 {
-  notes_.clear ();
-  string_numbers_.clear ();
-  fingerings_.clear ();
+  events_.clear ();
 }
 
 VO_ADD_TRANSLATOR (Tab_note_heads_engraver,
