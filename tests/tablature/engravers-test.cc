@@ -71,23 +71,10 @@ char const *const recorder = R"(
      result))
 )";
 
-struct Tab_case
-{
-  std::string source;
-  std::string expected;
-};
-
-std::string
-recorded (std::string const &source)
-{
-  return recorded_log (std::string (preset_definition) + recorder, source);
-}
-
 void
-check (std::vector<Tab_case> const &cases)
+check (std::vector<Log_case> const &cases)
 {
-  for (Tab_case const &c : cases)
-    EXPECT_EQ (recorded (c.source), c.expected) << c.source;
+  check_logs (recorder, cases);
 }
 
 // A TabVoice whose fret procedure writes its arguments and gives RESULT.
