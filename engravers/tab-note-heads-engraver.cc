@@ -4,6 +4,7 @@
 #include "item.hh"
 #include "stream-event.hh"
 #include "tab-step-events.hh"
+#include "text-interface.hh"
 #include "warn.hh"
 
 // Tablature heads: the strings and frets of the step's notes come from
@@ -115,6 +116,11 @@ Tab_note_heads_engraver::process_music ()
                            &text, &message))
         {
           cause->warning (_f ("tablatureFormat failed: %s", message));
+          continue;
+        }
+      if (!Text_interface::is_markup (text))
+        {
+          cause->warning (_ ("tablatureFormat did not return a markup"));
           continue;
         }
       SCM position;

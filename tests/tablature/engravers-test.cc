@@ -184,6 +184,9 @@ TEST (Tab_note_heads_engraver, procedures_that_fail)
      " (if (= s 5) (throw 'bad) \"x\")) <c e>4 }",
      "source:1:89: warning: tablatureFormat failed: bad ()\n"
      "0 TabNoteHead e text=x pos=-1 span=()\n"},
+    // A text that is not a markup: a warning, no head.
+    {"\\new TabVoice { \\set tablatureFormat = #(lambda (c s f) 42) c4 }",
+     "source:1:61: warning: tablatureFormat did not return a markup\n"},
     {"\\new TabVoice { \\set tabStaffLineLayoutFunction = #(lambda (c s)"
      " 'top) c4 }",
      "programming error: tabStaffLineLayoutFunction did not return a"
