@@ -198,17 +198,17 @@ else from the entries."
      order)
     (let ((entries
            (keep-map (lambda (k)
-                         (let ((c (vector-ref chosen k)))
-                           (and (pair? c) (list (car c) (cdr c)))))
-                       (iota note-count))))
+                       (let ((c (vector-ref chosen k)))
+                         (and (pair? c) (list (car c) (cdr c)))))
+                     (iota note-count))))
       (if (vo:grob? fret-board)
           (vo:grob-set-property!
            fret-board 'dot-placement-list
            (or (predefined-diagram context
                                    (vector->list tunings)
                                    (keep-map (lambda (k)
-                                                 (vector-ref pitches k))
-                                               (iota note-count)))
+                                               (vector-ref pitches k))
+                                             (iota note-count)))
                (entries->placements entries count))))
       entries)))
 
@@ -326,8 +326,8 @@ ones.  Nothing for an empty list."
         (vo:make-stencil '())
         (let* ((count (apply max (map cadr placements)))
                (frets (keep-map (lambda (p) (and (eq? (car p) 'place-fret)
-                                                   (caddr p)))
-                                  placements))
+                                                 (caddr p)))
+                                placements))
                (base (if (or (null? frets) (<= (apply max frets) 4))
                          1
                          (apply min frets)))
