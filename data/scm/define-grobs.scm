@@ -901,6 +901,17 @@ nothing."
                (vertical-skylines . ,(ink-outline p))
                (X-extent . ,(p 'vo:grob::stencil-width))
                (Y-extent . ,(drawn-height p)))))
+          ;; A fret diagram, centred over the notes of its column.
+          (FretBoard
+           ,(present-properties
+             `((after-line-breaking . ,(p 'vo:chord-name::after-line-breaking))
+               (dot-placement-list . ())
+               (self-alignment-X . 0)
+               (stencil . ,fret-board::print)
+               (vertical-skylines . ,(ink-outline p))
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:self-alignment-interface::aligned-on-x-parent))
+               (Y-extent . ,(drawn-height p)))))
           (Clef
            ,(present-properties
              `((avoid-slur . inside)
@@ -1811,6 +1822,31 @@ nothing."
                 . ,(p 'vo:system::footnotes-before-line-breaking))
                (footnotes-after-line-breaking
                 . ,(p 'vo:system::footnotes-after-line-breaking)))))
+          ;; A fret number on its string's line, on a white ground that
+          ;; breaks the line behind it.
+          (TabNoteHead
+           ,(present-properties
+             `((duration-log . ,rhythmic-head::calc-duration-log)
+               (font-size . -2)
+               (self-alignment-X . 0)
+               (self-alignment-Y . 0)
+               (stencil . ,(p 'vo:text-interface::print))
+               (whiteout . #t)
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (X-offset . ,(p 'vo:self-alignment-interface::x-aligned-on-self))
+               (Y-extent . ,(drawn-height p))
+               ;; On its line, centred on itself.
+               (Y-offset
+                . ,(let ((line (p 'vo:staff-symbol-referencer::callback))
+                         (self (p 'vo:self-alignment-interface::y-aligned-on-self))
+                         (pure-self
+                          (p 'vo:self-alignment-interface::pure-y-aligned-on-self))
+                         (container (p 'vo:make-unpure-pure-container)))
+                     (and line self pure-self container
+                          (container
+                           (lambda (grob) (+ (line grob) (self grob)))
+                           (lambda (grob start end)
+                             (+ (line grob) (pure-self grob start end))))))))))
           (TextScript
            ,(present-properties
              `((direction . 1)
@@ -2184,10 +2220,15 @@ once."
      (Fingering Item finger-interface side-position-interface
                 self-alignment-interface font-interface text-interface)
      (FingeringColumn Item fingering-column-interface)
+     (TabNoteHead Item tab-note-head-interface rhythmic-head-interface
+                  note-head-interface staff-symbol-referencer-interface
+                  text-interface font-interface)
      (StringNumber Item string-number-interface side-position-interface
                    self-alignment-interface font-interface text-interface)
      (StrokeFinger Item stroke-finger-interface side-position-interface
                    self-alignment-interface font-interface text-interface)
+     (FretBoard Item fret-diagram-interface chord-name-interface
+                font-interface)
      (Glissando Spanner glissando-interface line-spanner-interface
                 line-interface)
      (GraceSpacing Spanner grob-interface spanner-interface

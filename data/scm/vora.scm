@@ -464,6 +464,7 @@ the safe primitives of (vora)."
 (load-data-file "accidentals" 'vo:grob? 'declare-property-types!)
 (load-data-file "keys")
 (load-data-file "lyrics" 'vo:make-pitch)
+(load-data-file "tablature" 'vo:make-pitch 'declare-property-types!)
 (load-data-file "define-grobs" 'vo:make-pitch)
 (load-data-file "timing" 'vo:make-global-translator 'vo:grob?)
 (load-data-file "auto-beam" 'vo:context-property)

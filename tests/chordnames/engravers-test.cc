@@ -48,23 +48,10 @@ char const *const recorder = R"(
 #(define (chord . notes) (make-music 'EventChord 'elements notes))
 )";
 
-struct Name_case
-{
-  std::string source;
-  std::string expected;
-};
-
-std::string
-recorded (std::string const &source)
-{
-  return recorded_log (std::string (preset_definition) + recorder, source);
-}
-
 void
-check (std::vector<Name_case> const &cases)
+check (std::vector<Log_case> const &cases)
 {
-  for (Name_case const &c : cases)
-    EXPECT_EQ (recorded (c.source), c.expected) << c.source;
+  check_logs (recorder, cases);
 }
 
 // A chord-naming procedure that shows what it receives.

@@ -65,23 +65,10 @@ char const *const recorder = R"(
                                            (finalize . ,report)) } }
 )";
 
-struct Figure_case
-{
-  std::string source;
-  std::string expected;
-};
-
-std::string
-recorded (std::string const &source)
-{
-  return recorded_log (std::string (preset_definition) + recorder, source);
-}
-
 void
-check (std::vector<Figure_case> const &cases)
+check (std::vector<Log_case> const &cases)
 {
-  for (Figure_case const &c : cases)
-    EXPECT_EQ (recorded (c.source), c.expected) << c.source;
+  check_logs (recorder, cases);
 }
 
 std::string

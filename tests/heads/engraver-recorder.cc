@@ -121,6 +121,14 @@ recorded (std::string const &shown, std::string const &source,
 }
 
 void
+check_logs (std::string const &recorder, std::vector<Log_case> const &cases)
+{
+  std::string const preamble = std::string (preset_definition) + recorder;
+  for (Log_case const &c : cases)
+    EXPECT_EQ (recorded_log (preamble, c.source), c.expected) << c.source;
+}
+
+void
 check_engravers (std::vector<Engraver_case> const &cases,
                  std::string const &names, bool stems)
 {

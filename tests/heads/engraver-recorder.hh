@@ -36,6 +36,18 @@ inline char const *const preset_definition = R"(
 std::string recorded_log (std::string const &preamble,
                           std::string const &source);
 
+// A score and the lines recorded_log gives for it.
+struct Log_case
+{
+  std::string source;
+  std::string expected;
+};
+
+// Expects recorded_log (preset_definition + RECORDER, source) to be the
+// expected lines of each case.
+void check_logs (std::string const &recorder,
+                 std::vector<Log_case> const &cases);
+
 struct Engraver_case
 {
   char const *shown;
