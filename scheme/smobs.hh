@@ -217,6 +217,10 @@ public:
       unwrapped_error ();
     return self_cell_;
   }
+  // Whether CELL is this object's own cell: a dead cell that a stale
+  // pointer brings back may point at storage already taken for another
+  // object, or cleared.
+  bool owns_cell (SCM cell) const { return scm_is_eq (self_cell_, cell); }
   // Reference objects alive now.
   static long live_objects () { return live_; }
   // Called where many objects are about to be made; Guile's collector
@@ -380,6 +384,9 @@ Smob_base<T>::mark_trampoline (SCM s)
   else
     {
       T const *t = reinterpret_cast<T const *> (SCM_SMOB_DATA (s));
+      if constexpr (T::smob_family_ == Smob_family::reference)
+        if (t && !t->owns_cell (s))
+          return SCM_UNDEFINED;
       return t ? t->mark_smob () : SCM_UNDEFINED;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,24 @@ public:
   Test_plain () { smobify_self (); }
   SCM member_ = SCM_EOL;
 };
+
+// Counts the marks that found its storage no longer holding it.
+class Test_stamped : public Smob<Test_stamped>
+{
+public:
+  Test_stamped () { smobify_self (); }
+  SCM mark_smob () const
+  {
+    if (stamp_ != 7)
+      stale_marks++;
+    return SCM_UNDEFINED;
+  }
+  static int stale_marks;
+
+private:
+  int stamp_ = 7;
+};
+int Test_stamped::stale_marks = 0;
 
 // An object whose smob base is not at its start.
 struct Test_padding
@@ -326,6 +345,24 @@ TEST (Smob_lifetime, protected_until_released)
   churn ();
   EXPECT_TRUE (whole (eval_string ("test-kept")));
   scm_c_define ("test-kept", SCM_BOOL_F);
+}
+
+// A dead cell that a stale pointer marks again may point at storage the
+// collector has cleared or given to another object: its hook is not run.
+TEST (Smob_lifetime, cell_over_foreign_storage_is_not_marked_through)
+{
+  Test_stamped *obj = new Test_stamped;
+  SCM const cell = obj->self_cell ();
+  std::vector<unsigned char> saved (sizeof (Test_stamped));
+  memcpy (saved.data (), static_cast<void *> (obj), saved.size ());
+  collect_garbage ();
+  EXPECT_EQ (Test_stamped::stale_marks, 0);
+  memset (static_cast<void *> (obj), 0, saved.size ());
+  collect_garbage ();
+  EXPECT_EQ (Test_stamped::stale_marks, 0);
+  memcpy (static_cast<void *> (obj), saved.data (), saved.size ());
+  EXPECT_EQ (unsmob<Test_stamped> (cell), obj);
+  obj->unprotect_self ();
 }
 
 TEST (Smob_lifetime, free_hooks_run_on_this_thread)
