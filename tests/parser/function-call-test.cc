@@ -120,7 +120,7 @@ TEST (FunctionCall, TrailingOptionalArgumentsLeftOut)
     {"{ \\onn \\default }", "(SequentialMusic (SequentialMusic text=\"(1 \\\"s\\\")\"))", ""},
     {"{ c4 \\onn } { d4 }", "(SequentialMusic (NoteEvent c 4) (SequentialMusic text=\"(1 \\\"s\\\")\")) (SequentialMusic (NoteEvent d 4))", ""},
     // A token that can be an argument is still read as one and checked.
-    {"{ \\no c d }", "(SequentialMusic (SequentialMusic void=#t))", "<string>:27:9: error: wrong type for argument 2.  Expecting number, found #<Pitch d >\n{ \\no c \n        d }\n"},
+    {"{ \\no c d }", "(SequentialMusic (SequentialMusic void=#t))", "<string>:26:9: error: wrong type for argument 2.  Expecting number, found #<Pitch d >\n{ \\no c \n        d }\n"},
   };
   check_music_cases (cases, std::string (definitions) + R"(
 onn = #(define-music-function (n s) ((number? 1) (string? "s")) (shown n s))
