@@ -14,6 +14,7 @@ Output_def::Output_def ()
 {
   smobify_self ();
   scope_ = vo_make_module (false);
+  mark_scope (scope_);
 }
 
 Output_def::Output_def (Output_def const &src) : Smob<Output_def> (src)
@@ -22,6 +23,29 @@ Output_def::Output_def (Output_def const &src) : Smob<Output_def> (src)
   origin_ = src.origin_;
   scope_ = vo_make_module (false);
   vo_module_copy (scope_, src.scope_);
+  mark_scope (scope_);
+}
+
+namespace
+{
+SCM
+scope_key ()
+{
+  static SCM const key = vo_symbol2scm ("output-def-scope");
+  return key;
+}
+} // namespace
+
+void
+Output_def::mark_scope (SCM module)
+{
+  scm_set_object_property_x (module, scope_key (), SCM_BOOL_T);
+}
+
+bool
+Output_def::is_scope (SCM module)
+{
+  return scm_is_true (scm_object_property (module, scope_key ()));
 }
 
 Output_def::~Output_def () = default;

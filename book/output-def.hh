@@ -36,12 +36,17 @@ public:
   void normalize ();
 
   SCM scope () const { return scope_; }
+  // Whether MODULE is the scope of an output definition, whose numbers
+  // the parser checks as they are assigned.
+  static bool is_scope (SCM module);
   Input &origin () { return origin_; }
   Input const &origin () const { return origin_; }
 
   Output_def *parent_ = nullptr;
 
 private:
+  static void mark_scope (SCM module);
+
   SCM scope_ = SCM_EOL;
   Input origin_;
 };

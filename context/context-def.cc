@@ -1,6 +1,7 @@
 #include "context-def.hh"
 
 #include "context.hh"
+#include "diagnostics.hh"
 #include "grob-properties.hh"
 #include "input.hh"
 #include "international.hh"
@@ -218,7 +219,9 @@ Context_def::instantiate (SCM ops)
 void
 Context_def::apply_default_property_operations (Context *c) const
 {
-  apply_property_operations (c, scm_reverse (property_ops_));
+  // A definition's own settings are located at its \context block.
+  Origin_diagnostics const where (origin ());
+  apply_property_operations (c, scm_reverse (property_ops_), &where);
 }
 
 std::vector<Context_def *>

@@ -131,7 +131,14 @@ Context::here_defined (SCM sym, SCM *value) const
 void
 Context::internal_set_property (SCM sym, SCM value)
 {
-  if (type_check_assignment (sym, value, vo_symbol2scm ("translation-type?")))
+  internal_set_property (sym, value, nullptr);
+}
+
+void
+Context::internal_set_property (SCM sym, SCM value, Diagnostics const *where)
+{
+  if (type_check_assignment (sym, value, vo_symbol2scm ("translation-type?"),
+                             where))
     Scheme_hash_table::unsmob (properties_)->set (sym, value);
 }
 
@@ -254,6 +261,8 @@ Context::subscribe_handlers (bool all)
     vo_symbol2scm ("UnsetProperty"));
 }
 
+Input const *Context::Creation_origin::current_ = nullptr;
+
 Context *
 Context::create_context (Context_def *def, std::string const &id, SCM ops)
 {
@@ -262,7 +271,8 @@ Context::create_context (Context_def *def, std::string const &id, SCM ops)
   SCM const announce = vo_symbol2scm ("AnnounceNewContext");
   Listener const l = method_listener<Context, &Context::acknowledge_infant> (this);
   event_source_->add_listener (l, announce);
-  internal_send_stream_event (vo_symbol2scm ("CreateContext"), nullptr,
+  internal_send_stream_event (vo_symbol2scm ("CreateContext"),
+                              Creation_origin::current_,
                               {vo_symbol2scm ("ops"), ops,
                                vo_symbol2scm ("type"), def->get_context_name (),
                                vo_symbol2scm ("id"), vo_string2scm (id)});
@@ -318,7 +328,7 @@ Context::create_context_from_event (SCM sev)
   add_context (child);
   child->unprotect_self ();
   path[0]->apply_default_property_operations (child);
-  apply_property_operations (child, ops);
+  apply_property_operations (child, ops, ev);
   internal_send_stream_event (vo_symbol2scm ("AnnounceNewContext"), nullptr,
                               {vo_symbol2scm ("context"), child_scm,
                                vo_symbol2scm ("creator"), sev});

@@ -11,6 +11,7 @@
 
 class Context_def;
 class Dispatcher;
+class Diagnostics;
 class Duration;
 class Input;
 class Output_def;
@@ -50,6 +51,8 @@ public:
   Context *where_defined (SCM sym, SCM *value) const;
   bool here_defined (SCM sym, SCM *value) const;
   void internal_set_property (SCM sym, SCM value);
+  // The same, with the type check's message located at WHERE.
+  void internal_set_property (SCM sym, SCM value, Diagnostics const *where);
   void instrumented_set_property (SCM sym, SCM value, char const *file,
                                   int line, char const *function)
   {
@@ -99,6 +102,25 @@ public:
                                    std::initializer_list<SCM> kv = {});
 
   Context *create_context (Context_def *def, std::string const &id, SCM ops);
+  // While one lives, the contexts created take ORIGIN (the music that
+  // asked for them) as the place of their creation event, so that the
+  // messages of their \with settings are located there.
+  class Creation_origin
+  {
+  public:
+    explicit Creation_origin (Input const *origin) : saved_ (current_)
+    {
+      current_ = origin;
+    }
+    ~Creation_origin () { current_ = saved_; }
+    Creation_origin (Creation_origin const &) = delete;
+    Creation_origin &operator= (Creation_origin const &) = delete;
+
+  private:
+    friend class Context;
+    static Input const *current_;
+    Input const *saved_;
+  };
   void acknowledge_infant (SCM event);
   void add_global_finalization (SCM f);
   SCM make_revert_finalization (SCM sym);

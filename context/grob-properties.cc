@@ -214,7 +214,7 @@ typecheck_grob (SCM symbol, SCM value, Diagnostics const *where)
 }
 
 void
-apply_property_operations (Context *c, SCM ops)
+apply_property_operations (Context *c, SCM ops, Diagnostics const *where)
 {
   vo_for_each (ops, [&] (SCM op) {
     SCM tag, arg;
@@ -224,7 +224,8 @@ apply_property_operations (Context *c, SCM ops)
     if (scm_is_eq (tag, vo_symbol2scm ("push")))
       {
         if (scm_is_pair (rest))
-          Grob_property_info (c, arg).push (SCM_CDR (rest), SCM_CAR (rest));
+          Grob_property_info (c, arg).push (SCM_CDR (rest), SCM_CAR (rest),
+                                            where);
         else
           programming_error ("push operation without a value: "
                              + vo_scm_write_string (op));
@@ -234,7 +235,7 @@ apply_property_operations (Context *c, SCM ops)
     else if (scm_is_eq (tag, vo_symbol2scm ("assign")))
       {
         if (scm_is_pair (rest))
-          c->internal_set_property (arg, SCM_CAR (rest));
+          c->internal_set_property (arg, SCM_CAR (rest), where);
         else
           programming_error ("assign operation without a value: "
                              + vo_scm_write_string (op));

@@ -65,7 +65,8 @@ bool typecheck_grob (SCM symbol, SCM value,
                      Diagnostics const *where = nullptr);
 // Runs the operations (push, pop, assign, apply, unset) in order; other
 // tags are ignored.
-void apply_property_operations (Context *c, SCM ops);
+void apply_property_operations (Context *c, SCM ops,
+                                Diagnostics const *where = nullptr);
 void execute_pushpop_property (Context *c, SCM grob, SCM property, SCM value);
 
 #endif // GROB_PROPERTIES_HH

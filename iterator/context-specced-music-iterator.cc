@@ -21,6 +21,7 @@ public:
       = is_scm<Direction> (dir_scm) ? from_scm<Direction> (dir_scm) : CENTER;
     if (Context *c = own_context ())
       {
+        Context::Creation_origin const where (music_->origin ());
         if (scm_is_eq (get_property (music_, "create-new"), SCM_BOOL_T))
           {
             if (Context *a = c->create_unique_context (dir, type, id, ops))

@@ -332,6 +332,31 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
                 ? nested_property_alist (scm_variable_ref (var), subpath, value)
                 : nested_create_alist (subpath, value);
     }
+  // A paper or layout variable is read as a dimension by code far from
+  // here: an infinity, NaN or 1e300 is refused where it is written.  A
+  // variable bound to something else (a procedure, a flag) is left to
+  // its own reader's check.
+  SCM const old = local_variable (module, name);
+  SCM const old_value = scm_is_true (old) ? scm_variable_ref (old)
+                                          : SCM_UNDEFINED;
+  if (Output_def::is_scope (module)
+      && (SCM_UNBNDP (old_value) || scm_is_real (old_value)
+          || scm_is_pair (old_value)))
+    {
+      SCM const absurd = vo_absurd_number (value);
+      if (!SCM_UNBNDP (absurd))
+        {
+          std::string const message
+            = _f ("number %s out of range for `%s'; skipping assignment",
+                  print_scm_val (absurd).c_str (),
+                  vo_symbol2string (name).c_str ());
+          if (where)
+            where->warning (message);
+          else
+            warning (message);
+          return;
+        }
+    }
   scm_module_define (module, name, value);
 }
 

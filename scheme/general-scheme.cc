@@ -40,6 +40,18 @@ VO_DEFINE (vo_start_environment, "vo:start-environment", 0, 0, 0, (),
   return list;
 }
 
+VO_DEFINE (vo_number_out_of_range, "vo:number-out-of-range", 2, 0, 0,
+           (SCM path, SCM value),
+           "The first number in @var{value} that layout cannot compute with "
+           "(infinite, NaN or of absurd size) as a value of the grob "
+           "property @var{path}, a symbol or a symbol path; @code{#f} when "
+           "there is none.")
+{
+  SCM const found
+    = vo_absurd_property_number (path, value, vo_symbol2scm ("backend-type?"));
+  return SCM_UNBNDP (found) ? SCM_BOOL_F : found;
+}
+
 VO_DEFINE (vo_find_file, "vo:find-file", 1, 0, 0, (SCM name),
            "Return the absolute file name of @var{name}, or @code{#f} if not "
            "found.")

@@ -661,6 +661,81 @@ vo_add_plain_predicate (SCM pred)
 }
 
 bool
+vo_is_sensible_real (double x)
+{
+  // Beyond 2^53 a double holds no longer every integer: no dimension,
+  // count or position of a score is that large.
+  return std::fabs (x) < 9007199254740992.0;
+}
+
+namespace
+{
+bool
+absurd_real (SCM x, bool infinity_passes)
+{
+  double const d = scm_to_double (x);
+  return !vo_is_sensible_real (d) && !(infinity_passes && std::isinf (d));
+}
+
+SCM
+absurd_number (SCM value, int depth)
+{
+  if (scm_is_real (value))
+    return absurd_real (value, false) ? value : SCM_UNDEFINED;
+  if (!scm_is_pair (value))
+    return SCM_UNDEFINED;
+  SCM const a = SCM_CAR (value), d = SCM_CDR (value);
+  if (scm_is_real (a) && scm_is_real (d))
+    {
+      if (absurd_real (a, true))
+        return a;
+      return absurd_real (d, true) ? d : SCM_UNDEFINED;
+    }
+  if (depth >= 3)
+    return SCM_UNDEFINED;
+  // A list of numbers or of (key . value) entries; long lists are data
+  // that layout does not take as dimensions.
+  int n = 0;
+  for (SCM s = value; scm_is_pair (s) && n < 256; s = SCM_CDR (s), n++)
+    {
+      SCM const e = SCM_CAR (s);
+      SCM const found = scm_is_pair (e) && scm_is_symbol (SCM_CAR (e))
+                          ? absurd_number (SCM_CDR (e), depth + 1)
+                        : scm_is_real (e) ? absurd_number (e, depth + 1)
+                                          : SCM_UNDEFINED;
+      if (!SCM_UNBNDP (found))
+        return found;
+    }
+  return SCM_UNDEFINED;
+}
+} // namespace
+
+SCM
+vo_absurd_number (SCM value)
+{
+  return absurd_number (value, 0);
+}
+
+SCM
+vo_absurd_property_number (SCM sym, SCM val, SCM type_symbol)
+{
+  SCM const absurd = vo_absurd_number (val);
+  if (SCM_UNBNDP (absurd) || !scm_is_real (val)
+      || !std::isinf (scm_to_double (val)))
+    return absurd;
+  SCM pred = SCM_EOL;
+  for (SCM s = scm_is_symbol (sym) ? scm_list_1 (sym) : sym;
+       scm_is_pair (s) && !vo_is_procedure (pred); s = SCM_CDR (s))
+    if (scm_is_symbol (SCM_CAR (s)))
+      pred = scm_object_property (SCM_CAR (s), type_symbol);
+  if (vo_is_procedure (pred)
+      && scm_is_true (
+        scm_procedure_property (pred, vo_symbol2scm ("unbounded"))))
+    return SCM_UNDEFINED;
+  return absurd;
+}
+
+bool
 type_check_assignment (SCM sym, SCM val, SCM type_symbol,
                        Diagnostics const *where)
 {
@@ -691,14 +766,28 @@ type_check_assignment (SCM sym, SCM val, SCM type_symbol,
     }
   if (scm_is_null (pred) || scm_is_false (val) || scm_is_null (val))
     return true;
+  bool passes;
   if (scm_is_true (scm_hashq_ref (plain_predicates (), pred, SCM_BOOL_F)))
+    passes = scm_is_true (scm_call_1 (pred, val));
+  else
+    passes = scm_is_true (vo_protected_call (pred, scm_list_1 (val), "",
+                                             SCM_BOOL_F));
+  if (passes)
     {
-      if (scm_is_true (scm_call_1 (pred, val)))
+      // Layout computes with the numbers of grob and context properties:
+      // an infinity, NaN or 1e300 there ends in nonsense far from the
+      // command that set it.  A predicate marked `unbounded' takes an
+      // infinity by design (a beam damped flat).
+      if (scm_is_eq (type_symbol, vo_symbol2scm ("music-type?")))
         return true;
+      SCM const absurd = vo_absurd_property_number (sym, val, type_symbol);
+      if (SCM_UNBNDP (absurd))
+        return true;
+      report (_f ("number %s out of range for `%s'; skipping assignment",
+                  print_scm_val (absurd).c_str (),
+                  vo_symbol2string (sym).c_str ()));
+      return false;
     }
-  else if (scm_is_true (vo_protected_call (pred, scm_list_1 (val), "",
-                                           SCM_BOOL_F)))
-    return true;
   SCM name = vo_protected_call (Vora::type_name, scm_list_1 (pred), "",
                                 SCM_BOOL_F);
   report (_f ("type check for `%s' failed; value `%s' must be of type `%s'",

@@ -330,6 +330,19 @@ vo_wrong_smob_arg (R (*pred) (SCM), SCM value, int pos, char const *fname)
 bool type_check_assignment (SCM sym, SCM val, SCM type_symbol,
                             Diagnostics const *where = nullptr);
 
+// Whether layout can compute with the number X: finite and below 2^53 in
+// size (NaN fails).
+bool vo_is_sensible_real (double x);
+// The first number in VALUE that layout cannot compute with, or
+// SCM_UNDEFINED: VALUE itself as a real, a number of a pair of reals (an
+// infinite end is an empty or unbounded interval and passes), the value
+// of an entry of an association list, to a few levels.
+SCM vo_absurd_number (SCM value);
+// VO_ABSURD_NUMBER of VAL as a value of the property SYM (a symbol, or
+// the first symbol of a path that has a TYPE_SYMBOL predicate): a plain
+// infinity passes when that predicate is marked `unbounded'.
+SCM vo_absurd_property_number (SCM sym, SCM val, SCM type_symbol);
+
 // Calls PROC, a procedure that users may set, with the list ARGS under a
 // catch of every key: an error becomes one logged error at LOCATION and
 // gives FALLBACK.  vo-fatal passes through (hence plain text for

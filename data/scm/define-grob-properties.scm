@@ -19,6 +19,12 @@
 (define (symbol-or-symbol-list? x)
   (or (symbol? x) (and (list? x) (and-map symbol? x))))
 
+(define (unbounded-number? x)
+  "A number that may be infinite: +inf.0 makes a beam horizontal."
+  (number? x))
+(set-procedure-property! unbounded-number? 'type-name "number")
+(set-procedure-property! unbounded-number? 'unbounded #t)
+
 (define (boolean-or-number? x)
   (or (boolean? x) (number? x)))
 
@@ -193,9 +199,9 @@
    (clip-edges . ,boolean?)
    (collision-interfaces . ,list?)
    (collision-voice-only . ,boolean?)
-   (concaveness . ,number?)
+   (concaveness . ,unbounded-number?)
    (covered-grobs . ,vo:grob-array?)
-   (damping . ,number?)
+   (damping . ,unbounded-number?)
    (gap-count . ,integer?)
    (grow-direction . ,direction?)
    (inspect-quants . ,number-pair?)

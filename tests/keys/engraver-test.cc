@@ -203,10 +203,14 @@ TEST (Font_size_engraver, sizes)
        " \\set Staff.fontSize = #3 c'1 }",
        "STEP 0 ((NoteHead 3.0) (Clef ()) (TimeSignature ()))\n"
        "STEP 1 ((Clef ()))\n"},
-      // Decision 3.
+      // Decision 3; the \\set is refused where it stands.
       {"\\new Staff { \\set Staff.fontSize = #+inf.0 c'1 }",
+       "source:6:14: warning: number +inf.0 out of range for `fontSize';"
+       " skipping assignment\n"
        "STEP 0 ((NoteHead ()) (Clef ()) (TimeSignature ()))\nSTEP 1 ((Clef ()))\n"},
       {"\\new Staff { \\set Staff.fontSize = #+nan.0 c'1 }",
+       "source:6:14: warning: number +nan.0 out of range for `fontSize';"
+       " skipping assignment\n"
        "STEP 0 ((NoteHead ()) (Clef ()) (TimeSignature ()))\nSTEP 1 ((Clef ()))\n"},
     },
     describe_sizes);

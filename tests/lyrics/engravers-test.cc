@@ -144,7 +144,8 @@ TEST (Lyric_engraver, finding_the_voice)
      "<< \\new Staff \\new Voice = \"sop\" { c'4 d' }"
      "   \\new Lyrics = \"sop-one\" \\with { searchForVoice = #1 }"
      "     \\lyricmode { a4 } >>",
-     "warning: type check for `searchForVoice' failed; value `1' must be of"
+     "source:1:47: warning: type check for `searchForVoice' failed; value `1'"
+     " must be of"
      " type `boolean'\n"
      "0 LyricText \"a\" parent=PaperColumn@0 align=0\n"},
     // A living associatedVoiceContext wins over associatedVoice (its rest

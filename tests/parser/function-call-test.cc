@@ -106,6 +106,27 @@ TEST (FunctionCall, BackupRunsAndFailedCalls)
   check_music_cases (cases, std::string (definitions) + more_definitions);
 }
 
+TEST (FunctionCall, TrailingOptionalArgumentsLeftOut)
+{
+  Music_case const cases[] = {
+    // Where nothing that could be an argument follows, the last optional
+    // arguments take their defaults: a closing brace, the end of input.
+    {"{ \\no c }", "(SequentialMusic (SequentialMusic text=\"(5)\" (NoteEvent c 4)))", ""},
+    {"\\no c", "(SequentialMusic text=\"(5)\" (NoteEvent c 4))", ""},
+    {"<< \\no c >>", "(SimultaneousMusic (SequentialMusic text=\"(5)\" (NoteEvent c 4)))", ""},
+    {"{ \\onn }", "(SequentialMusic (SequentialMusic text=\"(1 \\\"s\\\")\"))", ""},
+    {"{ \\onn 2 }", "(SequentialMusic (SequentialMusic text=\"(2 \\\"s\\\")\"))", ""},
+    {"{ \\onn 2 x }", "(SequentialMusic (SequentialMusic text=\"(2 \\\"x\\\")\"))", ""},
+    {"{ \\onn \\default }", "(SequentialMusic (SequentialMusic text=\"(1 \\\"s\\\")\"))", ""},
+    {"{ c4 \\onn } { d4 }", "(SequentialMusic (NoteEvent c 4) (SequentialMusic text=\"(1 \\\"s\\\")\")) (SequentialMusic (NoteEvent d 4))", ""},
+    // A token that can be an argument is still read as one and checked.
+    {"{ \\no c d }", "(SequentialMusic (SequentialMusic void=#t))", "<string>:26:9: error: wrong type for argument 2.  Expecting number, found #<Pitch d >\n{ \\no c \n        d }\n"},
+  };
+  check_music_cases (cases, std::string (definitions) + R"(
+onn = #(define-music-function (n s) ((number? 1) (string? "s")) (shown n s))
+)");
+}
+
 TEST (FunctionCall, PartialApplications)
 {
   Music_case const cases[] = {

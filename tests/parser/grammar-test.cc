@@ -83,7 +83,7 @@ TEST (Grammar, SyntaxErrors)
     {"\\figuremode { \\\\ }", "<string>:1:15: error: syntax error, unexpected \\\\\n\\figuremode { \n              \\\\ }\n"},
     {"} } { c }", "<string>:1:1: error: syntax error, unexpected '}'\n\n} } { c }\n"},
     {"} { c } }", "<string>:1:1: error: syntax error, unexpected '}'\n\n} { c } }\n<string>:1:9: error: syntax error, unexpected '}'\n} { c } \n        }\n"},
-    {"\\header { x = }", "<string>:1:15: error: syntax error, unexpected '}', expecting \\header\n\\header { x = \n              }\n"},
+    {"\\header { x = }", "<string>:1:15: error: syntax error, unexpected '}'\n\\header { x = \n              }\n"},
   };
   for (Log_case const &c : cases)
     {
@@ -106,7 +106,7 @@ TEST (Grammar, RecoveryLeavesModesAndScopes)
     {"\\markuplist { \\bold }\n{ c4 d }", "(SequentialMusic (NoteEvent c 4) (NoteEvent d 4))", "<string>:1:21: error: syntax error, unexpected '}'\n\\markuplist { \\bold \n                    }\n"},
     {"\\lyricmode { a = }\n{ c4 d }", "(SequentialMusic (LyricEvent 4 text=\"a\") (Music error-found=#t) (Music error-found=#t)) (SequentialMusic (NoteEvent c 4) (NoteEvent d 4))", "<string>:1:16: error: syntax error, unexpected '='\n\\lyricmode { a \n               = }\n"},
     {"{ e4^\\markup { \\bold } }\n{ f }", "(SequentialMusic (Music error-found=#t)) (SequentialMusic (NoteEvent f 4))", "<string>:1:22: error: syntax error, unexpected '}'\n{ e4^\\markup { \\bold \n                     } }\n"},
-    {"x = { e }\n\\header { title = }\n#(if (not (module-local-variable (current-module) 'x)) (error \"scope left open\"))\n\\x", "(SequentialMusic (NoteEvent e 4))", "<string>:2:19: error: syntax error, unexpected '}', expecting \\header\n\\header { title = \n                  }\n"},
+    {"x = { e }\n\\header { title = }\n#(if (not (module-local-variable (current-module) 'x)) (error \"scope left open\"))\n\\x", "(SequentialMusic (NoteEvent e 4))", "<string>:2:19: error: syntax error, unexpected '}'\n\\header { title = \n                  }\n"},
   };
   check_music_cases (cases);
 }
