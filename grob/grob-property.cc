@@ -101,6 +101,8 @@ checking_types ()
 }
 } // namespace
 
+unsigned long Grob::alist_rewrites_ = 0;
+
 SCM
 robust_assq (SCM sym, SCM alist)
 {
@@ -186,8 +188,18 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
     return SCM_EOL;
 
   SCM const marker = calculation_in_progress_marker ();
-  *alist = scm_assq_set_x (*alist, sym, marker);
+  // As scm_assq_set_x, keeping the entry: the first of SYM in *ALIST.
+  SCM handle = may_hold_key (alist, sym) ? scm_sloppy_assq (sym, *alist)
+                                         : SCM_BOOL_F;
+  if (scm_is_pair (handle))
+    SCM_SETCDR (handle, marker);
+  else
+    {
+      *alist = scm_acons (sym, marker, *alist);
+      handle = SCM_CAR (*alist);
+    }
   note_key (alist, sym);
+  unsigned long const rewrites = alist_rewrites_;
 
   // After an error '() is cached.
   SCM value = vo_is_procedure (proc) ? nested_call (this, proc, self_cell ())
@@ -195,8 +207,12 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
 
   if (!scm_is_eq (value, SCM_UNSPECIFIED))
     {
-      Grob *me = const_cast<Grob *> (this);
-      me->internal_set_value_on_alist (alist, sym, value);
+      // Entries added meanwhile went in front: with nothing removed the
+      // entry is still SYM's first, where the value belongs.
+      if (rewrites == alist_rewrites_)
+        set_value_on_handle (handle, sym, value);
+      else
+        internal_set_value_on_alist (alist, sym, value);
       return value;
     }
 
@@ -210,6 +226,7 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
     }
   if (scm_is_eq (again, marker))
     {
+      alist_rewrites_++;
       *alist = scm_assq_remove_x (*alist, sym);
       if (alist == &mutable_property_alist_)
         const_cast<Grob *> (this)->note_removed (sym);
@@ -223,19 +240,33 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
 }
 
 void
+Grob::check_stored_value (SCM sym, SCM value) const
+{
+  if (!vo_is_procedure (value) && !is_container (value)
+      && !scm_is_eq (value, calculation_in_progress_marker ()))
+    type_check_assignment (sym, value, vo_symbol2scm ("backend-type?"));
+  check_interfaces_for_property (this, sym);
+}
+
+void
 Grob::internal_set_value_on_alist (SCM *alist, SCM sym, SCM value) const
 {
   if (!is_live ())
     return;
   if (checking_types ())
-    {
-      if (!vo_is_procedure (value) && !is_container (value)
-          && !scm_is_eq (value, calculation_in_progress_marker ()))
-        type_check_assignment (sym, value, vo_symbol2scm ("backend-type?"));
-      check_interfaces_for_property (this, sym);
-    }
-  *alist = scm_assq_set_x (*alist, sym, value);
+    check_stored_value (sym, value);
+  *alist = assq_set (alist, sym, value);
   note_key (alist, sym);
+}
+
+void
+Grob::set_value_on_handle (SCM handle, SCM sym, SCM value) const
+{
+  if (!is_live ())
+    return;
+  if (checking_types ())
+    check_stored_value (sym, value);
+  SCM_SETCDR (handle, value);
 }
 
 void
@@ -247,6 +278,7 @@ Grob::internal_set_property (SCM sym, SCM value)
 void
 Grob::internal_del_property (SCM sym)
 {
+  alist_rewrites_++;
   mutable_property_alist_ = scm_assq_remove_x (mutable_property_alist_, sym);
   note_removed (sym);
 }
@@ -277,7 +309,7 @@ Grob::internal_set_object (SCM sym, SCM value)
 {
   if (!is_live ())
     return;
-  object_alist_ = scm_assq_set_x (object_alist_, sym, value);
+  object_alist_ = assq_set (&object_alist_, sym, value);
   note_key (&object_alist_, sym);
 }
 

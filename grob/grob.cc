@@ -212,6 +212,7 @@ Grob::suicide ()
       dim_cache_[a].extent_valid_ = false;
       dim_cache_[a].offset_valid_ = false;
     }
+  alist_rewrites_++;
   mutable_property_alist_ = SCM_EOL;
   mutable_keys_ = 0;
   object_alist_ = SCM_EOL;

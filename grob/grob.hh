@@ -101,6 +101,8 @@ public:
   SCM get_property_alist_chain (SCM global) const;
   SCM try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const;
   void internal_set_value_on_alist (SCM *alist, SCM sym, SCM value) const;
+  void set_value_on_handle (SCM handle, SCM sym, SCM value) const;
+  void check_stored_value (SCM sym, SCM value) const;
 
   // Life and output.
   void suicide ();
@@ -226,6 +228,27 @@ private:
     std::uintptr_t const a = SCM_UNPACK (sym);
     return std::uint64_t (1) << (((a >> 5) ^ (a >> 11) ^ (a >> 17)) & 63);
   }
+  // Whether SYM may have an entry in *ALIST: false only where the key
+  // filter proves it absent.
+  bool may_hold_key (SCM const *alist, SCM sym) const
+  {
+    if (alist == &mutable_property_alist_)
+      return mutable_keys_ & key_bit (sym);
+    if (alist == &object_alist_)
+      return object_keys_ & key_bit (sym);
+    return true;
+  }
+  // *ALIST with SYM set to VALUE, as scm_assq_set_x, without the walk
+  // where the filter proves SYM absent.
+  SCM assq_set (SCM *alist, SCM sym, SCM value) const
+  {
+    return may_hold_key (alist, sym) ? scm_assq_set_x (*alist, sym, value)
+                                     : scm_acons (sym, value, *alist);
+  }
+  // Counts the removals and rewrites of any grob's lists: an entry found
+  // before a callback is still the first of its key after it when none
+  // happened.
+  static unsigned long alist_rewrites_;
   void note_key (SCM const *alist, SCM sym) const
   {
     if (alist == &mutable_property_alist_)
