@@ -343,17 +343,10 @@ Grob::name () const
 SCM
 Grob::mark_smob () const
 {
-  // The property lists and interfaces are plain members, seen by the
-  // collector in the grob's storage.  Parents, the original and the
-  // layout are marked: a test or a Scheme engraver may hold a grob whose
-  // relatives nothing else holds.
-  if (original_)
-    scm_gc_mark (original_->self_cell_);
-  if (layout_)
-    scm_gc_mark (layout_->self_cell ());
-  for (int a = X; a <= Y; a++)
-    if (dim_cache_[a].parent_)
-      scm_gc_mark (dim_cache_[a].parent_->self_cell_);
+  // The property lists, the interfaces, the parents, the original and
+  // the layout are plain members, seen by the collector in the grob's
+  // storage: each pointer is to the start of its object's block, which
+  // holds its cell.  Only native containers need marking.
   derived_mark ();
   return SCM_BOOL_F;
 }
