@@ -15,6 +15,11 @@
 #include "vora-modules.hh"
 #include "warn.hh"
 
+#include <gc/gc.h>
+
+#include <cstdint>
+#include <cstring>
+
 namespace Vora
 {
 // Defined by the data files; #f where they are not loaded.
@@ -26,6 +31,55 @@ Scm_variable grob_offset_function (module, "grob::offset-function",
 
 namespace
 {
+// The entries found in definition lists, by list and key: a grob reads
+// the same keys of its definition over and over, and the lists are long
+// and never change.  The slots lie in scanned memory, so a list and its
+// entry stay alive while a slot names them (until the next request).
+struct Definition_lookup
+{
+  SCM alist;
+  SCM sym;
+  SCM handle;
+};
+constexpr int lookup_bits = 12;
+Definition_lookup *definition_lookups = nullptr;
+
+void
+clear_definition_lookups ()
+{
+  if (definition_lookups)
+    std::memset (static_cast<void *> (definition_lookups), 0,
+                 sizeof (Definition_lookup) << lookup_bits);
+}
+
+// robust_assq (SYM, ALIST) for an immutable ALIST.
+SCM
+definition_assq (SCM sym, SCM alist)
+{
+  if (!scm_is_pair (alist))
+    return SCM_BOOL_F;
+  if (!definition_lookups)
+    {
+      std::size_t const size = sizeof (Definition_lookup) << lookup_bits;
+      definition_lookups
+        = static_cast<Definition_lookup *> (GC_MALLOC_UNCOLLECTABLE (size));
+      if (!definition_lookups)
+        return robust_assq (sym, alist);
+      clear_definition_lookups ();
+    }
+  std::uintptr_t const key
+    = (SCM_UNPACK (alist) >> 4) ^ (SCM_UNPACK (sym) * 0x9E3779B97F4A7C15u);
+  Definition_lookup &slot
+    = definition_lookups[(key * 0x9E3779B97F4A7C15u) >> (64 - lookup_bits)];
+  if (scm_is_eq (slot.alist, alist) && scm_is_eq (slot.sym, sym))
+    return slot.handle;
+  SCM const handle = robust_assq (sym, alist);
+  slot.alist = alist;
+  slot.sym = sym;
+  slot.handle = handle;
+  return handle;
+}
+
 // Fresh symbols can chain reads without end on the native stack; past
 // this depth a read gives '() with one error.
 constexpr int max_callback_depth = 400;
@@ -40,6 +94,7 @@ reset_request_state ()
   depth_reported = false;
   modification_callback = SCM_BOOL_F;
   cache_callback = SCM_BOOL_F;
+  clear_definition_lookups ();
 }
 
 void
@@ -156,7 +211,7 @@ Grob::internal_get_property_data (SCM sym) const
         return fallback;
     }
 
-  handle = robust_assq (sym, immutable_property_alist_);
+  handle = definition_assq (sym, immutable_property_alist_);
   if (!scm_is_pair (handle))
     return SCM_EOL;
   SCM value = SCM_CDR (handle);

@@ -97,6 +97,12 @@ fallback_index (SCM sym)
   static SCM const symbols[fallback_count]
     = {fallback_symbol (0), fallback_symbol (1), fallback_symbol (2),
        fallback_symbol (3)};
+  // Most keys share no filter bit with any of them.
+  static std::uint64_t const bits
+    = Grob::key_bit (symbols[0]) | Grob::key_bit (symbols[1])
+      | Grob::key_bit (symbols[2]) | Grob::key_bit (symbols[3]);
+  if (!(Grob::key_bit (sym) & bits))
+    return -1;
   for (int i = 0; i < fallback_count; i++)
     if (scm_is_eq (sym, symbols[i]))
       return i;

@@ -82,6 +82,12 @@ public:
   }
 
   // Properties.
+  // The key filter's bit for SYM (see mutable_keys_).
+  static std::uint64_t key_bit (SCM sym)
+  {
+    std::uintptr_t const a = SCM_UNPACK (sym);
+    return std::uint64_t (1) << (((a >> 5) ^ (a >> 11) ^ (a >> 17)) & 63);
+  }
   SCM internal_get_property_data (SCM sym) const;
   SCM internal_get_property (SCM sym) const;
   SCM internal_get_pure_property (SCM sym, vsize start, vsize end) const;
@@ -220,14 +226,6 @@ private:
   // until the grob stores or removes its own entry.
   SCM fallback_property (SCM sym) const;
   void note_removed (SCM sym);
-  // One bit (of the symbol's address) for each key ever stored in the
-  // mutable list and in the object list: a read of a key without its bit
-  // skips the list.
-  static std::uint64_t key_bit (SCM sym)
-  {
-    std::uintptr_t const a = SCM_UNPACK (sym);
-    return std::uint64_t (1) << (((a >> 5) ^ (a >> 11) ^ (a >> 17)) & 63);
-  }
   // Whether SYM may have an entry in *ALIST: false only where the key
   // filter proves it absent.
   bool may_hold_key (SCM const *alist, SCM sym) const
@@ -257,6 +255,9 @@ private:
       object_keys_ |= key_bit (sym);
   }
   unsigned long serial_ = 0;
+  // One bit (of the symbol's address) for each key ever stored in the
+  // mutable list and in the object list: a read of a key without its bit
+  // skips the list.
   mutable std::uint64_t mutable_keys_ = 0;
   mutable std::uint64_t object_keys_ = 0;
   unsigned char fallbacks_ = 0;
