@@ -369,6 +369,7 @@ substitute_object_alist (SCM criterion, SCM alist, SCM *dest)
 void
 Grob::substitute_object_links (SCM criterion, SCM alist)
 {
+  alist_rewrites_++;
   substitute_object_alist (criterion, alist, &object_alist_);
   object_keys_ = 0;
   for (SCM s = object_alist_; scm_is_pair (s); s = SCM_CDR (s))

@@ -15,6 +15,11 @@
 #include "vora-modules.hh"
 #include "warn.hh"
 
+#include <gc/gc.h>
+
+#include <cstdint>
+#include <cstring>
+
 namespace Vora
 {
 // Defined by the data files; #f where they are not loaded.
@@ -26,6 +31,55 @@ Scm_variable grob_offset_function (module, "grob::offset-function",
 
 namespace
 {
+// The entries found in definition lists, by list and key: a grob reads
+// the same keys of its definition over and over, and the lists are long
+// and never change.  The slots lie in scanned memory, so a list and its
+// entry stay alive while a slot names them (until the next request).
+struct Definition_lookup
+{
+  SCM alist;
+  SCM sym;
+  SCM handle;
+};
+constexpr int lookup_bits = 12;
+Definition_lookup *definition_lookups = nullptr;
+
+void
+clear_definition_lookups ()
+{
+  if (definition_lookups)
+    std::memset (static_cast<void *> (definition_lookups), 0,
+                 sizeof (Definition_lookup) << lookup_bits);
+}
+
+// robust_assq (SYM, ALIST) for an immutable ALIST.
+SCM
+definition_assq (SCM sym, SCM alist)
+{
+  if (!scm_is_pair (alist))
+    return SCM_BOOL_F;
+  if (!definition_lookups)
+    {
+      std::size_t const size = sizeof (Definition_lookup) << lookup_bits;
+      definition_lookups
+        = static_cast<Definition_lookup *> (GC_MALLOC_UNCOLLECTABLE (size));
+      if (!definition_lookups)
+        return robust_assq (sym, alist);
+      clear_definition_lookups ();
+    }
+  std::uintptr_t const key
+    = (SCM_UNPACK (alist) >> 4) ^ (SCM_UNPACK (sym) * 0x9E3779B97F4A7C15u);
+  Definition_lookup &slot
+    = definition_lookups[(key * 0x9E3779B97F4A7C15u) >> (64 - lookup_bits)];
+  if (scm_is_eq (slot.alist, alist) && scm_is_eq (slot.sym, sym))
+    return slot.handle;
+  SCM const handle = robust_assq (sym, alist);
+  slot.alist = alist;
+  slot.sym = sym;
+  slot.handle = handle;
+  return handle;
+}
+
 // Fresh symbols can chain reads without end on the native stack; past
 // this depth a read gives '() with one error.
 constexpr int max_callback_depth = 400;
@@ -40,6 +94,7 @@ reset_request_state ()
   depth_reported = false;
   modification_callback = SCM_BOOL_F;
   cache_callback = SCM_BOOL_F;
+  clear_definition_lookups ();
 }
 
 void
@@ -101,6 +156,8 @@ checking_types ()
 }
 } // namespace
 
+unsigned long Grob::alist_rewrites_ = 0;
+
 SCM
 robust_assq (SCM sym, SCM alist)
 {
@@ -154,7 +211,7 @@ Grob::internal_get_property_data (SCM sym) const
         return fallback;
     }
 
-  handle = robust_assq (sym, immutable_property_alist_);
+  handle = definition_assq (sym, immutable_property_alist_);
   if (!scm_is_pair (handle))
     return SCM_EOL;
   SCM value = SCM_CDR (handle);
@@ -186,8 +243,18 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
     return SCM_EOL;
 
   SCM const marker = calculation_in_progress_marker ();
-  *alist = scm_assq_set_x (*alist, sym, marker);
+  // As scm_assq_set_x, keeping the entry: the first of SYM in *ALIST.
+  SCM handle = may_hold_key (alist, sym) ? scm_sloppy_assq (sym, *alist)
+                                         : SCM_BOOL_F;
+  if (scm_is_pair (handle))
+    SCM_SETCDR (handle, marker);
+  else
+    {
+      *alist = scm_acons (sym, marker, *alist);
+      handle = SCM_CAR (*alist);
+    }
   note_key (alist, sym);
+  unsigned long const rewrites = alist_rewrites_;
 
   // After an error '() is cached.
   SCM value = vo_is_procedure (proc) ? nested_call (this, proc, self_cell ())
@@ -195,8 +262,12 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
 
   if (!scm_is_eq (value, SCM_UNSPECIFIED))
     {
-      Grob *me = const_cast<Grob *> (this);
-      me->internal_set_value_on_alist (alist, sym, value);
+      // Entries added meanwhile went in front: with nothing removed the
+      // entry is still SYM's first, where the value belongs.
+      if (rewrites == alist_rewrites_)
+        set_value_on_handle (handle, sym, value);
+      else
+        internal_set_value_on_alist (alist, sym, value);
       return value;
     }
 
@@ -210,6 +281,7 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
     }
   if (scm_is_eq (again, marker))
     {
+      alist_rewrites_++;
       *alist = scm_assq_remove_x (*alist, sym);
       if (alist == &mutable_property_alist_)
         const_cast<Grob *> (this)->note_removed (sym);
@@ -223,19 +295,33 @@ Grob::try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const
 }
 
 void
+Grob::check_stored_value (SCM sym, SCM value) const
+{
+  if (!vo_is_procedure (value) && !is_container (value)
+      && !scm_is_eq (value, calculation_in_progress_marker ()))
+    type_check_assignment (sym, value, vo_symbol2scm ("backend-type?"));
+  check_interfaces_for_property (this, sym);
+}
+
+void
 Grob::internal_set_value_on_alist (SCM *alist, SCM sym, SCM value) const
 {
   if (!is_live ())
     return;
   if (checking_types ())
-    {
-      if (!vo_is_procedure (value) && !is_container (value)
-          && !scm_is_eq (value, calculation_in_progress_marker ()))
-        type_check_assignment (sym, value, vo_symbol2scm ("backend-type?"));
-      check_interfaces_for_property (this, sym);
-    }
-  *alist = scm_assq_set_x (*alist, sym, value);
+    check_stored_value (sym, value);
+  *alist = assq_set (alist, sym, value);
   note_key (alist, sym);
+}
+
+void
+Grob::set_value_on_handle (SCM handle, SCM sym, SCM value) const
+{
+  if (!is_live ())
+    return;
+  if (checking_types ())
+    check_stored_value (sym, value);
+  SCM_SETCDR (handle, value);
 }
 
 void
@@ -247,6 +333,7 @@ Grob::internal_set_property (SCM sym, SCM value)
 void
 Grob::internal_del_property (SCM sym)
 {
+  alist_rewrites_++;
   mutable_property_alist_ = scm_assq_remove_x (mutable_property_alist_, sym);
   note_removed (sym);
 }
@@ -277,7 +364,7 @@ Grob::internal_set_object (SCM sym, SCM value)
 {
   if (!is_live ())
     return;
-  object_alist_ = scm_assq_set_x (object_alist_, sym, value);
+  object_alist_ = assq_set (&object_alist_, sym, value);
   note_key (&object_alist_, sym);
 }
 

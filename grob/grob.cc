@@ -97,6 +97,12 @@ fallback_index (SCM sym)
   static SCM const symbols[fallback_count]
     = {fallback_symbol (0), fallback_symbol (1), fallback_symbol (2),
        fallback_symbol (3)};
+  // Most keys share no filter bit with any of them.
+  static std::uint64_t const bits
+    = Grob::key_bit (symbols[0]) | Grob::key_bit (symbols[1])
+      | Grob::key_bit (symbols[2]) | Grob::key_bit (symbols[3]);
+  if (!(Grob::key_bit (sym) & bits))
+    return -1;
   for (int i = 0; i < fallback_count; i++)
     if (scm_is_eq (sym, symbols[i]))
       return i;
@@ -212,6 +218,7 @@ Grob::suicide ()
       dim_cache_[a].extent_valid_ = false;
       dim_cache_[a].offset_valid_ = false;
     }
+  alist_rewrites_++;
   mutable_property_alist_ = SCM_EOL;
   mutable_keys_ = 0;
   object_alist_ = SCM_EOL;
@@ -342,17 +349,10 @@ Grob::name () const
 SCM
 Grob::mark_smob () const
 {
-  // The property lists and interfaces are plain members, seen by the
-  // collector in the grob's storage.  Parents, the original and the
-  // layout are marked: a test or a Scheme engraver may hold a grob whose
-  // relatives nothing else holds.
-  if (original_)
-    scm_gc_mark (original_->self_cell_);
-  if (layout_)
-    scm_gc_mark (layout_->self_cell ());
-  for (int a = X; a <= Y; a++)
-    if (dim_cache_[a].parent_)
-      scm_gc_mark (dim_cache_[a].parent_->self_cell_);
+  // The property lists, the interfaces, the parents, the original and
+  // the layout are plain members, seen by the collector in the grob's
+  // storage: each pointer is to the start of its object's block, which
+  // holds its cell.  Only native containers need marking.
   derived_mark ();
   return SCM_BOOL_F;
 }

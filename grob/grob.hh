@@ -82,6 +82,12 @@ public:
   }
 
   // Properties.
+  // The key filter's bit for SYM (see mutable_keys_).
+  static std::uint64_t key_bit (SCM sym)
+  {
+    std::uintptr_t const a = SCM_UNPACK (sym);
+    return std::uint64_t (1) << (((a >> 5) ^ (a >> 11) ^ (a >> 17)) & 63);
+  }
   SCM internal_get_property_data (SCM sym) const;
   SCM internal_get_property (SCM sym) const;
   SCM internal_get_pure_property (SCM sym, vsize start, vsize end) const;
@@ -101,6 +107,8 @@ public:
   SCM get_property_alist_chain (SCM global) const;
   SCM try_callback_on_alist (SCM *alist, SCM sym, SCM proc) const;
   void internal_set_value_on_alist (SCM *alist, SCM sym, SCM value) const;
+  void set_value_on_handle (SCM handle, SCM sym, SCM value) const;
+  void check_stored_value (SCM sym, SCM value) const;
 
   // Life and output.
   void suicide ();
@@ -218,14 +226,27 @@ private:
   // until the grob stores or removes its own entry.
   SCM fallback_property (SCM sym) const;
   void note_removed (SCM sym);
-  // One bit (of the symbol's address) for each key ever stored in the
-  // mutable list and in the object list: a read of a key without its bit
-  // skips the list.
-  static std::uint64_t key_bit (SCM sym)
+  // Whether SYM may have an entry in *ALIST: false only where the key
+  // filter proves it absent.
+  bool may_hold_key (SCM const *alist, SCM sym) const
   {
-    std::uintptr_t const a = SCM_UNPACK (sym);
-    return std::uint64_t (1) << (((a >> 5) ^ (a >> 11) ^ (a >> 17)) & 63);
+    if (alist == &mutable_property_alist_)
+      return mutable_keys_ & key_bit (sym);
+    if (alist == &object_alist_)
+      return object_keys_ & key_bit (sym);
+    return true;
   }
+  // *ALIST with SYM set to VALUE, as scm_assq_set_x, without the walk
+  // where the filter proves SYM absent.
+  SCM assq_set (SCM *alist, SCM sym, SCM value) const
+  {
+    return may_hold_key (alist, sym) ? scm_assq_set_x (*alist, sym, value)
+                                     : scm_acons (sym, value, *alist);
+  }
+  // Counts the removals and rewrites of any grob's lists: an entry found
+  // before a callback is still the first of its key after it when none
+  // happened.
+  static unsigned long alist_rewrites_;
   void note_key (SCM const *alist, SCM sym) const
   {
     if (alist == &mutable_property_alist_)
@@ -234,6 +255,9 @@ private:
       object_keys_ |= key_bit (sym);
   }
   unsigned long serial_ = 0;
+  // One bit (of the symbol's address) for each key ever stored in the
+  // mutable list and in the object list: a read of a key without its bit
+  // skips the list.
   mutable std::uint64_t mutable_keys_ = 0;
   mutable std::uint64_t object_keys_ = 0;
   unsigned char fallbacks_ = 0;

@@ -91,14 +91,6 @@ Item::find_broken_piece (System *line) const
   return nullptr;
 }
 
-void
-Item::derived_mark () const
-{
-  for (Item *p : broken_to_drul_)
-    if (p)
-      scm_gc_mark (p->self_cell ());
-}
-
 namespace
 {
 bool

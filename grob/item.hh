@@ -24,7 +24,6 @@ public:
   System *get_system () const override;
   Grob *find_broken_piece (System *line) const override;
   void break_breakable_item (System *system) override;
-  void derived_mark () const override;
   void handle_prebroken_dependencies () override;
   bool internal_set_as_bound_of_spanner (Spanner *s, Direction d) override;
   Interval pure_y_extent (Grob *refp, vsize start, vsize end) override;

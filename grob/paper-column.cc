@@ -20,15 +20,6 @@
 
 #include <cstdio>
 
-void
-Paper_column::derived_mark () const
-{
-  Item::derived_mark ();
-  // Scheme code may hold a column longer than its score holds the line.
-  if (system_)
-    scm_gc_mark (system_->self_cell ());
-}
-
 bool
 Paper_column::internal_set_as_bound_of_spanner (Spanner *s, Direction)
 {

@@ -23,7 +23,6 @@ public:
     return i ? i->as_column () : nullptr;
   }
   System *get_system () const override { return system_; }
-  void derived_mark () const override;
   bool internal_set_as_bound_of_spanner (Spanner *s, Direction d) override;
   Paper_column *get_column () const override
   {

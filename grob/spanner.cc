@@ -223,11 +223,8 @@ Spanner::do_break_processing ()
 void
 Spanner::derived_mark () const
 {
-  if (!SCM_UNBNDP (pure_property_cache_))
-    scm_gc_mark (pure_property_cache_);
-  for (Item *b : spanned_drul_)
-    if (b)
-      scm_gc_mark (b->self_cell ());
+  // The bounds and the cache are plain members; the pieces are in
+  // native memory.
   for (vsize i = broken_intos_.size (); i--;)
     scm_gc_mark (broken_intos_[i]->self_cell ());
 }

@@ -25,26 +25,6 @@ System::init_elements ()
   set_object (this, "all-elements", array);
 }
 
-void
-System::derived_mark () const
-{
-  scm_gc_mark (all_elements_scm_);
-  // A dead system and its array wait in the finalizer queue together, and
-  // the array's free hook may run first: it clears the array's cell and
-  // frees the vector.
-  if (all_elements_
-      && SCM_SMOB_DATA (all_elements_scm_)
-           == reinterpret_cast<scm_t_bits> (all_elements_))
-    {
-      Grob_vector const &v = all_elements_->array ();
-      for (vsize i = v.size (); i--;)
-        scm_gc_mark (v[i]->self_cell ());
-    }
-  if (pscore_)
-    scm_gc_mark (pscore_->self_cell ());
-  Spanner::derived_mark ();
-}
-
 Grob *
 system_as_grob (System *s)
 {

@@ -19,7 +19,6 @@ public:
   // A copy never shares the elements.
   System (System const &src);
   Grob *clone () const override { return new System (*this); }
-  void derived_mark () const override;
   bool accepts_as_bound_item (Item const *) const override { return false; }
   bool accepts_as_bound_paper_column (Paper_column const *) const override
   {

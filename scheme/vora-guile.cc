@@ -551,6 +551,12 @@ vo_cheap_is_list (SCM x)
 bool
 vo_is_procedure (SCM x)
 {
+  // Asked of nearly every property value: immediates, pairs and compiled
+  // procedures are answered without the call.
+  if (SCM_IMP (x) || scm_is_pair (x))
+    return false;
+  if (SCM_PROGRAM_P (x))
+    return true;
   return scm_is_true (scm_procedure_p (x));
 }
 
