@@ -130,9 +130,11 @@ check_logs (std::string const &recorder, std::vector<Log_case> const &cases)
 
 void
 check_engravers (std::vector<Engraver_case> const &cases,
-                 std::string const &names, bool stems)
+                 std::string const &names, bool stems,
+                 std::string const &prelude)
 {
   for (Engraver_case const &c : cases)
-    EXPECT_EQ (recorded (c.shown, c.source, names, stems), c.expected)
+    EXPECT_EQ (recorded (c.shown, prelude + c.source, names, stems),
+               c.expected)
       << c.source;
 }

@@ -55,8 +55,9 @@ struct Engraver_case
   char const *expected;
 };
 
+// PRELUDE goes before each case's source.
 void check_engravers (std::vector<Engraver_case> const &cases,
                       std::string const &names = note_grob_names,
-                      bool stems = false);
+                      bool stems = false, std::string const &prelude = "");
 
 #endif // ENGRAVER_RECORDER_HH

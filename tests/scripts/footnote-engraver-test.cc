@@ -52,15 +52,7 @@ spanner_maker (bool end, bool plain = false, bool no_column = false)
 void
 run (std::vector<Engraver_case> const &cases, std::string const &prelude = "")
 {
-  std::vector<std::string> keep;
-  keep.reserve (cases.size ());
-  std::vector<Engraver_case> with;
-  for (std::size_t i = 0; i < cases.size (); i++)
-    {
-      keep.push_back (prelude + cases[i].source);
-      with.push_back ({cases[i].shown, keep[i].c_str (), cases[i].expected});
-    }
-  check_engravers (with, names, true);
+  check_engravers (cases, names, true, prelude);
 }
 } // namespace
 
