@@ -7,6 +7,7 @@
 
 #include "audio-column.hh"
 #include "audio-item.hh"
+#include "dynamic-performer.hh"
 #include "performance.hh"
 #include "performer.hh"
 #include "translator-group.hh"
@@ -97,6 +98,44 @@ note_without_span (SCM context)
   return scm_from_utf8_symbol ("none");
 }
 
+} // namespace
+
+// Drives the performer's guards directly: no score or step order reaches
+// them, since a span is always open after the first process_music and
+// finishing always empties the queues.
+struct Dynamic_performer_probe
+{
+  // (test-dynamic-guards CONTEXT): closes a span when none is open, then
+  // finishes an empty queue; answers the volume that finishing gives back.
+  static SCM guards (SCM context)
+  {
+    Context *c = unsmob<Context> (context);
+    Translator_group *g = c ? unsmob<Translator_group> (c->implementation ())
+                            : nullptr;
+    if (!g)
+      return SCM_BOOL_F;
+    for (Method_instance const &m : g->bindings (STOP_TRANSLATION_TIMESTEP))
+      if (auto *p = dynamic_cast<Dynamic_performer *> (
+            unsmob<Performer> (m.instance_)))
+        {
+          Dynamic_performer::UnfinishedSpan const open = p->open_span_;
+          auto const depart = p->depart_queue_.spans;
+          p->open_span_ = Dynamic_performer::UnfinishedSpan ();
+          p->depart_queue_.spans.clear ();
+          p->close_and_enqueue_span ();
+          bool const queued = !p->depart_queue_.spans.empty ()
+                              || !p->return_queue_.spans.empty ();
+          double const v = p->finish_queued_spans (0.25);
+          p->open_span_ = open;
+          p->depart_queue_.spans = depart;
+          return scm_list_2 (scm_from_bool (queued), scm_from_double (v));
+        }
+    return scm_from_utf8_symbol ("none");
+  }
+};
+
+namespace
+{
 std::string const preamble = R"(
 % Sets a property past its type check.
 #(define (force-set! c sym value)
@@ -131,9 +170,14 @@ check (std::vector<Case> const &cases)
                          scm_c_make_gsubr ("test-note-without-span", 1, 0, 0,
                                            reinterpret_cast<scm_t_subr> (
                                              note_without_span)));
+    scm_c_module_define (vora, "test-dynamic-guards",
+                         scm_c_make_gsubr ("test-dynamic-guards", 1, 0, 0,
+                                           reinterpret_cast<scm_t_subr> (
+                                             Dynamic_performer_probe::guards)));
     scm_call_2 (scm_c_public_ref ("guile", "module-export!"), vora,
-                scm_list_2 (scm_from_utf8_symbol ("test-audio"),
-                            scm_from_utf8_symbol ("test-note-without-span")));
+                scm_list_3 (scm_from_utf8_symbol ("test-audio"),
+                            scm_from_utf8_symbol ("test-note-without-span"),
+                            scm_from_utf8_symbol ("test-dynamic-guards")));
     return true;
   }();
   (void) defined;
@@ -316,6 +360,24 @@ TEST (Dynamic_performer, note_without_span)
      "has span #f\n"
      "0 note c' 1/4 volume 0.709\n"
      "0 span 0.709 to 0.709\n"
+     "level 1\n"},
+  });
+}
+
+// The two guards report and leave the performer as it was: nothing is
+// queued, finishing gives back the target, and the score still sounds.
+TEST (Dynamic_performer, invariant_guards)
+{
+  check ({
+    {"#(perform #{ \\new Voice { c'4\\p $(make-music 'ApplyContext 'procedure"
+     " (lambda (c) (vo:message \"rec: guards ~a\" (test-dynamic-guards c)))) d'4\\f } #})",
+     "programming error: no open dynamic span\n"
+     "programming error: no dynamic span to finish\n"
+     "guards (#f 0.25)\n"
+     "0 note c' 1/4 volume 0.500\n"
+     "0 span 0.500 to 0.500\n"
+     "1/4 note d' 1/4 volume 0.800\n"
+     "1/4 span 0.800 to 0.800\n"
      "level 1\n"},
   });
 }
