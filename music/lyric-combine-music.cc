@@ -3,12 +3,13 @@
 #include "music.hh"
 #include "smobs.hh"
 
+// The syllables are sung to the voice's notes, so their written durations
+// are no time of the score's: counted, they would add silent bars after
+// the voice (or between sections) up to the lyrics' own length.
 SCM
 Lyric_combine_music::length_callback (SCM music)
 {
-  Music const *m = vo_smob_arg<Music> (music, 1, __func__);
-  SCM elts = get_property (m, "elements");
-  Music const *first = scm_is_pair (elts) ? unsmob<Music> (SCM_CAR (elts)) : nullptr;
-  return (first ? first->get_length () : Moment ()).smobbed_copy ();
+  vo_smob_arg<Music> (music, 1, __func__);
+  return Moment ().smobbed_copy ();
 }
 VO_MAKE_SCHEME_CALLBACK (Lyric_combine_music, length_callback, 1);

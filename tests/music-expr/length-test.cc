@@ -114,8 +114,9 @@ TEST_F (Length_test, wrappers_grace_and_repeats)
     {"(parts (vo:repeated-music::first-start (make-music 'VoltaRepeatedMusic"
      " 'element (timed 1 0 (mom 0 -1/8)) 'elements (list (timed 1 0 (mom 0 -1))))))",
      "(0 . -1/8)"},
+    // Lyrics sung to a voice take the voice's time, not their own.
     {"(len (make-music 'LyricCombineMusic 'elements (list (timed 1/2) (timed 2))))",
-     "(1/2 . 0)"},
+     "(0 . 0)"},
     {"(len (make-music 'LyricCombineMusic))", "(0 . 0)"},
   };
   check_gc_cases (cases);
