@@ -68,6 +68,21 @@ TEST (Kievan_ligature_engraver, rows)
   });
 }
 
+TEST (Kievan_ligature_engraver, parts_keep_their_parents)
+{
+  // Only what stands in the old column moves there: the flag stays on
+  // its stem, the stem on its note column.
+  check_engravers (
+    {{"(Flag X-parent) (Stem X-parent) (NoteHead x)",
+      "{ \\[ g4 a8 \\] }",
+      "0 NoteHead note-event KievanVoice x=0.3\n"
+      "0 Stem NoteHead KievanVoice X-parent=NoteColumn\n"
+      "1/4 NoteHead note-event KievanVoice x=1.532\n"
+      "1/4 Stem NoteHead KievanVoice X-parent=NoteColumn\n"
+      "1/4 Flag Stem KievanVoice X-parent=Stem\n"}},
+    "NoteHead Stem Flag", true, std::string (placed) + "\\new KievanStaff ");
+}
+
 TEST (Kievan_ligature, print_draws_nothing)
 {
   start_heads ();
