@@ -196,6 +196,10 @@ Coherent_ligature_engraver::move_related_items_to_column (Item *item,
       Grob *e = elements[i];
       if (!e || Staff_symbol_referencer::get_staff_symbol (e) != staff)
         continue;
+      // The column lists its items' parts too (stems, flags, dots): those
+      // follow their own parents, which move here.
+      if (e->get_parent (X) != old)
+        continue;
       e->set_parent (column, X);
       e->translate_axis (offset, X);
     }

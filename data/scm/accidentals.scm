@@ -25,6 +25,12 @@
     (-1/2 . "accidentals.medieval.flat")
     (1/2 . "accidentals.medieval.sharp")))
 
+;; Kievan staves: their own sharp and flat, the ordinary natural.
+(define alteration-kievan-glyph-name-alist
+  '((0 . "accidentals.natural")
+    (-1/2 . "accidentals.kievan.flat")
+    (1/2 . "accidentals.kievan.sharp")))
+
 (define (alteration-entry key alist)
   "The first entry of @var{alist} under a key equal to @var{key}, #f
 without one; other elements are passed over."

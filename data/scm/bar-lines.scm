@@ -297,6 +297,7 @@ them."
     ("mezzosoprano" "clefs.C" -2 0)
     ("baritone" "clefs.C" 4 0)
     ("percussion" "clefs.percussion" 0 0)
+    ("kievan" "clefs.kievan" 0 0)
     ("mensural-treble" "clefs.mensural.g" -2 -4)
     ("mensural-soprano" "clefs.mensural.c" -4 0)
     ("mensural-mezzosoprano" "clefs.mensural.c" -2 0)

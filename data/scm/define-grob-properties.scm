@@ -171,6 +171,7 @@
    (max-beam-connect . ,integer?)
    (melody-spanner . ,vo:grob?)
    (neutral-direction . ,direction?)
+   (neutral-position . ,exact-integer?)
    (no-stem-extend . ,boolean?)
    (normal-stems . ,vo:grob-array?)
    (note-collision-threshold . ,integer?)

@@ -184,6 +184,9 @@ extents before line breaking."
       (vo:add-interface 'ligature-head-interface
                         "A note head that can become part of a ligature."
                         '())
+      (vo:add-interface 'bar-interface
+                        "A bar line, as the engravers that react to bars see it."
+                        '())
       (vo:add-interface 'episema-interface
                         "A line beside a group of chant notes."
                         '())
@@ -528,6 +531,12 @@ for ligatures."
              ((-2) "M2ligmensural")
              ((-1) "M1mensural")
              (else (string-append (number->string (max log 0)) "mensural"))))
+          ((eq? style 'kievan)
+           (let ((log (vo:grob-property grob 'duration-log)))
+             (cond ((not (exact-integer? log)) "2kievan")
+                   ((<= log -1) "M1kievan")
+                   ((>= log 3) "3kievan")
+                   (else (string-append (number->string log) "kievan")))))
           ((and (symbol? style) (not (eq? style 'default)))
            (string-append (number->string log) (symbol->string style)))
           (else (number->string log)))))
@@ -1019,6 +1028,19 @@ nothing."
                             ;; first note (a breath mark ends the last).
                             (first-note fixed-space . 2.0)))
             (X-extent . (0 . 0))))
+          ;; Made at every bar line; only one that ends a line stays.
+          (Custos
+           ,(present-properties
+             `((break-align-symbol . custos)
+               (break-visibility . #(#t #f #f))
+               (neutral-direction . -1)
+               (neutral-position . 0)
+               (non-musical . #t)
+               (space-alist . ((right-edge extra-space . 0.1)))
+               (stencil . ,(p 'vo:custos::print))
+               (style . mensural)
+               (X-extent . ,(p 'vo:grob::stencil-width))
+               (Y-offset . ,(p 'vo:staff-symbol-referencer::callback)))))
           (DotColumn
            ((axes . (0))
             (X-extent . ,(p 'vo:axis-group-interface::width))
@@ -2017,6 +2039,13 @@ nothing."
             (vertical-skylines . ,(p 'vo:grob::vertical-skylines-from-stencil))
             (X-positions . ,(p 'vo:tuplet-bracket::calc-x-positions))
             (Y-extent . ,(p 'vo:grob::stencil-height))))
+          ;; Its heads draw themselves; the minimum length keeps the
+          ;; next note off the row.
+          (KievanLigature
+           ,(present-properties
+             `((padding . 0.3)
+               (springs-and-rods . ,(p 'vo:spanner::set-spacing-rods))
+               (stencil . ,(p 'vo:kievan-ligature::print)))))
           ;; Its heads draw the figure; the minimum length keeps it off
           ;; the next note.
           (MensuralLigature
@@ -2182,7 +2211,7 @@ once."
            unbreakable-spanner-interface)
      (BendAfter Spanner bend-after-interface)
      (BarLine Item grob-interface item-interface bar-line-interface
-              break-aligned-interface)
+              bar-interface break-aligned-interface)
      (BarNumber Item grob-interface item-interface break-alignable-interface
                 side-position-interface self-alignment-interface
                 font-interface text-interface)
@@ -2192,6 +2221,9 @@ once."
      (Clef Item grob-interface item-interface clef-interface
            staff-symbol-referencer-interface break-aligned-interface
            font-interface)
+     (Custos Item grob-interface item-interface custos-interface
+             break-aligned-interface staff-symbol-referencer-interface
+             font-interface)
      (CueClef Item grob-interface item-interface clef-interface
            staff-symbol-referencer-interface break-aligned-interface
            font-interface)
@@ -2417,6 +2449,7 @@ once."
                       semi-tie-column-interface)
      (TupletBracket Spanner line-interface tuplet-bracket-interface)
      (LigatureBracket Spanner line-interface tuplet-bracket-interface)
+     (KievanLigature Spanner kievan-ligature-interface font-interface)
      (MensuralLigature Spanner mensural-ligature-interface font-interface)
      (TupletNumber Spanner tuplet-number-interface font-interface
                    text-interface)

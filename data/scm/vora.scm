@@ -367,6 +367,8 @@ every key is a symbol or a string."
     vo:tuplet-number::calc-cross-staff
     ;; Mensural ligatures.
     vo:mensural-ligature::brew-ligature-primitive vo:mensural-ligature::print
+    ;; Kievan ligatures and custodes.
+    vo:kievan-ligature::print vo:custos::print
     ;; Hairpins.
     vo:hairpin::print vo:hairpin::pure-height
     vo:hairpin::broken-bound-padding
