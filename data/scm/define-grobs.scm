@@ -522,7 +522,8 @@ for ligatures."
   (let* ((style (vo:grob-property grob 'style))
          (log (vo:grob-property grob 'duration-log))
          (log (if (exact-integer? log) (min log 2) 2)))
-    (cond ((memq style '(mensural blackpetrucci semipetrucci))
+    (cond ((eq? style 'vaticana) "vaticana.punctum")
+          ((memq style '(mensural blackpetrucci semipetrucci))
            (case log
              ((-3) "M3ligmensural")
              ((-2) "M2ligmensural")
@@ -2023,6 +2024,11 @@ nothing."
            ((springs-and-rods . ,(p 'vo:spanner::set-spacing-rods))
             (stencil . ,(p 'vo:mensural-ligature::print))
             (thickness . 1.3)))
+          ;; Its heads draw the neume.
+          (VaticanaLigature
+           ((flexa-width . 2.0)
+            (stencil . ,(p 'vo:vaticana-ligature::print))
+            (thickness . 1.0)))
           (TupletNumber
            ((cross-staff . ,(p 'vo:tuplet-number::calc-cross-staff))
             (font-shape . italic)
@@ -2418,6 +2424,7 @@ once."
      (TupletBracket Spanner line-interface tuplet-bracket-interface)
      (LigatureBracket Spanner line-interface tuplet-bracket-interface)
      (MensuralLigature Spanner mensural-ligature-interface font-interface)
+     (VaticanaLigature Spanner vaticana-ligature-interface font-interface)
      (TupletNumber Spanner tuplet-number-interface font-interface
                    text-interface)
      (TimeSignature Item grob-interface item-interface

@@ -367,6 +367,7 @@ every key is a symbol or a string."
     vo:tuplet-number::calc-cross-staff
     ;; Mensural ligatures.
     vo:mensural-ligature::brew-ligature-primitive vo:mensural-ligature::print
+    vo:vaticana-ligature::brew-ligature-primitive vo:vaticana-ligature::print
     ;; Hairpins.
     vo:hairpin::print vo:hairpin::pure-height
     vo:hairpin::broken-bound-padding
