@@ -518,7 +518,7 @@ number as digits."
   "The glyph suffix of note head @var{grob} of a style other than
 default: its duration log, at most 2, and the style's name.  The white
 mensural styles share one set of glyphs, the longer values those drawn
-for ligatures."
+for ligatures; a chant head is a punctum whatever its value."
   (let* ((style (vo:grob-property grob 'style))
          (log (vo:grob-property grob 'duration-log))
          (log (if (exact-integer? log) (min log 2) 2)))

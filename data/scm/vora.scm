@@ -365,7 +365,7 @@ every key is a symbol or a string."
     vo:tuplet-bracket::calc-cross-staff vo:tuplet-number::print
     vo:tuplet-number::calc-x-offset vo:tuplet-number::calc-y-offset
     vo:tuplet-number::calc-cross-staff
-    ;; Mensural ligatures.
+    ;; Mensural and square-notation ligatures.
     vo:mensural-ligature::brew-ligature-primitive vo:mensural-ligature::print
     vo:vaticana-ligature::brew-ligature-primitive vo:vaticana-ligature::print
     ;; Hairpins.
