@@ -7,7 +7,10 @@
 #include "item.hh"
 #include "paper-column.hh"
 #include "rhythmic-head.hh"
+#include "grob-array.hh"
+#include "pointer-group-interface.hh"
 #include "separation-item.hh"
+#include "staff-symbol-referencer.hh"
 #include "spanner.hh"
 #include "stream-event.hh"
 #include "stencil.hh"
@@ -58,6 +61,8 @@ protected:
   Spanner *create_ligature_spanner () override;
   void transform_heads (Spanner *ligature,
                         std::vector<Grob_info> const &heads) override;
+  void move_related_items_to_column (Item *item, Paper_column *column,
+                                     double offset) override;
 
 private:
   void check_for_prefix_loss (Grob *head);
@@ -375,6 +380,32 @@ Vaticana_ligature_engraver::align_heads (std::vector<Grob_info> const &heads,
       x += width;
       prev = head;
       prev_set = set;
+    }
+}
+
+void
+Vaticana_ligature_engraver::move_related_items_to_column (Item *item,
+                                                          Paper_column *column,
+                                                          double offset)
+{
+  Paper_column *old = item->get_column ();
+  if (!old || !column)
+    return;
+  Grob *staff = Staff_symbol_referencer::get_staff_symbol (item);
+  Grob_vector const elements = extract_grob_array (old, "elements");
+  for (vsize i = elements.size (); i--;)
+    {
+      Grob *e = elements[i];
+      if (!e || Staff_symbol_referencer::get_staff_symbol (e) != staff)
+        continue;
+      // The mora dots of an earlier neume, filed in this column when
+      // they were announced, stay where that neume put them.
+      if (Grob *p = e->get_parent (X))
+        if (has_interface<Dot_column> (p)
+            || (p != old && to_item (p) && to_item (p)->as_column ()))
+          continue;
+      e->set_parent (column, X);
+      e->translate_axis (offset, X);
     }
 }
 

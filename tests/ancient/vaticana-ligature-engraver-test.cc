@@ -238,14 +238,26 @@ TEST (Vaticana_ligature_engraver, mora_dots)
      // The heads' own dots draw none; the ligature's, one each, in one
      // column of its own.
      "0 NoteHead note-event VaticanaVoice glyph-name=vaticana.punctum\n"
-     "0 Dots NoteHead VaticanaVoice dot-count=0 Y-parent=NoteHead X-parent=PaperColumn\n"
+     "0 Dots NoteHead VaticanaVoice dot-count=0 Y-parent=NoteHead X-parent=DotColumn\n"
      "0 DotColumn - VaticanaStaff X-parent=PaperColumn\n"
      "3/8 NoteHead note-event VaticanaVoice glyph-name=vaticana.punctum\n"
-     "3/8 Dots NoteHead VaticanaVoice dot-count=0 Y-parent=NoteHead X-parent=PaperColumn\n"
+     "3/8 Dots NoteHead VaticanaVoice dot-count=0 Y-parent=NoteHead X-parent=DotColumn\n"
      "3/8 DotColumn - VaticanaStaff X-parent=PaperColumn\n"
      "3/4 NoteHead note-event VaticanaVoice glyph-name=vaticana.punctum\n"
      "1 DotColumn - VaticanaVoice X-parent=PaperColumn\n"
      "1 Dots NoteHead VaticanaVoice dot-count=1 Y-parent=NoteHead X-parent=DotColumn\n"
      "1 Dots NoteHead VaticanaVoice dot-count=1 Y-parent=NoteHead X-parent=DotColumn\n"},
   }, "NoteHead Dots DotColumn", true);
+  // Mora dots announced while the next neume is collected stay beside
+  // their own head, not in the next neume's column.
+  std::string const source
+    = x_watch + voice + "{ \\[ f4. \\] \\[ g4 \\pes a \\] }";
+  check_engravers ({
+    {"(NoteHead x) (Dots dot-count x)", source.c_str (),
+     "0 NoteHead note-event VaticanaVoice x=0.4\n"
+     "0 Dots NoteHead VaticanaVoice dot-count=0 x=1.04\n"
+     "3/8 NoteHead note-event VaticanaVoice x=0.4\n"
+     "5/8 Dots NoteHead VaticanaVoice dot-count=1 x=1.04\n"
+     "5/8 NoteHead note-event VaticanaVoice x=0.94\n"},
+  }, "NoteHead Dots", true);
 }
