@@ -406,6 +406,11 @@ Vaticana_ligature_engraver::move_related_items_to_column (Item *item,
           continue;
       e->set_parent (column, X);
       e->translate_axis (offset, X);
+      // The column now holds the whole figure: its extent keeps the next
+      // note's accidental off the figure's last head.
+      if (old != column)
+        if (Item *it = to_item (e))
+          Separation_item::add_item (column, it);
     }
 }
 
