@@ -197,6 +197,16 @@ TEST (Vaticana_ligature_engraver, faults)
      "0 NoteHead note-event VaticanaVoice glyph-name=vaticana.punctum x=0.4\n"
      "1/2 NoteHead note-event VaticanaVoice glyph-name=vaticana.punctum x=1.04\n"
      "level 1\n"},
+    // With the first head gone, the second has no head to join.
+    {shown, "\\with { \\consists #`((acknowledgers . ((note-head-interface"
+            " . ,(lambda (e g s) (if (eq? #t (vo:grob-property g 'cavum))"
+            " (vo:grob-suicide! g))))))) } { \\[ \\cavum a \\flexa g \\] }",
+     "programming error: Vaticana_ligature: delta-position undefined -> ignoring grob\n"
+     "programming error: Vaticana_ligature: undefined glyph-name -> ignoring grob\n"
+     "source:2:194: programming error: Vaticana ligature: add-join: missing"
+     " previous primitive\n"
+     "1/4 NoteHead note-event VaticanaVoice glyph-name=vaticana.punctum x=0.4\n"
+     "level 1\n"},
     // A deminutum at its predecessor's pitch: still drawn.
     {shown, "{ \\[ a \\flexa \\deminutum a \\] }",
      "source:2:38: warning: cannot apply `\\~' on heads with identical pitch\n"
