@@ -126,6 +126,16 @@ TEST (Vaticana_ligature, faults)
     {"(ext (drawn '(glyph-name . \"flexa\") '(flexa-height . 2)) 1)",
      "(-0.516 . 1.312)",
      "warning: ascending vaticana style flexa\n"},
+    // Steps are exact integers: 2.0 is none.
+    {"(ext (drawn '(glyph-name . \"flexa\") '(flexa-height . -2.0)) 1)",
+     "(-0.297 . 0.297)",
+     "warning: Vaticana_ligature: flexa-height undefined; assuming 0\n"
+     "warning: ascending vaticana style flexa\n"},
+    {"(glyphs (drawn '(glyph-name . \"vaticana.punctum\") '(add-join . #t)"
+     " '(delta-position . 3.0)))",
+     "(\"noteheads.svaticana.punctum\")",
+     "programming error: Vaticana_ligature: zero join (delta_pitch == 0)\n"
+     "continuing, cross fingers\n"},
   });
 }
 
