@@ -304,7 +304,16 @@ them."
     ("mensural-alto" "clefs.mensural.c" 0 0)
     ("mensural-tenor" "clefs.mensural.c" 2 0)
     ("mensural-baritone" "clefs.mensural.c" 4 0)
-    ("mensural-bass" "clefs.mensural.f" 2 4)))
+    ("mensural-bass" "clefs.mensural.f" 2 4)
+    ;; On the lines of a four-line chant staff.
+    ("chant-c1" "clefs.chant.c" -3 0)
+    ("chant-c2" "clefs.chant.c" -1 0)
+    ("chant-c3" "clefs.chant.c" 1 0)
+    ("chant-c4" "clefs.chant.c" 3 0)
+    ("chant-f1" "clefs.chant.f" -3 4)
+    ("chant-f2" "clefs.chant.f" -1 4)
+    ("chant-f3" "clefs.chant.f" 1 4)
+    ("chant-f4" "clefs.chant.f" 3 4)))
 
 (define (clef-settings name)
   "The Staff settings of clef @var{name} as (property . value) pairs, or

@@ -521,11 +521,12 @@ number as digits."
   "The glyph suffix of note head @var{grob} of a style other than
 default: its duration log, at most 2, and the style's name.  The white
 mensural styles share one set of glyphs, the longer values those drawn
-for ligatures."
+for ligatures; a chant head is a punctum whatever its value."
   (let* ((style (vo:grob-property grob 'style))
          (log (vo:grob-property grob 'duration-log))
          (log (if (exact-integer? log) (min log 2) 2)))
-    (cond ((memq style '(mensural blackpetrucci semipetrucci))
+    (cond ((eq? style 'vaticana) "vaticana.punctum")
+          ((memq style '(mensural blackpetrucci semipetrucci))
            (case log
              ((-3) "M3ligmensural")
              ((-2) "M2ligmensural")
@@ -2052,6 +2053,11 @@ nothing."
            ((springs-and-rods . ,(p 'vo:spanner::set-spacing-rods))
             (stencil . ,(p 'vo:mensural-ligature::print))
             (thickness . 1.3)))
+          ;; Its heads draw the neume.
+          (VaticanaLigature
+           ((flexa-width . 2.0)
+            (stencil . ,(p 'vo:vaticana-ligature::print))
+            (thickness . 1.0)))
           (TupletNumber
            ((cross-staff . ,(p 'vo:tuplet-number::calc-cross-staff))
             (font-shape . italic)
@@ -2451,6 +2457,7 @@ once."
      (LigatureBracket Spanner line-interface tuplet-bracket-interface)
      (KievanLigature Spanner kievan-ligature-interface font-interface)
      (MensuralLigature Spanner mensural-ligature-interface font-interface)
+     (VaticanaLigature Spanner vaticana-ligature-interface font-interface)
      (TupletNumber Spanner tuplet-number-interface font-interface
                    text-interface)
      (TimeSignature Item grob-interface item-interface

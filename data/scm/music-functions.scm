@@ -43,3 +43,21 @@ them."
                         'text text)))
     (if grob (vo:music-set-property! ev 'symbol grob))
     (vo:set-origin! ev)))
+
+;;; Chant: the neume prefixes.
+
+(define (add-head-prefix! music prefix)
+  "Marks every note of @var{music} with the grob property @var{prefix},
+as the tweak @code{NoteHead.@var{prefix}} #t; returns @var{music}."
+  (let mark ((m music))
+    (if (memq 'note-event (vo:music-property m 'types))
+        (let ((t (vo:music-property m 'tweaks)))
+          (vo:music-set-property! m 'tweaks
+                                  (cons (cons (cons 'NoteHead prefix) #t)
+                                        (if (list? t) t '()))))
+        (let ((e (vo:music-property m 'element))
+              (es (vo:music-property m 'elements)))
+          (if (vo:music? e) (mark e))
+          (if (list? es)
+              (for-each (lambda (x) (if (vo:music? x) (mark x))) es)))))
+  music)

@@ -23,7 +23,7 @@
                  absolute-dynamic-event break-span-event
                  glissando-event bend-after-event
                  mark-event note-grouping-event
-                 pedal-event episema-event
+                 pedal-event episema-event pes-or-flexa-event
                  arpeggio-event stroke-finger-event harmonic-event
                  apply-output-event footnote-event
                  annotate-output-event part-combine-event)
@@ -494,6 +494,9 @@ or chord carries a stem tremolo; more are bracketed by a tremolo span."
      (types . (post-event event pedal-event una-corda-event)))
     (EpisemaEvent
      (types . (post-event event episema-event)))
+    ;; Heard by chant ligatures; the prefix commands mark the heads instead.
+    (PesOrFlexaEvent
+     (types . (event pes-or-flexa-event)))
     (EventChord
      (iterator-ctor . ,(iterator 'vo:event-chord-iterator::constructor))
      (length-callback . ,vo:music-sequence::event-chord-length-callback)

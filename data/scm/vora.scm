@@ -365,10 +365,11 @@ every key is a symbol or a string."
     vo:tuplet-bracket::calc-cross-staff vo:tuplet-number::print
     vo:tuplet-number::calc-x-offset vo:tuplet-number::calc-y-offset
     vo:tuplet-number::calc-cross-staff
-    ;; Mensural ligatures.
+    ;; Mensural and square-notation ligatures.
     vo:mensural-ligature::brew-ligature-primitive vo:mensural-ligature::print
     ;; Kievan ligatures and custodes.
     vo:kievan-ligature::print vo:custos::print
+    vo:vaticana-ligature::brew-ligature-primitive vo:vaticana-ligature::print
     ;; Hairpins.
     vo:hairpin::print vo:hairpin::pure-height
     vo:hairpin::broken-bound-padding
