@@ -42,6 +42,11 @@ public:
   void connect_to_context (Context *c) override;
   void disconnect_from_context () override;
   void derived_mark () const override;
+  Engraver_group *as_engraver_group () override { return this; }
+  static Engraver_group *smob_cast (Translator_group *g)
+  {
+    return g ? g->as_engraver_group () : nullptr;
+  }
   virtual void announce_grob (Grob_info info, Direction d, Context *reroute);
   virtual void acknowledge_grobs ();
 

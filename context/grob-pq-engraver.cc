@@ -120,6 +120,19 @@ Grob_pq_engraver::process_acknowledged ()
                          + vo_scm_write_string (busy));
       busy = SCM_EOL;
     }
+  // Nothing new and nothing to drop: the merge would only copy the list
+  // that this context holds already.
+  SCM here = SCM_UNDEFINED;
+  if (scm_is_null (lst)
+      && context ()->here_defined (vo_symbol2scm ("busyGrobs"), &here)
+      && scm_is_eq (here, busy))
+    {
+      bool clean = true;
+      for (SCM s = busy; clean && scm_is_pair (s); s = SCM_CDR (s))
+        clean = entry_moment (SCM_CAR (s)) != nullptr;
+      if (clean)
+        return;
+    }
   // The property's own cells are not ours to change.
   busy = scm_list_copy (busy);
   set_property (context (), "busyGrobs", merge_entries (lst, busy));

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Context;
+class Engraver_group;
 
 // A per-step method and the translator to call it for.
 struct Method_instance
@@ -42,6 +43,8 @@ public:
   virtual void initialize () { precompute_method_bindings (); }
   virtual void finalize () {}
   virtual void derived_mark () const {}
+  // This group as an engraver group, or null: cheaper than dynamic_cast.
+  virtual Engraver_group *as_engraver_group () { return nullptr; }
 
   void create_child_translator (SCM ev);
   void protect_event (SCM ev)

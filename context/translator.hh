@@ -9,6 +9,8 @@
 #include "scm-init.hh"
 #include "smobs.hh"
 
+#include <type_traits>
+
 class Context;
 class Engraver;
 class Global_context;
@@ -110,11 +112,16 @@ step_trampoline (SCM target)
   return SCM_UNSPECIFIED;
 }
 
+// Unbound for a method that the class leaves to Translator's empty one:
+// the time-step loop then never calls it.
 template <class T, auto Method>
 SCM
 step_method ()
 {
-  return Callback0_wrapper::make_smob<step_trampoline<T, Method>> ();
+  if constexpr (std::is_same_v<decltype (Method), void (Translator::*) ()>)
+    return SCM_UNDEFINED;
+  else
+    return Callback0_wrapper::make_smob<step_trampoline<T, Method>> ();
 }
 
 // Calls a per-step METHOD for INSTANCE: a native wrapper directly, a

@@ -90,13 +90,23 @@ check_pitch_against_rules (Stream_event *note, Pitch const &pitch,
 SCM
 record_in_front (SCM alist, SCM key, SCM val)
 {
+  // The engraver's keys are pairs of small integers, which equal? compares
+  // as eq? parts; the general test for anything else.
+  bool const small_pair = scm_is_pair (key) && SCM_I_INUMP (SCM_CAR (key))
+                          && SCM_I_INUMP (SCM_CDR (key));
+  auto const same_key = [&] (SCM k) {
+    if (small_pair)
+      return scm_is_pair (k) && scm_is_eq (SCM_CAR (k), SCM_CAR (key))
+             && scm_is_eq (SCM_CDR (k), SCM_CDR (key));
+    return scm_is_true (scm_equal_p (k, key));
+  };
   // An improper list is copied whole, without its tail.
   bool const proper = scm_ilength (alist) >= 0;
   SCM last = SCM_EOL;
   for (SCM s = alist; proper && scm_is_pair (s); s = SCM_CDR (s))
     {
       SCM const e = SCM_CAR (s);
-      if (scm_is_pair (e) && scm_is_true (scm_equal_p (SCM_CAR (e), key)))
+      if (scm_is_pair (e) && same_key (SCM_CAR (e)))
         last = s;
     }
   if (proper && scm_is_null (last))
@@ -108,7 +118,7 @@ record_in_front (SCM alist, SCM key, SCM val)
        s = SCM_CDR (s))
     {
       SCM const e = SCM_CAR (s);
-      if (!(scm_is_pair (e) && scm_is_true (scm_equal_p (SCM_CAR (e), key))))
+      if (!(scm_is_pair (e) && same_key (SCM_CAR (e))))
         kept = scm_cons (e, kept);
     }
   return scm_acons (key, val,

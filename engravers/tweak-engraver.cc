@@ -71,8 +71,14 @@ has_tweak_engraver (Context *c)
 void
 Tweak_engraver::acknowledge_grob (Grob_info info)
 {
-  Stream_event *const direct = info.event_cause ();
-  Stream_event *const source = direct ? direct : info.ultimate_event_cause ();
+  // The cause is read once: an event, or a grob whose chain ends in the
+  // event that the tweaks come from.
+  SCM const cause = get_property (info.grob (), "cause");
+  Stream_event *const direct = unsmob<Stream_event> (cause);
+  Stream_event *source = direct;
+  if (!source)
+    if (Grob *const by = unsmob<Grob> (cause))
+      source = by->ultimate_event_cause ();
   if (!source)
     return;
   // Most events have no tweaks: that is known before the walk below.

@@ -8,36 +8,18 @@ Scheme_hash_table::make_smob ()
   return scm_c_make_hash_table (119);
 }
 
-Scheme_hash_table *
-Scheme_hash_table::unsmob (SCM s)
-{
-  return scm_is_true (scm_hash_table_p (s))
-           ? reinterpret_cast<Scheme_hash_table *> (SCM2PTR (s))
-           : nullptr;
-}
-
 SCM
 Scheme_hash_table::get (SCM key) const
 {
   // An undefined default would read as none given.
-  SCM handle = scm_hashq_get_handle (self_scm (), key);
-  return scm_is_true (handle) ? scm_cdr (handle) : SCM_UNDEFINED;
-}
-
-bool
-Scheme_hash_table::try_retrieve (SCM key, SCM *value) const
-{
-  SCM handle = scm_hashq_get_handle (self_scm (), key);
-  if (scm_is_false (handle))
-    return false;
-  *value = scm_cdr (handle);
-  return true;
+  SCM const h = handle (key);
+  return scm_is_true (h) ? SCM_CDR (h) : SCM_UNDEFINED;
 }
 
 bool
 Scheme_hash_table::contains (SCM key) const
 {
-  return scm_is_true (scm_hashq_get_handle (self_scm (), key));
+  return scm_is_true (handle (key));
 }
 
 void

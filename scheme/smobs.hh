@@ -448,7 +448,7 @@ Smob_base<T>::init ()
       vo_add_function_documentation (proc, name, "(SCM x)",
                                      "Is @var{x} a @code{" + smob_name_
                                        + "} object?");
-      vo_add_plain_predicate (proc);
+      vo_add_plain_predicate (proc, smob_p);
       scm_c_export (name, nullptr);
     }
   vo_add_type_predicate (is_smob, smob_name_);

@@ -636,8 +636,13 @@ extern bool do_internal_type_checking_global [[gnu::weak]];
 
 namespace
 {
+using Native_predicate = SCM (*) (SCM);
+
 // Type predicates that cannot fail on one argument: the interpreter's
-// own and those of the native classes, called without a catch.
+// own and those of the native classes, called without a catch.  Each
+// maps to its native function where there is one (a pointer object),
+// which type checks call directly: context properties are set and
+// checked several times a note.
 SCM
 plain_predicates ()
 {
@@ -645,18 +650,47 @@ plain_predicates ()
   if (scm_is_false (table))
     {
       table = scm_permanent_object (scm_c_make_hash_table (127));
-      for (char const *name :
-           {"boolean?", "char?", "exact-integer?", "hash-table?", "integer?",
-            "keyword?", "list?", "null?", "number?", "pair?", "procedure?",
-            "rational?", "real?", "string?", "symbol?", "vector?"})
+      struct Builtin
+      {
+        char const *name;
+        Native_predicate native;
+      };
+      for (Builtin const &b : {Builtin {"boolean?", scm_boolean_p},
+                               Builtin {"char?", scm_char_p},
+                               Builtin {"exact-integer?", scm_exact_integer_p},
+                               Builtin {"hash-table?", scm_hash_table_p},
+                               Builtin {"integer?", scm_integer_p},
+                               Builtin {"keyword?", scm_keyword_p},
+                               Builtin {"list?", scm_list_p},
+                               Builtin {"null?", scm_null_p},
+                               Builtin {"number?", scm_number_p},
+                               Builtin {"pair?", scm_pair_p},
+                               Builtin {"procedure?", scm_procedure_p},
+                               Builtin {"rational?", scm_rational_p},
+                               Builtin {"real?", scm_real_p},
+                               Builtin {"string?", scm_string_p},
+                               Builtin {"symbol?", scm_symbol_p},
+                               Builtin {"vector?", scm_vector_p}})
         {
-          SCM const var = scm_module_variable (scm_the_root_module (),
-                                               scm_from_utf8_symbol (name));
+          SCM const var = scm_module_variable (
+            scm_the_root_module (), scm_from_utf8_symbol (b.name));
           if (scm_is_true (var))
-            scm_hashq_set_x (table, scm_variable_ref (var), SCM_BOOL_T);
+            scm_hashq_set_x (
+              table, scm_variable_ref (var),
+              scm_from_pointer (reinterpret_cast<void *> (b.native), nullptr));
         }
     }
   return table;
+}
+
+// Whether VAL passes the plain predicate PRED, whose table entry is ENTRY.
+bool
+passes_plain (SCM pred, SCM entry, SCM val)
+{
+  if (SCM_POINTER_P (entry))
+    return scm_is_true (
+      reinterpret_cast<Native_predicate> (SCM_POINTER_VALUE (entry)) (val));
+  return scm_is_true (scm_call_1 (pred, val));
 }
 } // namespace
 
@@ -664,6 +698,14 @@ void
 vo_add_plain_predicate (SCM pred)
 {
   scm_hashq_set_x (plain_predicates (), pred, SCM_BOOL_T);
+}
+
+void
+vo_add_plain_predicate (SCM pred, SCM (*native) (SCM))
+{
+  scm_hashq_set_x (plain_predicates (), pred,
+                   scm_from_pointer (reinterpret_cast<void *> (native),
+                                     nullptr));
 }
 
 bool
@@ -773,8 +815,9 @@ type_check_assignment (SCM sym, SCM val, SCM type_symbol,
   if (scm_is_null (pred) || scm_is_false (val) || scm_is_null (val))
     return true;
   bool passes;
-  if (scm_is_true (scm_hashq_ref (plain_predicates (), pred, SCM_BOOL_F)))
-    passes = scm_is_true (scm_call_1 (pred, val));
+  SCM const plain = scm_hashq_ref (plain_predicates (), pred, SCM_BOOL_F);
+  if (scm_is_true (plain))
+    passes = passes_plain (pred, plain, val);
   else
     passes = scm_is_true (vo_protected_call (pred, scm_list_1 (val), "",
                                              SCM_BOOL_F));

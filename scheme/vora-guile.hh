@@ -258,6 +258,9 @@ void vo_add_function_documentation (SCM proc, std::string const &name,
 // Notes PRED as a type predicate that cannot fail: type checks call it
 // without a catch.
 void vo_add_plain_predicate (SCM pred);
+// The same, with the native function that PRED calls: checks call it
+// directly.
+void vo_add_plain_predicate (SCM pred, SCM (*native) (SCM));
 
 // Type names for argument errors, keyed by the predicate's address.
 void vo_add_type_predicate_address (void const *pred, std::string const &name);

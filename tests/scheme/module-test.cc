@@ -59,6 +59,37 @@ TEST (Scheme_hash_table, identity_keys)
   EXPECT_TRUE (t->contains (s1));
 }
 
+TEST (Scheme_hash_table, handles_as_the_interpreter_finds_them)
+{
+  // Through the growth of the table and removals: every key, present or
+  // not, finds the entry that hashq-get-handle finds.
+  SCM const tab = Scheme_hash_table::make_smob ();
+  Scheme_hash_table *t = Scheme_hash_table::unsmob (tab);
+  size_t const n = 2002;
+  SCM const keys = scm_c_make_vector (n, SCM_BOOL_F);
+  for (size_t i = 0; i + 2 < n; i++)
+    scm_c_vector_set_x (
+      keys, i, scm_from_utf8_symbol (("key-" + std::to_string (i)).c_str ()));
+  scm_c_vector_set_x (keys, n - 2, scm_from_int (7));
+  scm_c_vector_set_x (keys, n - 1, scm_cons (SCM_BOOL_T, SCM_EOL));
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i % 3 != 2)
+        t->set (scm_c_vector_ref (keys, i), scm_from_size_t (i));
+      if (i % 7 == 0)
+        t->remove (scm_c_vector_ref (keys, i / 2));
+      if (i % 97 == 0 || i + 1 == n)
+        for (size_t j = 0; j < n; j++)
+          {
+            SCM const k = scm_c_vector_ref (keys, j);
+            ASSERT_TRUE (
+              scm_is_eq (t->handle (k), scm_hashq_get_handle (tab, k)));
+          }
+    }
+  EXPECT_EQ (Scheme_hash_table::unsmob (keys), nullptr);
+  scm_remember_upto_here_2 (tab, keys);
+}
+
 TEST (Eval_string, forms_in_turn)
 {
   SCM const mod = scm_c_resolve_module ("guile-user");
