@@ -16,16 +16,45 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 std::string
 vo_scm2string (SCM s)
 {
   size_t len = 0;
+  if (char const *ascii = vo_ascii_chars (s, &len))
+    return std::string (ascii, len);
   char *p = scm_to_utf8_stringn (s, &len);
   std::string result (p, len);
   free (p);
   return result;
+}
+
+char const *
+vo_ascii_chars (SCM s, size_t *length)
+{
+  // Most text is narrow ASCII: read in place, it needs neither the
+  // conversion's malloc (which Guile counts towards its next collection)
+  // nor its per-character work.
+  if (!scm_is_string (s) || !scm_is_eq (scm_string_bytes_per_char (s),
+                                         scm_from_int (1)))
+    return nullptr;
+  size_t const n = scm_c_string_length (s);
+  char const *chars = scm_i_string_chars (s);
+  size_t i = 0;
+  for (std::uint64_t word; i + 8 <= n; i += 8)
+    {
+      std::memcpy (&word, chars + i, 8);
+      if (word & 0x8080808080808080u)
+        return nullptr;
+    }
+  for (; i < n; i++)
+    if (static_cast<unsigned char> (chars[i]) >= 0x80)
+      return nullptr;
+  *length = n;
+  return chars;
 }
 
 namespace
