@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <climits>
+#include <utility>
 
 void
 Separation_item::add_item (Grob *me, Item *item)
@@ -154,9 +155,10 @@ Separation_item::calc_skylines (SCM smob)
   Skyline_pair sp (boxes (me, nullptr), Y);
   SCM const pad = get_property (me, "skyline-vertical-padding");
   double const v = scm_is_real (pad) ? scm_to_double (pad) : 0.0;
-  for (Direction d : {LEFT, RIGHT})
-    sp[d] = sp[d].padded (v);
-  return sp.smobbed_copy ();
+  if (v != 0.0)
+    for (Direction d : {LEFT, RIGHT})
+      sp[d] = sp[d].padded (v);
+  return std::move (sp).smobbed_copy ();
 }
 
 VO_MAKE_SCHEME_CALLBACK (Separation_item, print, 1);

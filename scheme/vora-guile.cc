@@ -586,6 +586,13 @@ vo_is_procedure (SCM x)
     return false;
   if (SCM_PROGRAM_P (x))
     return true;
+  // Our own values (smobs: applicable only with an apply hook), numbers,
+  // strings and symbols as procedure? tells them, without the call.
+  if (SCM_HAS_TYP7 (x, scm_tc7_smob))
+    return SCM_SMOB_APPLICABLE_P (x) != nullptr;
+  if (SCM_HAS_TYP7 (x, scm_tc7_number) || SCM_HAS_TYP7 (x, scm_tc7_string)
+      || SCM_HAS_TYP7 (x, scm_tc7_symbol))
+    return false;
   return scm_is_true (scm_procedure_p (x));
 }
 
