@@ -60,7 +60,7 @@ widen (Interval &i, Interval const &extra)
 std::vector<Box>
 Separation_item::boxes (Grob *me, Grob *left)
 {
-  Item *item = dynamic_cast<Item *> (me);
+  Item *item = me ? me->as_item () : nullptr;
   Paper_column *pc = item ? item->get_column () : nullptr;
   std::vector<Grob *> elts;
   if (left)
@@ -90,7 +90,7 @@ Separation_item::boxes (Grob *me, Grob *left)
   SCM const fingering_column = vo_symbol2scm ("fingering-column-interface");
   for (Grob *g : elts)
     {
-      Item *il = dynamic_cast<Item *> (g);
+      Item *il = g ? g->as_item () : nullptr;
       if (!il || il->get_column () != pc)
         continue;
       if (il->internal_has_interface (axis_group)
