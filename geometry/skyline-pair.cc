@@ -105,6 +105,9 @@ Skyline_pair::smobbed_copy () &&
     = sides_[UP].buildings ().size () + sides_[DOWN].buildings ().size ();
   Skyline_pair *moved = new (vo_smob_storage (sizeof (Skyline_pair)))
     Skyline_pair (std::move (*this));
+  // The cell lives as long as its grob: keep no more than a copy would.
+  for (Direction d : {UP, DOWN})
+    moved->sides_[d].shrink_to_fit ();
   SCM const s = new_cell (moved);
   scm_gc_register_allocation (buildings * sizeof (Building));
   return s;
