@@ -13,7 +13,7 @@ Scm_variable scale_layout (module, "scale-layout", SCM_BOOL_F);
 double
 output_scale (Output_def *paper, char const *subr)
 {
-  return paper->get_dimension (scm_from_utf8_symbol ("output-scale"), subr);
+  return paper->get_dimension (vo_symbol2scm ("output-scale"), subr);
 }
 
 Output_def *

@@ -26,9 +26,16 @@ Paper_outputter::mark_smob () const
 void
 Paper_outputter::dump_string (SCM string)
 {
-  // As display writes a string, without the printer's set-up per call;
-  // display reports a port that cannot take it.
-  if (SCM_OPOUTPORTP (port_) && scm_is_string (string))
+  // A string port holds UTF-8: ASCII text goes in as its bytes, in one
+  // copy, where writing characters encodes and counts columns one by one.
+  // Else as display writes a string, without the printer's set-up per
+  // call; display reports a port that cannot take it.
+  size_t length = 0;
+  char const *ascii = nullptr;
+  if (SCM_OPOUTSTRPORTP (port_)
+      && (ascii = vo_ascii_chars (string, &length)))
+    scm_c_write (port_, ascii, length);
+  else if (SCM_OPOUTPORTP (port_) && scm_is_string (string))
     scm_c_put_string (port_, string, 0, scm_c_string_length (string));
   else
     scm_display (string, port_);

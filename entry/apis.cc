@@ -496,11 +496,14 @@ VO_DEFINE (vox_output_port, "vox:output-port", 2, 0, 0,
   check_request_limits ();
   SCM text = scm_get_output_string (port);
   size_t length = 0;
-  char *utf8 = scm_to_utf8_stringn (text, &length);
+  char const *ascii = vo_ascii_chars (text, &length);
+  char *utf8 = ascii ? nullptr : scm_to_utf8_stringn (text, &length);
+  char const *bytes = ascii ? ascii : utf8;
   Buffer<unsigned char> buffer;
   buffer.bytes = std::make_shared<std::vector<unsigned char> > (length + 1);
-  std::copy (utf8, utf8 + length, buffer.bytes->begin ());
+  std::copy (bytes, bytes + length, buffer.bytes->begin ());
   free (utf8);
+  scm_remember_upto_here_1 (text);
   call_host (VoraEx::options_.output_callback, "output",
              vo_scm2string (filename), buffer);
   return SCM_UNSPECIFIED;

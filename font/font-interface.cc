@@ -13,12 +13,12 @@
 namespace
 {
 SCM
-defaults (Grob *g, char const *name)
+defaults (Grob *g, SCM name)
 {
   Output_def *layout = g->layout ();
   if (!layout)
     return SCM_EOL;
-  SCM v = layout->lookup_variable (scm_from_utf8_symbol (name));
+  SCM v = layout->lookup_variable (name);
   return SCM_UNBNDP (v) ? SCM_EOL : v;
 }
 } // namespace
@@ -26,13 +26,15 @@ defaults (Grob *g, char const *name)
 SCM
 Font_interface::music_font_alist_chain (Grob *g)
 {
-  return g->get_property_alist_chain (defaults (g, "font-defaults"));
+  return g->get_property_alist_chain (
+    defaults (g, vo_symbol2scm ("font-defaults")));
 }
 
 SCM
 Font_interface::text_font_alist_chain (Grob *g)
 {
-  return g->get_property_alist_chain (defaults (g, "text-font-defaults"));
+  return g->get_property_alist_chain (
+    defaults (g, vo_symbol2scm ("text-font-defaults")));
 }
 
 Font_metric *

@@ -95,7 +95,7 @@ Font_metric::find_by_name (std::string glyph_name) const
   if (index == glyph_not_found)
     return Stencil (Box (), SCM_EOL);
   Box const b = get_indexed_char_dimensions (index);
-  SCM expr = scm_list_3 (scm_from_utf8_symbol ("named-glyph"), self_cell (),
+  SCM expr = scm_list_3 (vo_symbol2scm ("named-glyph"), self_cell (),
                          vo_string2scm (glyph_name));
   return Stencil (b, expr);
 }

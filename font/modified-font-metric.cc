@@ -118,12 +118,11 @@ outermost (Output_def *paper)
   return paper;
 }
 
-// The hash table bound to NAME in PAPER, made in its own scope when
+// The hash table bound to SYM in PAPER, made in its own scope when
 // missing.
 SCM
-paper_font_table (Output_def *paper, char const *name)
+paper_font_table (Output_def *paper, SCM sym)
 {
-  SCM sym = scm_from_utf8_symbol (name);
   SCM table = paper->lookup_variable (sym);
   if (scm_is_true (scm_hash_table_p (table)))
     return table;
@@ -151,7 +150,7 @@ font_of_magnification (SCM sizes, double m)
 SCM
 get_font_table (Output_def *paper)
 {
-  return paper_font_table (paper, "scaled-fonts");
+  return paper_font_table (paper, vo_symbol2scm ("scaled-fonts"));
 }
 
 Font_metric *
@@ -173,7 +172,7 @@ find_scaled_font (Output_def *paper, Font_metric *font, double magnification)
 SCM
 get_pango_font_table (Output_def *paper)
 {
-  return paper_font_table (paper, "pango-fonts");
+  return paper_font_table (paper, vo_symbol2scm ("pango-fonts"));
 }
 
 Font_metric *

@@ -375,7 +375,7 @@ Open_type_font::index_to_charcode (size_t index) const
 double
 Open_type_font::design_size () const
 {
-  SCM size = scm_hashq_ref (global_table_, scm_from_utf8_symbol ("design_size"),
+  SCM size = scm_hashq_ref (global_table_, vo_symbol2scm ("design_size"),
                             scm_from_int (1));
   return (scm_is_real (size) ? scm_to_double (size) : 1.0) * point_constant;
 }
@@ -404,7 +404,7 @@ Open_type_font::report_bad_entry (std::string const &name,
 Offset
 Open_type_font::attachment_point (std::string const &glyph_name) const
 {
-  SCM a = glyph_property (glyph_name, scm_from_utf8_symbol ("attachment"));
+  SCM a = glyph_property (glyph_name, vo_symbol2scm ("attachment"));
   if (scm_is_false (a))
     return Offset (0, 0);
   if (!is_scm<Offset> (a))
@@ -430,7 +430,7 @@ Open_type_font::get_indexed_char_dimensions (size_t index) const
     warning (_f ("FT_Get_Glyph_Name () Freetype error: %s",
                  freetype_error_string (e).c_str ()));
   std::string const name = buf;
-  SCM bbox = glyph_property (name, scm_from_utf8_symbol ("bbox"));
+  SCM bbox = glyph_property (name, vo_symbol2scm ("bbox"));
   if (scm_is_true (bbox))
     {
       if (is_real_list (bbox, 4))

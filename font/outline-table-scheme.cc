@@ -19,22 +19,25 @@ bool
 plain_string (std::string const &line, size_t *pos, std::string *out)
 {
   out->clear ();
-  for (size_t i = *pos; i < line.size (); i++)
+  // Plain runs are copied whole: outline data is long and rarely escaped.
+  for (size_t i = *pos; i < line.size ();)
     {
-      char c = line[i];
-      if (c == '"')
+      size_t stop = i;
+      while (stop < line.size () && line[stop] != '"' && line[stop] != '\\')
+        stop++;
+      if (stop == line.size ())
+        return false;
+      out->append (line, i, stop - i);
+      if (line[stop] == '"')
         {
-          *pos = i + 1;
+          *pos = stop + 1;
           return true;
         }
-      if (c == '\\')
-        {
-          if (i + 1 >= line.size ()
-              || (line[i + 1] != '\\' && line[i + 1] != '"'))
-            return false;
-          c = line[++i];
-        }
-      out->push_back (c);
+      if (stop + 1 >= line.size ()
+          || (line[stop + 1] != '\\' && line[stop + 1] != '"'))
+        return false;
+      out->push_back (line[stop + 1]);
+      i = stop + 2;
     }
   return false;
 }

@@ -414,7 +414,7 @@ Pango_font::pango_item_string_stencil (PangoGlyphItem const *item) const
     }
 
   register_font_file (file_name, ps_name, face_index);
-  SCM expr = scm_list_n (scm_from_utf8_symbol ("glyph-string"), self_cell (),
+  SCM expr = scm_list_n (vo_symbol2scm ("glyph-string"), self_cell (),
                          vo_string2scm (ps_name), scm_from_double (size),
                          scm_from_bool (cid_keyed), entries, SCM_UNDEFINED);
   return Stencil (run_box, expr);
@@ -459,7 +459,7 @@ Pango_font::text_stencil (Output_def *, std::string const &text, bool music,
     {
       Box b = combined.extent_box ();
       b.unite (Box (Interval (0, 0), Interval (0, 0)));
-      SCM expr = scm_list_4 (scm_from_utf8_symbol ("utf-8-string"),
+      SCM expr = scm_list_4 (vo_symbol2scm ("utf-8-string"),
                              vo_string2scm (description_string ()),
                              scm_from_utf8_stringn (text.data (), text.size ()),
                              combined.expr ());

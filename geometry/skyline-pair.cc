@@ -1,6 +1,9 @@
 #include "skyline-pair.hh"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
+#include <utility>
 
 #include "international.hh"
 #include "warn.hh"
@@ -95,7 +98,23 @@ Skyline_pair::print_points () const
 }
 
 SCM
-Skyline_pair::smobbed_copy () const
+Skyline_pair::smobbed_copy () &&
+{
+  (void) &Smob_base<Skyline_pair>::scm_init_;
+  std::size_t const buildings
+    = sides_[UP].buildings ().size () + sides_[DOWN].buildings ().size ();
+  Skyline_pair *moved = new (vo_smob_storage (sizeof (Skyline_pair)))
+    Skyline_pair (std::move (*this));
+  // The cell lives as long as its grob: keep no more than a copy would.
+  for (Direction d : {UP, DOWN})
+    moved->sides_[d].shrink_to_fit ();
+  SCM const s = new_cell (moved);
+  scm_gc_register_allocation (buildings * sizeof (Building));
+  return s;
+}
+
+SCM
+Skyline_pair::smobbed_copy () const &
 {
   SCM const s = Simple_smob<Skyline_pair>::smobbed_copy ();
   scm_gc_register_allocation (

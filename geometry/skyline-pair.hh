@@ -34,7 +34,9 @@ public:
   void print () const;
   void print_points () const;
 
-  SCM smobbed_copy () const;
+  SCM smobbed_copy () const &;
+  // The same, taking over the buildings instead of copying them.
+  SCM smobbed_copy () &&;
 
   VO_DECLARE_SCHEME_CALLBACK (skyline, (SCM pair, SCM dir));
 };

@@ -76,6 +76,8 @@ public:
   void raise (double r);
   void shift (double s);
   void clear ();
+  // Gives back the spare room that building up left in the buildings.
+  void shrink_to_fit () { buildings_.shrink_to_fit (); }
   double distance (Skyline const &other, double horizon_padding = 0) const;
   // The buildings that meet [LO, HI], the horizon beyond them empty.
   Skyline slice (double lo, double hi) const;

@@ -19,34 +19,18 @@ namespace
 // Deeper values are kept as they are: score code can store anything.
 int const max_nesting = 1000;
 
-// Casts that try the exact classes first: every grob passes here several
-// times, and a general cast that fails compares class names.
+// Casts by the virtual kind of the grob: every grob passes here several
+// times, and comparing class information compares class names.
 Item *
 cast_item (Grob *g)
 {
-  if (!g)
-    return nullptr;
-  std::type_info const &t = typeid (*g);
-  if (t == typeid (Item) || t == typeid (Paper_column))
-    return static_cast<Item *> (g);
-  if (t == typeid (Spanner) || t == typeid (System))
-    return nullptr;
-  return dynamic_cast<Item *> (g);
+  return g ? g->as_item () : nullptr;
 }
 
 Spanner *
 cast_spanner (Grob *g)
 {
-  if (!g)
-    return nullptr;
-  std::type_info const &t = typeid (*g);
-  if (t == typeid (Spanner))
-    return static_cast<Spanner *> (g);
-  if (t == typeid (System))
-    return static_cast<System *> (g);
-  if (t == typeid (Item) || t == typeid (Paper_column))
-    return nullptr;
-  return dynamic_cast<Spanner *> (g);
+  return g ? g->as_spanner () : nullptr;
 }
 
 System *

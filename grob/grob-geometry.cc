@@ -254,6 +254,11 @@ Grob::common_refpoint (Grob const *other, Axis a) const
 {
   if (!other)
     return nullptr;
+  // Most often OTHER is THIS or one of its parents (a column, the
+  // system): then it is the answer, found in one walk.
+  for (Grob const *g = this; g; g = g->get_parent (a))
+    if (g == other)
+      return const_cast<Grob *> (other);
   auto depth = [a] (Grob const *g) {
     vsize n = 0;
     for (; g; g = g->get_parent (a))

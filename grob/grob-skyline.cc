@@ -9,6 +9,7 @@
 #include "stencil.hh"
 
 #include <climits>
+#include <utility>
 
 namespace
 {
@@ -38,7 +39,7 @@ from_stencil (SCM smob, Axis horizon_axis, char const *fname)
     = horizon_axis == X ? get_property (me, "skyline-horizontal-padding")
                         : get_property (me, "skyline-vertical-padding");
   pair.pad (real_or_zero (padding));
-  return pair.smobbed_copy ();
+  return std::move (pair).smobbed_copy ();
 }
 
 // The unpure call covers every column; a pure one the given range,
@@ -110,7 +111,7 @@ Grob::internal_skylines_from_element_stencils (Grob *me, Axis horizon_axis,
       copy.raise (offset[other_axis (horizon_axis)]);
       result.merge (copy);
     }
-  return result.smobbed_copy ();
+  return std::move (result).smobbed_copy ();
 }
 
 SCM

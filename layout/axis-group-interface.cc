@@ -320,9 +320,11 @@ SCM
 valid_outside_staff_placement_directive (Grob *me)
 {
   SCM directive = get_property (me, "outside-staff-placement-directive");
-  for (char const *name : {"left-to-right-greedy", "left-to-right-polite",
-                           "right-to-left-greedy", "right-to-left-polite"})
-    if (scm_is_eq (directive, scm_from_utf8_symbol (name)))
+  for (SCM name : {vo_symbol2scm ("left-to-right-greedy"),
+                   vo_symbol2scm ("left-to-right-polite"),
+                   vo_symbol2scm ("right-to-left-greedy"),
+                   vo_symbol2scm ("right-to-left-polite")})
+    if (scm_is_eq (directive, name))
       return directive;
   std::string const text
     = scm_is_symbol (directive) ? vo_symbol2string (directive) : "";

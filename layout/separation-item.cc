@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <climits>
+#include <utility>
 
 void
 Separation_item::add_item (Grob *me, Item *item)
@@ -59,7 +60,7 @@ widen (Interval &i, Interval const &extra)
 std::vector<Box>
 Separation_item::boxes (Grob *me, Grob *left)
 {
-  Item *item = dynamic_cast<Item *> (me);
+  Item *item = me ? me->as_item () : nullptr;
   Paper_column *pc = item ? item->get_column () : nullptr;
   std::vector<Grob *> elts;
   if (left)
@@ -89,7 +90,7 @@ Separation_item::boxes (Grob *me, Grob *left)
   SCM const fingering_column = vo_symbol2scm ("fingering-column-interface");
   for (Grob *g : elts)
     {
-      Item *il = dynamic_cast<Item *> (g);
+      Item *il = g ? g->as_item () : nullptr;
       if (!il || il->get_column () != pc)
         continue;
       if (il->internal_has_interface (axis_group)
@@ -154,9 +155,10 @@ Separation_item::calc_skylines (SCM smob)
   Skyline_pair sp (boxes (me, nullptr), Y);
   SCM const pad = get_property (me, "skyline-vertical-padding");
   double const v = scm_is_real (pad) ? scm_to_double (pad) : 0.0;
-  for (Direction d : {LEFT, RIGHT})
-    sp[d] = sp[d].padded (v);
-  return sp.smobbed_copy ();
+  if (v != 0.0)
+    for (Direction d : {LEFT, RIGHT})
+      sp[d] = sp[d].padded (v);
+  return std::move (sp).smobbed_copy ();
 }
 
 VO_MAKE_SCHEME_CALLBACK (Separation_item, print, 1);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -99,10 +100,17 @@ Beam_quant_parameters::fill (Grob *him)
   };
   // The built-in values are those of a fresh record.
   Beam_quant_parameters const defaults;
+  // Interned once: every beam asks for all of them.
+  static std::vector<SCM> const symbols = [] {
+    std::vector<SCM> v;
+    for (Key const &k : keys)
+      v.push_back (scm_gc_protect_object (scm_from_utf8_symbol (k.name)));
+    return v;
+  }();
   SCM details = get_property (him, "details");
-  for (Key const &k : keys)
-    this->*k.field = get_detail (details, scm_from_utf8_symbol (k.name),
-                                 defaults.*k.field);
+  for (vsize i = 0; i < symbols.size (); i++)
+    this->*keys[i].field
+      = get_detail (details, symbols[i], defaults.*keys[i].field);
 
   // The grid grows with the square of the region: keep it bounded.
   region_size = std::trunc (region_size);

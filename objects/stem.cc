@@ -31,10 +31,10 @@ number_or (SCM x, double fallback)
 
 // The element of a details list, or NaN when the key holds no list.
 double
-details_ref (Grob *me, char const *key, int i)
+details_ref (Grob *me, SCM key, int i)
 {
   SCM details = get_property (me, "details");
-  SCM list = robust_assq_ref (scm_from_utf8_symbol (key), details, SCM_EOL);
+  SCM list = robust_assq_ref (key, details, SCM_EOL);
   if (!scm_is_pair (list))
     return NAN;
   SCM v = robust_list_ref (i, list);
@@ -42,10 +42,10 @@ details_ref (Grob *me, char const *key, int i)
 }
 
 bool
-has_list (Grob *me, char const *key)
+has_list (Grob *me, SCM key)
 {
   SCM details = get_property (me, "details");
-  return scm_is_pair (robust_assq_ref (scm_from_utf8_symbol (key), details, SCM_EOL));
+  return scm_is_pair (robust_assq_ref (key, details, SCM_EOL));
 }
 
 // A beam that was killed (an unterminated beam) counts as none.
@@ -516,20 +516,21 @@ Stem::internal_calc_stem_end_position (Grob *me, bool calc_beam)
     }
   int const log = duration_log (me);
   double length = 7;
-  if (has_list (me, "lengths"))
-    length = 2 * details_ref (me, "lengths", log - 2);
+  if (has_list (me, vo_symbol2scm ("lengths")))
+    length = 2 * details_ref (me, vo_symbol2scm ("lengths"), log - 2);
   Interval const hp = head_positions (me);
   if (dir && double (dir) * hp[dir] >= 0)
     {
-      double const s = details_ref (me, "stem-shorten", std::max (log - 2, 0));
+      double const s = details_ref (me, vo_symbol2scm ("stem-shorten"),
+                                       std::max (log - 2, 0));
       double shorten = 0, factor = 0.25;
       if (!std::isnan (s))
         {
           shorten = 2 * s;
           factor = std::clamp (shorten / 6, 0.25, 0.5);
         }
-      double const quarter = has_list (me, "lengths")
-                               ? 2 * details_ref (me, "lengths", 0)
+      double const quarter = has_list (me, vo_symbol2scm ("lengths"))
+                               ? 2 * details_ref (me, vo_symbol2scm ("lengths"), 0)
                                : 7.0;
       double const r = Staff_symbol_referencer::staff_radius (me);
       double amount = factor
@@ -703,14 +704,14 @@ Stem::calc_stem_info (SCM smob)
     }
   double const ss = staff_space (me);
   double const lf = number_or (get_property (me, "length-fraction"), 1.0);
-  auto detail = [&] (char const *key) {
+  auto detail = [&] (SCM key) {
     double const v = details_ref (me, key, n - 1);
     return std::isnan (v) ? 0.0 : v * ss * lf;
   };
-  double ideal = has_list (me, "beamed-lengths")
-                   ? detail ("beamed-lengths") - th / 2
+  double ideal = has_list (me, vo_symbol2scm ("beamed-lengths"))
+                   ? detail (vo_symbol2scm ("beamed-lengths")) - th / 2
                    : 0.0;
-  double const ideal_free = detail ("beamed-minimum-free-lengths");
+  double const ideal_free = detail (vo_symbol2scm ("beamed-minimum-free-lengths"));
   Grob *tremolo_flag = unsmob<Grob> (get_object (me, "tremolo-flag"));
   double const tremolo
     = tremolo_flag ? Stem_tremolo::vertical_length (tremolo_flag) + bt : 0.0;
@@ -728,7 +729,8 @@ Stem::calc_stem_info (SCM smob)
       if (scm_is_real (shorten))
         ideal_y -= scm_to_double (shorten);
     }
-  double const extreme_free = detail ("beamed-extreme-minimum-free-lengths");
+  double const extreme_free = detail (
+    vo_symbol2scm ("beamed-extreme-minimum-free-lengths"));
   double const shortest_y
     = start + std::max (tremolo, extreme_free) + beams - th / 2;
   return scm_list_2 (scm_from_double (double (dir) * ideal_y),

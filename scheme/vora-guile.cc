@@ -16,16 +16,45 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 std::string
 vo_scm2string (SCM s)
 {
   size_t len = 0;
+  if (char const *ascii = vo_ascii_chars (s, &len))
+    return std::string (ascii, len);
   char *p = scm_to_utf8_stringn (s, &len);
   std::string result (p, len);
   free (p);
   return result;
+}
+
+char const *
+vo_ascii_chars (SCM s, size_t *length)
+{
+  // Most text is narrow ASCII: read in place, it needs neither the
+  // conversion's malloc (which Guile counts towards its next collection)
+  // nor its per-character work.
+  if (!scm_is_string (s) || !scm_is_eq (scm_string_bytes_per_char (s),
+                                         scm_from_int (1)))
+    return nullptr;
+  size_t const n = scm_c_string_length (s);
+  char const *chars = scm_i_string_chars (s);
+  size_t i = 0;
+  for (std::uint64_t word; i + 8 <= n; i += 8)
+    {
+      std::memcpy (&word, chars + i, 8);
+      if (word & 0x8080808080808080u)
+        return nullptr;
+    }
+  for (; i < n; i++)
+    if (static_cast<unsigned char> (chars[i]) >= 0x80)
+      return nullptr;
+  *length = n;
+  return chars;
 }
 
 namespace
@@ -557,6 +586,13 @@ vo_is_procedure (SCM x)
     return false;
   if (SCM_PROGRAM_P (x))
     return true;
+  // Our own values (smobs: applicable only with an apply hook), numbers,
+  // strings and symbols as procedure? tells them, without the call.
+  if (SCM_HAS_TYP7 (x, scm_tc7_smob))
+    return SCM_SMOB_APPLICABLE_P (x) != nullptr;
+  if (SCM_HAS_TYP7 (x, scm_tc7_number) || SCM_HAS_TYP7 (x, scm_tc7_string)
+      || SCM_HAS_TYP7 (x, scm_tc7_symbol))
+    return false;
   return scm_is_true (scm_procedure_p (x));
 }
 

@@ -27,6 +27,10 @@ class Diagnostics;
 
 // Scheme text in and out, as UTF-8; invalid input bytes are replaced.
 std::string vo_scm2string (SCM s);
+// The characters of the string S when all are ASCII (then they are its
+// UTF-8 bytes too), with their number in *LENGTH; else null.  Valid
+// while S is alive.
+char const *vo_ascii_chars (SCM s, size_t *length);
 SCM vo_string2scm (std::string const &s);
 // A malloc'd NUL-terminated copy; the caller frees it.
 char *vo_scm2str0 (SCM s);

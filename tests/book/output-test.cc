@@ -142,6 +142,20 @@ TEST_F (Output_test, outputter_writes_what_the_table_returns)
   collect_garbage ();
 }
 
+TEST_F (Output_test, outputter_keeps_mixed_text_in_order)
+{
+  // ASCII goes into a string port as bytes, other text as characters:
+  // the page reads back in the order written, wide characters included.
+  eval_text ("(define port (open-output-string))");
+  eval_text ("(define o (vo:make-paper-outputter port '()))");
+  for (char const *text : {"<g>", "caf\\u00e9", " 1.5 ", "\\u2669\\u20ac", "</g>\\n"})
+    eval_text ((std::string ("(vo:outputter-dump-string o \"") + text + "\")").c_str ());
+  EXPECT_EQ (eval_text ("(equal? (get-output-string port)"
+                        " \"<g>caf\\u00e9 1.5 \\u2669\\u20ac</g>\\n\")"),
+             "#t");
+  EXPECT_EQ (eval_text ("(string-length (get-output-string port))"), "19");
+}
+
 TEST_F (Output_test, outputter_checks_its_arguments)
 {
   eval_text ("(define o (vo:make-paper-outputter (open-output-string) '()))");

@@ -41,6 +41,60 @@ TEST (Conversions, text)
   free (s);
 }
 
+TEST (Conversions, ascii_text_read_in_place)
+{
+  // ASCII only, narrow or not: the characters themselves; anything else
+  // (wider text, Latin-1 past ASCII, a non-string) null.
+  struct
+  {
+    char const *expr;
+    char const *ascii;
+  } const cases[] = {
+    {"\"\"", ""},
+    {"\"svg <g> 0.25\"", "svg <g> 0.25"},
+    {"(substring \"xxabcdefghijkly\" 2 14)", "abcdefghijkl"},
+    {"(string-append \"abcdefghij\" (string #\\x80))", nullptr},
+    {"\"abcdefghij\u00e9\"", nullptr},
+    {"\"\u20ac\"", nullptr},
+    {"'abc", nullptr},
+  };
+  for (auto const &c : cases)
+    {
+      SCM const s = scm (c.expr);
+      size_t length = 99;
+      char const *chars = vo_ascii_chars (s, &length);
+      if (!c.ascii)
+        EXPECT_EQ (chars, nullptr) << c.expr;
+      else
+        {
+          ASSERT_NE (chars, nullptr) << c.expr;
+          EXPECT_EQ (std::string (chars, length), c.ascii) << c.expr;
+        }
+      if (scm_is_string (s))
+        {
+          size_t n = 0;
+          char *utf8 = scm_to_utf8_stringn (s, &n);
+          EXPECT_EQ (vo_scm2string (s), std::string (utf8, n)) << c.expr;
+          free (utf8);
+        }
+    }
+}
+
+TEST (Conversions, procedures_as_procedure_p_tells_them)
+{
+  char const *const exprs[] = {
+    "car", "(lambda (x) x)", "(make-parameter 1)", "(current-module)",
+    "1.5", "1/3", "(expt 10 30)", "\"text\"", "'sym", "'(1 2)", "#(1 2)",
+    "#t", "(make-hash-table)", "(vo:make-moment 1/4)",
+    "(vo:make-transform 1 0 0 1 0 0)", "(define-music-function () () #f)",
+  };
+  for (char const *e : exprs)
+    {
+      SCM const x = scm (e);
+      EXPECT_EQ (vo_is_procedure (x), scm_is_true (scm_procedure_p (x))) << e;
+    }
+}
+
 TEST (Conversions, print_scm_val_cuts_long_values)
 {
   std::string const s198 (198, 'x');
