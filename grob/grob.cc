@@ -346,17 +346,6 @@ Grob::name () const
   return scm_is_symbol (nm) ? vo_symbol2string (nm) : class_name ();
 }
 
-SCM
-Grob::mark_smob () const
-{
-  // The property lists, the interfaces, the parents, the original and
-  // the layout are plain members, seen by the collector in the grob's
-  // storage: each pointer is to the start of its object's block, which
-  // holds its cell.  Only native containers need marking.
-  derived_mark ();
-  return SCM_BOOL_F;
-}
-
 int
 Grob::print_smob (SCM port, scm_print_state *) const
 {

@@ -10,15 +10,25 @@
 #include "vora-guile.hh"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
-// The pieces are native memory: a spanner is destroyed with its cell.
-Spanner::Spanner (SCM basic_props) : Grob (basic_props) { request_free (); }
-
-Spanner::Spanner (Spanner const &src) : Preinit_Spanner (), Grob (src)
+void
+Spanner_pieces::grow ()
 {
-  request_free ();
+  vsize const n = capacity_ ? 2 * capacity_ : 4;
+  // Scanned and cleared; the old block is left to the collector.
+  Spanner **fresh
+    = static_cast<Spanner **> (scm_gc_malloc (n * sizeof (Spanner *), "pieces"));
+  if (size_)
+    std::memcpy (fresh, data_, size_ * sizeof (Spanner *));
+  data_ = fresh;
+  capacity_ = n;
 }
+
+Spanner::Spanner (SCM basic_props) : Grob (basic_props) {}
+
+Spanner::Spanner (Spanner const &src) : Preinit_Spanner (), Grob (src) {}
 
 void
 Spanner::set_bound (Direction d, Grob *g)
@@ -218,15 +228,6 @@ Spanner::do_break_processing ()
   std::stable_sort (broken_intos_.begin (), broken_intos_.end (), less);
   for (vsize i = 0; i < broken_intos_.size (); i++)
     broken_intos_[i]->break_index_ = i;
-}
-
-void
-Spanner::derived_mark () const
-{
-  // The bounds and the cache are plain members; the pieces are in
-  // native memory.
-  for (vsize i = broken_intos_.size (); i--;)
-    scm_gc_mark (broken_intos_[i]->self_cell ());
 }
 
 Interval_t<Moment>

@@ -311,7 +311,7 @@ Tuplet_bracket::calc_connect_to_neighbors (SCM smob)
       if (!b || !orig)
         continue;
       long const n = static_cast<long> (me->get_break_index ()) - b;
-      std::vector<Spanner *> const &pieces = orig->broken_intos ();
+      Spanner_pieces const &pieces = orig->broken_intos ();
       if (n < 0 || n >= static_cast<long> (pieces.size ()))
         continue;
       Spanner *neighbor = pieces[n];
