@@ -271,7 +271,7 @@ Grob::get_print_stencil () const
             result = call_user_procedure (
               this, proc,
               scm_list_4 (retval.smobbed_copy (), style, whiteout,
-                          scm_from_double (thickness)));
+                          vo_from_double (thickness)));
           if (Stencil const *w = unsmob<Stencil> (result))
             retval = *w;
           else if (!SCM_UNBNDP (result) || !vo_is_procedure (proc))
@@ -394,7 +394,7 @@ parent_positioning (SCM smob, Axis a, char const *fname)
   Grob *me = vo_smob_arg<Grob> (smob, 1, fname);
   if (Grob *parent = me->get_parent (a))
     get_property (parent, "positioning-done");
-  return scm_from_double (0.0);
+  return vo_from_double (0.0);
 }
 } // namespace
 

@@ -384,7 +384,7 @@ Spanner::calc_normalized_endpoints (SCM smob)
     o = me;
   if (o->broken_intos_.empty ())
     {
-      SCM r = scm_cons (scm_from_double (0), scm_from_double (1));
+      SCM r = scm_cons (vo_from_double (0), vo_from_double (1));
       set_property (o, "normalized-endpoints", r);
       return r;
     }
