@@ -70,7 +70,7 @@ VO_DEFINE (vo_paper_outputscale, "vo:paper-outputscale", 1, 0, 0, (SCM def),
            "Return the output-scale for output definition @var{def}.")
 {
   Output_def *d = vo_smob_arg<Output_def> (def, 1, __func__);
-  return scm_from_double (output_scale (d, "vo:paper-outputscale"));
+  return vo_from_double (output_scale (d, "vo:paper-outputscale"));
 }
 
 VO_DEFINE (vo_paper_get_number, "vo:paper-get-number", 2, 0, 0,
@@ -83,5 +83,5 @@ VO_DEFINE (vo_paper_get_number, "vo:paper-get-number", 2, 0, 0,
   SCM value = d->lookup_variable (sym);
   if (!scm_is_real (value))
     vo_wrong_type_arg (__func__, 2, sym, "real number");
-  return scm_from_double (scm_to_double (value));
+  return vo_from_double (scm_to_double (value));
 }

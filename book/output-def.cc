@@ -173,9 +173,9 @@ Output_def::normalize ()
         }
     }
 
-  set_variable (scm_from_utf8_symbol ("left-margin"), scm_from_double (left));
-  set_variable (scm_from_utf8_symbol ("right-margin"), scm_from_double (right));
-  set_variable (scm_from_utf8_symbol ("line-width"), scm_from_double (width));
+  set_variable (scm_from_utf8_symbol ("left-margin"), vo_from_double (left));
+  set_variable (scm_from_utf8_symbol ("right-margin"), vo_from_double (right));
+  set_variable (scm_from_utf8_symbol ("line-width"), vo_from_double (width));
 }
 
 namespace
@@ -195,7 +195,7 @@ checked_dimension (Output_def *layout, char const *name, double fallback)
       layout->origin ().warning (
         _f ("`%s' must be a real number, not %s; using %g", name,
             vo_scm_write_string (value).c_str (), fallback));
-      layout->set_variable (sym, scm_from_double (fallback));
+      layout->set_variable (sym, vo_from_double (fallback));
     }
   return fallback;
 }

@@ -19,7 +19,7 @@ output_scale (Output_def *paper, char const *subr)
 Output_def *
 scale_output_def (Output_def *def, double scale)
 {
-  SCM scaled = Vora::scale_layout (def->self_cell (), scm_from_double (scale));
+  SCM scaled = Vora::scale_layout (def->self_cell (), vo_from_double (scale));
   Output_def *result = unsmob<Output_def> (scaled);
   if (!result)
     vo_wrong_type_arg ("scale-layout", 0, scaled, "Output_def", false);

@@ -47,6 +47,6 @@ VO_DEFINE (vo_paper_system_minimum_distance,
   Skyline_pair const *s2
     = unsmob<Skyline_pair> (get_property (p2, "vertical-skylines"));
   if (s1 && s2)
-    return scm_from_double ((*s1)[DOWN].distance ((*s2)[UP]));
-  return scm_from_double (stencil_height (p2)[UP] - stencil_height (p1)[DOWN]);
+    return vo_from_double ((*s1)[DOWN].distance ((*s2)[UP]));
+  return vo_from_double (stencil_height (p2)[UP] - stencil_height (p1)[DOWN]);
 }

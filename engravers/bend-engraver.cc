@@ -84,7 +84,7 @@ Bend_engraver::process_music ()
       fall_ = make_spanner ("BendAfter", fall_event_->self_cell ());
       SCM const d = get_property (fall_event_, "delta-step");
       set_property (fall_, "delta-position",
-                    scm_from_double (scm_is_real (d) ? scm_to_double (d) : 0.0));
+                    vo_from_double (scm_is_real (d) ? scm_to_double (d) : 0.0));
     }
 }
 

@@ -41,7 +41,7 @@ Font_size_engraver::acknowledge_font (Grob_info info)
     return;
   SCM const own = get_property (info.grob (), "font-size");
   double const base = scm_is_real (own) ? scm_to_double (own) : 0.0;
-  set_property (info.grob (), "font-size", scm_from_double (base + size_));
+  set_property (info.grob (), "font-size", vo_from_double (base + size_));
 }
 
 VO_ADD_TRANSLATOR (Font_size_engraver,

@@ -115,8 +115,8 @@ Kievan_ligature_engraver::fold_up_primitives (
           // the head; the shift survives as an extra offset, which also
           // takes that space back.
           set_property (dots, "extra-offset",
-                        scm_cons (scm_from_double (shift - d),
-                                  scm_from_double (0.0)));
+                        scm_cons (vo_from_double (shift - d),
+                                  vo_from_double (0.0)));
         }
       if (i + 1 < heads.size ())
         if (Grob *next = heads[i + 1].grob ())
@@ -133,7 +133,7 @@ Kievan_ligature_engraver::build_ligature (Spanner *ligature,
   double min_length = 0.0;
   fold_up_primitives (heads, real_or_zero (get_property (ligature, "padding")), min_length);
   if (min_length > real_or_zero (get_property (ligature, "minimum-length")))
-    set_property (ligature, "minimum-length", scm_from_double (min_length));
+    set_property (ligature, "minimum-length", vo_from_double (min_length));
 }
 
 VO_ADD_TRANSLATOR (Kievan_ligature_engraver,

@@ -255,7 +255,7 @@ Mensural_ligature_engraver::propagate_properties (
       Grob *head = h.grob ();
       if (!head)
         continue;
-      set_property (head, "thickness", scm_from_double (thickness));
+      set_property (head, "thickness", vo_from_double (thickness));
       SCM const prim = get_property (head, "primitive");
       if (scm_is_null (prim))
         {
@@ -266,7 +266,7 @@ Mensural_ligature_engraver::propagate_properties (
           if (Stencil *s = head->get_stencil ())
             if (!s->extent (X).is_empty ())
               w = s->extent (X).length ();
-          set_property (head, "head-width", scm_from_double (w));
+          set_property (head, "head-width", vo_from_double (w));
           min_length += w;
           prev = head;
           continue;
@@ -275,11 +275,11 @@ Mensural_ligature_engraver::propagate_properties (
         {
         case Mensural_ligature::BREVIS:
         case Mensural_ligature::LONGA:
-          set_property (head, "head-width", scm_from_double (head_width));
+          set_property (head, "head-width", vo_from_double (head_width));
           min_length += head_width;
           break;
         case Mensural_ligature::MAXIMA:
-          set_property (head, "head-width", scm_from_double (maxima_width));
+          set_property (head, "head-width", vo_from_double (maxima_width));
           min_length += maxima_width;
           break;
         case Mensural_ligature::FLEXA_BEGIN:
@@ -288,7 +288,7 @@ Mensural_ligature_engraver::propagate_properties (
           {
             double const w = flexa_width (head);
             min_length += w + thickness;
-            SCM const half = scm_from_double ((w + thickness) / 2);
+            SCM const half = vo_from_double ((w + thickness) / 2);
             set_property (head, "head-width", half);
             if (prev)
               {
@@ -376,7 +376,7 @@ Mensural_ligature_engraver::build_ligature (Spanner *ligature,
   fold_up_primitives (heads, min_length);
   SCM const m = get_property (ligature, "minimum-length");
   if (min_length > (scm_is_real (m) ? scm_to_double (m) : 0.0))
-    set_property (ligature, "minimum-length", scm_from_double (min_length));
+    set_property (ligature, "minimum-length", vo_from_double (min_length));
 }
 
 VO_ADD_TRANSLATOR (Mensural_ligature_engraver,

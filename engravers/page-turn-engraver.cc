@@ -299,7 +299,7 @@ Page_turn_engraver::finalize ()
                       scm_is_real (cur_pen) ? scm_to_double (cur_pen) : infinity);
         col->internal_set_property (perm_sym,
                                     permission_scm (std::max (cur, e.permission_)));
-        col->internal_set_property (pen_sym, scm_from_double (pen));
+        col->internal_set_property (pen_sym, vo_from_double (pen));
       }
   if (!breakable_columns_.empty ())
     breakable_columns_.back ()->internal_set_property (perm_sym,
@@ -308,7 +308,7 @@ Page_turn_engraver::finalize ()
     if (Grob *col = breakable_column (e))
       {
         col->internal_set_property (perm_sym, permission_scm (e.permission_));
-        col->internal_set_property (pen_sym, scm_from_double (e.penalty_));
+        col->internal_set_property (pen_sym, vo_from_double (e.penalty_));
       }
 }
 

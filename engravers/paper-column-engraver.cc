@@ -180,7 +180,7 @@ Paper_column_engraver::handle_manual_breaks (bool only_do_permissions)
           double const base = scm_is_real (cur_pen) ? scm_to_double (cur_pen)
                                                     : 0.0;
           command_column_->internal_set_property (
-            pen_sym, scm_from_double (base + scm_to_double (pen)));
+            pen_sym, vo_from_double (base + scm_to_double (pen)));
           command_column_->internal_set_property (perm_sym,
                                                   vo_symbol2scm ("allow"));
         }

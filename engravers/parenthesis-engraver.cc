@@ -49,7 +49,7 @@ Parenthesis_engraver::acknowledge_grob (Grob_info info)
   Pointer_group_interface::add_grob (paren, vo_symbol2scm ("elements"), g);
   paren->set_parent (g, Y);
   set_property (paren, "font-size",
-                scm_from_double (font_size_of (paren) + font_size_of (g)));
+                vo_from_double (font_size_of (paren) + font_size_of (g)));
 }
 
 VO_ADD_TRANSLATOR (Parenthesis_engraver,

@@ -153,8 +153,8 @@ Vaticana_ligature_engraver::transform_heads (
   double const flexa_width
     = real_or (ligature, vo_symbol2scm ("flexa-width"), 2.0);
   double const thickness = real_or (ligature, vo_symbol2scm ("thickness"), 1.0);
-  SCM const thickness_scm = scm_from_double (thickness);
-  SCM const flexa_width_scm = scm_from_double (flexa_width);
+  SCM const thickness_scm = vo_from_double (thickness);
+  SCM const flexa_width_scm = vo_from_double (flexa_width);
   dotted_heads_.clear ();
   dotted_steps_.clear ();
 
@@ -360,7 +360,7 @@ Vaticana_ligature_engraver::align_heads (std::vector<Grob_info> const &heads,
         width = 0.5 * flexa_width;
       else
         width = glyph_width (name);
-      set_property (head, "x-offset", scm_from_double (x_offset));
+      set_property (head, "x-offset", vo_from_double (x_offset));
 
       if ((info_bits & G::PES_TOP)
           || ((info_bits & G::FLEXA_SECOND) && !(info_bits & G::PES_BOTTOM)))

@@ -272,6 +272,7 @@ restore_start_state ()
     *table = SCM_UNDEFINED;
   for (void (*reset) () : request_resets ())
     reset ();
+  vo_forget_reals ();
   Depth_guard::abandon_all ();
 }
 

@@ -64,7 +64,7 @@ All_font_metrics::find_otf (std::string const &name)
   debug_output ("]", false);
   Open_type_font *font = unsmob<Open_type_font> (font_scm);
   font->file_name_ = path;
-  font->description_ = scm_cons (vo_string2scm (name), scm_from_double (1.0));
+  font->description_ = scm_cons (vo_string2scm (name), vo_from_double (1.0));
   scm_hashq_set_x (otf_fonts_, sym, font_scm);
   unprotect_smob (font_scm);
   return font;
@@ -96,7 +96,7 @@ All_font_metrics::find_pango_font (PangoFontDescription const *description,
       scm_hashq_set_x (pango_fonts_, key, font->self_cell ());
       font->unprotect_self ();
       debug_output ("]", false);
-      font->description_ = scm_cons (SCM_BOOL_F, scm_from_double (1.0));
+      font->description_ = scm_cons (SCM_BOOL_F, vo_from_double (1.0));
     }
   g_free (file_form);
   return font;

@@ -84,6 +84,6 @@ VO_DEFINE (vo_font_design_size, "vo:font-design-size", 1, 0, 0, (SCM font),
            "Given the font metric @var{font}, return the design size, "
            "relative to the current output-scale.")
 {
-  return scm_from_double (
+  return vo_from_double (
     vo_smob_arg<Font_metric> (font, 1, __func__)->design_size ());
 }

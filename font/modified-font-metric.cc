@@ -16,7 +16,7 @@ Modified_font_metric::Modified_font_metric (Font_metric *font, double m)
   double const scale
     = scm_is_pair (d) && scm_is_real (scm_cdr (d)) ? scm_to_double (scm_cdr (d))
                                                    : 1.0;
-  description_ = scm_cons (name, scm_from_double (scale * m));
+  description_ = scm_cons (name, vo_from_double (scale * m));
   underlying_ = font;
 }
 
@@ -163,7 +163,7 @@ find_scaled_font (Output_def *paper, Font_metric *font, double magnification)
   if (Font_metric *f = font_of_magnification (sizes, k))
     return f;
   SCM view = Modified_font_metric::make_scaled_font_metric (font, k);
-  sizes = scm_cons (scm_cons (scm_from_double (k), view), sizes);
+  sizes = scm_cons (scm_cons (vo_from_double (k), view), sizes);
   scm_hashq_set_x (table, font->self_cell (), sizes);
   unprotect_smob (view);
   return unsmob<Font_metric> (view);
@@ -191,7 +191,7 @@ find_pango_font (Output_def *paper, SCM description, double magnification)
   pango_font_description_set_size (d, pango_size_in_range (size));
   Font_metric *font = all_fonts_global->find_pango_font (d, scale);
   pango_font_description_free (d);
-  sizes = scm_cons (scm_cons (scm_from_double (magnification),
+  sizes = scm_cons (scm_cons (vo_from_double (magnification),
                               font->self_cell ()),
                     sizes);
   scm_hash_set_x (table, description, sizes);

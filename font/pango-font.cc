@@ -386,10 +386,10 @@ Pango_font::pango_item_string_stencil (PangoGlyphItem const *item) const
           SCM glyph = *name ? scm_from_utf8_string (name) : scm_from_uint32 (g);
           Box const b = pango_box (gink, glogical, scale_);
           entry = scm_list_5 (
-            scm_from_double (b[X].length ()),
-            scm_cons (scm_from_double (b[Y][DOWN]), scm_from_double (b[Y][UP])),
-            scm_from_double (info.geometry.x_offset * scale_),
-            scm_from_double (-info.geometry.y_offset * scale_), glyph);
+            vo_from_double (b[X].length ()),
+            scm_cons (vo_from_double (b[Y][DOWN]), vo_from_double (b[Y][UP])),
+            vo_from_double (info.geometry.x_offset * scale_),
+            vo_from_double (-info.geometry.y_offset * scale_), glyph);
           shared_entries.emplace (key, entry);
         }
       entries = scm_cons (entry, entries);
@@ -415,7 +415,7 @@ Pango_font::pango_item_string_stencil (PangoGlyphItem const *item) const
 
   register_font_file (file_name, ps_name, face_index);
   SCM expr = scm_list_n (vo_symbol2scm ("glyph-string"), self_cell (),
-                         vo_string2scm (ps_name), scm_from_double (size),
+                         vo_string2scm (ps_name), vo_from_double (size),
                          scm_from_bool (cid_keyed), entries, SCM_UNDEFINED);
   return Stencil (run_box, expr);
 }

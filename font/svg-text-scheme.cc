@@ -90,7 +90,7 @@ append_svg_double (std::string *out, double d)
       return;
     }
   append_rounded (out, scm_round_number (scm_product (
-                         scm_inexact_to_exact (scm_from_double (d)),
+                         scm_inexact_to_exact (vo_from_double (d)),
                          scm_from_int (10000))));
 }
 

@@ -7,7 +7,7 @@
   VO_DEFINE (FNAME, PRIMNAME, 1, 0, 0, (SCM num), DOC)                         \
   {                                                                            \
     VO_ASSERT_TYPE (scm_is_number, num, 1);                                    \
-    return scm_from_double (scm_to_double (num) * (FACTOR));                   \
+    return vo_from_double (scm_to_double (num) * (FACTOR));                   \
   }
 
 // 25.4 / 72.27 and 25.4 / 72, rounded to double.

@@ -43,9 +43,9 @@ Stencil
 Line_interface::make_line (double th, Offset from, Offset to)
 {
   SCM const expr = scm_list_n (
-    vo_symbol2scm ("draw-line"), scm_from_double (th),
-    scm_from_double (from[X]), scm_from_double (from[Y]),
-    scm_from_double (to[X]), scm_from_double (to[Y]), SCM_UNDEFINED);
+    vo_symbol2scm ("draw-line"), vo_from_double (th),
+    vo_from_double (from[X]), vo_from_double (from[Y]),
+    vo_from_double (to[X]), vo_from_double (to[Y]), SCM_UNDEFINED);
   Box b;
   b.add_point (from);
   b.add_point (to);
@@ -61,9 +61,9 @@ Line_interface::make_dashed_line (double th, Offset from, Offset to,
   double const off = std::max (period - on, 0.0);
   Offset const d = to - from;
   SCM const expr = scm_list_n (
-    vo_symbol2scm ("dashed-line"), scm_from_double (th), scm_from_double (on),
-    scm_from_double (off), scm_from_double (d[X]), scm_from_double (d[Y]),
-    scm_from_double (0.0), SCM_UNDEFINED);
+    vo_symbol2scm ("dashed-line"), vo_from_double (th), vo_from_double (on),
+    vo_from_double (off), vo_from_double (d[X]), vo_from_double (d[Y]),
+    vo_from_double (0.0), SCM_UNDEFINED);
   Box b;
   b.add_point (Offset (0, 0));
   b.add_point (d);

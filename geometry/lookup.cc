@@ -15,8 +15,8 @@ flat_coordinates (std::vector<Offset> const &points)
 {
   SCM l = SCM_EOL;
   for (auto p = points.rbegin (); p != points.rend (); ++p)
-    l = scm_cons2 (scm_from_double ((*p)[X]),
-                   scm_from_double ((*p)[Y]), l);
+    l = scm_cons2 (vo_from_double ((*p)[X]),
+                   vo_from_double ((*p)[Y]), l);
   return l;
 }
 
@@ -24,7 +24,7 @@ SCM
 polygon_expr (SCM coordinates, double blot)
 {
   return scm_list_4 (vo_symbol2scm ("polygon"), coordinates,
-                     scm_from_double (blot), SCM_BOOL_T);
+                     vo_from_double (blot), SCM_BOOL_T);
 }
 
 double
@@ -67,9 +67,9 @@ Lookup::horizontal_line (Interval w, double th)
 {
   SCM const zero = scm_from_int (0);
   SCM const expr = scm_list_n (vo_symbol2scm ("draw-line"),
-                               scm_from_double (th),
-                               scm_from_double (w[LEFT]), zero,
-                               scm_from_double (w[RIGHT]), zero, SCM_UNDEFINED);
+                               vo_from_double (th),
+                               vo_from_double (w[LEFT]), zero,
+                               vo_from_double (w[RIGHT]), zero, SCM_UNDEFINED);
   return Stencil (Box (w, Interval (-th / 2, th / 2)), expr);
 }
 
@@ -82,8 +82,8 @@ Lookup::blank (Box b)
 Stencil
 Lookup::circle (double rad, double th, bool filled)
 {
-  SCM const expr = scm_list_4 (vo_symbol2scm ("circle"), scm_from_double (rad),
-                               scm_from_double (th), scm_from_bool (filled));
+  SCM const expr = scm_list_4 (vo_symbol2scm ("circle"), vo_from_double (rad),
+                               vo_from_double (th), scm_from_bool (filled));
   return Stencil (Box (Interval (-rad, rad), Interval (-rad, rad)), expr);
 }
 
@@ -102,9 +102,9 @@ Lookup::round_filled_box (Box b, double blot)
       return Stencil (b, SCM_EOL);
     }
   SCM const expr = scm_list_n (
-    vo_symbol2scm ("round-filled-box"), scm_from_double (-b[X][LEFT]),
-    scm_from_double (b[X][RIGHT]), scm_from_double (-b[Y][LEFT]),
-    scm_from_double (b[Y][RIGHT]), scm_from_double (blot), SCM_UNDEFINED);
+    vo_symbol2scm ("round-filled-box"), vo_from_double (-b[X][LEFT]),
+    vo_from_double (b[X][RIGHT]), vo_from_double (-b[Y][LEFT]),
+    vo_from_double (b[Y][RIGHT]), vo_from_double (blot), SCM_UNDEFINED);
   return Stencil (b, expr);
 }
 
@@ -136,7 +136,7 @@ Stencil
 Lookup::bezier_sandwich (Bezier top, Bezier bottom, double th)
 {
   auto point = [] (SCM tail, Offset p) {
-    return scm_cons2 (scm_from_double (p[X]), scm_from_double (p[Y]), tail);
+    return scm_cons2 (vo_from_double (p[X]), vo_from_double (p[Y]), tail);
   };
   SCM commands = scm_list_1 (vo_symbol2scm ("closepath"));
   for (int i = 0; i < 3; i++)
@@ -151,7 +151,7 @@ Lookup::bezier_sandwich (Bezier top, Bezier bottom, double th)
   commands = scm_cons (vo_symbol2scm ("moveto"), commands);
 
   SCM const round = vo_symbol2scm ("round");
-  SCM const expr = scm_list_n (vo_symbol2scm ("path"), scm_from_double (th),
+  SCM const expr = scm_list_n (vo_symbol2scm ("path"), vo_from_double (th),
                                commands, round, round, SCM_BOOL_T,
                                SCM_UNDEFINED);
   Box b;
@@ -269,8 +269,8 @@ Lookup::repeat_slash (double w, double s, double th)
   SCM const zero = scm_from_int (0);
   SCM const commands = scm_list_n (
     vo_symbol2scm ("moveto"), zero, zero, vo_symbol2scm ("rlineto"),
-    scm_from_double (c), zero, vo_symbol2scm ("rlineto"), scm_from_double (w),
-    scm_from_double (s * w), vo_symbol2scm ("rlineto"), scm_from_double (-c),
+    vo_from_double (c), zero, vo_symbol2scm ("rlineto"), vo_from_double (w),
+    vo_from_double (s * w), vo_symbol2scm ("rlineto"), vo_from_double (-c),
     zero, vo_symbol2scm ("closepath"), SCM_UNDEFINED);
   SCM const round = vo_symbol2scm ("round");
   SCM const expr = scm_list_n (vo_symbol2scm ("path"), zero, commands, round,

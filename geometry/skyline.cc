@@ -692,7 +692,7 @@ Skyline::get_height (SCM sky, SCM x)
 {
   VO_ASSERT_SMOB (Skyline, sky, 1);
   double const pos = scm_is_real (x) ? scm_to_double (x) : 0.0;
-  return scm_from_double (unsmob<Skyline> (sky)->height (pos));
+  return vo_from_double (unsmob<Skyline> (sky)->height (pos));
 }
 
 VO_MAKE_SCHEME_CALLBACK (Skyline, get_max_height, 1);
@@ -700,7 +700,7 @@ SCM
 Skyline::get_max_height (SCM sky)
 {
   VO_ASSERT_SMOB (Skyline, sky, 1);
-  return scm_from_double (unsmob<Skyline> (sky)->max_height ());
+  return vo_from_double (unsmob<Skyline> (sky)->max_height ());
 }
 
 VO_MAKE_SCHEME_CALLBACK (Skyline, get_max_height_position, 1);
@@ -708,7 +708,7 @@ SCM
 Skyline::get_max_height_position (SCM sky)
 {
   VO_ASSERT_SMOB (Skyline, sky, 1);
-  return scm_from_double (unsmob<Skyline> (sky)->max_height_position ());
+  return vo_from_double (unsmob<Skyline> (sky)->max_height_position ());
 }
 
 namespace
@@ -734,7 +734,7 @@ SCM
 Skyline::get_distance (SCM sky, SCM other, SCM pad)
 {
   double const h = distance_padding (sky, other, pad, __func__);
-  return scm_from_double (
+  return vo_from_double (
     unsmob<Skyline> (sky)->distance (*unsmob<Skyline> (other), h));
 }
 
@@ -743,6 +743,6 @@ SCM
 Skyline::get_touching_point (SCM sky, SCM other, SCM pad)
 {
   double const h = distance_padding (sky, other, pad, __func__);
-  return scm_from_double (
+  return vo_from_double (
     unsmob<Skyline> (sky)->touching_point (*unsmob<Skyline> (other), h));
 }

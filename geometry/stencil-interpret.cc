@@ -58,8 +58,8 @@ close_wrapper (Step const &step, Stencil_sink *sink)
     case Step::reset_rotation:
       // EXPR is the angle, O the centre.
       sink->output (scm_list_4 (vo_symbol2scm ("resetrotation"), step.expr,
-                                scm_from_double (step.o[X]),
-                                scm_from_double (step.o[Y])));
+                                vo_from_double (step.o[X]),
+                                vo_from_double (step.o[Y])));
       break;
     case Step::reset_scale:
       sink->output (scm_list_1 (vo_symbol2scm ("resetscale")));
@@ -160,8 +160,8 @@ walk_one (SCM expr, Stencil_sink *sink, Offset o, int depth,
           if (is_scm<Offset> (c))
             p += from_scm<Offset> (c);
           sink->output (scm_list_4 (vo_symbol2scm ("setrotation"), angle,
-                                    scm_from_double (p[X]),
-                                    scm_from_double (p[Y])));
+                                    vo_from_double (p[X]),
+                                    vo_from_double (p[Y])));
           wrap (Step::reset_rotation, scm_caddr (expr), o, angle, p);
           return;
         }
@@ -183,8 +183,8 @@ walk_one (SCM expr, Stencil_sink *sink, Offset o, int depth,
         }
 
       sink->output (scm_list_3 (vo_symbol2scm ("settranslation"),
-                                scm_from_double (o[X]),
-                                scm_from_double (o[Y])));
+                                vo_from_double (o[X]),
+                                vo_from_double (o[Y])));
       sink->output (expr);
       sink->output (scm_list_1 (vo_symbol2scm ("resettranslation")));
       return;

@@ -52,7 +52,7 @@ VO_DEFINE (vo_stencil_extent, "vo:stencil-extent", 2, 0, 0,
   Stencil const s = *unsmob<Stencil> (stil);
   VO_ASSERT_TYPE (is_scm<Axis>, axis, 2);
   Interval const i = s.extent (from_scm<Axis> (axis));
-  return scm_cons (scm_from_double (i[LEFT]), scm_from_double (i[RIGHT]));
+  return scm_cons (vo_from_double (i[LEFT]), vo_from_double (i[RIGHT]));
 }
 
 VO_DEFINE (vo_stencil_empty_p, "vo:stencil-empty?", 1, 1, 0,
@@ -453,7 +453,7 @@ VO_DEFINE (vo_length, "vo:length", 1, 1, 0, (SCM x, SCM y),
            "@var{x} and @var{y} specify the respective coordinates.")
 {
   VECTOR_ARG_CHECKS (x, y);
-  return scm_from_double (vector_of (x, y).length ());
+  return vo_from_double (vector_of (x, y).length ());
 }
 
 VO_DEFINE (vo_angle, "vo:angle", 1, 1, 0, (SCM x, SCM y),
@@ -463,5 +463,5 @@ VO_DEFINE (vo_angle, "vo:angle", 1, 1, 0, (SCM x, SCM y),
            "coordinates.")
 {
   VECTOR_ARG_CHECKS (x, y);
-  return scm_from_double (vector_of (x, y).angle_degrees ());
+  return vo_from_double (vector_of (x, y).angle_degrees ());
 }

@@ -77,7 +77,7 @@ void
 Stencil::scale (double x, double y)
 {
   expr_ = scm_list_3 (vo_symbol2scm ("scale-stencil"),
-                      scm_list_2 (scm_from_double (x), scm_from_double (y)),
+                      scm_list_2 (vo_from_double (x), vo_from_double (y)),
                       expr_);
   scale_interval (dim_[X], x);
   scale_interval (dim_[Y], y);
@@ -96,7 +96,7 @@ Stencil::rotate_degrees_absolute (double angle, Offset centre)
 {
   expr_ = scm_list_3 (
     vo_symbol2scm ("rotate-stencil"),
-    scm_list_2 (scm_from_double (angle),
+    scm_list_2 (vo_from_double (angle),
                 to_scm (centre)),
     expr_);
 
@@ -254,9 +254,9 @@ Stencil
 Stencil::in_color (double r, double g, double b) const
 {
   return Stencil (dim_, scm_list_3 (vo_symbol2scm ("color"),
-                                    scm_list_3 (scm_from_double (r),
-                                                scm_from_double (g),
-                                                scm_from_double (b)),
+                                    scm_list_3 (vo_from_double (r),
+                                                vo_from_double (g),
+                                                vo_from_double (b)),
                                     expr_));
 }
 

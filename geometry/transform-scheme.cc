@@ -151,8 +151,8 @@ VO_DEFINE (vo_transform_2_list, "vo:transform->list", 1, 0, 0,
 {
   VO_ASSERT_SMOB (Transform, transform, 1);
   Transform const *t = unsmob<Transform> (transform);
-  return scm_list_n (scm_from_double (t->xx), scm_from_double (t->yx),
-                     scm_from_double (t->xy), scm_from_double (t->yy),
-                     scm_from_double (t->x0), scm_from_double (t->y0),
+  return scm_list_n (vo_from_double (t->xx), vo_from_double (t->yx),
+                     vo_from_double (t->xy), vo_from_double (t->yy),
+                     vo_from_double (t->x0), vo_from_double (t->y0),
                      SCM_UNDEFINED);
 }

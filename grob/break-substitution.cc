@@ -72,7 +72,7 @@ spanner_system_range (Spanner *sp)
   if (System *s = sp->get_system ())
     return rank_point (s);
   Interval_t<int> rv;
-  std::vector<Spanner *> const &pieces = sp->broken_intos ();
+  Spanner_pieces const &pieces = sp->broken_intos ();
   if (!pieces.empty ())
     {
       System *f = pieces.front ()->get_system ();

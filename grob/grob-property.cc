@@ -187,7 +187,7 @@ robust_assq (SCM sym, SCM alist)
 SCM
 interval_to_scm (Interval const &i)
 {
-  return scm_cons (scm_from_double (i[LEFT]), scm_from_double (i[RIGHT]));
+  return scm_cons (vo_from_double (i[LEFT]), vo_from_double (i[RIGHT]));
 }
 
 SCM

@@ -289,7 +289,7 @@ VO_DEFINE (vo_grob_relative_coordinate, "vo:grob-relative-coordinate", 3, 0,
   VO_ASSERT_SMOB (Grob, grob, 1);
   Grob *g = unsmob<Grob> (grob);
   Grob *ref = refpoint_arg (g, refp, axis, __func__);
-  return scm_from_double (g->relative_coordinate (ref, from_scm<Axis> (axis)));
+  return vo_from_double (g->relative_coordinate (ref, from_scm<Axis> (axis)));
 }
 
 VO_DEFINE (vo_grob_translate_axis_x, "vo:grob-translate-axis!", 3, 0, 0,

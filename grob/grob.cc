@@ -271,7 +271,7 @@ Grob::get_print_stencil () const
             result = call_user_procedure (
               this, proc,
               scm_list_4 (retval.smobbed_copy (), style, whiteout,
-                          scm_from_double (thickness)));
+                          vo_from_double (thickness)));
           if (Stencil const *w = unsmob<Stencil> (result))
             retval = *w;
           else if (!SCM_UNBNDP (result) || !vo_is_procedure (proc))
@@ -346,17 +346,6 @@ Grob::name () const
   return scm_is_symbol (nm) ? vo_symbol2string (nm) : class_name ();
 }
 
-SCM
-Grob::mark_smob () const
-{
-  // The property lists, the interfaces, the parents, the original and
-  // the layout are plain members, seen by the collector in the grob's
-  // storage: each pointer is to the start of its object's block, which
-  // holds its cell.  Only native containers need marking.
-  derived_mark ();
-  return SCM_BOOL_F;
-}
-
 int
 Grob::print_smob (SCM port, scm_print_state *) const
 {
@@ -405,7 +394,7 @@ parent_positioning (SCM smob, Axis a, char const *fname)
   Grob *me = vo_smob_arg<Grob> (smob, 1, fname);
   if (Grob *parent = me->get_parent (a))
     get_property (parent, "positioning-done");
-  return scm_from_double (0.0);
+  return vo_from_double (0.0);
 }
 } // namespace
 

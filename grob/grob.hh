@@ -66,7 +66,6 @@ public:
   virtual void do_break_processing () {}
   virtual Grob *find_broken_piece (System *) const { return nullptr; }
   virtual void break_breakable_item (System *) {}
-  virtual void derived_mark () const {}
   virtual void handle_broken_dependencies ();
   virtual void handle_prebroken_dependencies ();
   virtual bool internal_set_as_bound_of_spanner (Spanner *, Direction)
@@ -122,7 +121,6 @@ public:
   Stream_event *ultimate_event_cause () const;
   std::string name () const;
 
-  SCM mark_smob () const;
   int print_smob (SCM port, scm_print_state *) const;
 
   // Geometry.

@@ -18,7 +18,7 @@ VO_DEFINE (vo_spanner_broken_into, "vo:spanner-broken-into", 1, 0, 0,
   if (!me)
     vo_wrong_type_arg (__func__, 1, spanner, "spanner");
   SCM ret = SCM_EOL;
-  std::vector<Spanner *> const &pieces = me->broken_intos ();
+  Spanner_pieces const &pieces = me->broken_intos ();
   for (vsize i = pieces.size (); i--;)
     ret = scm_cons (pieces[i]->self_cell (), ret);
   return ret;

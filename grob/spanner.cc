@@ -10,15 +10,25 @@
 #include "vora-guile.hh"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
-// The pieces are native memory: a spanner is destroyed with its cell.
-Spanner::Spanner (SCM basic_props) : Grob (basic_props) { request_free (); }
-
-Spanner::Spanner (Spanner const &src) : Preinit_Spanner (), Grob (src)
+void
+Spanner_pieces::grow ()
 {
-  request_free ();
+  vsize const n = capacity_ ? 2 * capacity_ : 4;
+  // Scanned and cleared; the old block is left to the collector.
+  Spanner **fresh
+    = static_cast<Spanner **> (scm_gc_malloc (n * sizeof (Spanner *), "pieces"));
+  if (size_)
+    std::memcpy (fresh, data_, size_ * sizeof (Spanner *));
+  data_ = fresh;
+  capacity_ = n;
 }
+
+Spanner::Spanner (SCM basic_props) : Grob (basic_props) {}
+
+Spanner::Spanner (Spanner const &src) : Preinit_Spanner (), Grob (src) {}
 
 void
 Spanner::set_bound (Direction d, Grob *g)
@@ -220,15 +230,6 @@ Spanner::do_break_processing ()
     broken_intos_[i]->break_index_ = i;
 }
 
-void
-Spanner::derived_mark () const
-{
-  // The bounds and the cache are plain members; the pieces are in
-  // native memory.
-  for (vsize i = broken_intos_.size (); i--;)
-    scm_gc_mark (broken_intos_[i]->self_cell ());
-}
-
 Interval_t<Moment>
 Spanner::spanned_time () const
 {
@@ -383,7 +384,7 @@ Spanner::calc_normalized_endpoints (SCM smob)
     o = me;
   if (o->broken_intos_.empty ())
     {
-      SCM r = scm_cons (scm_from_double (0), scm_from_double (1));
+      SCM r = scm_cons (vo_from_double (0), vo_from_double (1));
       set_property (o, "normalized-endpoints", r);
       return r;
     }

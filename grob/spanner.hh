@@ -3,12 +3,56 @@
 
 #include "grob.hh"
 
+#include <stdexcept>
 #include <vector>
 
 class Item;
 class Grob_array;
 class Moment;
 class Paper_column;
+class Spanner;
+
+// A spanner's pieces in memory that the collector scans, as a
+// Grob_vector keeps its grobs: each pointer is to the start of a piece's
+// block, which holds the piece's cell, so the pieces stay alive without a
+// mark hook and the spanner owns no native memory.
+class Spanner_pieces
+{
+public:
+  Spanner_pieces () = default;
+  Spanner_pieces (Spanner_pieces const &) = delete;
+  Spanner_pieces &operator= (Spanner_pieces const &) = delete;
+
+  Spanner **begin () { return data_; }
+  Spanner **end () { return data_ + size_; }
+  Spanner *const *begin () const { return data_; }
+  Spanner *const *end () const { return data_ + size_; }
+  vsize size () const { return size_; }
+  bool empty () const { return !size_; }
+  Spanner *operator[] (vsize i) const { return data_[i]; }
+  Spanner *at (vsize i) const
+  {
+    if (i >= size_)
+      throw std::out_of_range ("Spanner_pieces::at");
+    return data_[i];
+  }
+  Spanner *front () const { return data_[0]; }
+  Spanner *back () const { return data_[size_ - 1]; }
+  void push_back (Spanner *s)
+  {
+    if (size_ == capacity_)
+      grow ();
+    data_[size_++] = s;
+  }
+  operator std::vector<Spanner *> () const { return {begin (), end ()}; }
+
+private:
+  void grow ();
+
+  Spanner **data_ = nullptr;
+  vsize size_ = 0;
+  vsize capacity_ = 0;
+};
 
 // Set before the grob part is built, so that its callbacks find valid
 // bounds and cache.
@@ -40,7 +84,6 @@ public:
   System *get_system () const override;
   void do_break_processing () override;
   Grob *find_broken_piece (System *line) const override;
-  void derived_mark () const override;
   Interval_t<int> spanned_rank_interval () const override;
   virtual bool accepts_as_bound_item (Item const *) const { return true; }
   virtual bool accepts_as_bound_paper_column (Paper_column const *) const
@@ -54,7 +97,7 @@ public:
   bool is_broken () const { return !broken_intos_.empty (); }
   vsize get_break_index () const { return break_index_; }
   Spanner *broken_neighbor (Direction d) const;
-  std::vector<Spanner *> const &broken_intos () const { return broken_intos_; }
+  Spanner_pieces const &broken_intos () const { return broken_intos_; }
   static bool less (Spanner *const &a, Spanner *const &b);
   Interval_t<Moment> spanned_time () const;
   double spanner_length () const;
@@ -72,7 +115,7 @@ public:
 
 protected:
   vsize break_index_ = 0;
-  std::vector<Spanner *> broken_intos_;
+  Spanner_pieces broken_intos_;
 };
 
 void add_bound_item (Spanner *s, Grob *g);

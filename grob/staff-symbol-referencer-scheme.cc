@@ -12,7 +12,7 @@ VO_DEFINE (vo_staff_symbol_staff_space, "vo:staff-symbol-staff-space", 1, 0,
            " of a staff-space in the traditional five-line staff.")
 {
   VO_ASSERT_SMOB (Grob, grob, 1);
-  return scm_from_double (Staff_symbol_referencer::staff_space (unsmob<Grob> (grob)));
+  return vo_from_double (Staff_symbol_referencer::staff_space (unsmob<Grob> (grob)));
 }
 
 VO_DEFINE (vo_staff_symbol_line_thickness, "vo:staff-symbol-line-thickness",
@@ -22,7 +22,7 @@ VO_DEFINE (vo_staff_symbol_line_thickness, "vo:staff-symbol-line-thickness",
            " staff-space height.")
 {
   VO_ASSERT_SMOB (Grob, grob, 1);
-  return scm_from_double (
+  return vo_from_double (
     Staff_symbol_referencer::line_thickness (unsmob<Grob> (grob)));
 }
 
@@ -31,7 +31,7 @@ VO_DEFINE (vo_staff_symbol_staff_radius, "vo:staff-symbol-staff-radius", 1, 0,
            "Returns the radius of the staff associated with @var{grob}.")
 {
   VO_ASSERT_SMOB (Grob, grob, 1);
-  return scm_from_double (
+  return vo_from_double (
     Staff_symbol_referencer::staff_radius (unsmob<Grob> (grob)));
 }
 
@@ -45,7 +45,7 @@ VO_DEFINE (vo_grob_staff_position, "vo:grob-staff-position", 1, 0, 0,
   if (std::isfinite (p) && std::fabs (std::nearbyint (p) - p) < 1e-6
       && std::fabs (p) < INT_MAX)
     return scm_from_int (static_cast<int> (round_halfway_up (p)));
-  return scm_from_double (p);
+  return vo_from_double (p);
 }
 
 VO_DEFINE (vo_position_on_line_p, "vo:position-on-line?", 2, 0, 0,

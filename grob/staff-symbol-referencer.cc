@@ -180,7 +180,7 @@ Staff_symbol_referencer::callback (SCM smob)
   double off = 0.0;
   if (scm_is_real (pos))
     off = scm_to_double (pos) * staff_space (me) * 0.5;
-  return scm_from_double (off);
+  return vo_from_double (off);
 }
 
 ADD_INTERFACE (Staff_symbol_referencer,

@@ -11,9 +11,19 @@
 #include "pointer-group-interface.hh"
 #include "warn.hh"
 
-System::System (SCM basic_props) : Spanner (basic_props) { init_elements (); }
+// The footnote tables are native memory: a system is destroyed with its
+// cell.
+System::System (SCM basic_props) : Spanner (basic_props)
+{
+  request_free ();
+  init_elements ();
+}
 
-System::System (System const &src) : Spanner (src) { init_elements (); }
+System::System (System const &src) : Spanner (src)
+{
+  request_free ();
+  init_elements ();
+}
 
 void
 System::init_elements ()

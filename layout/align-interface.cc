@@ -24,7 +24,7 @@ list_of (std::vector<double> const &v)
 {
   SCM ret = SCM_EOL;
   for (vsize i = v.size (); i--;)
-    ret = scm_cons (scm_from_double (v[i]), ret);
+    ret = scm_cons (vo_from_double (v[i]), ret);
   return ret;
 }
 

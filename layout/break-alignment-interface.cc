@@ -229,7 +229,7 @@ Break_aligned_interface::calc_average_anchor (SCM smob)
           n++;
         }
     }
-  return scm_from_double (n ? sum / n : 0.0);
+  return vo_from_double (n ? sum / n : 0.0);
 }
 
 Direction
@@ -271,8 +271,8 @@ Break_aligned_interface::calc_extent_aligned_anchor (SCM smob)
     = real_or (get_property (me, "break-align-anchor-alignment"), 0.0);
   Interval const e = me->extent (me, X);
   if (std::isinf (e[LEFT]) && std::isinf (e[RIGHT]))
-    return scm_from_double (0.0);
-  return scm_from_double (((1 - a) * e[LEFT] + (1 + a) * e[RIGHT]) / 2);
+    return vo_from_double (0.0);
+  return vo_from_double (((1 - a) * e[LEFT] + (1 + a) * e[RIGHT]) / 2);
 }
 
 VO_MAKE_SCHEME_CALLBACK (Break_aligned_interface, calc_break_visibility, 1);
@@ -338,7 +338,7 @@ Break_alignable_interface::self_align_callback (SCM smob)
     return scm_from_int (0);
   Grob *common = me->common_refpoint (g, X);
   double const anchor = real_or (get_property (g, "break-align-anchor"), 0.0);
-  return scm_from_double (g->relative_coordinate (common, X)
+  return vo_from_double (g->relative_coordinate (common, X)
                           - me->relative_coordinate (common, X) + anchor);
 }
 

@@ -165,7 +165,7 @@ SCM
 Hara_kiri_group_spanner::force_hara_kiri_callback (SCM smob)
 {
   consider_suicide (vo_smob_arg<Grob> (smob, 1, __func__));
-  return scm_from_double (0.0);
+  return vo_from_double (0.0);
 }
 
 VO_MAKE_SCHEME_CALLBACK (Hara_kiri_group_spanner,
@@ -178,7 +178,7 @@ Hara_kiri_group_spanner::force_hara_kiri_in_y_parent_callback (SCM smob)
     force_hara_kiri_callback (parent->self_cell ());
   else
     me->programming_error ("no Y parent to remove as empty");
-  return scm_from_double (0.0);
+  return vo_from_double (0.0);
 }
 
 ADD_INTERFACE (Hara_kiri_group_spanner,

@@ -74,14 +74,14 @@ One_line_page_breaking::solve_lines (bool fit_height)
       double const width
         = real_or_zero (paper->c_variable ("left-margin"))
           + (real_or_zero (paper->c_variable ("right-margin")) + widest);
-      paper->set_variable (vo_symbol2scm ("paper-width"), scm_from_double (width));
+      paper->set_variable (vo_symbol2scm ("paper-width"), vo_from_double (width));
       if (fit_height)
         {
           double const height
             = real_or_zero (paper->c_variable ("bottom-margin"))
               + (real_or_zero (paper->c_variable ("top-margin")) + tallest);
           paper->set_variable (vo_symbol2scm ("paper-height"),
-                               scm_from_double (height));
+                               vo_from_double (height));
         }
     }
   return scm_reverse_x (page_list, SCM_EOL);

@@ -129,7 +129,7 @@ One_page_breaking::solve ()
   double const height
     = (real_or_zero (paper->c_variable ("top-margin")) + bottom)
       + (content + foot);
-  paper->set_variable (vo_symbol2scm ("paper-height"), scm_from_double (height));
-  set_property (page, "bottom-edge", scm_from_double (height - bottom));
+  paper->set_variable (vo_symbol2scm ("paper-height"), vo_from_double (height));
+  set_property (page, "bottom-edge", vo_from_double (height - bottom));
   return pages;
 }

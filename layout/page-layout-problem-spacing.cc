@@ -19,7 +19,7 @@ add_stretchability (SCM spec, double stretch)
   SCM const sym = vo_symbol2scm ("stretchability");
   if (scm_is_pair (robust_assq (sym, spec)))
     return spec;
-  return scm_cons (scm_cons (sym, scm_from_double (stretch)), spec);
+  return scm_cons (scm_cons (sym, vo_from_double (stretch)), spec);
 }
 
 // A loose line's side: -1, 0 or 1; anything else counts as 0.
@@ -133,7 +133,7 @@ Page_layout_problem::get_fixed_spacing (Grob *before, Grob *after,
     }
   if (pure && after_sp)
     after_sp->cache_pure_property (cache_symbol, start, 0,
-                                   scm_from_double (ret));
+                                   vo_from_double (ret));
   return ret;
 }
 

@@ -289,7 +289,7 @@ Page_layout_problem::append_system (System *sys, Spring const &spring,
   if (in_note && in_note->extent (Y).length () > 0)
     {
       double const l = in_note->extent (Y).length ();
-      set_property (sys, "in-note-padding", scm_from_double (in_note_padding_));
+      set_property (sys, "in-note-padding", vo_from_double (in_note_padding_));
       set_property (sys, "in-note-direction", scm_from_int (in_note_direction_));
       Skyline *s = in_note_direction_ == 1 ? &up : &down;
       s->set_minimum_height (s->max_height ()
@@ -593,7 +593,7 @@ Page_layout_problem::find_system_offsets ()
     {
       if (e.prob)
         {
-          offsets = scm_cons (scm_from_double (at (spring_idx)), offsets);
+          offsets = scm_cons (vo_from_double (at (spring_idx)), offsets);
           Interval const extent = prob_extent (e.prob);
           if (!loose_lines.empty ())
             {
@@ -620,7 +620,7 @@ Page_layout_problem::find_system_offsets ()
         {
           Grob *staff = e.staves[j];
           set_property (staff, "system-Y-offset",
-                        scm_from_double (-system_position));
+                        vo_from_double (-system_position));
           auto min_offset = [&e] (vsize k) {
             return k < e.min_offsets.size () ? e.min_offsets[k] : 0.0;
           };
@@ -678,7 +678,7 @@ Page_layout_problem::find_system_offsets ()
         }
       if (!found)
         spring_idx++;
-      offsets = scm_cons (scm_from_double (system_position), offsets);
+      offsets = scm_cons (vo_from_double (system_position), offsets);
     }
 
   if (!loose_lines.empty ())

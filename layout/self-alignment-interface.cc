@@ -58,22 +58,22 @@ Self_alignment_interface::aligned_on_self (Grob *me, Axis a, bool pure,
   double d;
   if (!alignment_value (me->internal_get_property (self_alignment_symbol (a)),
                         &d))
-    return scm_from_double (0.0);
+    return vo_from_double (0.0);
   Interval const ext = me->maybe_pure_extent (me, a, pure, start, end);
   if (ext.is_empty ())
     {
       warn_empty_extent (me);
-      return scm_from_double (0.0);
+      return vo_from_double (0.0);
     }
-  return scm_from_double (-point_at (ext, d));
+  return vo_from_double (-point_at (ext, d));
 }
 
 SCM
 Self_alignment_interface::centered_on_object (Grob *him, Axis a)
 {
   if (!him)
-    return scm_from_double (0.0);
-  return scm_from_double (robust_relative_extent (him, him, a).center ());
+    return vo_from_double (0.0);
+  return vo_from_double (robust_relative_extent (him, him, a).center ());
 }
 
 SCM
@@ -115,7 +115,7 @@ Self_alignment_interface::aligned_on_parent (Grob *me, Axis a)
       else
         x += point_at (him_ext, d);
     }
-  return scm_from_double (x);
+  return vo_from_double (x);
 }
 
 void

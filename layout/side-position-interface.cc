@@ -155,7 +155,7 @@ Side_position_interface::aligned_side (Grob *me, Axis a, bool pure,
                                        int start, int end,
                                        double *current_off, bool *improbable)
 {
-  SCM const fallback = scm_from_double (current_off ? *current_off : 0.0);
+  SCM const fallback = vo_from_double (current_off ? *current_off : 0.0);
   Direction const dir = get_grob_direction (me);
   if (dir == CENTER)
     {
@@ -348,7 +348,7 @@ Side_position_interface::aligned_side (Grob *me, Axis a, bool pure,
             }
         }
     }
-  return scm_from_double (total);
+  return vo_from_double (total);
 }
 
 namespace

@@ -70,7 +70,7 @@ vo_solve_spring_rod_problem (SCM springs, SCM rods, SCM length, SCM ragged,
                              SCM)
 {
   if (scm_is_null (springs))
-    return scm_list_2 (scm_from_double (0.0), scm_from_double (0.0));
+    return scm_list_2 (vo_from_double (0.0), vo_from_double (0.0));
 
   long const n = scm_ilength (springs);
   if (n < 0)
@@ -110,10 +110,10 @@ vo_solve_spring_rod_problem (SCM springs, SCM rods, SCM length, SCM ragged,
   spacer.solve (len, is_ragged);
 
   SCM const force
-    = spacer.fits () ? scm_from_double (spacer.force ()) : SCM_BOOL_F;
+    = spacer.fits () ? vo_from_double (spacer.force ()) : SCM_BOOL_F;
   SCM posns = SCM_EOL;
   std::vector<double> const p = spacer.spring_positions ();
   for (auto i = p.rbegin (); i != p.rend (); ++i)
-    posns = scm_cons (scm_from_double (*i), posns);
+    posns = scm_cons (vo_from_double (*i), posns);
   return scm_cons (force, posns);
 }

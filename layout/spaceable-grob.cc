@@ -14,7 +14,7 @@ Spaceable_grob::add_rod (Paper_column *me, Paper_column *p, double d)
   if (std::isinf (d))
     me->programming_error ("infinite rod");
   SCM mins = get_object (me, "minimum-distances");
-  SCM dist = scm_from_double (d);
+  SCM dist = vo_from_double (d);
   for (SCM s = mins; scm_is_pair (s); s = scm_cdr (s))
     {
       SCM dist_entry = scm_car (s);

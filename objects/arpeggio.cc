@@ -112,7 +112,7 @@ Arpeggio::calc_positions (SCM smob)
     }
   if (!heads.is_empty ())
     heads = Interval (heads[DOWN] / ss, heads[UP] / ss);
-  return scm_cons (scm_from_double (heads[DOWN]), scm_from_double (heads[UP]));
+  return scm_cons (vo_from_double (heads[DOWN]), vo_from_double (heads[UP]));
 }
 
 VO_MAKE_SCHEME_CALLBACK (Arpeggio, print, 1);

@@ -84,7 +84,7 @@ Balloon_interface::print_spanner (SCM smob)
   Spanner *orig = dynamic_cast<Spanner *> (me->original ());
   if (orig && orig->is_broken ())
     {
-      std::vector<Spanner *> const &pieces = orig->broken_intos ();
+      Spanner_pieces const &pieces = orig->broken_intos ();
       SCM const place = get_property (me, "spanner-placement");
       bool const last = scm_is_integer (place) && scm_to_int (place) == 1;
       if (me != (last ? pieces.back () : pieces.front ()))

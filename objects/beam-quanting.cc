@@ -496,7 +496,7 @@ unquanted (SCM, SCM posns, SCM)
                                std::numeric_limits<double>::quiet_NaN ()));
   if (!std::isfinite (p[LEFT]) || !std::isfinite (p[RIGHT]))
     p = Drul_array<double> (0.0, 0.0);
-  return scm_cons (scm_from_double (p[LEFT]), scm_from_double (p[RIGHT]));
+  return scm_cons (vo_from_double (p[LEFT]), vo_from_double (p[RIGHT]));
 }
 } // namespace
 
@@ -515,6 +515,6 @@ Beam::quanting (SCM smob, SCM posns, SCM align)
                                -std::numeric_limits<double>::infinity ()));
   Beam_scoring_problem problem (me, ys, scm_is_eq (align, SCM_BOOL_T));
   Drul_array<double> const result = problem.solve ();
-  return scm_cons (scm_from_double (result[LEFT]),
-                   scm_from_double (result[RIGHT]));
+  return scm_cons (vo_from_double (result[LEFT]),
+                   vo_from_double (result[RIGHT]));
 }

@@ -464,7 +464,7 @@ Beam_scoring_problem::least_squares_positions ()
     }
 
   musical_dy_ = dy;
-  set_property (beam_, "least-squares-dy", scm_from_double (dy));
+  set_property (beam_, "least-squares-dy", vo_from_double (dy));
 }
 
 bool

@@ -50,7 +50,7 @@ neutral_direction (SCM)
 SCM
 flat_positions (SCM)
 {
-  return scm_cons (scm_from_double (0.0), scm_from_double (0.0));
+  return scm_cons (vo_from_double (0.0), vo_from_double (0.0));
 }
 
 SCM
@@ -642,8 +642,8 @@ segment_to_scm (Beam_segment const &s)
   return scm_list_2 (
     scm_cons (vo_symbol2scm ("vertical-count"), scm_from_int (s.vertical_count)),
     scm_cons (vo_symbol2scm ("horizontal"),
-              scm_cons (scm_from_double (s.horizontal[LEFT]),
-                        scm_from_double (s.horizontal[RIGHT]))));
+              scm_cons (vo_from_double (s.horizontal[LEFT]),
+                        vo_from_double (s.horizontal[RIGHT]))));
 }
 } // namespace
 
@@ -820,7 +820,7 @@ Beam::calc_x_positions (SCM smob)
       double const own = me->relative_coordinate (common, X);
       x = Interval (own, own);
     }
-  return scm_cons (scm_from_double (x[LEFT]), scm_from_double (x[RIGHT]));
+  return scm_cons (vo_from_double (x[LEFT]), vo_from_double (x[RIGHT]));
 }
 
 VO_MAKE_GUARDED_SCHEME_CALLBACK (Beam, print, 1, no_value);
@@ -1018,7 +1018,7 @@ Beam::calc_stem_shorten (SCM smob)
   SCM s = robust_list_ref (count - 1, shorten_list);
   double const value = (scm_is_real (s) ? scm_to_double (s) : 0.0)
                        * Staff_symbol_referencer::staff_space (me) * forced / normal;
-  return scm_from_double (value);
+  return vo_from_double (value);
 }
 
 namespace
@@ -1114,7 +1114,7 @@ Beam::rest_collision_callback (SCM smob, SCM prev_offset)
     staff = Interval (staff[LEFT] * 0.5 * ss, staff[RIGHT] * 0.5 * ss);
   if (staff.contains (near_end + ss * shift) || staff.contains (far_end + ss * shift))
     shift = sign (shift) * std::ceil (std::fabs (shift));
-  return scm_from_double (o + ss * shift);
+  return vo_from_double (o + ss * shift);
 }
 
 VO_MAKE_GUARDED_SCHEME_CALLBACK_WITH_OPTARGS (Beam,
@@ -1158,7 +1158,7 @@ Beam::pure_rest_collision_callback (SCM smob, SCM, SCM, SCM prev_offset)
   double const o = scm_is_real (previous) ? scm_to_double (previous) : 0.0;
   double const shift
     = std::floor (std::min (0.0, (beam_y - near_end - o) / ss * double (dir)));
-  return scm_from_double (o + shift * ss * double (dir));
+  return vo_from_double (o + shift * ss * double (dir));
 }
 
 ADD_INTERFACE (

@@ -49,10 +49,10 @@ Breathing_sign::offset_callback (SCM smob)
     }
   Grob *staff = Staff_symbol_referencer::get_staff_symbol (me);
   if (!staff)
-    return scm_from_double (0.0);
+    return vo_from_double (0.0);
   Interval const span = Staff_symbol::line_span (staff);
   double const half = Staff_symbol::staff_space (staff) / 2;
-  return scm_from_double (span.is_empty () ? 0.0 : half * span[d]);
+  return vo_from_double (span.is_empty () ? 0.0 : half * span[d]);
 }
 
 VO_MAKE_SCHEME_CALLBACK (Breathing_sign, divisio_minima, 1);

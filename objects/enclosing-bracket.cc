@@ -55,7 +55,7 @@ Enclosing_bracket::width (SCM smob)
   Interval const x = left.extent (X);
   if (x.is_empty ())
     return SCM_EOL;
-  return scm_cons (scm_from_double (x[LEFT]), scm_from_double (x[RIGHT]));
+  return scm_cons (vo_from_double (x[LEFT]), vo_from_double (x[RIGHT]));
 }
 
 VO_MAKE_SCHEME_CALLBACK (Enclosing_bracket, print, 1);

@@ -71,19 +71,19 @@ Figured_bass_continuation::center_on_figures (SCM smob)
     smob, 1, "Figured_bass_continuation::center_on_figures");
   std::vector<Grob *> const figures = extract_grob_array (me, "figures");
   if (figures.empty ())
-    return scm_from_double (0.0);
+    return vo_from_double (0.0);
   // The offset is measured from the line's parent: the line's own
   // coordinate is what this computes.
   Grob *parent = me->get_parent (Y);
   Grob *common = common_refpoint_of_array (figures, parent ? parent : me, Y);
   if (!common)
-    return scm_from_double (0.0);
+    return vo_from_double (0.0);
   Interval const e
     = Axis_group_interface::relative_group_extent (figures, common, Y);
   if (e.is_empty ())
-    return scm_from_double (0.0);
+    return vo_from_double (0.0);
   double const base = parent ? parent->relative_coordinate (common, Y) : 0.0;
-  return scm_from_double (e.center () - base);
+  return vo_from_double (e.center () - base);
 }
 
 ADD_INTERFACE (Figured_bass_continuation,

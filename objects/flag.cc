@@ -124,14 +124,14 @@ Flag::internal_calc_y_offset (SCM smob, bool pure)
   Grob *me = unsmob<Grob> (smob);
   Grob *stem = stem_of (me);
   if (!stem)
-    return scm_from_double (0.0);
+    return vo_from_double (0.0);
   Direction const dir = get_grob_direction (stem);
   double const blot = blot_diameter (me);
   Interval const e
     = pure ? stem->pure_y_extent (stem, 0, INT_MAX) : stem->extent (stem, Y);
   if (e.is_empty ())
-    return scm_from_double (0.0);
-  return scm_from_double ((dir > 0 ? e[UP] : e[DOWN]) - double (dir) * blot / 2);
+    return vo_from_double (0.0);
+  return vo_from_double ((dir > 0 ? e[UP] : e[DOWN]) - double (dir) * blot / 2);
 }
 
 VO_MAKE_SCHEME_CALLBACK (Flag, pure_calc_y_offset, 3);
@@ -155,7 +155,7 @@ SCM
 Flag::calc_x_offset (SCM smob)
 {
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Flag::calc_x_offset");
-  return scm_from_double (stem_right (stem_of (me)));
+  return vo_from_double (stem_right (stem_of (me)));
 }
 
 ADD_INTERFACE (Flag,

@@ -53,7 +53,7 @@ SCM
 Grid_line_interface::width (SCM smob)
 {
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Grid_line_interface::width");
-  return scm_cons (scm_from_double (0.0), scm_from_double (thickness (me)));
+  return scm_cons (vo_from_double (0.0), vo_from_double (thickness (me)));
 }
 
 ADD_INTERFACE (Grid_line_interface,

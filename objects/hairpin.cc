@@ -245,7 +245,7 @@ Hairpin::pure_height (SCM smob, SCM, SCM)
         * Staff_symbol_referencer::staff_space (me)
       + Staff_symbol_referencer::line_thickness (me)
           * real_or (get_property (me, "thickness"), 1) / 2;
-  return scm_cons (scm_from_double (-y), scm_from_double (y));
+  return scm_cons (vo_from_double (-y), vo_from_double (y));
 }
 
 VO_MAKE_SCHEME_CALLBACK (Hairpin, broken_bound_padding, 1);
@@ -257,19 +257,19 @@ Hairpin::broken_bound_padding (SCM smob)
   if (!r_bound || r_bound->break_status_dir () != LEFT)
     {
       me->warning (_ ("Asking for broken bound padding at a non-broken bound."));
-      return scm_from_double (0);
+      return vo_from_double (0);
     }
   Grob *parent = me->get_parent (Y);
   Direction const dir = parent ? get_grob_direction (parent) : CENTER;
   if (!dir)
-    return scm_from_double (0);
+    return vo_from_double (0);
   Grob *own = Grob::get_vertical_axis_group (me);
   System *sys = me->get_system ();
   Grob *other = own && sys ? sys->get_neighboring_staff (
                                dir, own, me->spanned_rank_interval ())
                            : nullptr;
   if (!other)
-    return scm_from_double (0);
+    return vo_from_double (0);
   Drul_array<Grob *> staffs = dir == DOWN ? Drul_array<Grob *> (other, own)
                                           : Drul_array<Grob *> (own, other);
   Drul_array<Grob *> span_bars (nullptr, nullptr);
@@ -288,18 +288,18 @@ Hairpin::broken_bound_padding (SCM smob)
             }
         }
       if (!bar)
-        return scm_from_double (0);
+        return vo_from_double (0);
       SCM const sb = get_object (bar, "has-span-bar");
       if (!scm_is_pair (sb))
-        return scm_from_double (0);
+        return vo_from_double (0);
       Grob *g = unsmob<Grob> (d == DOWN ? vo_cdr (sb) : vo_car (sb));
       if (!g)
-        return scm_from_double (0);
+        return vo_from_double (0);
       span_bars[d] = g;
     }
   if (span_bars[DOWN] != span_bars[UP])
-    return scm_from_double (0);
-  return scm_from_double (
+    return vo_from_double (0);
+  return vo_from_double (
     real_or (get_property (me, "bound-padding"), 0.5) / 2);
 }
 

@@ -138,7 +138,7 @@ Line_spanner::calc_bound_info (Spanner *me, Direction dir)
       if (Grob *dots = unsmob<Grob> (get_object (target, "dot")))
         if (is_true (details, "start-at-dot"))
           x = attach_point (robust_relative_extent (dots, commonx, X), attach);
-      details = scm_acons (key ("X"), scm_from_double (x), details);
+      details = scm_acons (key ("X"), vo_from_double (x), details);
     }
 
   if (scm_is_number (assq_ref (details, "Y")))
@@ -200,7 +200,7 @@ Line_spanner::calc_bound_info (Spanner *me, Direction dir)
         }
     }
   y += static_cast<int> (dir) * extra / 2;
-  return scm_acons (key ("Y"), scm_from_double (y), details);
+  return scm_acons (key ("Y"), vo_from_double (y), details);
 }
 
 VO_MAKE_SCHEME_CALLBACK (Line_spanner, calc_left_bound_info, 1);

@@ -95,7 +95,7 @@ Measure_spanner::calc_connect_to_neighbors (SCM smob)
   Spanner *orig = me ? dynamic_cast<Spanner *> (me->original ()) : nullptr;
   if (!orig)
     return SCM_EOL;
-  std::vector<Spanner *> const &pieces = orig->broken_intos ();
+  Spanner_pieces const &pieces = orig->broken_intos ();
   Drul_array<bool> connect (false, false);
   for (Direction d : {LEFT, RIGHT})
     {

@@ -198,7 +198,7 @@ Multi_measure_rest::church_rest (Grob *me, Font_metric *font,
         s = Rest::staff_position_internal (me, 0, dir) - (one_line ? 0 : 2);
       else
         s = Rest::staff_position_internal (me, 1, dir);
-      set_property (me, "staff-position", scm_from_double (s));
+      set_property (me, "staff-position", vo_from_double (s));
     }
 
   double const h = Staff_symbol_referencer::staff_space (me);
@@ -387,8 +387,8 @@ Multi_measure_rest::height (SCM smob)
   Stencil const s = symbol_stencil (me, 1000000.0);
   Interval const y = s.extent (Y);
   if (y.is_empty ())
-    return scm_cons (scm_from_double (0.0), scm_from_double (0.0));
-  return scm_cons (scm_from_double (y[DOWN]), scm_from_double (y[UP]));
+    return scm_cons (vo_from_double (0.0), vo_from_double (0.0));
+  return scm_cons (vo_from_double (y[DOWN]), vo_from_double (y[UP]));
 }
 
 VO_MAKE_SCHEME_CALLBACK (Multi_measure_rest, set_spacing_rods, 1);

@@ -402,7 +402,7 @@ Note_collision_interface::automatic_shift (
   for (Direction d : {UP, DOWN})
     for (size_t i = 0; i < groups[d].size (); i++)
       result = scm_cons (scm_cons (groups[d][i]->self_cell (),
-                                   scm_from_double (offsets[d][i])),
+                                   vo_from_double (offsets[d][i])),
                          result);
   return result;
 }

@@ -100,7 +100,7 @@ Note_head::include_ledger_line_height (SCM smob)
                                 "Note_head::include_ledger_line_height");
   Grob *staff = Staff_symbol_referencer::get_staff_symbol (me);
   if (!staff)
-    return scm_cons (scm_from_double (0), scm_from_double (0));
+    return scm_cons (vo_from_double (0), vo_from_double (0));
   double const ss = Staff_symbol::staff_space (staff);
   Interval lines = Staff_symbol::line_span (staff);
   if (!lines.is_empty ())
@@ -113,11 +113,11 @@ Note_head::include_ledger_line_height (SCM smob)
   Interval my_ext = me->extent (me, Y);
   // No lines or no glyph: nothing to reach towards.
   if (lines.is_empty () || my_ext.is_empty ())
-    return scm_cons (scm_from_double (0), scm_from_double (0));
+    return scm_cons (vo_from_double (0), vo_from_double (0));
   my_ext.translate (my_pos);
   return scm_cons (
-    scm_from_double (std::min (0.0, lines[UP] - my_ext[DOWN] + 1.0)),
-    scm_from_double (std::max (0.0, lines[DOWN] - my_ext[UP] - 1.0)));
+    vo_from_double (std::min (0.0, lines[UP] - my_ext[DOWN] + 1.0)),
+    vo_from_double (std::max (0.0, lines[DOWN] - my_ext[UP] - 1.0)));
 }
 
 double

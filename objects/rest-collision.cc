@@ -63,7 +63,7 @@ rest_extent (Grob *rest, Grob *common)
 SCM
 unmoved (SCM, SCM)
 {
-  return scm_from_double (0.0);
+  return vo_from_double (0.0);
 }
 
 SCM
@@ -226,7 +226,7 @@ Rest_collision::force_shift_callback_rest (SCM smob, SCM offset)
       && Note_column::has_rests (parent))
     if (Grob *collision = unsmob<Grob> (get_object (parent, "rest-collision")))
       (void) get_property (collision, "positioning-done");
-  return scm_from_double (0.0);
+  return vo_from_double (0.0);
 }
 
 VO_MAKE_GUARDED_SCHEME_CALLBACK (Rest_collision, calc_positioning_done, 1,

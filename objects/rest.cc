@@ -128,7 +128,7 @@ Rest::y_offset_callback (SCM smob)
   int const log = robust_int (get_property (me, "duration-log"), 2);
   double const pos
     = staff_position_internal (me, log, get_grob_direction (me));
-  return scm_from_double (pos * Staff_symbol_referencer::staff_space (me)
+  return vo_from_double (pos * Staff_symbol_referencer::staff_space (me)
                           * 0.5);
 }
 

@@ -72,7 +72,7 @@ order_side (std::vector<Grob *> const &side)
                                  - real_or_zero (last_initial))
                         < 0.001)
             set_property (g, "outside-staff-priority",
-                          scm_from_double (real_or_zero (last_now) + 0.1));
+                          vo_from_double (real_or_zero (last_now) + 0.1));
         }
       last = g;
       last_initial = initial;

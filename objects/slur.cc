@@ -449,14 +449,14 @@ Slur::outside_slur_callback (SCM grob, SCM offset_scm)
         }
     }
   if (!move)
-    return scm_from_double (off);
+    return vo_from_double (off);
   double const m = curve.minmax (X, std::max (curve.control_[0][X] + eps,
                                               xext[LEFT]),
                                  std::min (curve.control_[3][X] - eps,
                                            xext[RIGHT]),
                                  dir);
   double const result = off + m - yext[Direction (-dir)];
-  return scm_from_double (std::isfinite (result) ? result : off);
+  return vo_from_double (std::isfinite (result) ? result : off);
 }
 
 VO_MAKE_GUARDED_SCHEME_CALLBACK_WITH_OPTARGS (Slur, pure_outside_slur_callback,
@@ -479,7 +479,7 @@ Slur::pure_outside_slur_callback (SCM grob, SCM start_scm, SCM end_scm,
   double const off = real_or (offset_scm, 0.0);
   Interval const e = slur->pure_y_extent (slur, start, end);
   double const r = off + get_grob_direction (me) * e.length () * 0.25;
-  return scm_from_double (std::isfinite (r) ? r : off);
+  return vo_from_double (std::isfinite (r) ? r : off);
 }
 
 VO_MAKE_GUARDED_SCHEME_CALLBACK (Slur, outside_slur_cross_staff, 2,

@@ -307,12 +307,12 @@ Staff_symbol::height (SCM smob)
     vo_wrong_smob_arg (Grob::is_smob, smob, 1, "Staff_symbol::height");
   Interval const span = line_span (me);
   if (span.is_empty ())
-    return scm_cons (scm_from_double (0.0), scm_from_double (0.0));
+    return scm_cons (vo_from_double (0.0), vo_from_double (0.0));
   double const h = staff_space (me) / 2;
   double const a = span[DOWN] * h, b = span[UP] * h;
   double const t = get_line_thickness (me);
-  return scm_cons (scm_from_double (std::min (a, b) - t / 2),
-                   scm_from_double (std::max (a, b) + t / 2));
+  return scm_cons (vo_from_double (std::min (a, b) - t / 2),
+                   vo_from_double (std::max (a, b) + t / 2));
 }
 
 VO_MAKE_SCHEME_CALLBACK (Staff_symbol, print, 1);

@@ -45,7 +45,7 @@ is_constant (Grob *me)
 SCM
 no_number (SCM)
 {
-  return scm_from_double (0.0);
+  return vo_from_double (0.0);
 }
 
 SCM
@@ -75,7 +75,7 @@ empty_extent (SCM)
 SCM
 no_number_3 (SCM, SCM, SCM)
 {
-  return scm_from_double (0.0);
+  return vo_from_double (0.0);
 }
 
 SCM
@@ -178,7 +178,7 @@ Stem_tremolo::calc_slope (SCM smob)
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Stem_tremolo::calc_slope");
   Item *stem = stem_of (me);
   if (!stem)
-    return scm_from_double (0.25);
+    return vo_from_double (0.25);
   Spanner *beam = Stem::get_beam (stem);
   if (beam && !is_constant (me))
     {
@@ -197,11 +197,11 @@ Stem_tremolo::calc_slope (SCM smob)
             dx = last->relative_coordinate (common, X)
                  - first->relative_coordinate (common, X);
         }
-      return scm_from_double (dx == 0 ? 0.0 : dy / dx);
+      return vo_from_double (dx == 0 ? 0.0 : dy / dx);
     }
   int const log = Stem::duration_log (stem);
   Direction const d = get_grob_direction (me);
-  return scm_from_double (log > 2 && d == DOWN && !beam ? 0.4 : 0.25);
+  return vo_from_double (log > 2 && d == DOWN && !beam ? 0.4 : 0.25);
 }
 
 VO_MAKE_GUARDED_SCHEME_CALLBACK (Stem_tremolo, calc_width, 1, no_number);
@@ -211,12 +211,12 @@ Stem_tremolo::calc_width (SCM smob)
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Stem_tremolo::calc_width");
   Item *stem = stem_of (me);
   if (!stem)
-    return scm_from_double (1.5);
+    return vo_from_double (1.5);
   if (Stem::get_beam (stem))
-    return scm_from_double (1.0);
+    return vo_from_double (1.0);
   bool const flagged_up
     = Stem::duration_log (stem) > 2 && get_grob_direction (me) == UP;
-  return scm_from_double (flagged_up ? 1.0 : 1.5);
+  return vo_from_double (flagged_up ? 1.0 : 1.5);
 }
 
 VO_MAKE_GUARDED_SCHEME_CALLBACK (Stem_tremolo, calc_shape, 1, beam_like);
@@ -360,7 +360,7 @@ SCM
 Stem_tremolo::calc_y_offset (SCM smob)
 {
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Stem_tremolo::calc_y_offset");
-  return scm_from_double (y_offset (me, false));
+  return vo_from_double (y_offset (me, false));
 }
 
 VO_MAKE_GUARDED_SCHEME_CALLBACK (Stem_tremolo, pure_calc_y_offset, 3,
@@ -369,7 +369,7 @@ SCM
 Stem_tremolo::pure_calc_y_offset (SCM smob, SCM, SCM)
 {
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Stem_tremolo::pure_calc_y_offset");
-  return scm_from_double (y_offset (me, true));
+  return vo_from_double (y_offset (me, true));
 }
 
 ADD_INTERFACE (Stem_tremolo,

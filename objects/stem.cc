@@ -286,7 +286,7 @@ SCM
 Stem::calc_stem_end_position (SCM smob)
 {
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Stem::calc_stem_end_position");
-  return scm_from_double (internal_calc_stem_end_position (me, true));
+  return vo_from_double (internal_calc_stem_end_position (me, true));
 }
 
 VO_MAKE_SCHEME_CALLBACK (Stem, pure_calc_stem_end_position, 3);
@@ -294,7 +294,7 @@ SCM
 Stem::pure_calc_stem_end_position (SCM smob, SCM, SCM)
 {
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Stem::pure_calc_stem_end_position");
-  return scm_from_double (internal_calc_stem_end_position (me, false));
+  return vo_from_double (internal_calc_stem_end_position (me, false));
 }
 
 // Chord head placement.
@@ -439,7 +439,7 @@ SCM
 Stem::calc_stem_begin_position (SCM smob)
 {
   Grob *me = vo_smob_arg<Grob> (smob, 1, "Stem::calc_stem_begin_position");
-  return scm_from_double (internal_calc_stem_begin_position (me, true));
+  return vo_from_double (internal_calc_stem_begin_position (me, true));
 }
 
 VO_MAKE_SCHEME_CALLBACK (Stem, pure_calc_stem_begin_position, 3);
@@ -448,7 +448,7 @@ Stem::pure_calc_stem_begin_position (SCM smob, SCM, SCM)
 {
   Grob *me
     = vo_smob_arg<Grob> (smob, 1, "Stem::pure_calc_stem_begin_position");
-  return scm_from_double (internal_calc_stem_begin_position (me, false));
+  return vo_from_double (internal_calc_stem_begin_position (me, false));
 }
 
 VO_MAKE_SCHEME_CALLBACK (Stem, pure_calc_length, 3);
@@ -459,7 +459,7 @@ Stem::pure_calc_length (SCM smob, SCM, SCM)
   double const end = internal_calc_stem_end_position (me, false);
   double const begin
     = number_or (get_pure_property (me, "stem-begin-position", 0, INT_MAX), 0);
-  return scm_from_double (std::fabs (end - begin));
+  return vo_from_double (std::fabs (end - begin));
 }
 
 VO_MAKE_SCHEME_CALLBACK (Stem, calc_length, 1);
@@ -471,11 +471,11 @@ Stem::calc_length (SCM smob)
     {
       me->programming_error (
         "vo:stem::calc-length called but will not be used for beamed stem.");
-      return scm_from_double (0.0);
+      return vo_from_double (0.0);
     }
   double const end = internal_calc_stem_end_position (me, true);
   double const begin = number_or (get_property (me, "stem-begin-position"), 0);
-  return scm_from_double (std::fabs (end - begin));
+  return vo_from_double (std::fabs (end - begin));
 }
 
 double
@@ -733,8 +733,8 @@ Stem::calc_stem_info (SCM smob)
     vo_symbol2scm ("beamed-extreme-minimum-free-lengths"));
   double const shortest_y
     = start + std::max (tremolo, extreme_free) + beams - th / 2;
-  return scm_list_2 (scm_from_double (double (dir) * ideal_y),
-                     scm_from_double (double (dir) * shortest_y));
+  return scm_list_2 (vo_from_double (double (dir) * ideal_y),
+                     vo_from_double (double (dir) * shortest_y));
 }
 
 Stem_info
@@ -784,11 +784,11 @@ Stem::set_stem_positions (Grob *me, double se, double french)
       else if (stemlet > 0)
         me->programming_error ("Can't have a stemlet without a beam.");
     }
-  set_property (me, "stem-begin-position", scm_from_double (2 * h[-d] / ss));
-  set_property (me, "length", scm_from_double (2 * h.length () / ss));
+  set_property (me, "stem-begin-position", vo_from_double (2 * h[-d] / ss));
+  set_property (me, "length", vo_from_double (2 * h.length () / ss));
   if (french)
     set_property (me, "french-beaming-stem-adjustment",
-                  scm_from_double (french));
+                  vo_from_double (french));
 }
 
 // Drawing.
@@ -829,13 +829,13 @@ Stem::offset_callback (SCM smob)
     {
       Grob *r = rests.back ();
       Interval const e = robust_relative_extent (r, r, X);
-      return scm_from_double ((e[LEFT] + e[RIGHT]) / 2);
+      return vo_from_double ((e[LEFT] + e[RIGHT]) / 2);
     }
   Grob *f = first_head (me);
   if (!f)
     {
       programming_error ("Weird stem.");
-      return scm_from_double (0.0);
+      return vo_from_double (0.0);
     }
   Direction const dir = get_grob_direction (me);
   Interval const e = f->extent (f, X);
@@ -852,7 +852,7 @@ Stem::offset_callback (SCM smob)
       if (style != "mensural" && style != "neomensural" && style != "petrucci")
         x -= double (dir) * thickness (me) / 2;
     }
-  return scm_from_double (x);
+  return vo_from_double (x);
 }
 
 VO_MAKE_SCHEME_CALLBACK (Stem, calc_cross_staff, 1);

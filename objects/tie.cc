@@ -124,8 +124,8 @@ Tie::get_control_points (Grob *me, Grob *common,
     {
       if (!b.control_[i].is_sane ())
         me->programming_error ("Insane offset");
-      controls = scm_cons (scm_cons (scm_from_double (b.control_[i][X]),
-                                     scm_from_double (b.control_[i][Y])),
+      controls = scm_cons (scm_cons (vo_from_double (b.control_[i][X]),
+                                     vo_from_double (b.control_[i][Y])),
                            controls);
     }
   return controls;

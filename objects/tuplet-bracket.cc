@@ -50,7 +50,7 @@ not_cross_staff (SCM)
 SCM
 level_positions (SCM)
 {
-  return scm_cons (scm_from_double (0.0), scm_from_double (0.0));
+  return scm_cons (vo_from_double (0.0), vo_from_double (0.0));
 }
 
 bool
@@ -311,7 +311,7 @@ Tuplet_bracket::calc_connect_to_neighbors (SCM smob)
       if (!b || !orig)
         continue;
       long const n = static_cast<long> (me->get_break_index ()) - b;
-      std::vector<Spanner *> const &pieces = orig->broken_intos ();
+      Spanner_pieces const &pieces = orig->broken_intos ();
       if (n < 0 || n >= static_cast<long> (pieces.size ()))
         continue;
       Spanner *neighbor = pieces[n];
@@ -383,8 +383,8 @@ Tuplet_bracket::calc_x_positions (SCM smob)
         }
     }
   double const o = me->get_bound (LEFT)->relative_coordinate (commonx, X);
-  return scm_cons (scm_from_double (x[LEFT] - o),
-                   scm_from_double (x[RIGHT] - o));
+  return scm_cons (vo_from_double (x[LEFT] - o),
+                   vo_from_double (x[RIGHT] - o));
 }
 
 VO_MAKE_GUARDED_SCHEME_CALLBACK (Tuplet_bracket, calc_direction, 1,
@@ -405,7 +405,7 @@ Tuplet_bracket::calc_positions (SCM smob)
   double offset = 0.0;
   double dy = 0.0;
   calc_position_and_height (me, &offset, &dy);
-  return scm_cons (scm_from_double (offset), scm_from_double (offset + dy));
+  return scm_cons (vo_from_double (offset), vo_from_double (offset + dy));
 }
 
 void

@@ -27,7 +27,7 @@ no_value (SCM)
 SCM
 zero_offset (SCM)
 {
-  return scm_from_double (0.0);
+  return vo_from_double (0.0);
 }
 
 SCM
@@ -242,10 +242,10 @@ Tuplet_number::calc_x_offset (SCM smob)
     = to_spanner (vo_smob_arg<Grob> (smob, 1, "Tuplet_number::calc_x_offset"));
   Spanner *bracket = me ? live_bracket (me) : nullptr;
   if (!bracket)
-    return scm_from_double (0.0);
+    return vo_from_double (0.0);
   Grob *commonx = common_x_with (bracket, me);
   if (!commonx || !me->get_bound (LEFT) || !me->get_bound (RIGHT))
-    return scm_from_double (pair_middle (get_property (bracket, "X-positions")));
+    return vo_from_double (pair_middle (get_property (bracket, "X-positions")));
 
   Drul_array<double> p (0.0, 0.0);
   for (Direction s : {LEFT, RIGHT})
@@ -260,7 +260,7 @@ Tuplet_number::calc_x_offset (SCM smob)
   Grob *ref = select_reference_stem (
     me, extract_grob_array (bracket, "note-columns"));
   if (!ref || !knee_position_against_beam (me, ref))
-    return scm_from_double (pair_middle (get_property (bracket, "X-positions")));
+    return vo_from_double (pair_middle (get_property (bracket, "X-positions")));
 
   double x = (p[LEFT] + p[RIGHT]) / 2
              - me->get_bound (LEFT)->relative_coordinate (commonx, X);
@@ -276,7 +276,7 @@ Tuplet_number::calc_x_offset (SCM smob)
         if (!overlap.is_empty ())
           x += -double (s) * overlap.length ();
       }
-  return scm_from_double (x);
+  return vo_from_double (x);
 }
 
 VO_MAKE_GUARDED_SCHEME_CALLBACK (Tuplet_number, calc_y_offset, 1,
@@ -288,17 +288,17 @@ Tuplet_number::calc_y_offset (SCM smob)
     = to_spanner (vo_smob_arg<Grob> (smob, 1, "Tuplet_number::calc_y_offset"));
   Spanner *bracket = me ? live_bracket (me) : nullptr;
   if (!bracket)
-    return scm_from_double (0.0);
+    return vo_from_double (0.0);
   double const to_bracket = pair_middle (get_property (bracket, "positions"));
 
   Grob *ref = select_reference_stem (
     me, extract_grob_array (bracket, "note-columns"));
   if (!ref || !knee_position_against_beam (me, ref))
-    return scm_from_double (to_bracket);
+    return vo_from_double (to_bracket);
 
   Grob *commonx = common_x_with (bracket, me);
   if (!commonx)
-    return scm_from_double (to_bracket);
+    return vo_from_double (to_bracket);
   double const xn = me->relative_coordinate (commonx, X);
 
   Grob *commony = common_refpoint_of_array (
@@ -312,7 +312,7 @@ Tuplet_number::calc_y_offset (SCM smob)
   if (commony && st)
     commony = commony->common_refpoint (st, Y);
   if (!commony)
-    return scm_from_double (to_bracket);
+    return vo_from_double (to_bracket);
 
   Interval const se = ref->extent (commony, Y);
   double const by = bracket->relative_coordinate (commony, Y);
@@ -353,7 +353,7 @@ Tuplet_number::calc_y_offset (SCM smob)
             commony = commony->common_refpoint (a, Y);
             commonx = commonx->common_refpoint (a, X);
             if (!commony || !commonx)
-              return scm_from_double (y);
+              return vo_from_double (y);
             Interval const ay = a->extent (commony, Y);
             Interval nx = me->extent (commonx, X);
             nx.widen (padding);
@@ -369,7 +369,7 @@ Tuplet_number::calc_y_offset (SCM smob)
       if (!both.is_empty ())
         y += padding * sd + (acc[up_down] - ny[-up_down]);
     }
-  return scm_from_double (y);
+  return vo_from_double (y);
 }
 
 ADD_INTERFACE (Tuplet_number, "The number for a bracket.",

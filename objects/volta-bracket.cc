@@ -70,8 +70,8 @@ Volta_bracket_interface::modify_edge_height (Spanner *me)
       if (no_end)
         eh[RIGHT] = 0.0;
       set_property (me, "edge-height",
-                    scm_cons (scm_from_double (eh[LEFT]),
-                              scm_from_double (eh[RIGHT])));
+                    scm_cons (vo_from_double (eh[LEFT]),
+                              vo_from_double (eh[RIGHT])));
     }
   if (last && no_start && no_end)
     me->suicide ();

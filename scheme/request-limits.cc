@@ -270,6 +270,6 @@ report_request_ended (
 SCM
 call_with_limits (SCM proc, SCM args, double seconds, std::size_t bytes)
 {
-  return scm_call_4 (limited_caller (), proc, args, scm_from_double (seconds),
+  return scm_call_4 (limited_caller (), proc, args, vo_from_double (seconds),
                      scm_from_size_t (bytes));
 }

@@ -12,9 +12,11 @@
 #include "file-path.hh"
 #include "vora-imports.hh"
 
+#include <gc/gc.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -257,7 +259,7 @@ conv_scm_traits<Offset>::from (SCM s)
 SCM
 conv_scm_traits<Offset>::to (Offset const &o)
 {
-  return scm_cons (scm_from_double (o[X]), scm_from_double (o[Y]));
+  return scm_cons (vo_from_double (o[X]), vo_from_double (o[Y]));
 }
 
 namespace
@@ -297,7 +299,7 @@ SCM
 conv_scm_traits<Rational>::to (Rational const &r)
 {
   if (r.is_infinity ())
-    return scm_from_double (r > Rational (0) ? HUGE_VAL : -HUGE_VAL);
+    return vo_from_double (r > Rational (0) ? HUGE_VAL : -HUGE_VAL);
   return scm_divide (scm_from_int64 (r.num ()), scm_from_int64 (r.den ()));
 }
 
@@ -955,4 +957,48 @@ vo_eval_string (char const *code, SCM module)
     result = scm_eval (form, module);
   scm_close_port (port);
   return result;
+}
+
+namespace
+{
+// The reals boxed lately, by their bits.  The slots lie in scanned
+// memory: a real stays alive while a slot holds it (until the next
+// request).
+constexpr int real_bits = 10;
+SCM *real_cells = nullptr;
+} // namespace
+
+void
+vo_forget_reals ()
+{
+  if (real_cells)
+    std::fill (real_cells, real_cells + (1 << real_bits), SCM_PACK (0));
+}
+
+SCM
+vo_from_double (double d)
+{
+  std::uint64_t bits;
+  std::memcpy (&bits, &d, sizeof bits);
+  if (!real_cells)
+    {
+      real_cells = static_cast<SCM *> (
+        GC_MALLOC_UNCOLLECTABLE (sizeof (SCM) << real_bits));
+      if (!real_cells)
+        return scm_from_double (d);
+      vo_forget_reals ();
+    }
+  SCM &slot = real_cells[((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15u)
+                         >> (64 - real_bits)];
+  if (SCM_UNPACK (slot))
+    {
+      double const had = SCM_REAL_VALUE (slot);
+      std::uint64_t had_bits;
+      std::memcpy (&had_bits, &had, sizeof had_bits);
+      if (had_bits == bits)
+        return slot;
+    }
+  SCM const real = scm_from_double (d);
+  slot = real;
+  return real;
 }

@@ -54,6 +54,14 @@ SCM vo_string_array_to_scm (std::vector<std::string> const &strings);
 // Symbols of a blank-, tab- or newline-separated list of names.
 SCM parse_symbol_list (char const *text);
 
+// D as a Scheme real.  Reals are immutable, so a value boxed lately is
+// handed out again: a score stores the same few values (zero, the
+// infinities of empty intervals, the extents of one glyph) tens of
+// thousands of times.  The cache is emptied at every request.
+SCM vo_from_double (double d);
+// Empties that cache.
+void vo_forget_reals ();
+
 // Conversions of native types: from_scm, to_scm and is_scm.
 template <class T>
 struct conv_scm_traits;
@@ -123,7 +131,7 @@ struct conv_scm_traits<double>
 {
   static bool is (SCM s) { return scm_is_real (s); }
   static double from (SCM s) { return scm_to_double (s); }
-  static SCM to (double d) { return scm_from_double (d); }
+  static SCM to (double d) { return vo_from_double (d); }
 };
 
 template <>

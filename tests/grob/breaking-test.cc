@@ -186,7 +186,7 @@ TEST (Spanners, pieces_over_three_lines)
   SCM md = get_object (f.columns[1], "minimum-distances");
   EXPECT_TRUE (scm_is_pair (md)) << vo_scm_write_string (md);
   f.break_at ({0, 1, 2, 3});
-  std::vector<Spanner *> const &p = s->broken_intos ();
+  Spanner_pieces const &p = s->broken_intos ();
   ASSERT_EQ (p.size (), 3u);
   for (vsize i = 0; i < 3; i++)
     {

@@ -46,7 +46,7 @@ TEST (Break_substitution, long_ordered_array_per_line)
     f.process ();
     f.break_at ({0, 1, 2, 3});
   }
-  std::vector<Spanner *> const &pieces = s->broken_intos ();
+  Spanner_pieces const &pieces = s->broken_intos ();
   ASSERT_EQ (pieces.size (), 3u);
   for (Spanner *piece : pieces)
     {

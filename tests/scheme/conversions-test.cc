@@ -157,6 +157,48 @@ TEST (Conversions, numbers)
   EXPECT_FALSE (is_scm<Axis> (scm ("-1")));
 }
 
+TEST (Conversions, reals_share_cells_by_bits)
+{
+  vo_forget_reals ();
+  double const nan = std::nan ("");
+  struct
+  {
+    double a, b;
+    bool shared;
+  } const cases[] = {
+    {0.0, 0.0, true},       {1.18, 1.18, true},
+    {HUGE_VAL, HUGE_VAL, true}, {-HUGE_VAL, -HUGE_VAL, true},
+    {nan, nan, true},       {0.0, -0.0, false},
+    {1.18, 1.18000000001, false}, {HUGE_VAL, -HUGE_VAL, false},
+  };
+  for (auto const &c : cases)
+    {
+      SCM const a = vo_from_double (c.a);
+      SCM const b = vo_from_double (c.b);
+      EXPECT_EQ (scm_is_eq (a, b), c.shared) << c.a << " " << c.b;
+      // The value and its sign are kept bit for bit.
+      EXPECT_EQ (std::signbit (scm_to_double (b)), std::signbit (c.b));
+      if (!std::isnan (c.b))
+        EXPECT_EQ (scm_to_double (b), c.b);
+      else
+        EXPECT_TRUE (std::isnan (scm_to_double (b)));
+    }
+  // A slot taken by another value boxes afresh, the cache holds its cell
+  // over collections, and forgetting it starts afresh.
+  SCM const kept = vo_from_double (2.5);
+  for (int i = 0; i < 5000; i++)
+    (void) vo_from_double (3.0 + i);
+  scm_gc ();
+  SCM const again = vo_from_double (2.5);
+  EXPECT_EQ (scm_to_double (again), 2.5);
+  SCM const held = vo_from_double (7.25);
+  scm_gc ();
+  EXPECT_TRUE (scm_is_eq (vo_from_double (7.25), held));
+  vo_forget_reals ();
+  EXPECT_FALSE (scm_is_eq (vo_from_double (7.25), held));
+  scm_remember_upto_here_2 (kept, held);
+}
+
 TEST (Conversions, cells_and_slices)
 {
   SCM cell = scm ("(cons 'l 'r)");
