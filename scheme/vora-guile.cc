@@ -722,10 +722,32 @@ vo_absurd_number (SCM value)
   return absurd_number (value, 0);
 }
 
+namespace
+{
+// A font size is a step of 2^(1/6); the fonts scale a million times up or
+// down at most (font selection clamps there), some 120 steps.
+bool
+absurd_font_size (SCM sym, SCM val)
+{
+  static double const steps = 6.0 * std::log2 (1e6);
+  if (!scm_is_real (val) || std::fabs (scm_to_double (val)) <= steps)
+    return false;
+  // A symbol or a path (Grob font-size).
+  for (SCM s = scm_is_symbol (sym) ? scm_list_1 (sym) : sym; scm_is_pair (s);
+       s = SCM_CDR (s))
+    if (scm_is_eq (SCM_CAR (s), vo_symbol2scm ("font-size"))
+        || scm_is_eq (SCM_CAR (s), vo_symbol2scm ("fontSize")))
+      return true;
+  return false;
+}
+} // namespace
+
 SCM
 vo_absurd_property_number (SCM sym, SCM val, SCM type_symbol)
 {
   SCM const absurd = vo_absurd_number (val);
+  if (SCM_UNBNDP (absurd) && absurd_font_size (sym, val))
+    return val;
   if (SCM_UNBNDP (absurd) || !scm_is_real (val)
       || !std::isinf (scm_to_double (val)))
     return absurd;
