@@ -42,6 +42,8 @@ public:
   Pitch to_relative_octave (Pitch last);
   Pitch generic_to_relative_octave (Pitch last);
   void compress (Rational factor);
+  // Scalings of a request share one time grid; forgotten with the request.
+  static void reset_scaling_grid ();
   void set_spot (Input const &ip);
   bool internal_is_music_type (SCM sym) const;
   Stream_event *to_event () const;
