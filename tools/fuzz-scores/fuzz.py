@@ -136,10 +136,13 @@ def layout_attack(rng):
         return ' ' + '\\tuplet %d/%d { ' % (n, d) * depth + 'c8 d e ' + '} ' * depth
     if op == 6:
         # Without safe mode the music stays short: a repeat nest's length is
-        # the product of its counts.
-        depth = rng.choice([2, 5, 12] if SAFE else [2, 3, 12])
+        # the product of its counts, and its layout work grows with it (a
+        # percent nest of 99 by 99 lays out 2,450 bars), which is the user's
+        # business there.
+        depth = rng.choice([2, 5, 12] if SAFE else [1, 2, 3, 12])
         kind = rng.choice(['unfold', 'volta', 'percent', 'tremolo', 'segno'])
-        count = rng.choice([0, 1, 2, 9, 99, -1] if SAFE or depth < 3 else [0, 1, 2, -1])
+        count = rng.choice([0, 1, 2, 9, 99, -1] if SAFE or depth < 2 else
+                           [0, 1, 2, 9, -1] if depth < 3 else [0, 1, 2, -1])
         return ' ' + ('\\repeat %s %d { ' % (kind, count)) * depth + 'c4 ' + '} ' * depth
     if op == 7:
         return ' \\%s %s ' % (rng.choice(DATA_COMMANDS),
@@ -232,8 +235,10 @@ def mutate(text, rng, seeds):
 
 
 LOC = re.compile(r'^\S+:\d+:\d+: ')
-# Messages about a whole page, which no place of the input causes alone.
-PAGE_MESSAGES = re.compile(r'compressing over-full page|page \d+ has been compressed')
+# Messages about a whole page, which no place of the input causes alone, and
+# those of more than 16 MIDI channels, which are specified without a place.
+PAGE_MESSAGES = re.compile(r'compressing over-full page|page \d+ has been compressed|'
+                           r'MIDI channel wrapped around|remapping modulo 16')
 SEGMENT = re.compile(r"^Processing `", re.M)
 BAD_TEXT = [('sanitizer', re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|'
                                      r'runtime error: ')),
