@@ -413,11 +413,12 @@ namespace
 {
 // The common denominator of the lengths that scaling made in this
 // request, and the size that the grid and a length in its units stay
-// under: time positions add lengths, and with this the sums of 2^16
+// under: time positions add lengths, and with this the sums of 2^23
 // whole notes still fit a rational.  Nests of unrelated tuplets would
-// otherwise overflow the sums though each length fits.
+// otherwise overflow the sums though each length fits; and spacing loses
+// its digits on notes a trillion times shorter than a whole.
 uint64_t scaled_grid = 1;
-constexpr unsigned __int128 grid_limit = static_cast<unsigned __int128> (1) << 47;
+constexpr unsigned __int128 grid_limit = static_cast<unsigned __int128> (1) << 40;
 
 // Whether D scaled by FACTOR fits, taking the grid along if it does.
 bool
