@@ -91,14 +91,6 @@ Grob::get_offset (Axis a) const
       programming_error ("Infinity or NaN encountered");
       value = 0.0;
     }
-  else if (!(std::fabs (value) <= 1e6))
-    {
-      // A callback's (settings are bounded where they are written):
-      // said where the grob comes from, before spacing takes it in.
-      warning (_f ("improbable offset for %s: %f staff spaces; setting to zero",
-                   name ().c_str (), value));
-      value = 0.0;
-    }
   c.offset_ += value;
   me->internal_del_property (sym);
   return c.offset_;

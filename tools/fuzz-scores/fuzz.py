@@ -248,9 +248,14 @@ BAD_TEXT = [('sanitizer', re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedB
             ('unfinished-input', re.compile(r'Unfinished main input'))]
 
 
+# Programming errors that a Part specifies for input, located.
+SPECIFIED = re.compile(r'^\S+:\d+:\d+: programming error: Must be footnote-event\.$', re.M)
+
+
 def segment_faults(seg):
     """Faults in the log of one file."""
     faults = []
+    seg = SPECIFIED.sub('', seg)
     for name, pat in BAD_TEXT:
         m = pat.search(seg)
         if m:
