@@ -1,7 +1,6 @@
 #include "command-column-bound.hh"
 #include "context.hh"
 #include "engraver.hh"
-#include "grob-properties.hh"
 #include "international.hh"
 #include "pointer-group-interface.hh"
 #include "side-position-interface.hh"
@@ -34,29 +33,21 @@ struct Delimiter_maker
   // The default written out when it is no symbol, else empty.
   std::string invalid_default;
   bool warned = false;
-  // Where systemStartDelimiter was set, or null.
-  Input const *where = nullptr;
 
   Spanner *make (std::string const *own_type)
   {
     std::string const &type = own_type ? *own_type : default_type;
-    SCM const name = scm_from_utf8_symbol (type.c_str ());
-    // A delimiter must name a grob; a name that names none is the input's.
-    bool const unusable
-      = (!own_type && !invalid_default.empty ())
-        || !scm_is_pair (Grob_property_info (engraver->context (), name).updated ());
-    if (unusable)
+    if (!own_type && !invalid_default.empty ())
       {
         if (!warned)
-          Origin_diagnostics (where).warning (
-            _f ("invalid system start delimiter: %s",
-                own_type || invalid_default.empty () ? type.c_str ()
-                                                      : invalid_default.c_str ()));
+          ::warning (_f ("invalid system start delimiter: %s",
+                                 invalid_default.c_str ()));
         warned = true;
         return nullptr;
       }
-    return engraver->internal_make_spanner (name, SCM_EOL, __FILE__, __LINE__,
-                                            __func__);
+    return engraver->internal_make_spanner (
+      scm_from_utf8_symbol (type.c_str ()), SCM_EOL, __FILE__, __LINE__,
+      __func__);
   }
 };
 } // namespace
@@ -218,10 +209,6 @@ System_start_delimiter_engraver::build_tree ()
   SCM const default_type = get_property (this, "systemStartDelimiter");
   nesting_->from_list (hierarchy);
   Delimiter_maker maker{this, "", "", false};
-  SCM unused;
-  SCM const sym = vo_symbol2scm ("systemStartDelimiter");
-  if (Context const *holder = context ()->where_defined (sym, &unused))
-    maker.where = holder->property_origin (sym);
   if (scm_is_symbol (default_type))
     maker.default_type = vo_symbol2string (default_type);
   else
