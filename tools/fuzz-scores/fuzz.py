@@ -248,8 +248,12 @@ BAD_TEXT = [('sanitizer', re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedB
             ('unfinished-input', re.compile(r'Unfinished main input'))]
 
 
-# Programming errors that a Part specifies for input, located.
-SPECIFIED = re.compile(r'^\S+:\d+:\d+: programming error: Must be footnote-event\.$', re.M)
+# Programming errors that a Part specifies for input: a footnote music of
+# another type (located), a grob name with no definition (the factory's,
+# without a place; a system start delimiter can name one).
+SPECIFIED = re.compile(r'^(\S+:\d+:\d+: )?programming error: (Must be footnote-event\.|'
+                       r'No grob definition found for `[^\n]*)\n(\S+:\d+:\d+: )?'
+                       r'(continuing, cross fingers\n)?', re.M)
 
 
 def segment_faults(seg):
