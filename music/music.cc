@@ -427,7 +427,13 @@ scaling_fits (Duration const &d, Rational const &factor)
   if (!Rational::product_fits (d.factor (), factor)
       || !Rational::product_fits (d.get_length (), factor))
     return false;
-  Rational const length = d.get_length () * factor;
+  return Music::length_fits_grid (d.get_length () * factor);
+}
+} // namespace
+
+bool
+Music::length_fits_grid (Rational const &length)
+{
   if (length.is_infinity () || !length.num ())
     return true;
   uint64_t const den = static_cast<uint64_t> (length.den ());
@@ -440,7 +446,6 @@ scaling_fits (Duration const &d, Rational const &factor)
   scaled_grid = static_cast<uint64_t> (grid);
   return true;
 }
-} // namespace
 
 void
 Music::reset_scaling_grid ()

@@ -236,9 +236,11 @@ def mutate(text, rng, seeds):
 
 LOC = re.compile(r'^\S+:\d+:\d+: ')
 # Messages about a whole page, which no place of the input causes alone, and
-# those of more than 16 MIDI channels, which are specified without a place.
+# those specified without a place: more than 16 MIDI channels, an
+# articulation type that no script definition names.
 PAGE_MESSAGES = re.compile(r'compressing over-full page|page \d+ has been compressed|'
-                           r'MIDI channel wrapped around|remapping modulo 16')
+                           r'MIDI channel wrapped around|remapping modulo 16|'
+                           r'do not know how to interpret articulation:|warning:  scheme encoding: ')
 SEGMENT = re.compile(r"^Processing `", re.M)
 BAD_TEXT = [('sanitizer', re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|'
                                      r'runtime error: ')),
@@ -249,9 +251,11 @@ BAD_TEXT = [('sanitizer', re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedB
 
 
 # Programming errors that a Part specifies for input: a footnote music of
-# another type (located), a grob name with no definition (the factory's,
-# without a place; a system start delimiter can name one).
+# another type and a script of no known articulation (located), a grob name
+# with no definition (the factory's, without a place; a system start
+# delimiter can name one).
 SPECIFIED = re.compile(r'^(\S+:\d+:\d+: )?programming error: (Must be footnote-event\.|'
+                       r'script direction not yet known|'
                        r'No grob definition found for `[^\n]*)\n(\S+:\d+:\d+: )?'
                        r'(continuing, cross fingers\n)?', re.M)
 
