@@ -141,7 +141,10 @@ Translator_group::create_child_translator (SCM sev)
       Translator *tr = unsmob<Translator> (t);
       if (!tr)
         {
-          warning (_f ("cannot find: `%s'", vo_scm_write_string (t).c_str ()));
+          // An unknown name has been reported as such.
+          if (!scm_is_symbol (SCM_CAR (s)))
+            ev->warning (_f ("cannot find: `%s'",
+                             vo_scm_write_string (t).c_str ()));
           continue;
         }
       if (tr->must_be_last () || scm_is_null (list))

@@ -79,6 +79,15 @@ get_translator_creator (SCM name)
   return SCM_BOOL_F;
 }
 
+bool
+is_translator_name (SCM name)
+{
+  SCM creator = SCM_BOOL_F;
+  return global_translator_dict.is_bound ()
+         && Scheme_hash_table::unsmob (global_translator_dict)
+              ->try_retrieve (name, &creator);
+}
+
 SCM
 get_all_translators ()
 {

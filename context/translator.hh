@@ -142,6 +142,8 @@ translator_listener_trampoline (SCM target, SCM ev)
 class Translator_creator;
 void add_translator_creator (SCM creator, SCM name, SCM description);
 SCM get_translator_creator (SCM name);
+// Whether NAME (a symbol) names a translator; silent.
+bool is_translator_name (SCM name);
 SCM get_all_translators ();
 SCM make_translator_creator (Translator *(*alloc) (Context *));
 // The registry as start-up left it; every request starts from it.

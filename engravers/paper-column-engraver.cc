@@ -202,6 +202,12 @@ void
 Paper_column_engraver::process_music ()
 {
   handle_manual_breaks (false);
+  // The first line starts at the first column whatever a \noBreak there
+  // says: unbreakable, it would leave the score without lines.
+  if (first_ && command_column_
+      && !scm_is_symbol (get_property (command_column_, "line-break-permission")))
+    set_property (command_column_, "line-break-permission",
+                  vo_symbol2scm ("allow"));
   if (command_column_)
     for (Stream_event *ev : label_events_)
       {

@@ -63,6 +63,14 @@ Volta_engraver::process_music ()
         }
     }
 
+  // Odd commands are located at the \set that gave them.
+  auto const report = [this] (std::string const &text) {
+    SCM unused;
+    SCM const sym = vo_symbol2scm ("repeatCommands");
+    Context const *const holder = context ()->where_defined (sym, &unused);
+    Origin_diagnostics (holder ? holder->property_origin (sym) : nullptr)
+      .warning (text);
+  };
   if (volta_bracket_)
     {
       SCM const l = get_property (this, "voltaSpannerDuration");
@@ -72,15 +80,15 @@ Volta_engraver::process_music ()
       else if (dur && *dur <= now_mom () - started_mom_)
         ;
       else if (scm_is_string (text) || scm_is_pair (text))
-        warning (_ ("already have a volta spanner, ending that one"
-                    " prematurely"));
+        report (_ ("already have a volta spanner, ending that one"
+                   " prematurely"));
       else
         return;
       end_volta_bracket_ = volta_bracket_;
       volta_bracket_ = nullptr;
     }
   else if (end)
-    warning (_ ("cannot end volta spanner"));
+    report (_ ("cannot end volta spanner"));
 
   if (Text_interface::is_markup (text))
     {
@@ -138,9 +146,9 @@ Volta_engraver::stop_translation_timestep ()
 void
 Volta_engraver::finalize ()
 {
-  // A bracket left open runs to the last bar line it met.
-  if (volta_bracket_spanner_ && volta_bracket_
-      && !volta_bracket_spanner_->get_bound (RIGHT))
+  // A bracket left open runs to the last bar line it met, and the
+  // spanner around it along (past a bracket ended before it).
+  if (volta_bracket_spanner_ && volta_bracket_)
     if (Item *r = volta_bracket_->get_bound (RIGHT))
       {
         volta_bracket_spanner_->set_bound (RIGHT, r);

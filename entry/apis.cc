@@ -7,6 +7,7 @@
 #include "global-vars.hh"
 #include "guile-init.hh"
 #include "international.hh"
+#include "music.hh"
 #include "parse-scm.hh"
 #include "profile.hh"
 #include "prob.hh"
@@ -274,6 +275,7 @@ restore_start_state ()
     reset ();
   vo_forget_reals ();
   Depth_guard::abandon_all ();
+  Music::reset_scaling_grid ();
 }
 
 // A fatal error inside a request ends the request, not the host: the

@@ -4,6 +4,7 @@
 #include "system.hh"
 
 #include "grob-array.hh"
+#include "international.hh"
 #include "item.hh"
 #include "lookup.hh"
 #include "output-def.hh"
@@ -85,6 +86,16 @@ System::get_paper_system ()
           o += Offset (scm_to_double (scm_car (extra)) * ss,
                        scm_to_double (scm_cdr (extra)) * ss);
         }
+      // An offset set far off by the input is the input's fault: say
+      // so where the grob comes from, before the stencil's own check.
+      for (Axis a : {X, Y})
+        if (!(std::fabs (o[a]) <= 1e6))
+          {
+            g->warning (_f ("improbable offset for %s: %f staff spaces; "
+                            "setting to zero",
+                            g->name ().c_str (), o[a]));
+            o[a] = 0.0;
+          }
       st.translate (o);
       *tail = scm_cons (st.expr (), SCM_EOL);
       tail = SCM_CDRLOC (*tail);

@@ -291,10 +291,10 @@ System::get_broken_system_grobs ()
 void
 System::post_processing ()
 {
+  // Music of no length with nothing visible in it (a lone \bar or \set)
+  // makes a system with nothing vertical: it stays where it is.
   Interval const ext = extent (this, Y);
-  if (ext.is_empty ())
-    programming_error ("system with empty extent");
-  else
+  if (!ext.is_empty ())
     translate_axis (-ext[UP], Y);
 
   std::vector<Grob *> all = all_elements_->array ();

@@ -278,22 +278,22 @@ clique_right_anchor (System *which, Paper_column *right, Paper_column *last)
   Paper_column *bound_col = bound ? bound->get_column () : nullptr;
   if (bound_col && bound_col->get_rank () < right->get_rank ())
     return bound;
-  last->programming_error ("Loose column does not have right side to attach to.");
-  Item *found = nullptr;
+  // RIGHT was left off the line (a column with nothing in it, as a spacer
+  // in a voice of its own makes): the next column on the line stands in,
+  // else the line's end.
   System *root = dynamic_cast<System *> (which->original ());
   Grob_array *cols
     = root ? unsmob<Grob_array> (get_object (root, "columns")) : nullptr;
   if (cols && bound_col)
-    for (vsize i = last->get_rank () + 1;
+    for (vsize i = right->get_rank () + 1;
          static_cast<long> (i) < bound_col->get_rank () && i < cols->size ();
          i++)
       {
         Item *c = dynamic_cast<Item *> (cols->grob (i));
         if (c && c->get_system () == which)
-          found = c;
+          return c;
       }
-  // Nothing on the line after the clique: its end stands in.
-  return found ? found : bound;
+  return bound;
 }
 
 // Where an unplaceable loose column goes: onto the nearest column of its

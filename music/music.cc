@@ -11,6 +11,8 @@
 #include "vora-imports.hh"
 #include "warn.hh"
 
+#include <cstdlib>
+#include <numeric>
 #include <unordered_map>
 
 // Defined by the music data files, which vora.scm loads.
@@ -407,6 +409,50 @@ music_list_to_relative (SCM list, Pitch pitch, bool ret_first)
   return ret_first ? first : pitch;
 }
 
+namespace
+{
+// The common denominator of the lengths that scaling made in this
+// request, and the size that the grid and a length in its units stay
+// under: time positions add lengths, and with this the sums of 2^23
+// whole notes still fit a rational.  Nests of unrelated tuplets would
+// otherwise overflow the sums though each length fits; and spacing loses
+// its digits on notes a trillion times shorter than a whole.
+uint64_t scaled_grid = 1;
+constexpr unsigned __int128 grid_limit = static_cast<unsigned __int128> (1) << 40;
+
+// Whether D scaled by FACTOR fits, taking the grid along if it does.
+bool
+scaling_fits (Duration const &d, Rational const &factor)
+{
+  if (!Rational::product_fits (d.factor (), factor)
+      || !Rational::product_fits (d.get_length (), factor))
+    return false;
+  return Music::length_fits_grid (d.get_length () * factor);
+}
+} // namespace
+
+bool
+Music::length_fits_grid (Rational const &length)
+{
+  if (length.is_infinity () || !length.num ())
+    return true;
+  uint64_t const den = static_cast<uint64_t> (length.den ());
+  uint64_t const num = static_cast<uint64_t> (std::abs (length.num ()));
+  unsigned __int128 const grid
+    = static_cast<unsigned __int128> (scaled_grid / std::gcd (scaled_grid, den))
+      * den;
+  if (grid >= grid_limit || grid / den * num >= grid_limit)
+    return false;
+  scaled_grid = static_cast<uint64_t> (grid);
+  return true;
+}
+
+void
+Music::reset_scaling_grid ()
+{
+  scaled_grid = 1;
+}
+
 void
 Music::compress (Rational factor)
 {
@@ -420,7 +466,7 @@ Music::compress (Rational factor)
     {
       // Nested tuplets and scalings can ask for more than a rational holds.
       // Each level of a nest scales again: the note is reported once.
-      if (!Rational::product_fits (d->factor (), factor))
+      if (!scaling_fits (*d, factor))
         {
           if (!scm_is_eq (get_property (this, "scaling-out-of-range"),
                           SCM_BOOL_T))

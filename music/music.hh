@@ -42,6 +42,11 @@ public:
   Pitch to_relative_octave (Pitch last);
   Pitch generic_to_relative_octave (Pitch last);
   void compress (Rational factor);
+  // Scalings of a request share one time grid; forgotten with the request.
+  static void reset_scaling_grid ();
+  // Whether LENGTH, a scaled length, leaves the grid room for the sums of
+  // time; if so the grid takes it in.
+  static bool length_fits_grid (Rational const &length);
   void set_spot (Input const &ip);
   bool internal_is_music_type (SCM sym) const;
   Stream_event *to_event () const;

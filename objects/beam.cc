@@ -962,6 +962,16 @@ Beam::set_stem_lengths (SCM smob)
     return posns;
   if (!real_pair (posns))
     programming_error ("beam positions are not a pair of numbers; using (0 . 0)");
+  else if (!std::isfinite (scm_to_double (scm_car (posns)))
+           || !std::isfinite (scm_to_double (scm_cdr (posns))))
+    {
+      // An infinite end set by the input: said at the beam, and flat, so
+      // that its print and its stems read finite ends.
+      me->warning (_f ("beam positions %s not finite; using (0 . 0)",
+                       vo_scm_write_string (posns).c_str ()));
+      posns = scm_cons (scm_from_double (0.0), scm_from_double (0.0));
+      set_property (me, "positions", posns);
+    }
 
   Grob *common[2];
   for (Axis a : {X, Y})

@@ -35,8 +35,9 @@ Script_interface::get_stencil (Grob *me, Direction d)
     name = d == DOWN ? SCM_CAR (name) : SCM_CDR (name);
   if (!scm_is_string (name))
     {
-      me->programming_error ("script-stencil must be (zint . NAME)"
-                             " or (zint . (DOWN . UP))");
+      // A setting of the input's: said where the script comes from.
+      me->warning ("script-stencil must be (zint . NAME)"
+                   " or (zint . (DOWN . UP))");
       return Stencil ();
     }
   Font_metric *fm = Font_interface::get_default_font (me);

@@ -583,6 +583,17 @@ BOM		\357\273\277
   yy_pop_state ();
   RETURN_IF_TOKEN (end_of_file ());
 }
+<include_arg,version_arg,file_name_arg,line_number_arg><<EOF>> {
+  add_lexed_char (0);
+  int const state = YY_START;
+  LexerError ((state == include_arg ? _ ("file name expected after \\include")
+               : state == version_arg ? _ ("quoted string expected after \\version")
+               : state == file_name_arg
+                 ? _ ("quoted string expected after \\sourcefilename")
+                 : _ ("integer expected after \\sourcefileline")).c_str ());
+  yy_pop_state ();
+  RETURN_IF_TOKEN (end_of_file ());
+}
 <<EOF>> {
   add_lexed_char (0);
   RETURN_IF_TOKEN (end_of_file ());

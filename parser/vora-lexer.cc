@@ -343,6 +343,27 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
       && (SCM_UNBNDP (old_value) || scm_is_real (old_value)
           || scm_is_pair (old_value)))
     {
+      // A size of the page replaced by a word (paper-width = t) leaves
+      // the page without its size.
+      static char const *const page_sizes[]
+        = {"paper-width", "paper-height", "line-width", "left-margin",
+           "right-margin", "top-margin", "bottom-margin", "inner-margin",
+           "outer-margin", "binding-offset", "indent", "short-indent"};
+      std::string const var = vo_symbol2string (name);
+      if (scm_is_real (old_value) && scm_is_string (value)
+          && std::find (std::begin (page_sizes), std::end (page_sizes), var)
+               != std::end (page_sizes))
+        {
+          std::string const message
+            = _f ("type check for `%s' failed; value `%s' must be of type `%s'",
+                  vo_symbol2string (name).c_str (),
+                  print_scm_val (value).c_str (), "number");
+          if (where)
+            where->warning (message);
+          else
+            warning (message);
+          return;
+        }
       SCM const absurd = vo_absurd_number (value);
       if (!SCM_UNBNDP (absurd))
         {

@@ -802,10 +802,41 @@ vo_absurd_number (SCM value)
   return absurd_number (value, 0);
 }
 
+namespace
+{
+// Whether VAL, a real, lies beyond the bound that the data files give a
+// property of the path SYM (a symbol or a symbol list), "value-bound": a
+// largest size, or the pair of the least and the largest value.
+bool
+beyond_value_bound (SCM sym, SCM val)
+{
+  if (!scm_is_real (val))
+    return false;
+  double const x = scm_to_double (val);
+  for (SCM s = scm_is_symbol (sym) ? scm_list_1 (sym) : sym; scm_is_pair (s);
+       s = SCM_CDR (s))
+    if (scm_is_symbol (SCM_CAR (s)))
+      {
+        SCM const bound = scm_object_property (SCM_CAR (s),
+                                               vo_symbol2scm ("value-bound"));
+        if (scm_is_real (bound) && !(std::fabs (x) <= scm_to_double (bound)))
+          return true;
+        if (scm_is_pair (bound) && scm_is_real (SCM_CAR (bound))
+            && scm_is_real (SCM_CDR (bound))
+            && !(x >= scm_to_double (SCM_CAR (bound))
+                 && x <= scm_to_double (SCM_CDR (bound))))
+          return true;
+      }
+  return false;
+}
+} // namespace
+
 SCM
 vo_absurd_property_number (SCM sym, SCM val, SCM type_symbol)
 {
   SCM const absurd = vo_absurd_number (val);
+  if (SCM_UNBNDP (absurd) && beyond_value_bound (sym, val))
+    return val;
   if (SCM_UNBNDP (absurd) || !scm_is_real (val)
       || !std::isinf (scm_to_double (val)))
     return absurd;

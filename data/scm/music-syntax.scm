@@ -78,7 +78,8 @@ voice of its own."
 (define (repetition-chord duration articulations)
   "A repetition of the chord before, of length @var{duration}, with the
 post-events @var{articulations}; the notes come from that chord later."
-  (make-music 'EventChord 'duration duration 'elements articulations))
+  (vo:set-origin!
+   (make-music 'EventChord 'duration duration 'elements articulations)))
 
 (define (multi-measure-rest duration articulations)
   "A rest of @var{duration} filling whole measures, with the post-events

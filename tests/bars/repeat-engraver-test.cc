@@ -429,7 +429,8 @@ TEST_F (Repeat_engraver, volta_brackets)
      "STEP 3 ((BarLine \"|\"))\n"
      "STEP 4 ((BarLine \"|\"))\n"
      "END ()\n",
-     "warning: cannot end volta spanner\n"},
+     // Located at the \set.
+     "73:17: warning: cannot end volta spanner\n"},
     // A second text while one runs ends it, with a warning; a number
     // leaves it alone.
     {("{ s1 " + rc + "((volta \"1.\")) s1 " + rc + "((volta 5)) s1 " + rc
@@ -441,7 +442,8 @@ TEST_F (Repeat_engraver, volta_brackets)
      "STEP 4 ((BarLine \"|\"))\n"
      "STEP 5 ((BarLine \"|\"))\n"
      "END ((VoltaBracket 1 3) (VoltaBracketSpanner 1 4) (VoltaBracket 3 4))\n",
-     "warning: already have a volta spanner, ending that one prematurely\n"},
+     "73:110: warning: already have a volta spanner, ending that one "
+     "prematurely\n"},
     // The duration lapses: the bracket ends one whole note after its
     // start, without a message; the next text starts a new spanner.
     {("{ \\set Score.voltaSpannerDuration = #(vo:make-moment 1) s1 " + rc

@@ -54,8 +54,8 @@ TEST (Column_log, progress_markers)
     {"{ \\time 1/4 c'4 c' c' c' c' c' c' c' c' c' c' c' c' c' c' c' }",
      "\nInterpreting music...[8][16]\nPreprocessing graphical"},
     {"{ \\time 1/4 c'4 c' c' c' c' c' }", "\nInterpreting music...\nPreprocessing graphical"},
-    // No breakable column: the count at the end.
-    {"{ \\noBreak }", "\nInterpreting music...[0]\nPreprocessing graphical"},
+    // A \\noBreak leaves the first column breakable: one, no count.
+    {"{ \\noBreak }", "\nInterpreting music...\nPreprocessing graphical"},
   };
   for (Case const &c : cases)
     {

@@ -273,7 +273,6 @@ TEST_F (Translator_test, group_errors)
      "(A)",
      "Interpreting music...\n"
      "warning: unknown translator: `Unknown'\n"
-     "warning: cannot find: `#f'\n"
      "warning: cannot find: `5'\n"},
     {"(let ((g (vo:make-global-context layout)))"
      " (vo:make-global-translator g)"

@@ -345,8 +345,9 @@ TEST (System_passes, line_without_columns_and_empty_extent)
   EXPECT_NE (log.find ("programming error"), std::string::npos);
   EXPECT_TRUE (f.root->broken_intos ().empty ());
   log = logged_at_debug ([&] { f.break_at ({0, 1}); });
-  // Nothing in the line has a height.
-  EXPECT_NE (log.find ("system with empty extent"), std::string::npos) << log;
+  // Nothing in the line has a height: no fault of the program (a lone
+  // \bar makes such a line).
+  EXPECT_EQ (log.find ("system with empty extent"), std::string::npos) << log;
 }
 
 TEST (Substitution, end_to_end_clefs)

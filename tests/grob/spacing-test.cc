@@ -999,10 +999,10 @@ TEST (Loose_columns, anchors_and_faults)
     // The right neighbour went to the next line: the system's right bound.
     {"next line: system's right bound", {true, false, false, true, false, true},
      {0, 1, 2}, 2, 1, 4, -1, true, true, nullptr, 3, 2},
-    // An eighth at 1/8 to the note two eighths on: 4.
+    // The right neighbour left off the line: the next column on it.  An
+    // eighth at 1/8 to the note two eighths on: 4.
     {"right side searched", {true, false, false, false, false, true}, {0, 1},
-     2, 1, 3, 3, true, true,
-     "Loose column does not have right side to attach to.", 4, 4},
+     2, 1, 3, 3, true, true, nullptr, 4, 4},
     // Default options: increment 1.2.
     {"no spacing object", {true, false, false, false, true}, {0, 1}, 2, 1, 3,
      -1, false, true, "Column without spacing object", 3, 2.4},

@@ -44,7 +44,7 @@ TEST (Grammar, Music)
     {"\\context Staff { c }", "(ContextSpeccedMusic context-type=Staff (SequentialMusic (NoteEvent c 4)))", ""},
     {"\\chords { }", "(UnrelativableMusic (ContextSpeccedMusic context-type=ChordNames create-new=#t (SequentialMusic)))", ""},
     {"\\chordmode { }", "(UnrelativableMusic (SequentialMusic))", ""},
-    {"\\new Staff \\with { \\consists \"X\" \\remove \"Y\" } { c }", "(ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((consists \"X\") (remove \"Y\")) (SequentialMusic (NoteEvent c 4)))", ""},
+    {"\\new Staff \\with { \\consists \"Bar_engraver\" \\remove \"Y\" } { c }", "(ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((consists \"Bar_engraver\") (remove \"Y\")) (SequentialMusic (NoteEvent c 4)))", ""},
     {"\\new Staff \\with { \\accepts #'Foo } { c }", "(ContextSpeccedMusic context-type=Staff create-new=#t property-operations=(()) (SequentialMusic (NoteEvent c 4)))", "<string>:1:20: error: only \\consists and \\remove take non-string argument.\n\\new Staff \\with { \n                   \\accepts #'Foo } { c }\n"},
     {"\\new Staff \\with { \\consists #car } { c }", "(ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((consists #<procedure car (_)>)) (SequentialMusic (NoteEvent c 4)))", ""},
     {"\\lyricmode { a.b }", "(SequentialMusic (LyricEvent 4 text=\"a.b\"))", ""},
@@ -418,20 +418,20 @@ TEST (Grammar, ContextBlocks)
   {
     Fake_context_defs fake;
     Grammar_run run;
-    run.parse ("\\layout { \\context { \\consists \"X\" \\with { \\remove \"Y\" } } "
+    run.parse ("\\layout { \\context { \\consists \"Bar_engraver\" \\with { \\remove \"Y\" } } "
                "\\context { } }");
     EXPECT_EQ (run.log (), "");
     Output_def *def = unsmob<Output_def> (run.lookup ("$defaultlayout"));
     ASSERT_TRUE (def);
     EXPECT_EQ (variable (def, "contexts"),
-               "((context-def) (context-def (consists \"X\") (remove \"Y\")))");
+               "((context-def) (context-def (consists \"Bar_engraver\") (remove \"Y\")))");
   }
   {
     // Without context definitions the block is left out.
     Context_def_seam const saved = context_def_seam;
     context_def_seam = Context_def_seam {};
     Grammar_run run;
-    run.parse ("\\layout { \\context { \\consists \"X\" } }");
+    run.parse ("\\layout { \\context { \\consists \"Bar_engraver\" } }");
     EXPECT_NE (run.log ().find ("programming error: context definitions are not available"),
                std::string::npos) << run.log ();
     context_def_seam = saved;

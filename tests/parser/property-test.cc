@@ -42,7 +42,7 @@ TEST (Properties, ContextMods)
     {"{ \\new Staff \\with { \\override Foo.bar.baz = #'x \\revert Foo . bar \\revert #'Foo #\"bar\" } c }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((push Foo x bar baz) (pop Foo bar) (pop Foo bar)) (NoteEvent c 4)))", ""},
     // A one-element path is backed up for more, so '=' is unexpected.
     {"{ \\new Staff \\with { \\override Foo = 2 } c }", "(SequentialMusic (Music error-found=#t) (Music error-found=#t) (NoteEvent 2))", "<string>:1:36: error: syntax error, unexpected '='\n{ \\new Staff \\with { \\override Foo \n                                   = 2 } c }\n"},
-    {"{ \\new Staff \\with { \\consists \"X\" fontSize = -1 } c }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((consists \"X\") (assign fontSize -1)) (NoteEvent c 4)))", ""},
+    {"{ \\new Staff \\with { \\consists \"Bar_engraver\" fontSize = -1 } c }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff create-new=#t property-operations=((consists \"Bar_engraver\") (assign fontSize -1)) (NoteEvent c 4)))", ""},
   };
   check_music_cases (cases);
 }

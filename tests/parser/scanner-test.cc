@@ -249,6 +249,22 @@ TEST (Scanner, Statements)
      "\\include \n"
      "         \"abc\n"
      "0 end of input 1:14-1:14\n"},
+    // The input ends where a statement's argument is due.
+    {"initial", "\\include",
+     "data:main.vo:1:9: error: file name expected after \\include\n"
+     "\\include\n"
+     "        \n"
+     "0 end of input 1:9-1:9\n"},
+    {"initial", "\\version ",
+     "data:main.vo:1:10: error: quoted string expected after \\version\n"
+     "\\version \n"
+     "         \n"
+     "0 end of input 1:10-1:10\n"},
+    {"initial", "\\sourcefileline",
+     "data:main.vo:1:16: error: integer expected after \\sourcefileline\n"
+     "\\sourcefileline\n"
+     "               \n"
+     "0 end of input 1:16-1:16\n"},
   });
 }
 } // namespace

@@ -51,10 +51,8 @@ TEST (Script_interface, glyphs_by_direction)
     {"(list (drawn (script '((script-stencil . (zint . 5)) (direction . 1))))"
      " (drawn (script '((script-stencil . (zint . (\"a\" . 7))) (direction . 1)))))",
      "(#f #f)",
-     "programming error: script-stencil must be (zint . NAME) or (zint . (DOWN . UP))\n"
-     "continuing, cross fingers\n"
-     "programming error: script-stencil must be (zint . NAME) or (zint . (DOWN . UP))\n"
-     "continuing, cross fingers\n"},
+     "warning: script-stencil must be (zint . NAME) or (zint . (DOWN . UP))\n"
+     "warning: script-stencil must be (zint . NAME) or (zint . (DOWN . UP))\n"},
   });
 }
 

@@ -136,10 +136,13 @@ def layout_attack(rng):
         return ' ' + '\\tuplet %d/%d { ' % (n, d) * depth + 'c8 d e ' + '} ' * depth
     if op == 6:
         # Without safe mode the music stays short: a repeat nest's length is
-        # the product of its counts.
-        depth = rng.choice([2, 5, 12] if SAFE else [2, 3, 12])
+        # the product of its counts, and its layout work grows with it (a
+        # percent nest of 99 by 99 lays out 2,450 bars), which is the user's
+        # business there.
+        depth = rng.choice([2, 5, 12] if SAFE else [1, 2, 3, 12])
         kind = rng.choice(['unfold', 'volta', 'percent', 'tremolo', 'segno'])
-        count = rng.choice([0, 1, 2, 9, 99, -1] if SAFE or depth < 3 else [0, 1, 2, -1])
+        count = rng.choice([0, 1, 2, 9, 99, -1] if SAFE or depth < 2 else
+                           [0, 1, 2, 9, -1] if depth < 3 else [0, 1, 2, -1])
         return ' ' + ('\\repeat %s %d { ' % (kind, count)) * depth + 'c4 ' + '} ' * depth
     if op == 7:
         return ' \\%s %s ' % (rng.choice(DATA_COMMANDS),
@@ -232,8 +235,12 @@ def mutate(text, rng, seeds):
 
 
 LOC = re.compile(r'^\S+:\d+:\d+: ')
-# Messages about a whole page, which no place of the input causes alone.
-PAGE_MESSAGES = re.compile(r'compressing over-full page|page \d+ has been compressed')
+# Messages about a whole page, which no place of the input causes alone, and
+# those specified without a place: more than 16 MIDI channels, an
+# articulation type that no script definition names.
+PAGE_MESSAGES = re.compile(r'compressing over-full page|page \d+ has been compressed|'
+                           r'MIDI channel wrapped around|remapping modulo 16|'
+                           r'do not know how to interpret articulation:|warning:  scheme encoding: ')
 SEGMENT = re.compile(r"^Processing `", re.M)
 BAD_TEXT = [('sanitizer', re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|'
                                      r'runtime error: ')),
@@ -243,9 +250,20 @@ BAD_TEXT = [('sanitizer', re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedB
             ('unfinished-input', re.compile(r'Unfinished main input'))]
 
 
+# Programming errors that a Part specifies for input: a footnote music of
+# another type and a script of no known articulation (located), a grob name
+# with no definition (the factory's, without a place; a system start
+# delimiter can name one).
+SPECIFIED = re.compile(r'^(\S+:\d+:\d+: )?programming error: (Must be footnote-event\.|'
+                       r'script direction not yet known|'
+                       r'No grob definition found for `[^\n]*)\n(\S+:\d+:\d+: )?'
+                       r'(continuing, cross fingers\n)?', re.M)
+
+
 def segment_faults(seg):
     """Faults in the log of one file."""
     faults = []
+    seg = SPECIFIED.sub('', seg)
     for name, pat in BAD_TEXT:
         m = pat.search(seg)
         if m:
