@@ -969,7 +969,7 @@ Beam::set_stem_lengths (SCM smob)
       // that its print and its stems read finite ends.
       me->warning (_f ("beam positions %s not finite; using (0 . 0)",
                        vo_scm_write_string (posns).c_str ()));
-      posns = scm_cons (scm_from_double (0.0), scm_from_double (0.0));
+      posns = scm_cons (vo_from_double (0.0), vo_from_double (0.0));
       set_property (me, "positions", posns);
     }
 
