@@ -9,11 +9,16 @@
 
 ;; The recording of the outermost #{ being read, while it is read: a
 ;; vector of its copying port, the text taken so far, the characters and
-;; bytes of that text, and the line and column where the innermost #{
-;; being read began, as the copy counts them.  A #{ inside reads through
+;; bytes of that text, the line and column where the innermost #{
+;; being read began, as the copy counts them, and how many #{ are open.  A #{ inside reads through
 ;; the same copy and takes its text as a piece of the recording, so that
 ;; each character is copied once, however deep the nesting.
 (define vo-current-recording (make-fluid #f))
+
+;; No parse gets deeper than this many parsers inside one another, so a
+;; deeper nest is refused while it is read: read whole, each level would
+;; keep its own text, and the nest would cost the square of its length.
+(define vo-max-read-nesting 100)
 
 (define (read-vo-expression start port)
   "Reads the text up to @code{#@}}; returns the code that parses it."
@@ -26,11 +31,15 @@
                (column (if (zero? line)
                            (- (port-column port) (cdr from))
                            (port-column port))))
+          (if (>= (vector-ref outer 5) vo-max-read-nesting)
+              (throw 'vo-read-too-deep))
           (vector-set! outer 4 (cons (port-line port) (port-column port)))
+          (vector-set! outer 5 (1+ (vector-ref outer 5)))
           (let ((code (read-vo-body outer "<string>" line column)))
             (vector-set! outer 4 from)
+            (vector-set! outer 5 (1- (vector-ref outer 5)))
             code))
-        (let* ((rec (vector #f (open-output-string) 0 0 '(0 . 0)))
+        (let* ((rec (vector #f (open-output-string) 0 0 '(0 . 0) 1))
                (text (vector-ref rec 1))
                (copy (make-soft-port
                       (vector #f #f #f
@@ -49,9 +58,28 @@
                       "r")))
           (setvbuf copy 'none)
           (vector-set! rec 0 copy)
-          (with-fluids ((vo-current-recording rec))
-            (read-vo-body rec (or (port-filename port) "<string>")
-                          (port-line port) (port-column port)))))))
+          (catch 'vo-read-too-deep
+            (lambda ()
+              (with-fluids ((vo-current-recording rec))
+                (read-vo-body rec (or (port-filename port) "<string>")
+                              (port-line port) (port-column port))))
+            (lambda (key)
+              ;; Once, for the whole nest: its text is passed over.
+              (skip-vo-bodies copy (vector-ref rec 5))
+              (error (format #f "input nested too deeply (more than ~a parsers inside one another)"
+                             vo-max-read-nesting))))))))
+
+;; Reads from PORT past the ends of OPEN #{ bodies, counting the #{ and
+;; #} in between.
+(define (skip-vo-bodies port open)
+  (let loop ((open open))
+    (if (positive? open)
+        (let ((char (read-char port)))
+          (cond
+           ((eof-object? char) #f)
+           ((and (char=? char #\#) (memv (peek-char port) '(#\{ #\})))
+            (loop (if (char=? (read-char port) #\{) (1+ open) (1- open))))
+           (else (loop open)))))))
 
 ;; Reads one #{ body through the copy of REC, from where the copy stands.
 ;; Offsets count bytes from the body's start; each $ or # form that ends
