@@ -181,6 +181,13 @@ Coherent_ligature_engraver::typeset_ligature (
   build_ligature (ligature, heads);
 }
 
+bool
+Coherent_ligature_engraver::moves_with_column (Grob *e,
+                                               Paper_column *old) const
+{
+  return e->get_parent (X) == old;
+}
+
 void
 Coherent_ligature_engraver::move_related_items_to_column (Item *item,
                                                           Paper_column *column,
@@ -196,11 +203,12 @@ Coherent_ligature_engraver::move_related_items_to_column (Item *item,
       Grob *e = elements[i];
       if (!e || Staff_symbol_referencer::get_staff_symbol (e) != staff)
         continue;
-      // The column lists its items' parts too (stems, flags, dots): those
-      // follow their own parents, which move here.
-      if (e->get_parent (X) != old)
+      if (!moves_with_column (e, old))
         continue;
       e->set_parent (column, X);
       e->translate_axis (offset, X);
+      if (old != column)
+        if (Item *it = to_item (e))
+          moved_to_column (it, column);
     }
 }

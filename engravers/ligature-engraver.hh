@@ -59,8 +59,13 @@ protected:
     = 0;
   // Moves what ITEM's column holds on ITEM's staff into COLUMN, OFFSET to
   // the right.
-  virtual void move_related_items_to_column (Item *item, Paper_column *column,
-                                             double offset);
+  void move_related_items_to_column (Item *item, Paper_column *column,
+                                     double offset);
+  // Whether E, held by the column OLD, moves with the heads: by default
+  // only what stands in OLD itself, as its parts follow their parents.
+  virtual bool moves_with_column (Grob *e, Paper_column *old) const;
+  // Called for each item moved into another column.
+  virtual void moved_to_column (Item *, Paper_column *) {}
 };
 
 // Whether the ligature event EV stops a ligature (else it starts one).

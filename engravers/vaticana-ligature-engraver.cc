@@ -61,8 +61,8 @@ protected:
   Spanner *create_ligature_spanner () override;
   void transform_heads (Spanner *ligature,
                         std::vector<Grob_info> const &heads) override;
-  void move_related_items_to_column (Item *item, Paper_column *column,
-                                     double offset) override;
+  bool moves_with_column (Grob *e, Paper_column *old) const override;
+  void moved_to_column (Item *item, Paper_column *column) override;
 
 private:
   void check_for_prefix_loss (Grob *head);
@@ -383,35 +383,24 @@ Vaticana_ligature_engraver::align_heads (std::vector<Grob_info> const &heads,
     }
 }
 
-void
-Vaticana_ligature_engraver::move_related_items_to_column (Item *item,
-                                                          Paper_column *column,
-                                                          double offset)
+// The mora dots of an earlier neume, filed in this column when they were
+// announced, stay where that neume put them.
+bool
+Vaticana_ligature_engraver::moves_with_column (Grob *e,
+                                               Paper_column *old) const
 {
-  Paper_column *old = item->get_column ();
-  if (!old || !column)
-    return;
-  Grob *staff = Staff_symbol_referencer::get_staff_symbol (item);
-  Grob_vector const elements = extract_grob_array (old, "elements");
-  for (vsize i = elements.size (); i--;)
-    {
-      Grob *e = elements[i];
-      if (!e || Staff_symbol_referencer::get_staff_symbol (e) != staff)
-        continue;
-      // The mora dots of an earlier neume, filed in this column when
-      // they were announced, stay where that neume put them.
-      if (Grob *p = e->get_parent (X))
-        if (has_interface<Dot_column> (p)
-            || (p != old && to_item (p) && to_item (p)->as_column ()))
-          continue;
-      e->set_parent (column, X);
-      e->translate_axis (offset, X);
-      // The column now holds the whole figure: its extent keeps the next
-      // note's accidental off the figure's last head.
-      if (old != column)
-        if (Item *it = to_item (e))
-          Separation_item::add_item (column, it);
-    }
+  Grob *p = e->get_parent (X);
+  return !p
+         || !(has_interface<Dot_column> (p)
+              || (p != old && to_item (p) && to_item (p)->as_column ()));
+}
+
+// The column holds the whole figure: its extent keeps the next note's
+// accidental off the figure's last head.
+void
+Vaticana_ligature_engraver::moved_to_column (Item *item, Paper_column *column)
+{
+  Separation_item::add_item (column, item);
 }
 
 void
