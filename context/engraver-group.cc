@@ -27,7 +27,8 @@ Engraver_dispatch_list::create (SCM translators, SCM interfaces, Direction d)
       vo_for_each (interfaces, [&] (SCM iface) {
         SCM const ack = e->get_acknowledger (iface, d);
         if (!SCM_UNBNDP (ack))
-          list.dispatch_.push_back (Method_instance{ack, SCM_CAR (s)});
+          list.dispatch_.push_back (Method_instance{
+            ack, SCM_CAR (s), e, nullptr, direct_acknowledger (ack, e)});
       });
     }
   if (list.dispatch_.empty ())
@@ -41,11 +42,15 @@ Engraver_dispatch_list::apply (Grob_info info) const
   Translator *origin = info.origin_translator ();
   SCM const grob = info.grob ()->self_cell ();
   SCM const source = origin ? origin->self_cell () : SCM_BOOL_F;
+  // What the wrapper would pass: the origin as an engraver.
+  Engraver *const engraver = origin ? origin->as_engraver () : nullptr;
   for (Method_instance const &m : dispatch_)
     {
       if (origin && scm_is_eq (m.instance_, origin->self_cell ()))
         continue;
-      if (Callback2_wrapper *w = unsmob<Callback2_wrapper> (m.method_))
+      if (m.acknowledge_ && engraver)
+        m.acknowledge_ (m.target_, Grob_info (engraver, info.grob ()));
+      else if (Callback2_wrapper *w = unsmob<Callback2_wrapper> (m.method_))
         w->call (m.instance_, grob, source);
       else
         call_user_procedure (info.grob (), m.method_,

@@ -85,4 +85,32 @@ acknowledger_trampoline (SCM target, SCM grob, SCM source)
   return SCM_UNSPECIFIED;
 }
 
+// The native acknowledger behind a wrapper, as Direct_step.
+using Direct_acknowledger = void (*) (Translator *, Grob_info);
+
+template <class T, auto Method>
+void
+acknowledger_direct (Translator *t, Grob_info info)
+{
+  (static_cast<T *> (t)->*Method) (info);
+}
+
+void note_direct_acknowledger (SCM wrapper, Direct_acknowledger fn,
+                               Translator_test test);
+Direct_acknowledger direct_acknowledger (SCM wrapper, Translator *t);
+
+template <class T, auto Method>
+SCM
+acknowledger_method ()
+{
+  SCM const w
+    = Callback2_wrapper::make_smob<acknowledger_trampoline<T, Method>> ();
+  static bool const noted
+    = (note_direct_acknowledger (w, &acknowledger_direct<T, Method>,
+                                 &is_translator_of<T>),
+       true);
+  (void) noted;
+  return w;
+}
+
 #endif // ENGRAVER_HH

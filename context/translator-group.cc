@@ -195,8 +195,8 @@ Translator_group::precompute_method_bindings ()
       t->fetch_precomputable_methods (methods);
       for (int i = 0; i < TRANSLATOR_METHOD_PRECOMPUTE_COUNT; i++)
         if (!SCM_UNBNDP (methods[i]))
-          precomputed_method_bindings_[i].push_back (
-            Method_instance{methods[i], SCM_CAR (s)});
+          precomputed_method_bindings_[i].push_back (Method_instance{
+            methods[i], SCM_CAR (s), t, direct_step (methods[i], t)});
     }
 }
 
@@ -220,7 +220,10 @@ Translator_group::precomputed_translator_foreach (Translator_precompute_index i)
     }
   SCM const self = self_cell ();
   for (size_t k = 0; k < n; k++)
-    call_translator_method (bindings[k].method_, bindings[k].instance_);
+    if (bindings[k].step_)
+      bindings[k].step_ (bindings[k].target_);
+    else
+      call_translator_method (bindings[k].method_, bindings[k].instance_);
   scm_remember_upto_here_1 (self);
 }
 

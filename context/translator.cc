@@ -1,5 +1,7 @@
 #include "translator.hh"
 
+#include "engraver.hh"
+
 #include "context.hh"
 #include "dispatcher.hh"
 #include "global-context.hh"
@@ -10,6 +12,7 @@
 #include "warn.hh"
 
 #include <string>
+#include <unordered_map>
 
 char const *const Translator::type_p_name_ = "vo:translator?";
 
@@ -173,4 +176,57 @@ get_event_length (Stream_event *ev, Moment now)
       len.main_part_ = Rational (0);
     }
   return len;
+}
+
+namespace
+{
+template <class F>
+struct Direct_entry
+{
+  F fn;
+  Translator_test test;
+};
+
+// Keyed by permanent wrappers, filled at start-up.
+template <class F>
+std::unordered_map<SCM, Direct_entry<F>> &
+direct_table ()
+{
+  static std::unordered_map<SCM, Direct_entry<F>> table;
+  return table;
+}
+
+template <class F>
+F
+find_direct (SCM wrapper, Translator *t)
+{
+  auto const &table = direct_table<F> ();
+  auto const i = table.find (wrapper);
+  return i != table.end () && t && i->second.test (t) ? i->second.fn : nullptr;
+}
+} // namespace
+
+void
+note_direct_step (SCM wrapper, Direct_step fn, Translator_test test)
+{
+  direct_table<Direct_step> ()[wrapper] = {fn, test};
+}
+
+Direct_step
+direct_step (SCM wrapper, Translator *t)
+{
+  return find_direct<Direct_step> (wrapper, t);
+}
+
+void
+note_direct_acknowledger (SCM wrapper, Direct_acknowledger fn,
+                          Translator_test test)
+{
+  direct_table<Direct_acknowledger> ()[wrapper] = {fn, test};
+}
+
+Direct_acknowledger
+direct_acknowledger (SCM wrapper, Translator *t)
+{
+  return find_direct<Direct_acknowledger> (wrapper, t);
 }

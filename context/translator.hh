@@ -112,6 +112,31 @@ step_trampoline (SCM target)
   return SCM_UNSPECIFIED;
 }
 
+// The native method behind a wrapper, for callers that hold a translator
+// of its class: no type checks of the target in between.
+using Direct_step = void (*) (Translator *);
+
+template <class T, auto Method>
+void
+step_direct (Translator *t)
+{
+  (static_cast<T *> (t)->*Method) ();
+}
+
+// Whether T is a T (a wrapper may reach Scheme and be bound to another).
+using Translator_test = bool (*) (Translator *);
+template <class T>
+bool
+is_translator_of (Translator *t)
+{
+  return dynamic_cast<T *> (t);
+}
+
+// Records FN as the native method of WRAPPER for translators that pass
+// TEST; the native method of WRAPPER for T, else null.
+void note_direct_step (SCM wrapper, Direct_step fn, Translator_test test);
+Direct_step direct_step (SCM wrapper, Translator *t);
+
 // Unbound for a method that the class leaves to Translator's empty one:
 // the time-step loop then never calls it.
 template <class T, auto Method>
@@ -121,7 +146,14 @@ step_method ()
   if constexpr (std::is_same_v<decltype (Method), void (Translator::*) ()>)
     return SCM_UNDEFINED;
   else
-    return Callback0_wrapper::make_smob<step_trampoline<T, Method>> ();
+    {
+      SCM const w = Callback0_wrapper::make_smob<step_trampoline<T, Method>> ();
+      static bool const noted
+        = (note_direct_step (w, &step_direct<T, Method>, &is_translator_of<T>),
+           true);
+      (void) noted;
+      return w;
+    }
 }
 
 // Calls a per-step METHOD for INSTANCE: a native wrapper directly, a
@@ -177,15 +209,12 @@ public:                                                                        \
 // In NAME::boot: acknowledge_IFACE (Grob_info) and
 // acknowledge_end_IFACE (Grob_info).
 #define VO_ADD_ACKNOWLEDGER(NAME, IFACE)                                       \
-  add_acknowledger (                                                           \
-    Callback2_wrapper::make_smob<                                              \
-      acknowledger_trampoline<NAME, &NAME::acknowledge_##IFACE>> (),           \
-    #IFACE, acknowledge_static_array_drul_[0])
+  add_acknowledger (acknowledger_method<NAME, &NAME::acknowledge_##IFACE> (),  \
+                    #IFACE, acknowledge_static_array_drul_[0])
 #define VO_ADD_END_ACKNOWLEDGER(NAME, IFACE)                                   \
   add_acknowledger (                                                           \
-    Callback2_wrapper::make_smob<                                              \
-      acknowledger_trampoline<NAME, &NAME::acknowledge_end_##IFACE>> (),       \
-    #IFACE, acknowledge_static_array_drul_[1])
+    acknowledger_method<NAME, &NAME::acknowledge_end_##IFACE> (), #IFACE,      \
+    acknowledge_static_array_drul_[1])
 
 // Beside the class: its statics, its bindings and its registration at
 // start-up under its name.
