@@ -27,8 +27,8 @@ Engraver_dispatch_list::create (SCM translators, SCM interfaces, Direction d)
       vo_for_each (interfaces, [&] (SCM iface) {
         SCM const ack = e->get_acknowledger (iface, d);
         if (!SCM_UNBNDP (ack))
-          list.dispatch_.push_back (Method_instance{
-            ack, SCM_CAR (s), e, nullptr, direct_acknowledger (ack, e)});
+          list.dispatch_.push_back (Acknowledger_instance{
+            ack, SCM_CAR (s), e, direct_acknowledger (ack, e)});
       });
     }
   if (list.dispatch_.empty ())
@@ -44,7 +44,7 @@ Engraver_dispatch_list::apply (Grob_info info) const
   SCM const source = origin ? origin->self_cell () : SCM_BOOL_F;
   // What the wrapper would pass: the origin as an engraver.
   Engraver *const engraver = origin ? origin->as_engraver () : nullptr;
-  for (Method_instance const &m : dispatch_)
+  for (Acknowledger_instance const &m : dispatch_)
     {
       if (origin && scm_is_eq (m.instance_, origin->self_cell ()))
         continue;

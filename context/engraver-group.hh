@@ -12,16 +12,28 @@ struct Announce_grob_info
   Direction start_end_;
 };
 
+// An acknowledger and the engraver to call it for, as Method_instance.
+struct Acknowledger_instance
+{
+  SCM method_ = SCM_EOL;
+  SCM instance_ = SCM_EOL;
+  Translator *target_ = nullptr;
+  Direct_acknowledger acknowledge_ = nullptr;
+};
+
 // The acknowledgers of one grob name in one group.
 class Engraver_dispatch_list : public Simple_smob<Engraver_dispatch_list>
 {
 public:
   static SCM create (SCM translators, SCM interfaces, Direction d);
   void apply (Grob_info info) const;
-  std::vector<Method_instance> const &entries () const { return dispatch_; }
+  std::vector<Acknowledger_instance> const &entries () const
+  {
+    return dispatch_;
+  }
 
 private:
-  std::vector<Method_instance> dispatch_;
+  std::vector<Acknowledger_instance> dispatch_;
 };
 
 // Set before the group part is built, so that the mark hook always finds

@@ -18,6 +18,7 @@
 #include "warn.hh"
 
 #include <algorithm>
+#include <memory>
 
 char const *const Translator_group::type_p_name_ = "vo:translator-group?";
 
@@ -208,11 +209,14 @@ Translator_group::precomputed_translator_foreach (Translator_precompute_index i)
   std::vector<Method_instance> const &live = precomputed_method_bindings_[i];
   size_t const n = live.size ();
   constexpr size_t on_stack = 64;
-  Method_instance local[on_stack];
+  // Left unconstructed: only the N entries copied are read.
+  alignas (Method_instance) unsigned char raw[on_stack
+                                              * sizeof (Method_instance)];
+  Method_instance *const local = reinterpret_cast<Method_instance *> (raw);
   std::vector<Method_instance> heap;
   Method_instance const *bindings = local;
   if (n <= on_stack)
-    std::copy (live.begin (), live.end (), local);
+    std::uninitialized_copy (live.begin (), live.end (), local);
   else
     {
       heap = live;

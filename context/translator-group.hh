@@ -13,18 +13,15 @@
 class Context;
 class Engraver_group;
 
-class Grob_info;
-
-// A per-step method or an acknowledger and the translator to call it
-// for.  A native method of the translator's own class is called
-// directly: the binding knows the class.
+// A per-step method and the translator to call it for.  A native method
+// of the translator's own class is called directly: the binding knows the
+// class.
 struct Method_instance
 {
   SCM method_ = SCM_EOL;
   SCM instance_ = SCM_EOL;
   Translator *target_ = nullptr;
-  void (*step_) (Translator *) = nullptr;
-  void (*acknowledge_) (Translator *, Grob_info) = nullptr;
+  Direct_step step_ = nullptr;
   void operator() () const { scm_call_1 (method_, instance_); }
 };
 
