@@ -182,6 +182,20 @@ Translator_group::create_child_translator (SCM sev)
   scm_remember_upto_here_2 (cs, gs);
 }
 
+bool
+Translator_group::runs_translator (Translator_test test) const
+{
+  for (auto const &r : runs_)
+    if (r.first == test)
+      return r.second;
+  bool found = false;
+  for (SCM s = simple_trans_list_; !found && scm_is_pair (s); s = SCM_CDR (s))
+    if (Translator *t = unsmob<Translator> (SCM_CAR (s)))
+      found = test (t);
+  runs_.emplace_back (test, found);
+  return found;
+}
+
 void
 Translator_group::precompute_method_bindings ()
 {

@@ -8,6 +8,7 @@
 #include "smobs.hh"
 #include "translator.hh"
 
+#include <utility>
 #include <vector>
 
 class Context;
@@ -63,7 +64,14 @@ public:
   {
     return precomputed_method_bindings_[i];
   }
-  void set_simple_trans_list (SCM list) { simple_trans_list_ = list; }
+  void set_simple_trans_list (SCM list)
+  {
+    simple_trans_list_ = list;
+    runs_.clear ();
+  }
+  // Whether a translator of this group passes TEST, such as
+  // is_translator_of<T>; remembered, as the list is set once.
+  bool runs_translator (Translator_test test) const;
 
   // Wrappers of the virtual initialize and finalize.
   static SCM initialize_method ();
@@ -75,6 +83,9 @@ protected:
   SCM protected_events_ = SCM_EOL;
   SCM simple_trans_list_ = SCM_EOL;
   Context *context_ = nullptr;
+
+private:
+  mutable std::vector<std::pair<Translator_test, bool>> runs_;
 };
 
 // The budget of the acknowledgement rounds of one time step, over a

@@ -175,13 +175,13 @@ Stem_engraver::stop_translation_timestep ()
     {
       for (Direction d : {LEFT, RIGHT})
         {
-          char const *const name
-            = d == LEFT ? "stemLeftBeamCount" : "stemRightBeamCount";
-          SCM prop = context ()->internal_get_property (scm_from_utf8_symbol (name));
+          SCM const name = d == LEFT ? vo_symbol2scm ("stemLeftBeamCount")
+                                     : vo_symbol2scm ("stemRightBeamCount");
+          SCM prop = context ()->internal_get_property (name);
           if (scm_is_real (prop))
             {
               Stem::set_beaming (stem_, robust_int (prop, 0), d);
-              context ()->unset_property (scm_from_utf8_symbol (name));
+              context ()->unset_property (name);
             }
         }
       stem_ = nullptr;

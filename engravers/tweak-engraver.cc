@@ -58,19 +58,20 @@ bool
 has_tweak_engraver (Context *c)
 {
   Translator_group *group = unsmob<Translator_group> (c->implementation ());
-  if (!group)
-    return false;
-  for (SCM s = group->get_simple_trans_list (); scm_is_pair (s);
-       s = scm_cdr (s))
-    if (dynamic_cast<Tweak_engraver *> (unsmob<Translator> (scm_car (s))))
-      return true;
-  return false;
+  return group && group->runs_translator (&is_translator_of<Tweak_engraver>);
 }
 } // namespace
 
 void
 Tweak_engraver::acknowledge_grob (Grob_info info)
 {
+  // A grob is announced to the tweak engravers of every context above
+  // the one that made it: the nearest one applies the tweaks, once.  The
+  // others learn that first, without reading the grob.
+  for (Context *c = info.context (); c && c != context ();
+       c = c->get_parent_context ())
+    if (has_tweak_engraver (c))
+      return;
   // The cause is read once: an event, or a grob whose chain ends in the
   // event that the tweaks come from.
   SCM const cause = get_property (info.grob (), "cause");
@@ -85,12 +86,6 @@ Tweak_engraver::acknowledge_grob (Grob_info info)
   SCM const tweaks = get_property (source, "tweaks");
   if (scm_is_null (tweaks))
     return;
-  // A grob is announced to the tweak engravers of every context above
-  // the one that made it: the nearest one applies the tweaks, once.
-  for (Context *c = info.context (); c && c != context ();
-       c = c->get_parent_context ())
-    if (has_tweak_engraver (c))
-      return;
   Grob *const g = info.grob ();
   SCM name = SCM_UNDEFINED;
   vo_for_each (tweaks, [&] (SCM entry) {
