@@ -575,7 +575,29 @@ TEST_F (Translator_test, scheme_engraver)
      "((V stop))",
      "Interpreting music...\n"
      "error: Wrong type argument in position 1 (expecting pair): 1\n"},
+    // Native methods of another class in a Scheme engraver go through
+    // their wrappers, which refuse it: never called as its own.
+    {"(begin (set! watch '(process-music))"
+     " (catch #t (lambda () (run (make-layout #:voice"
+     "                            `(A ((process-music . ,test-step-wrapper))))"
+     "                      '(0)))"
+     "  (lambda (key . args) key)))",
+     "wrong-type-arg"},
+    {"(begin (script! 'V 'process-music (lambda (e) (make-grob! e 'NoteHead)))"
+     " (catch #t (lambda () (run (make-layout #:voice"
+     "                            `(V ((acknowledgers"
+     "                                  (note-head-interface"
+     "                                   . ,test-ack-wrapper)))))"
+     "                      '(0)))"
+     "  (lambda (key . args) key)))",
+     "wrong-type-arg"},
   };
+  SCM const gi = scm_from_utf8_symbol ("grob-interface");
+  scm_c_define ("test-ack-wrapper",
+                Recording_engraver::static_get_acknowledger (gi, START));
+  scm_c_define ("test-step-wrapper",
+                step_method<Recording_engraver,
+                            &Recording_engraver::process_music> ());
   check_gc_cases (cases);
 }
 
