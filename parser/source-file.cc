@@ -6,6 +6,9 @@
 #include "warn.hh"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -96,6 +99,28 @@ Source_file::line_string (char const *pos) const
   return text_.substr (slice[LEFT], slice[RIGHT] - slice[LEFT]);
 }
 
+namespace
+{
+// The bytes of [B, E) that start a UTF-8 character: all but the
+// continuation bytes (10xxxxxx), eight at a time.  Messages on a long
+// line count its prefix.
+int64_t
+character_starts (char const *b, char const *e)
+{
+  int64_t const bytes = e - b;
+  int64_t continuations = 0;
+  for (; e - b >= 8; b += 8)
+    {
+      uint64_t x;
+      memcpy (&x, b, 8);
+      continuations += std::popcount (x & ~(x << 1) & 0x8080808080808080u);
+    }
+  for (; b < e; b++)
+    continuations += (static_cast<unsigned char> (*b) & 0xc0) == 0x80;
+  return bytes - continuations;
+}
+} // namespace
+
 void
 Source_file::get_counts (char const *pos, int64_t *line, int64_t *chars,
                          int64_t *column, int64_t *bytes) const
@@ -107,16 +132,20 @@ Source_file::get_counts (char const *pos, int64_t *line, int64_t *chars,
   *line = get_line (pos);
   char const *const line_start = c_str () + line_slice (pos)[LEFT];
   *bytes = pos - line_start;
-  for (char const *p = line_start; p < pos; p++)
+  // Between tabs every character is one column.
+  for (char const *p = line_start; p < pos;)
     {
-      unsigned char const c = *p;
-      if ((c & 0xc0) == 0x80)
-        continue;
+      char const *const tab
+        = static_cast<char const *> (memchr (p, '\t', pos - p));
+      char const *const end = tab ? tab : pos;
+      int64_t const n = character_starts (p, end);
+      *chars += n;
+      *column += n;
+      if (!tab)
+        break;
       ++*chars;
-      if (c == '\t')
-        *column = *column / 8 * 8 + 8;
-      else
-        ++*column;
+      *column = *column / 8 * 8 + 8;
+      p = tab + 1;
     }
   if (line_start == c_str ())
     *column += first_column_;

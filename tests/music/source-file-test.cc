@@ -88,6 +88,33 @@ TEST (Source_file, counts)
       EXPECT_EQ (counts (f, c.offset), c.expected) << c.text;
       EXPECT_EQ (f->quote_input (f->c_str () + c.offset), c.quote) << c.text;
     }
+
+  // Every position of lines that mix tabs, multi-byte characters and
+  // runs longer than a word agrees with a walk byte by byte.
+  std::string text;
+  for (int i = 0; i < 6; i++)
+    text += std::string (i * 5, 'x') + "\t\xc3\xa9" + std::string (i, '\t')
+            + "\xe2\x82\xac" + "abcdefghij" + "\xf0\x9f\x8e\xb5\xc3\xa9"
+            + (i % 3 == 2 ? "\n" : "");
+  Test_source f ("NAME", text);
+  for (size_t offset = 0; offset <= text.size (); offset++)
+    {
+      // The end of the text counts on its last line.
+      size_t const at = offset == text.size () ? offset - 1 : offset;
+      size_t const newline = at ? text.rfind ('\n', at - 1) : std::string::npos;
+      size_t const b = newline == std::string::npos ? 0 : newline + 1;
+      Counts walk { f->get_line (f->c_str () + offset), 0, 0,
+                    int64_t (offset - b) };
+      for (size_t k = b; k < offset; k++)
+        {
+          unsigned char const c = text[k];
+          if ((c & 0xc0) == 0x80)
+            continue;
+          walk.chars++;
+          walk.column = c == '\t' ? walk.column / 8 * 8 + 8 : walk.column + 1;
+        }
+      EXPECT_EQ (counts (f, offset), walk) << offset;
+    }
 }
 
 TEST (Source_file, text_with_nul)
