@@ -159,12 +159,19 @@ Source_file::quote_input (char const *pos) const
 
   int64_t line, chars, column, bytes;
   get_counts (pos, &line, &chars, &column, &bytes);
+  Interval_t<size_t> const slice = line_slice (pos);
   // The quote shows this text's own line: its indent counts from there.
-  if (line_slice (pos)[LEFT] == 0)
+  if (slice[LEFT] == 0)
     column -= first_column_;
-  std::string const l = line_string (pos);
-  size_t const cut = std::min (size_t (bytes), l.size ());
-  return l.substr (0, cut) + "\n" + std::string (column, ' ') + l.substr (cut);
+  // Built in place: a line can be long, and every message quotes it.
+  char const *const l = c_str () + slice[LEFT];
+  size_t const size = slice[RIGHT] - slice[LEFT];
+  size_t const cut = std::min (size_t (bytes), size);
+  std::string quote;
+  quote.reserve (size + 1 + size_t (column));
+  quote.append (l, cut).append (1, '\n').append (size_t (column), ' ');
+  quote.append (l + cut, size - cut);
+  return quote;
 }
 
 std::string
