@@ -39,8 +39,11 @@ void
 init_fontconfig ()
 {
   debug_output (_ ("Initializing FontConfig..."));
-  if (FcConfig *defaults = FcInitLoadConfig ())
-    FcConfigDestroy (defaults);
+  // The default configuration becomes current: the look-up of its file
+  // name below reads it there, where with no current configuration it
+  // would load and build a second one (a third of this function's time).
+  // Making ours current releases it.
+  FcInit ();
   font_config_global = FcConfigCreate ();
 
   // Fontconfig reads a relative file name below its own directory.

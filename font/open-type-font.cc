@@ -73,15 +73,171 @@ read_all_body (void *port)
   return scm_reverse_x (data, SCM_EOL);
 }
 
+// Reads the plain data that the tables hold: lists, dotted pairs,
+// numbers, symbols and strings without escapes, as the interpreter's
+// reader reads them, at a small part of its cost (the 15 KB VORC table of
+// the 20-point font took a fiftieth of a second).  Anything else
+// (comments, hash syntax, quotes, escapes, bytes outside printable ASCII,
+// deep nesting) makes it give up, and the interpreter's reader reads the
+// text instead.
+class Plain_data_reader
+{
+  std::string const &text_;
+  size_t pos_ = 0;
+  static constexpr int max_depth = 64;
+
+  static bool is_space (char c)
+  {
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
+  }
+  static bool is_delimiter (char c)
+  {
+    return is_space (c) || c == '(' || c == ')' || c == '"' || c == ';';
+  }
+  bool at_end () const { return pos_ >= text_.size (); }
+  void skip_space ()
+  {
+    while (!at_end () && is_space (text_[pos_]))
+      pos_++;
+  }
+  // The dot of a dotted pair: a token of its own.
+  bool at_dot () const
+  {
+    return text_[pos_] == '.'
+           && (pos_ + 1 == text_.size () || is_delimiter (text_[pos_ + 1]));
+  }
+
+  bool read_list (SCM *out, int depth)
+  {
+    SCM items = SCM_EOL;
+    SCM tail = SCM_EOL;
+    for (;;)
+      {
+        skip_space ();
+        if (at_end ())
+          return false;
+        if (text_[pos_] == ')')
+          break;
+        if (at_dot ())
+          {
+            pos_++;
+            if (scm_is_null (items) || !read_datum (&tail, depth))
+              return false;
+            skip_space ();
+            if (at_end () || text_[pos_] != ')')
+              return false;
+            break;
+          }
+        SCM item;
+        if (!read_datum (&item, depth))
+          return false;
+        items = scm_cons (item, items);
+      }
+    pos_++;
+    *out = scm_reverse_x (items, tail);
+    return true;
+  }
+
+  bool read_string (SCM *out)
+  {
+    size_t const end = text_.find_first_of ("\"\\", pos_ + 1);
+    if (end == std::string::npos || text_[end] != '"')
+      return false;
+    for (size_t i = pos_ + 1; i < end; i++)
+      if (static_cast<unsigned char> (text_[i]) < 0x20
+          || static_cast<unsigned char> (text_[i]) >= 0x7f)
+        return false;
+    *out = scm_from_latin1_stringn (text_.data () + pos_ + 1, end - pos_ - 1);
+    pos_ = end + 1;
+    return true;
+  }
+
+  bool read_token (SCM *out)
+  {
+    size_t const start = pos_;
+    while (!at_end () && !is_delimiter (text_[pos_]))
+      {
+        unsigned char const c = text_[pos_];
+        if (c <= 0x20 || c >= 0x7f || c == '#' || c == '|' || c == '\\'
+            || c == '\'' || c == '`' || c == ',' || c == '[' || c == ']'
+            || c == '{' || c == '}')
+          return false;
+        pos_++;
+      }
+    if (pos_ == start)
+      return false;
+    char const *const t = text_.data () + start;
+    size_t const n = pos_ - start;
+    // Only these begin a number written in decimal.
+    if ((t[0] >= '0' && t[0] <= '9') || t[0] == '+' || t[0] == '-'
+        || t[0] == '.')
+      {
+        SCM const number
+          = scm_string_to_number (scm_from_latin1_stringn (t, n),
+                                  SCM_UNDEFINED);
+        if (scm_is_true (number))
+          {
+            *out = number;
+            return true;
+          }
+      }
+    *out = scm_from_latin1_symboln (t, n);
+    return true;
+  }
+
+  bool read_datum (SCM *out, int depth)
+  {
+    skip_space ();
+    if (at_end ())
+      return false;
+    char const c = text_[pos_];
+    if (c == '(')
+      {
+        pos_++;
+        return depth < max_depth && read_list (out, depth + 1);
+      }
+    if (c == '"')
+      return read_string (out);
+    if (c == ')' || at_dot ())
+      return false;
+    return read_token (out);
+  }
+
+public:
+  explicit Plain_data_reader (std::string const &text) : text_ (text) {}
+
+  // The list of all data in the text; false when it is not plain.
+  bool read_all (SCM *out)
+  {
+    SCM data = SCM_EOL;
+    for (skip_space (); !at_end (); skip_space ())
+      {
+        SCM datum;
+        if (!read_datum (&datum, 0))
+          return false;
+        data = scm_cons (datum, data);
+      }
+    *out = scm_reverse_x (data, SCM_EOL);
+    return true;
+  }
+};
+} // namespace
+
 // The data printed in BYTES (Latin-1), with no reader extension active.
 SCM
 read_scheme_data (std::string const &bytes)
 {
+  SCM data;
+  if (Plain_data_reader (bytes).read_all (&data))
+    return data;
   SCM port = scm_open_input_string (
     scm_from_latin1_stringn (bytes.data (), bytes.size ()));
   return scm_c_with_fluid (read_hash_procedures (), SCM_EOL, read_all_body,
                            &port);
 }
+
+namespace
+{
 
 struct Table_parse
 {

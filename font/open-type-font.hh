@@ -20,6 +20,9 @@ unsigned char *load_table (char const *tag, FT_Face face,
 std::string get_otf_table (FT_Face face, std::string const &tag);
 // The Scheme data of a private table, read, never evaluated, as a list.
 SCM load_scheme_table (char const *tag, FT_Face face);
+// The data that BYTES (Latin-1 text) prints, as a list, read with no
+// reader extension active.
+SCM read_scheme_data (std::string const &bytes);
 
 // The name the font is embedded under: the CFF FontName of a CFF font.
 std::string get_postscript_name (FT_Face face);

@@ -113,6 +113,47 @@ void
 unused_finalizer (void *, void *)
 {
 }
+
+// Grows the collector's table of finalizers to hold COUNT entries by
+// registering as many and withdrawing them; the collector must be off.
+void
+size_finalizer_table (size_t count)
+{
+  std::vector<void *> objects (count);
+  for (void *&p : objects)
+    {
+      p = GC_MALLOC_ATOMIC (sizeof (void *));
+      GC_REGISTER_FINALIZER_NO_ORDER (p, unused_finalizer, nullptr, nullptr,
+                                      nullptr);
+    }
+  for (void *p : objects)
+    GC_REGISTER_FINALIZER_NO_ORDER (p, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The collector runs a full collection each time its table of
+// disappearing links (Guile's weak tables: symbols, the source
+// properties of every form read) or of finalizers must grow past 4096
+// entries, and again at each doubling.  The init file's forms alone
+// register some 8,000 links on every request, and a 100-bar score holds
+// over 16,000 objects with free hooks: tables sized at start-up, while
+// the collector is off, spare those collections (the 100-bar melody: one
+// collection where it ran three, 6 % of its instructions; the 1,000-bar
+// melody four where five; `{ c1*1000 }' three where five).  Larger
+// tables cost more to make here than they save a small score.
+void
+size_collector_tables ()
+{
+  std::vector<void *> links ((size_t (1) << 14) + 1);
+  void *const target = GC_MALLOC_ATOMIC (sizeof (void *));
+  for (void *&link : links)
+    {
+      link = target;
+      GC_general_register_disappearing_link (&link, target);
+    }
+  for (void *&link : links)
+    GC_unregister_disappearing_link (&link);
+  size_finalizer_table ((size_t (1) << 15) + 1);
+}
 } // namespace
 
 void
@@ -133,16 +174,8 @@ vo_expect_many_finalizers ()
   if (done || request_limits_armed ())
     return;
   done = true;
-  std::vector<void *> objects ((size_t (1) << 17) + 2);
   GC_disable ();
-  for (void *&p : objects)
-    {
-      p = GC_MALLOC_ATOMIC (sizeof (void *));
-      GC_REGISTER_FINALIZER_NO_ORDER (p, unused_finalizer, nullptr, nullptr,
-                                      nullptr);
-    }
-  for (void *p : objects)
-    GC_REGISTER_FINALIZER_NO_ORDER (p, nullptr, nullptr, nullptr, nullptr);
+  size_finalizer_table ((size_t (1) << 17) + 2);
   GC_enable ();
 }
 
@@ -217,6 +250,7 @@ vo_boot_guile (std::string const &datadir, std::string const &compiled_dir,
   bool ok = true;
   scm_internal_catch (SCM_BOOL_T, body ? body : default_boot_body, data,
                       boot_handler, &ok);
+  size_collector_tables ();
   GC_enable ();
   error_log_port.flush ();
   warning_log_port.flush ();

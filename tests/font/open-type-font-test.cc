@@ -183,6 +183,55 @@ name_index (std::initializer_list<int> bytes)
   return s;
 }
 
+// Table data read by the plain reader or, for anything else, by the
+// interpreter's: the same data either way.  Only the interpreter's reader
+// records source positions, which tells which one read it.
+TEST (Table_data, ReadAsTheInterpreterReadsIt)
+{
+  start_fonts ();
+  struct Case
+  {
+    char const *text;
+    bool plain;
+  } const cases[] = {
+    {"(noteheads.s0 (bbox 0.0 -2.5 8.44 2.5) (attachment 8.44 . 0.0))\n"
+     "(scripts.*x (bbox -1e3 .5 -.25 +inf.0))",
+     true},
+    {"(design_size . 20)\n(a . 1/3) (b . -0.0) (c . 0.1)\t(d . 7.029196070291961)",
+     true},
+    {"(- + ... 1+ -x .x a.b 1.2.3)", true},
+    {"(a (b (c)) . d)", true},
+    {"(1 .5)", true},
+    {"(\"quenfeld-20\" \"\")\r\n", true},
+    {"\n", true},
+    {"; a comment\n(a)", false},
+    {"(a #t #(1 2))", false},
+    {"('x)", false},
+    {"(\"a\\\"b\")", false},
+    {"(caf\xe9 1)", false},
+    {"(a|b| 1)", false},
+  };
+  for (auto const &c : cases)
+    {
+      std::string const text = c.text;
+      SCM const data = read_scheme_data (text);
+      SCM const port = scm_open_input_string (
+        scm_from_latin1_stringn (text.data (), text.size ()));
+      SCM expected = SCM_EOL;
+      for (SCM x; !SCM_EOF_OBJECT_P (x = scm_read (port));)
+        expected = scm_cons (x, expected);
+      expected = scm_reverse_x (expected, SCM_EOL);
+      EXPECT_EQ (written (data), written (expected)) << text;
+      EXPECT_TRUE (scm_is_true (scm_equal_p (data, expected))) << text;
+      if (scm_is_pair (data) && scm_is_pair (scm_car (data)))
+        {
+          EXPECT_EQ (scm_is_null (scm_source_properties (scm_car (data))),
+                     c.plain)
+            << text;
+        }
+    }
+}
+
 TEST (Cff_name, NameIndex)
 {
   struct
