@@ -5,6 +5,13 @@
 #include "stencil.hh"
 #include "vora-guile-macros.hh"
 
+VO_DEFINE (vo_open_output_buffer, "vo:open-output-buffer", 0, 0, 0, (),
+           "Return an output port that collects its bytes for"
+           " @code{vox:output-port}, as an output string port does.")
+{
+  return make_output_buffer ();
+}
+
 VO_DEFINE (vo_make_paper_outputter, "vo:make-paper-outputter", 2, 1, 0,
            (SCM port, SCM alist, SCM default_callback),
            "Create an outputter that writes to @var{port}.  @var{alist} maps"

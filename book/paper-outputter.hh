@@ -4,7 +4,15 @@
 #include "cpu-timer.hh"
 #include "smobs.hh"
 
+#include <vector>
+
 class Stencil;
+
+// An output port whose bytes (UTF-8) collect in native memory, for a
+// file handed to the host whole.
+SCM make_output_buffer ();
+// PORT's bytes so far, null for any other port.
+std::vector<unsigned char> *output_buffer_bytes (SCM port);
 
 // Writes what a back end's procedures make of drawing expressions to a
 // port.  The table maps expression heads to the procedures.

@@ -220,6 +220,13 @@ release_untypeset_grobs (size_t mark)
           g->unprotect_self ();
         }
     }
+  // The list holds a slot for every grob the run made: its memory goes
+  // with the run, not with the request.
+  if (untypeset.empty ())
+    {
+      std::vector<Grob *> ().swap (untypeset);
+      std::unordered_map<Grob *, size_t> ().swap (untypeset_index);
+    }
 }
 
 VO_DEFINE (vo_engraver_make_grob, "vo:engraver-make-grob", 3, 0, 0,

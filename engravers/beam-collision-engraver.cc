@@ -178,6 +178,10 @@ Beam_collision_engraver::finalize ()
                                              vo_symbol2scm ("covered-grobs"), c);
         }
     }
+  // The engraver lives until a collection takes it: its lists' memory
+  // goes now.
+  std::vector<Entry> ().swap (beams_);
+  std::vector<Entry> ().swap (candidates_);
 }
 
 VO_ADD_TRANSLATOR (Beam_collision_engraver,

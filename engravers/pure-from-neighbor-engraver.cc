@@ -109,8 +109,10 @@ Pure_from_neighbor_engraver::finalize ()
             if (!in_same_column (rel, member))
               Pointer_group_interface::add_grob (member, sym, rel);
     }
-  need_pure_heights_from_neighbors_.clear ();
-  pure_relevants_.clear ();
+  // The engraver lives until a collection takes it: its lists' memory
+  // goes now.
+  std::vector<Item *> ().swap (need_pure_heights_from_neighbors_);
+  std::vector<Item *> ().swap (pure_relevants_);
 }
 
 VO_ADD_TRANSLATOR (Pure_from_neighbor_engraver,

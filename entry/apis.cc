@@ -8,6 +8,7 @@
 #include "guile-init.hh"
 #include "international.hh"
 #include "music.hh"
+#include "paper-outputter.hh"
 #include "parse-scm.hh"
 #include "profile.hh"
 #include "prob.hh"
@@ -494,9 +495,22 @@ VO_DEFINE (vox_output_port, "vox:output-port", 2, 0, 0,
            (SCM filename, SCM port), "Output result file via memory buffer.")
 {
   VO_ASSERT_TYPE (scm_is_string, filename, 1);
-  if (!SCM_OPOUTSTRPORTP (port))
+  std::vector<unsigned char> *const collected = output_buffer_bytes (port);
+  if (!collected && !SCM_OPOUTSTRPORTP (port))
     vo_wrong_type_arg (__func__, 2, port, "output string port");
   check_request_limits ();
+  if (collected)
+    {
+      // Handed over without a copy; the port starts afresh.
+      Buffer<unsigned char> buffer;
+      buffer.bytes
+        = std::make_shared<std::vector<unsigned char>> (std::move (*collected));
+      collected->clear ();
+      buffer.bytes->push_back (0);
+      call_host (VoraEx::options_.output_callback, "output",
+                 vo_scm2string (filename), buffer);
+      return SCM_UNSPECIFIED;
+    }
   SCM text = scm_get_output_string (port);
   size_t length = 0;
   char const *ascii = vo_ascii_chars (text, &length);

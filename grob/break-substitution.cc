@@ -548,9 +548,16 @@ struct Substitution_entry
   }
 };
 
-// Reused between calls; holds pointers during one call only.
+// Reused between the calls of one pass; holds pointers during one call
+// only.
 std::vector<Substitution_entry> fast_buffer;
 } // namespace
+
+void
+release_substitution_buffers ()
+{
+  std::vector<Substitution_entry> ().swap (fast_buffer);
+}
 
 bool
 Spanner::fast_substitute_grob_array (SCM sym, Grob_array *grob_array)

@@ -15,5 +15,8 @@ void substitute_object_alist (SCM criterion, SCM alist, SCM *dest);
 Interval_t<int> item_system_range (Item *it);
 Interval_t<int> spanner_system_range (Spanner *sp);
 Interval_t<int> grob_system_range (Grob *g);
+// Gives back the scratch memory of a substitution pass (its size follows
+// the largest grob array substituted, the root system's elements).
+void release_substitution_buffers ();
 
 #endif // BREAK_SUBSTITUTION_HH

@@ -2,6 +2,7 @@
 #include "request-limits.hh"
 
 #include "axis-group-interface.hh"
+#include "break-substitution.hh"
 #include "column-x-positions.hh"
 #include "grob-array.hh"
 #include "grob-interface.hh"
@@ -267,6 +268,7 @@ System::do_break_substitution_and_fixup_refpoints ()
   for (vsize i = 0; i < all.size (); i++)
     all[i]->handle_broken_dependencies ();
   handle_broken_dependencies ();
+  release_substitution_buffers ();
 
   for (Spanner *s : broken_intos_)
     {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <gc/gc.h>
 #include <gc/gc_mark.h>
+#include <malloc.h>
 #include <map>
 #include <unordered_map>
 #include <string>
@@ -28,6 +29,10 @@ struct Phase
   long collections;
   double gc_seconds;
   double allocated;
+  double heap;
+  double free;
+  double malloced;
+  double peak_rss;
 };
 
 struct Sample
@@ -161,14 +166,29 @@ close_current ()
     return;
   heap_census (current);
   Sample const now = sample ();
+  // The collector's heap, its free part and what malloc holds (fonts,
+  // native containers) at the end of the phase, and the peak so far.
+  struct mallinfo2 const native = mallinfo2 ();
+  struct rusage usage;
+  getrusage (RUSAGE_SELF, &usage);
   phases.push_back ({current,
                      std::chrono::duration<double> (now.when - started.when)
                        .count (),
                      now.cpu_seconds - started.cpu_seconds,
                      now.collections - started.collections,
                      now.gc_seconds - started.gc_seconds,
-                     now.allocated - started.allocated});
+                     now.allocated - started.allocated,
+                     double (GC_get_heap_size ()),
+                     double (GC_get_free_bytes ()),
+                     double (native.uordblks + native.hblkhd),
+                     double (usage.ru_maxrss) * 1024});
   current = nullptr;
+}
+
+double
+megabytes (double bytes)
+{
+  return bytes / (1 << 20);
 }
 } // namespace
 
@@ -188,14 +208,18 @@ Phase_timer::report ()
   if (!enabled ())
     return;
   close_current ();
-  Phase total {"total", 0, 0, 0, 0, 0};
+  Phase total {"total", 0, 0, 0, 0, 0, 0, 0, 0, 0};
   for (Phase const &p : phases)
     {
       basic_progress (to_string ("phase %-14s %8.3f s %6ld collections %8.3f s;"
-                                 " cpu %.3f s, allocated %.1f MB",
+                                 " cpu %.3f s, allocated %.1f MB; heap %.1f"
+                                 " MB (%.1f free), malloc %.1f MB, peak RSS"
+                                 " %.1f MB",
                                  p.name, p.seconds, p.collections,
                                  p.gc_seconds, p.cpu_seconds,
-                                 p.allocated / (1 << 20)));
+                                 megabytes (p.allocated), megabytes (p.heap),
+                                 megabytes (p.free), megabytes (p.malloced),
+                                 megabytes (p.peak_rss)));
       total.seconds += p.seconds;
       total.cpu_seconds += p.cpu_seconds;
       total.collections += p.collections;

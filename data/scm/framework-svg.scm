@@ -62,7 +62,7 @@ for a book of one page, else @var{basename}-N.svg from 1."
          (table (output-table)))
     (let loop ((pages pages) (n 1))
       (when (pair? pages)
-        (let* ((port (open-output-string))
+        (let* ((port (vo:open-output-buffer))
                (outputter (vo:make-paper-outputter
                            port table (unknown-expression-reporter)))
                (name (if single?
@@ -73,7 +73,7 @@ for a book of one page, else @var{basename}-N.svg from 1."
           (vo:outputter-dump-string outputter (svg-begin paper))
           (vo:outputter-dump-stencil outputter (page-drawing (car pages)))
           (vo:outputter-dump-string outputter (svg-end))
-          ;; A closed string port cannot be read: hand it over first.
+          ;; A closed port's bytes are gone: hand them over first.
           (vox:output-port name port)
           (vo:outputter-close outputter))
         (loop (cdr pages) (1+ n))))))

@@ -38,20 +38,49 @@ print_callbacks ()
 
 TEST (OutputPort, BytesWithFinalNul)
 {
+  // A string port and a native output buffer hand over the same bytes.
+  for (const char *open : {"(open-output-string)", "(vo:open-output-buffer)"})
+    {
+      Child_result r = run_child (staged_env (), [open] {
+        start_library ();
+        print_callbacks ();
+        for (const char *text : {"abc", "", "\u00e9\u4e2d"})
+          {
+            std::string expr = std::string ("(let ((p ") + open
+                               + ")) (display \"" + text
+                               + "\" p) (vox:output-port \"f.svg\" p))";
+            eval_checked (expr.c_str ());
+          }
+      });
+      EXPECT_EQ (r.out, "output f.svg: 61 62 63 00 \n"
+                        "output f.svg: 00 \n"
+                        "output f.svg: c3 a9 e4 b8 ad 00 \n")
+          << open << r.err;
+    }
+}
+
+TEST (OutputPort, BufferStartsAfreshAndCloses)
+{
+  // What an outputter writes, ASCII or not, arrives once; a closed buffer
+  // is no port to hand over.
   Child_result r = run_child (staged_env (), [] {
     start_library ();
     print_callbacks ();
-    for (const char *text : {"abc", "", "\u00e9"})
-      {
-        std::string expr = std::string ("(let ((p (open-output-string)))"
-                                        " (display \"")
-                           + text + "\" p) (vox:output-port \"f.svg\" p))";
-        eval_checked (expr.c_str ());
-      }
+    eval_checked ("(define p (vo:open-output-buffer))"
+                  "(define o (vo:make-paper-outputter p '()))"
+                  "(vo:outputter-dump-string o \"ab\")"
+                  "(vox:output-port \"1.svg\" p)"
+                  "(vo:outputter-dump-string o \"\u00e9\")"
+                  "(vox:output-port \"2.svg\" p)"
+                  "(vo:outputter-close o)");
+    printf ("%s\n",
+            eval_to_string ("(catch #t (lambda () (vox:output-port \"3.svg\" p))"
+                            " (lambda (k . a) k))")
+              .c_str ());
   });
-  EXPECT_EQ (r.out, "output f.svg: 61 62 63 00 \n"
-                    "output f.svg: 00 \n"
-                    "output f.svg: c3 a9 00 \n")
+  EXPECT_EQ (r.out, "output 1.svg: 61 62 00 \n"
+                    "output 2.svg: c3 a9 00 \n"
+                    "wrong-type-arg\n")
       << r.err;
 }
 
