@@ -226,6 +226,335 @@ price_alone (Simple_spacer &spacer,
   *penalty = spacer.force_penalty (ragged);
 }
 
+// The lines from one start column that Line_pricer gives up on.  A
+// line's columns fold their rods in their order.  The first columns of a
+// line, up to where a rod to the line's end could change a spring, fold
+// what every line from the start folds: their rods between their columns
+// and their keep-inside rods from the start, at the same force (no spring
+// of the start blocks above 0, so the force is the largest rod force so
+// far).  Those are folded once, into a shared spacer; a line takes a copy
+// and folds the rest of its columns itself, as it would alone.  Whether a
+// column's keep-inside rod to a line's end changes nothing (or only sets
+// blocking forces to themselves, which the shared spacer then does too)
+// is decided as the line's own spacer would decide it, from the springs
+// of its range as they were when the column came: as the shared spacer
+// had them (kept for each column), and the rest as the line has them.
+class Prefix_pricer
+{
+public:
+  Prefix_pricer (std::vector<Column_description> const &descriptions,
+                 vsize start, Simple_spacer &alone_spacer)
+    : descriptions_ (descriptions), s_ (start), alone_spacer_ (alone_spacer)
+  {
+  }
+
+  // Lines must come in the order of their ends.
+  void price (vsize t, double line_len, bool ragged, double *penalty,
+              bool *fits);
+
+private:
+  using State = Simple_spacer::Range_state;
+  std::vector<Column_description> const &descriptions_;
+  vsize s_;
+  Simple_spacer &alone_spacer_;
+  // Columns 0 .. done_ - 1 (counted from the start) are folded into
+  // shared_; probe_ is a copy with the next column's rods folded in.
+  Simple_spacer shared_;
+  Simple_spacer probe_;
+  vsize done_ = 0;
+  // For each folded column k, the springs its rods had reached (springs_
+  // held), the force and the springs from k on as they were after them.
+  struct Column_state
+  {
+    vsize springs_;
+    double force_;
+    vsize first_;
+    // Whether its keep-inside rod to the end set the blocking forces of
+    // the springs from it on to themselves.
+    bool settled_ = false;
+  };
+  std::vector<Column_state> folded_;
+  std::vector<Spring> kept_;
+  // Running sums of the springs as they came; a line's end spring goes
+  // past them (entry i sums the first i).
+  std::vector<double> sum_distance_ {0.0};
+  std::vector<double> sum_stretch_ {0.0};
+  std::vector<double> sum_compress_ {0.0};
+  double most_blocking_ = -infinity;
+  // Sharing ended for good (a rod lengthened springs).
+  bool off_ = false;
+  Simple_spacer line_;
+  // A line's springs as the columns so far left those no shared rod
+  // reached, and the states of the ranges from spring i to its end.
+  std::vector<Spring> cur_;
+  std::vector<State> fresh_;
+
+  Column_description const &column (vsize k) const
+  {
+    return descriptions_[s_ + k];
+  }
+  void sum_up_to (vsize n);
+  bool reaches_end (vsize k, vsize m) const;
+  // What the keep-inside rod of a column to a line's end does.
+  enum class Keep { nothing, settles, changes };
+  Keep keep_rod (vsize k, vsize m, Column_state const &cs, Spring const *kept,
+                 Spring_sums const &sums) const;
+  bool settle_from (vsize from, vsize m);
+  vsize shareable (vsize m);
+  void fold (Simple_spacer &spacer, vsize k, vsize m) const;
+};
+
+void
+Prefix_pricer::sum_up_to (vsize n)
+{
+  for (vsize i = sum_distance_.size () - 1; i < n; i++)
+    {
+      Spring const &sp = column (i).spring_;
+      sum_distance_.push_back (sum_distance_.back () + sp.distance ());
+      sum_stretch_.push_back (sum_stretch_.back ()
+                              + sp.inverse_stretch_strength ());
+      sum_compress_.push_back (sum_compress_.back ()
+                               + sp.inverse_compress_strength ());
+      most_blocking_ = std::max (most_blocking_, sp.blocking_force ());
+    }
+}
+
+// Column K of the line of M springs, as price_alone folds it.
+void
+Prefix_pricer::fold (Simple_spacer &spacer, vsize k, vsize m) const
+{
+  Column_description const &d = column (k);
+  for (Rod_description const &rod : d.rods_)
+    if (rod.r_ < s_ + m)
+      spacer.add_rod (int (k), int (rod.r_ - s_), rod.dist_);
+  for (Rod_description const &rod : d.end_rods_)
+    if (rod.r_ == s_ + m)
+      spacer.add_rod (int (k), int (m), rod.dist_);
+  add_keep_inside_rods (&spacer, d.keep_inside_line_, int (k), int (m));
+}
+
+// Whether column K has a rod that a line of M springs folds in and that
+// reaches past its first M - 2 springs.
+bool
+Prefix_pricer::reaches_end (vsize k, vsize m) const
+{
+  Column_description const &d = column (k);
+  for (Rod_description const &rod : d.rods_)
+    if (rod.r_ + 1 >= s_ + m)
+      return true;
+  for (Rod_description const &rod : d.end_rods_)
+    if (rod.r_ + 1 >= s_ + m)
+      return true;
+  return false;
+}
+
+// What the keep-inside rod of column K to the end of the line of M
+// springs does, as add_rod decides it in the line's own spacer: CS and
+// KEPT the springs of its range that the shared rods had reached, cur_
+// the others.
+Prefix_pricer::Keep
+Prefix_pricer::keep_rod (vsize k, vsize m, Column_state const &cs,
+                         Spring const *kept, Spring_sums const &sums) const
+{
+  Interval const &keep = column (k).keep_inside_line_;
+  if (keep.is_empty ())
+    return Keep::nothing;
+  vsize const reached = std::max (cs.springs_, k);
+  // The range's state as the line's spacer has it: summed from its end.
+  State st = fresh_[reached];
+  for (vsize i = reached; i-- > k;)
+    Simple_spacer::add_to_state (&st, kept[i - k]);
+  // Only lengths and strengths are read, which no rod here changes.
+  auto at = [&] (int i) -> Spring const & { return cur_[i]; };
+  double const dist = keep[RIGHT];
+  double const least = st.least_;
+  if (!rod_may_bind (int (k), int (m), dist, sums, at, cs.force_,
+                     [least] { return least; }))
+    return Keep::nothing;
+  // A binding rod over a short range is walked and folded.
+  if (k && m - k < vsize (spacer_detail::long_rod))
+    return Keep::changes;
+  if (!Simple_spacer::changes_nothing (int (k), int (m), dist, st, sums))
+    return Keep::changes;
+  return st.unsettled_ ? Keep::settles : Keep::nothing;
+}
+
+// Sets the blocking forces of the line's springs from FROM on, as the
+// columns left them, to themselves, and their states after; false where
+// one is not finite (which add_rod reports).
+bool
+Prefix_pricer::settle_from (vsize from, vsize m)
+{
+  for (vsize i = from; i < m; i++)
+    if (!std::isfinite (cur_[i].blocking_force ()))
+      return false;
+  for (vsize i = from; i < m; i++)
+    cur_[i].set_blocking_force (cur_[i].blocking_force ());
+  for (vsize i = m; i-- > from;)
+    {
+      fresh_[i] = fresh_[i + 1];
+      Simple_spacer::add_to_state (&fresh_[i], cur_[i]);
+    }
+  return true;
+}
+
+// How many of the first columns of the line of M springs fold only what
+// every line from the start folds; the shared spacer has as many folded
+// when that is at least done_.  Needs the sums of its first M - 1
+// springs.
+vsize
+Prefix_pricer::shareable (vsize m)
+{
+  vsize const n = m - 1;
+  Spring const &last = column (n).end_spring_;
+  vsize const size = sum_distance_.size ();
+  double const saved[3]
+    = {size > m ? sum_distance_[m] : 0.0, size > m ? sum_stretch_[m] : 0.0,
+       size > m ? sum_compress_[m] : 0.0};
+  if (size <= m)
+    {
+      sum_distance_.resize (m + 1);
+      sum_stretch_.resize (m + 1);
+      sum_compress_.resize (m + 1);
+    }
+  sum_distance_[m] = sum_distance_[n] + last.distance ();
+  sum_stretch_[m] = sum_stretch_[n] + last.inverse_stretch_strength ();
+  sum_compress_[m] = sum_compress_[n] + last.inverse_compress_strength ();
+  Spring_sums const sums {sum_distance_.data (), sum_stretch_.data (),
+                          sum_compress_.data ()};
+  cur_.clear ();
+  for (vsize i = 0; i < n; i++)
+    cur_.push_back (column (i).spring_);
+  cur_.push_back (last);
+  fresh_.resize (m + 1);
+  fresh_[m] = Simple_spacer::empty_state ();
+  for (vsize i = m; i-- > 0;)
+    {
+      fresh_[i] = fresh_[i + 1];
+      Simple_spacer::add_to_state (&fresh_[i], cur_[i]);
+    }
+
+  vsize k = 0;
+  for (; k + 1 < m; k++)
+    {
+      if (reaches_end (k, m))
+        break;
+      if (k < done_)
+        {
+          Column_state const &cs = folded_[k];
+          Keep const what
+            = keep_rod (k, m, cs, kept_.data () + cs.first_, sums);
+          if (what == Keep::changes || (what == Keep::settles) != cs.settled_)
+            break;
+          if (cs.settled_ && !settle_from (std::max (cs.springs_, k), m))
+            {
+              off_ = true;
+              break;
+            }
+          continue;
+        }
+      // The next column's rods, folded into a copy of the shared spacer;
+      // the springs it takes are as the line has them so far.
+      check_request_limits ();
+      probe_ = shared_;
+      Column_description const &d = column (k);
+      vsize need = k;
+      for (Rod_description const &rod : d.rods_)
+        need = std::max (need, rod.r_ - s_);
+      while (probe_.spring_count () < need)
+        probe_.add_spring (cur_[probe_.spring_count ()]);
+      for (Rod_description const &rod : d.rods_)
+        probe_.add_rod (int (k), int (rod.r_ - s_), rod.dist_);
+      if (probe_.lengthened ())
+        {
+          off_ = true;
+          break;
+        }
+      Column_state cs {probe_.spring_count (), probe_.force (), kept_.size ()};
+      for (vsize i = k; i < cs.springs_; i++)
+        kept_.push_back (probe_.spring (i));
+      Keep const what = keep_rod (k, m, cs, kept_.data () + cs.first_, sums);
+      if (what == Keep::changes)
+        {
+          kept_.resize (cs.first_);
+          break;
+        }
+      cs.settled_ = what == Keep::settles;
+      if (cs.settled_)
+        {
+          for (vsize i = k; i < cs.springs_; i++)
+            if (!std::isfinite (probe_.spring (i).blocking_force ()))
+              off_ = true;
+          if (off_ || !settle_from (std::max (cs.springs_, k), m))
+            {
+              off_ = true;
+              break;
+            }
+          if (k < cs.springs_)
+            probe_.settle (int (k), int (cs.springs_));
+        }
+      folded_.push_back (cs);
+      std::swap (shared_, probe_);
+      if (!d.keep_inside_line_.is_empty ())
+        shared_.add_rod (0, int (k), -d.keep_inside_line_[LEFT]);
+      done_ = k + 1;
+      if (shared_.lengthened ())
+        {
+          off_ = true;
+          break;
+        }
+    }
+
+  if (size <= m)
+    {
+      sum_distance_.resize (size);
+      sum_stretch_.resize (size);
+      sum_compress_.resize (size);
+    }
+  else
+    {
+      sum_distance_[m] = saved[0];
+      sum_stretch_[m] = saved[1];
+      sum_compress_[m] = saved[2];
+    }
+  return k;
+}
+
+void
+Prefix_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
+                      bool *fits)
+{
+  vsize const m = t - s_;
+  vsize share = 0;
+  if (!off_ && m >= 2)
+    {
+      sum_up_to (m - 1);
+      // The force stays the largest rod force only where no spring blocks
+      // above the shared spacer's start of 0.
+      if (std::max (most_blocking_, column (m - 1).end_spring_.blocking_force ())
+          <= 0.0)
+        share = shareable (m);
+    }
+  if (off_ || share < 2 || share != done_)
+    {
+      price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
+                   penalty, fits);
+      return;
+    }
+
+  // The shared springs as the shared rods left them, the rest (the end
+  // spring last) as the shared columns left them.
+  vsize const copied = std::min (shared_.spring_count (), m - 1);
+  line_.assign (shared_, copied, cur_[copied], shared_.force ());
+  for (vsize i = copied + 1; i < m; i++)
+    line_.add_spring (cur_[i]);
+  for (vsize k = done_; k < m; k++)
+    fold (line_, k, m);
+  line_.solve (line_len, ragged);
+  *fits = line_.fits ();
+  *penalty = line_.force_penalty (ragged);
+}
+
 // The lines from one start column, priced as they grow by one shared
 // spacer: its springs and the rods that every line from the start has
 // (those between its columns, and the keep-inside rods from the start)
@@ -243,7 +572,7 @@ public:
                Rod_index const &index, vsize start,
                Simple_spacer &alone_spacer)
     : descriptions_ (descriptions), index_ (index), s_ (start),
-      alone_spacer_ (alone_spacer)
+      prefix_ (descriptions, start, alone_spacer)
   {
   }
 
@@ -261,7 +590,8 @@ private:
   std::vector<Column_description> const &descriptions_;
   Rod_index const &index_;
   vsize s_;
-  Simple_spacer &alone_spacer_;
+  // Where lines that cannot share all of this go.
+  Prefix_pricer prefix_;
   // The shared spacer holds the springs of columns s_ .. s_ + m_ - 2
   // and the rods of a line ending at column s_ + m_ that it shares.
   Simple_spacer shared_;
@@ -478,8 +808,7 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
   if (alone_ || m < 2 || !extend (m))
     {
       alone_ = alone_ || m >= 2;
-      price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
-                   penalty, fits);
+      prefix_.price (t, line_len, ragged, penalty, fits);
       return;
     }
 
@@ -525,8 +854,7 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
       // Lines only grow from here, and so do their ranges to the end:
       // the shared spacer is kept no longer.
       alone_ = true;
-      price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
-                   penalty, fits);
+      prefix_.price (t, line_len, ragged, penalty, fits);
       return;
     }
 
@@ -546,8 +874,7 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
       if (!rod_may_bind (dec.l_, dec.r_, dec.dist_, sums (), at, line_.force (),
                          [least] { return least; }))
         {
-          price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
-                       penalty, fits);
+          prefix_.price (t, line_len, ragged, penalty, fits);
           return;
         }
     }
