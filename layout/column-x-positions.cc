@@ -258,9 +258,9 @@ private:
   vsize s_;
   Simple_spacer &alone_spacer_;
   // Columns 0 .. done_ - 1 (counted from the start) are folded into
-  // shared_; probe_ is a copy with the next column's rods folded in.
+  // shared_; saved_ holds what the next column's rods may change.
   Simple_spacer shared_;
-  Simple_spacer probe_;
+  std::vector<Spring> saved_;
   vsize done_ = 0;
   // For each folded column k, the springs its rods had reached (springs_
   // held), the force and the springs from k on as they were after them.
@@ -453,37 +453,45 @@ Prefix_pricer::shareable (vsize m)
             }
           continue;
         }
-      // The next column's rods, folded into a copy of the shared spacer;
-      // the springs it takes are as the line has them so far.
+      // The next column's rods, folded into the shared spacer until its
+      // keep-inside rod is known; the springs it takes are as the line
+      // has them so far.
       check_request_limits ();
-      probe_ = shared_;
+      vsize const before = shared_.spring_count ();
+      double const force_before = shared_.force ();
+      vsize const first = std::min (k, before);
+      saved_.clear ();
+      for (vsize i = first; i < before; i++)
+        saved_.push_back (shared_.spring (i));
       Column_description const &d = column (k);
       vsize need = k;
       for (Rod_description const &rod : d.rods_)
         need = std::max (need, rod.r_ - s_);
-      while (probe_.spring_count () < need)
-        probe_.add_spring (cur_[probe_.spring_count ()]);
+      while (shared_.spring_count () < need)
+        shared_.add_spring (cur_[shared_.spring_count ()]);
       for (Rod_description const &rod : d.rods_)
-        probe_.add_rod (int (k), int (rod.r_ - s_), rod.dist_);
-      if (probe_.lengthened ())
+        shared_.add_rod (int (k), int (rod.r_ - s_), rod.dist_);
+      if (shared_.lengthened ())
         {
           off_ = true;
           break;
         }
-      Column_state cs {probe_.spring_count (), probe_.force (), kept_.size ()};
+      Column_state cs {shared_.spring_count (), shared_.force (),
+                       kept_.size ()};
       for (vsize i = k; i < cs.springs_; i++)
-        kept_.push_back (probe_.spring (i));
+        kept_.push_back (shared_.spring (i));
       Keep const what = keep_rod (k, m, cs, kept_.data () + cs.first_, sums);
       if (what == Keep::changes)
         {
           kept_.resize (cs.first_);
+          shared_.restore (first, saved_.data (), before, force_before);
           break;
         }
       cs.settled_ = what == Keep::settles;
       if (cs.settled_)
         {
           for (vsize i = k; i < cs.springs_; i++)
-            if (!std::isfinite (probe_.spring (i).blocking_force ()))
+            if (!std::isfinite (shared_.spring (i).blocking_force ()))
               off_ = true;
           if (off_ || !settle_from (std::max (cs.springs_, k), m))
             {
@@ -491,10 +499,9 @@ Prefix_pricer::shareable (vsize m)
               break;
             }
           if (k < cs.springs_)
-            probe_.settle (int (k), int (cs.springs_));
+            shared_.settle (int (k), int (cs.springs_));
         }
       folded_.push_back (cs);
-      std::swap (shared_, probe_);
       if (!d.keep_inside_line_.is_empty ())
         shared_.add_rod (0, int (k), -d.keep_inside_line_[LEFT]);
       done_ = k + 1;

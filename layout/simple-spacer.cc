@@ -426,6 +426,18 @@ Simple_spacer::assign (Simple_spacer const &from, std::size_t n,
   suffix_valid_ = springs_.size ();
 }
 
+void
+Simple_spacer::restore (std::size_t first, Spring const *saved,
+                        std::size_t count, double force)
+{
+  springs_.resize (count);
+  std::copy (saved, saved + (count - first), springs_.begin () + first);
+  force_ = force;
+  sums_valid_ = std::min (sums_valid_, first);
+  prefix_valid_ = std::min (prefix_valid_, first + 1);
+  suffix_valid_ = springs_.size ();
+}
+
 double
 Simple_spacer::configuration_length (double f) const
 {

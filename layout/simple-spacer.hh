@@ -206,6 +206,10 @@ public:
 
   Simple_spacer ();
 
+  // Undoes what rods did since the spacer had COUNT springs, the force
+  // FORCE and, from spring FIRST on, the springs SAVED.
+  void restore (std::size_t first, Spring const *saved, std::size_t count,
+                double force);
   // Sets the blocking force of springs L .. R - 1 to itself, as a rod
   // that changes nothing else does.
   void settle (int l, int r)
