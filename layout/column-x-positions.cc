@@ -611,6 +611,11 @@ private:
   std::vector<double> sum_compress_ {0.0};
   // The largest blocking force of the springs as they came, and 0.
   double initial_force_ = 0.0;
+  // The least blocking force of the springs as they came from spring 1
+  // on, and whether all their lengths and inverse compress strengths
+  // are finite and not negative.
+  double least_from_one_ = std::numeric_limits<double>::infinity ();
+  bool sane_ = true;
   // The shared spacer's force before the last column's keep-inside rod.
   double force_before_last_ = 0.0;
   // Rods folded in because of the force alone: a line whose force reaches
@@ -618,7 +623,20 @@ private:
   std::vector<Decision> by_force_;
   bool alone_ = false;
   Simple_spacer line_;
+  // least_[k] for k from least_low_ on: the least blocking force as the
+  // springs came from spring k to the line's end.
   std::vector<double> least_;
+  vsize least_low_ = 0;
+  double least (vsize k);
+  // The keep-inside rods to the end, judged together: for the columns
+  // 1 .. keep_done_ - 1, the greatest dist + sum_distance_[k] - give_ *
+  // sum_compress_[k] and the greatest |dist|, for the rate GIVE_ (the
+  // negated least blocking force it was taken for, not negative).
+  double keep_give_ = -1.0;
+  double keep_most_ = -std::numeric_limits<double>::infinity ();
+  double keep_widest_ = 0.0;
+  vsize keep_done_ = 1;
+  bool keep_rods_slack (vsize m, Spring const &last);
   // The shared springs by decreasing blocking force, ties in their order,
   // but for those changed or added since (in changed_); a line's own.
   std::vector<std::uint32_t> order_;
@@ -764,6 +782,11 @@ Line_pricer::extend (vsize m)
       first_.push_back (sp);
       push_sums (sp);
       initial_force_ = std::max (initial_force_, sp.blocking_force ());
+      if (first_.size () > 1)
+        least_from_one_ = std::min (least_from_one_, sp.blocking_force ());
+      sane_ = sane_ && std::isfinite (sp.distance ()) && sp.distance () >= 0
+              && std::isfinite (sp.inverse_compress_strength ())
+              && sp.inverse_compress_strength () >= 0;
     }
   auto at = [this] (int i) -> Spring const & { return first_[i]; };
 
@@ -831,17 +854,15 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
     return vsize (i) + 1 < m ? first_[i] : last;
   };
   double const initial = std::max (initial_force_, last.blocking_force ());
-  // least_[k]: the least blocking force as they came from spring k on.
   least_.resize (m);
   least_[m - 1] = last.blocking_force ();
-  for (vsize k = m - 1; k-- > 0;)
-    least_[k] = std::min (least_[k + 1], first_[k].blocking_force ());
+  least_low_ = m - 1;
 
   // The rods to the end from columns before the last, in any order.
   auto binds = [&] (vsize k, double dist) {
-    double const least = least_[k];
+    double const lowest = least (k);
     return rod_may_bind (int (k), int (m), dist, sums (), at, initial,
-                         [least] { return least; });
+                         [lowest] { return lowest; });
   };
   bool alone = false;
   for (Rod_from const &rod : index_.end_rod_from_[t])
@@ -850,7 +871,8 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
   for (Rod_description const &rod : column (0).end_rods_)
     if (rod.r_ == t && binds (0, rod.dist_))
       alone = true;
-  for (vsize k = 1; !alone && k + 1 < m; k++)
+  bool const slack = !alone && keep_rods_slack (m, last);
+  for (vsize k = 1; !alone && !slack && k + 1 < m; k++)
     {
       Interval const &keep = column (k).keep_inside_line_;
       if (!keep.is_empty () && binds (k, keep[RIGHT]))
@@ -904,6 +926,69 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
   line_.solve (line_len, ragged, &line_order_);
   *fits = line_.fits ();
   *penalty = line_.force_penalty (ragged);
+}
+
+double
+Line_pricer::least (vsize k)
+{
+  for (; least_low_ > k; least_low_--)
+    least_[least_low_ - 1]
+      = std::min (least_[least_low_], first_[least_low_ - 1].blocking_force ());
+  return least_[k];
+}
+
+// Whether no keep-inside rod of columns 1 .. M - 2 to the end of the line
+// of M springs can bind, LAST its end spring: what rod_may_bind would
+// find for each, shown for all at once, so that a line costs no walk
+// over its columns.  A rod from column k compresses its range, and its
+// linear estimate (dist - ideal) / give is below L <= 0, where dist +
+// sum_distance_[k] - |L| sum_compress_[k] < sum_distance_[M] - |L|
+// sum_compress_[M]: the left side is kept at its greatest over the
+// columns so far.  L, at most the least blocking force of springs 1 ..
+// M - 1, bounds that of every range; it is taken anew only when that
+// falls below it.  The margin is far above the slack and rounding of
+// rod_may_bind's sums, and every range gives way.
+bool
+Line_pricer::keep_rods_slack (vsize m, Spring const &last)
+{
+  if (m < 3 || m > 1000000 || !sane_ || !std::isfinite (last.distance ())
+      || last.distance () < 0
+      || !std::isfinite (last.inverse_compress_strength ())
+      || last.inverse_compress_strength () < 0)
+    return false;
+  double const lowest = std::min (least_from_one_, last.blocking_force ());
+  if (!(lowest > -std::numeric_limits<double>::infinity ()))
+    return false;
+  double const give = -std::min (lowest, 0.0);
+  if (give > keep_give_)
+    {
+      keep_give_ = give;
+      keep_most_ = -std::numeric_limits<double>::infinity ();
+      keep_widest_ = 0.0;
+      keep_done_ = 1;
+    }
+  for (; keep_done_ + 1 < m; keep_done_++)
+    {
+      Interval const &keep = column (keep_done_).keep_inside_line_;
+      if (keep.is_empty ())
+        continue;
+      double const dist = keep[RIGHT];
+      if (!std::isfinite (dist))
+        return false;
+      keep_most_ = std::max (keep_most_, dist + sum_distance_[keep_done_]
+                                           - keep_give_
+                                               * sum_compress_[keep_done_]);
+      keep_widest_ = std::max (keep_widest_, std::fabs (dist));
+    }
+  // Every range gives way: the one of the last two springs least.
+  double const total_give = sum_compress_[m];
+  if (!(total_give - sum_compress_[m - 2] > 4e-9 * total_give))
+    return false;
+  double const scale
+    = sum_distance_[m] + keep_widest_ + keep_give_ * total_give;
+  double const margin = 1e-6 * scale + 1e-12;
+  return keep_most_
+         < sum_distance_[m] - keep_give_ * total_give - margin;
 }
 
 bool
