@@ -719,16 +719,35 @@ Line_pricer::update_order ()
     double const fb = shared_.spring (b).blocking_force ();
     return fa > fb || (!(fb > fa) && a < b);
   };
-  order_.erase (std::remove_if (order_.begin (), order_.end (),
-                                [this] (std::uint32_t i) {
-                                  return is_changed_[i];
-                                }),
-                order_.end ());
+  // order_ lists the springs 0 .. order_.size () - 1: where only springs
+  // past them changed (new ones), none has to come out.
+  vsize const listed = order_.size ();
+  if (std::any_of (changed_.begin (), changed_.end (),
+                   [listed] (std::uint32_t i) { return i < listed; }))
+    order_.erase (std::remove_if (order_.begin (), order_.end (),
+                                  [this] (std::uint32_t i) {
+                                    return is_changed_[i];
+                                  }),
+                  order_.end ());
   std::stable_sort (changed_.begin (), changed_.end (), before);
-  vsize const kept = order_.size ();
-  order_.insert (order_.end (), changed_.begin (), changed_.end ());
-  std::inplace_merge (order_.begin (), order_.begin () + kept, order_.end (),
-                      before);
+  if (changed_.size () <= 8)
+    {
+      // A few springs, each put in its place (the order is total).
+      auto from = order_.begin ();
+      for (std::uint32_t i : changed_)
+        {
+          from = order_.insert (
+            std::upper_bound (from, order_.end (), i, before), i);
+          ++from;
+        }
+    }
+  else
+    {
+      vsize const kept = order_.size ();
+      order_.insert (order_.end (), changed_.begin (), changed_.end ());
+      std::inplace_merge (order_.begin (), order_.begin () + kept,
+                          order_.end (), before);
+    }
   for (std::uint32_t i : changed_)
     is_changed_[i] = false;
   changed_.clear ();
@@ -909,20 +928,16 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
     }
   // The line's springs in order: the shared ones and its last spring.
   update_order ();
-  line_order_.clear ();
+  // The last spring goes before the first shared one that blocks below
+  // it: order_ is sorted, so that is where they start.
   double const last_force = line_.spring (m - 1).blocking_force ();
-  bool placed = false;
-  for (std::uint32_t i : order_)
-    {
-      if (!placed && shared_.spring (i).blocking_force () < last_force)
-        {
-          line_order_.push_back (std::uint32_t (m - 1));
-          placed = true;
-        }
-      line_order_.push_back (i);
-    }
-  if (!placed)
-    line_order_.push_back (std::uint32_t (m - 1));
+  auto const place = std::partition_point (
+    order_.begin (), order_.end (), [&] (std::uint32_t i) {
+      return !(shared_.spring (i).blocking_force () < last_force);
+    });
+  line_order_.assign (order_.begin (), place);
+  line_order_.push_back (std::uint32_t (m - 1));
+  line_order_.insert (line_order_.end (), place, order_.end ());
   line_.solve (line_len, ragged, &line_order_);
   *fits = line_.fits ();
   *penalty = line_.force_penalty (ragged);
