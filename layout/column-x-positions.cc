@@ -226,6 +226,342 @@ price_alone (Simple_spacer &spacer,
   *penalty = spacer.force_penalty (ragged);
 }
 
+// The lines from one start column that Line_pricer gives up on.  A
+// line's columns fold their rods in their order.  The first columns of a
+// line, up to where a rod to the line's end could change a spring, fold
+// what every line from the start folds: their rods between their columns
+// and their keep-inside rods from the start, at the same force (no spring
+// of the start blocks above 0, so the force is the largest rod force so
+// far).  Those are folded once, into a shared spacer; a line takes a copy
+// and folds the rest of its columns itself, as it would alone.  Whether a
+// column's keep-inside rod to a line's end changes nothing (or only sets
+// blocking forces to themselves, which the shared spacer then does too)
+// is decided as the line's own spacer would decide it, from the springs
+// of its range as they were when the column came: as the shared spacer
+// had them (kept for each column), and the rest as the line has them.
+class Prefix_pricer
+{
+public:
+  Prefix_pricer (std::vector<Column_description> const &descriptions,
+                 vsize start, Simple_spacer &alone_spacer)
+    : descriptions_ (descriptions), s_ (start), alone_spacer_ (alone_spacer)
+  {
+  }
+
+  // Lines must come in the order of their ends.
+  void price (vsize t, double line_len, bool ragged, double *penalty,
+              bool *fits);
+
+private:
+  using State = Simple_spacer::Range_state;
+  std::vector<Column_description> const &descriptions_;
+  vsize s_;
+  Simple_spacer &alone_spacer_;
+  // Columns 0 .. done_ - 1 (counted from the start) are folded into
+  // shared_; saved_ holds what the next column's rods may change.
+  Simple_spacer shared_;
+  std::vector<Spring> saved_;
+  vsize done_ = 0;
+  // For each folded column k, the springs its rods had reached (springs_
+  // held), the force and the springs from k on as they were after them.
+  struct Column_state
+  {
+    vsize springs_;
+    double force_;
+    vsize first_;
+    // Whether its keep-inside rod to the end set the blocking forces of
+    // the springs from it on to themselves.
+    bool settled_ = false;
+  };
+  std::vector<Column_state> folded_;
+  std::vector<Spring> kept_;
+  // Running sums of the springs as they came; a line's end spring goes
+  // past them (entry i sums the first i).
+  std::vector<double> sum_distance_ {0.0};
+  std::vector<double> sum_stretch_ {0.0};
+  std::vector<double> sum_compress_ {0.0};
+  double most_blocking_ = -infinity;
+  // Sharing ended for good (a rod lengthened springs).
+  bool off_ = false;
+  Simple_spacer line_;
+  // A line's springs as the columns so far left those no shared rod
+  // reached, and the states of the ranges from spring i to its end.
+  std::vector<Spring> cur_;
+  std::vector<State> fresh_;
+
+  Column_description const &column (vsize k) const
+  {
+    return descriptions_[s_ + k];
+  }
+  void sum_up_to (vsize n);
+  bool reaches_end (vsize k, vsize m) const;
+  // What the keep-inside rod of a column to a line's end does.
+  enum class Keep { nothing, settles, changes };
+  Keep keep_rod (vsize k, vsize m, Column_state const &cs, Spring const *kept,
+                 Spring_sums const &sums) const;
+  bool settle_from (vsize from, vsize m);
+  vsize shareable (vsize m);
+  void fold (Simple_spacer &spacer, vsize k, vsize m) const;
+};
+
+void
+Prefix_pricer::sum_up_to (vsize n)
+{
+  for (vsize i = sum_distance_.size () - 1; i < n; i++)
+    {
+      Spring const &sp = column (i).spring_;
+      sum_distance_.push_back (sum_distance_.back () + sp.distance ());
+      sum_stretch_.push_back (sum_stretch_.back ()
+                              + sp.inverse_stretch_strength ());
+      sum_compress_.push_back (sum_compress_.back ()
+                               + sp.inverse_compress_strength ());
+      most_blocking_ = std::max (most_blocking_, sp.blocking_force ());
+    }
+}
+
+// Column K of the line of M springs, as price_alone folds it.
+void
+Prefix_pricer::fold (Simple_spacer &spacer, vsize k, vsize m) const
+{
+  Column_description const &d = column (k);
+  for (Rod_description const &rod : d.rods_)
+    if (rod.r_ < s_ + m)
+      spacer.add_rod (int (k), int (rod.r_ - s_), rod.dist_);
+  for (Rod_description const &rod : d.end_rods_)
+    if (rod.r_ == s_ + m)
+      spacer.add_rod (int (k), int (m), rod.dist_);
+  add_keep_inside_rods (&spacer, d.keep_inside_line_, int (k), int (m));
+}
+
+// Whether column K has a rod that a line of M springs folds in and that
+// reaches past its first M - 2 springs.
+bool
+Prefix_pricer::reaches_end (vsize k, vsize m) const
+{
+  Column_description const &d = column (k);
+  for (Rod_description const &rod : d.rods_)
+    if (rod.r_ + 1 >= s_ + m)
+      return true;
+  for (Rod_description const &rod : d.end_rods_)
+    if (rod.r_ + 1 >= s_ + m)
+      return true;
+  return false;
+}
+
+// What the keep-inside rod of column K to the end of the line of M
+// springs does, as add_rod decides it in the line's own spacer: CS and
+// KEPT the springs of its range that the shared rods had reached, cur_
+// the others.
+Prefix_pricer::Keep
+Prefix_pricer::keep_rod (vsize k, vsize m, Column_state const &cs,
+                         Spring const *kept, Spring_sums const &sums) const
+{
+  Interval const &keep = column (k).keep_inside_line_;
+  if (keep.is_empty ())
+    return Keep::nothing;
+  vsize const reached = std::max (cs.springs_, k);
+  // The range's state as the line's spacer has it: summed from its end.
+  State st = fresh_[reached];
+  for (vsize i = reached; i-- > k;)
+    Simple_spacer::add_to_state (&st, kept[i - k]);
+  // Only lengths and strengths are read, which no rod here changes.
+  auto at = [&] (int i) -> Spring const & { return cur_[i]; };
+  double const dist = keep[RIGHT];
+  double const least = st.least_;
+  if (!rod_may_bind (int (k), int (m), dist, sums, at, cs.force_,
+                     [least] { return least; }))
+    return Keep::nothing;
+  // A binding rod over a short range is walked and folded.
+  if (k && m - k < vsize (spacer_detail::long_rod))
+    return Keep::changes;
+  if (!Simple_spacer::changes_nothing (int (k), int (m), dist, st, sums))
+    return Keep::changes;
+  return st.unsettled_ ? Keep::settles : Keep::nothing;
+}
+
+// Sets the blocking forces of the line's springs from FROM on, as the
+// columns left them, to themselves, and their states after; false where
+// one is not finite (which add_rod reports).
+bool
+Prefix_pricer::settle_from (vsize from, vsize m)
+{
+  for (vsize i = from; i < m; i++)
+    if (!std::isfinite (cur_[i].blocking_force ()))
+      return false;
+  for (vsize i = from; i < m; i++)
+    cur_[i].set_blocking_force (cur_[i].blocking_force ());
+  for (vsize i = m; i-- > from;)
+    {
+      fresh_[i] = fresh_[i + 1];
+      Simple_spacer::add_to_state (&fresh_[i], cur_[i]);
+    }
+  return true;
+}
+
+// How many of the first columns of the line of M springs fold only what
+// every line from the start folds; the shared spacer has as many folded
+// when that is at least done_.  Needs the sums of its first M - 1
+// springs.
+vsize
+Prefix_pricer::shareable (vsize m)
+{
+  vsize const n = m - 1;
+  Spring const &last = column (n).end_spring_;
+  vsize const size = sum_distance_.size ();
+  double const saved[3]
+    = {size > m ? sum_distance_[m] : 0.0, size > m ? sum_stretch_[m] : 0.0,
+       size > m ? sum_compress_[m] : 0.0};
+  if (size <= m)
+    {
+      sum_distance_.resize (m + 1);
+      sum_stretch_.resize (m + 1);
+      sum_compress_.resize (m + 1);
+    }
+  sum_distance_[m] = sum_distance_[n] + last.distance ();
+  sum_stretch_[m] = sum_stretch_[n] + last.inverse_stretch_strength ();
+  sum_compress_[m] = sum_compress_[n] + last.inverse_compress_strength ();
+  Spring_sums const sums {sum_distance_.data (), sum_stretch_.data (),
+                          sum_compress_.data ()};
+  cur_.clear ();
+  for (vsize i = 0; i < n; i++)
+    cur_.push_back (column (i).spring_);
+  cur_.push_back (last);
+  fresh_.resize (m + 1);
+  fresh_[m] = Simple_spacer::empty_state ();
+  for (vsize i = m; i-- > 0;)
+    {
+      fresh_[i] = fresh_[i + 1];
+      Simple_spacer::add_to_state (&fresh_[i], cur_[i]);
+    }
+
+  vsize k = 0;
+  for (; k + 1 < m; k++)
+    {
+      if (reaches_end (k, m))
+        break;
+      if (k < done_)
+        {
+          Column_state const &cs = folded_[k];
+          Keep const what
+            = keep_rod (k, m, cs, kept_.data () + cs.first_, sums);
+          if (what == Keep::changes || (what == Keep::settles) != cs.settled_)
+            break;
+          if (cs.settled_ && !settle_from (std::max (cs.springs_, k), m))
+            {
+              off_ = true;
+              break;
+            }
+          continue;
+        }
+      // The next column's rods, folded into the shared spacer until its
+      // keep-inside rod is known; the springs it takes are as the line
+      // has them so far.
+      check_request_limits ();
+      vsize const before = shared_.spring_count ();
+      double const force_before = shared_.force ();
+      vsize const first = std::min (k, before);
+      saved_.clear ();
+      for (vsize i = first; i < before; i++)
+        saved_.push_back (shared_.spring (i));
+      Column_description const &d = column (k);
+      vsize need = k;
+      for (Rod_description const &rod : d.rods_)
+        need = std::max (need, rod.r_ - s_);
+      while (shared_.spring_count () < need)
+        shared_.add_spring (cur_[shared_.spring_count ()]);
+      for (Rod_description const &rod : d.rods_)
+        shared_.add_rod (int (k), int (rod.r_ - s_), rod.dist_);
+      if (shared_.lengthened ())
+        {
+          off_ = true;
+          break;
+        }
+      Column_state cs {shared_.spring_count (), shared_.force (),
+                       kept_.size ()};
+      for (vsize i = k; i < cs.springs_; i++)
+        kept_.push_back (shared_.spring (i));
+      Keep const what = keep_rod (k, m, cs, kept_.data () + cs.first_, sums);
+      if (what == Keep::changes)
+        {
+          kept_.resize (cs.first_);
+          shared_.restore (first, saved_.data (), before, force_before);
+          break;
+        }
+      cs.settled_ = what == Keep::settles;
+      if (cs.settled_)
+        {
+          for (vsize i = k; i < cs.springs_; i++)
+            if (!std::isfinite (shared_.spring (i).blocking_force ()))
+              off_ = true;
+          if (off_ || !settle_from (std::max (cs.springs_, k), m))
+            {
+              off_ = true;
+              break;
+            }
+          if (k < cs.springs_)
+            shared_.settle (int (k), int (cs.springs_));
+        }
+      folded_.push_back (cs);
+      if (!d.keep_inside_line_.is_empty ())
+        shared_.add_rod (0, int (k), -d.keep_inside_line_[LEFT]);
+      done_ = k + 1;
+      if (shared_.lengthened ())
+        {
+          off_ = true;
+          break;
+        }
+    }
+
+  if (size <= m)
+    {
+      sum_distance_.resize (size);
+      sum_stretch_.resize (size);
+      sum_compress_.resize (size);
+    }
+  else
+    {
+      sum_distance_[m] = saved[0];
+      sum_stretch_[m] = saved[1];
+      sum_compress_[m] = saved[2];
+    }
+  return k;
+}
+
+void
+Prefix_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
+                      bool *fits)
+{
+  vsize const m = t - s_;
+  vsize share = 0;
+  if (!off_ && m >= 2)
+    {
+      sum_up_to (m - 1);
+      // The force stays the largest rod force only where no spring blocks
+      // above the shared spacer's start of 0.
+      if (std::max (most_blocking_, column (m - 1).end_spring_.blocking_force ())
+          <= 0.0)
+        share = shareable (m);
+    }
+  if (off_ || share < 2 || share != done_)
+    {
+      price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
+                   penalty, fits);
+      return;
+    }
+
+  // The shared springs as the shared rods left them, the rest (the end
+  // spring last) as the shared columns left them.
+  vsize const copied = std::min (shared_.spring_count (), m - 1);
+  line_.assign (shared_, copied, cur_[copied], shared_.force ());
+  for (vsize i = copied + 1; i < m; i++)
+    line_.add_spring (cur_[i]);
+  for (vsize k = done_; k < m; k++)
+    fold (line_, k, m);
+  line_.solve (line_len, ragged);
+  *fits = line_.fits ();
+  *penalty = line_.force_penalty (ragged);
+}
+
 // The lines from one start column, priced as they grow by one shared
 // spacer: its springs and the rods that every line from the start has
 // (those between its columns, and the keep-inside rods from the start)
@@ -243,7 +579,7 @@ public:
                Rod_index const &index, vsize start,
                Simple_spacer &alone_spacer)
     : descriptions_ (descriptions), index_ (index), s_ (start),
-      alone_spacer_ (alone_spacer)
+      prefix_ (descriptions, start, alone_spacer)
   {
   }
 
@@ -261,7 +597,8 @@ private:
   std::vector<Column_description> const &descriptions_;
   Rod_index const &index_;
   vsize s_;
-  Simple_spacer &alone_spacer_;
+  // Where lines that cannot share all of this go.
+  Prefix_pricer prefix_;
   // The shared spacer holds the springs of columns s_ .. s_ + m_ - 2
   // and the rods of a line ending at column s_ + m_ that it shares.
   Simple_spacer shared_;
@@ -274,6 +611,11 @@ private:
   std::vector<double> sum_compress_ {0.0};
   // The largest blocking force of the springs as they came, and 0.
   double initial_force_ = 0.0;
+  // The least blocking force of the springs as they came from spring 1
+  // on, and whether all their lengths and inverse compress strengths
+  // are finite and not negative.
+  double least_from_one_ = std::numeric_limits<double>::infinity ();
+  bool sane_ = true;
   // The shared spacer's force before the last column's keep-inside rod.
   double force_before_last_ = 0.0;
   // Rods folded in because of the force alone: a line whose force reaches
@@ -281,7 +623,20 @@ private:
   std::vector<Decision> by_force_;
   bool alone_ = false;
   Simple_spacer line_;
+  // least_[k] for k from least_low_ on: the least blocking force as the
+  // springs came from spring k to the line's end.
   std::vector<double> least_;
+  vsize least_low_ = 0;
+  double least (vsize k);
+  // The keep-inside rods to the end, judged together: for the columns
+  // 1 .. keep_done_ - 1, the greatest dist + sum_distance_[k] - give_ *
+  // sum_compress_[k] and the greatest |dist|, for the rate GIVE_ (the
+  // negated least blocking force it was taken for, not negative).
+  double keep_give_ = -1.0;
+  double keep_most_ = -std::numeric_limits<double>::infinity ();
+  double keep_widest_ = 0.0;
+  vsize keep_done_ = 1;
+  bool keep_rods_slack (vsize m, Spring const &last);
   // The shared springs by decreasing blocking force, ties in their order,
   // but for those changed or added since (in changed_); a line's own.
   std::vector<std::uint32_t> order_;
@@ -364,16 +719,35 @@ Line_pricer::update_order ()
     double const fb = shared_.spring (b).blocking_force ();
     return fa > fb || (!(fb > fa) && a < b);
   };
-  order_.erase (std::remove_if (order_.begin (), order_.end (),
-                                [this] (std::uint32_t i) {
-                                  return is_changed_[i];
-                                }),
-                order_.end ());
+  // order_ lists the springs 0 .. order_.size () - 1: where only springs
+  // past them changed (new ones), none has to come out.
+  vsize const listed = order_.size ();
+  if (std::any_of (changed_.begin (), changed_.end (),
+                   [listed] (std::uint32_t i) { return i < listed; }))
+    order_.erase (std::remove_if (order_.begin (), order_.end (),
+                                  [this] (std::uint32_t i) {
+                                    return is_changed_[i];
+                                  }),
+                  order_.end ());
   std::stable_sort (changed_.begin (), changed_.end (), before);
-  vsize const kept = order_.size ();
-  order_.insert (order_.end (), changed_.begin (), changed_.end ());
-  std::inplace_merge (order_.begin (), order_.begin () + kept, order_.end (),
-                      before);
+  if (changed_.size () <= 8)
+    {
+      // A few springs, each put in its place (the order is total).
+      auto from = order_.begin ();
+      for (std::uint32_t i : changed_)
+        {
+          from = order_.insert (
+            std::upper_bound (from, order_.end (), i, before), i);
+          ++from;
+        }
+    }
+  else
+    {
+      vsize const kept = order_.size ();
+      order_.insert (order_.end (), changed_.begin (), changed_.end ());
+      std::inplace_merge (order_.begin (), order_.begin () + kept,
+                          order_.end (), before);
+    }
   for (std::uint32_t i : changed_)
     is_changed_[i] = false;
   changed_.clear ();
@@ -427,6 +801,11 @@ Line_pricer::extend (vsize m)
       first_.push_back (sp);
       push_sums (sp);
       initial_force_ = std::max (initial_force_, sp.blocking_force ());
+      if (first_.size () > 1)
+        least_from_one_ = std::min (least_from_one_, sp.blocking_force ());
+      sane_ = sane_ && std::isfinite (sp.distance ()) && sp.distance () >= 0
+              && std::isfinite (sp.inverse_compress_strength ())
+              && sp.inverse_compress_strength () >= 0;
     }
   auto at = [this] (int i) -> Spring const & { return first_[i]; };
 
@@ -478,8 +857,7 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
   if (alone_ || m < 2 || !extend (m))
     {
       alone_ = alone_ || m >= 2;
-      price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
-                   penalty, fits);
+      prefix_.price (t, line_len, ragged, penalty, fits);
       return;
     }
 
@@ -495,17 +873,15 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
     return vsize (i) + 1 < m ? first_[i] : last;
   };
   double const initial = std::max (initial_force_, last.blocking_force ());
-  // least_[k]: the least blocking force as they came from spring k on.
   least_.resize (m);
   least_[m - 1] = last.blocking_force ();
-  for (vsize k = m - 1; k-- > 0;)
-    least_[k] = std::min (least_[k + 1], first_[k].blocking_force ());
+  least_low_ = m - 1;
 
   // The rods to the end from columns before the last, in any order.
   auto binds = [&] (vsize k, double dist) {
-    double const least = least_[k];
+    double const lowest = least (k);
     return rod_may_bind (int (k), int (m), dist, sums (), at, initial,
-                         [least] { return least; });
+                         [lowest] { return lowest; });
   };
   bool alone = false;
   for (Rod_from const &rod : index_.end_rod_from_[t])
@@ -514,7 +890,8 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
   for (Rod_description const &rod : column (0).end_rods_)
     if (rod.r_ == t && binds (0, rod.dist_))
       alone = true;
-  for (vsize k = 1; !alone && k + 1 < m; k++)
+  bool const slack = !alone && keep_rods_slack (m, last);
+  for (vsize k = 1; !alone && !slack && k + 1 < m; k++)
     {
       Interval const &keep = column (k).keep_inside_line_;
       if (!keep.is_empty () && binds (k, keep[RIGHT]))
@@ -525,8 +902,7 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
       // Lines only grow from here, and so do their ranges to the end:
       // the shared spacer is kept no longer.
       alone_ = true;
-      price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
-                   penalty, fits);
+      prefix_.price (t, line_len, ragged, penalty, fits);
       return;
     }
 
@@ -546,30 +922,88 @@ Line_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
       if (!rod_may_bind (dec.l_, dec.r_, dec.dist_, sums (), at, line_.force (),
                          [least] { return least; }))
         {
-          price_alone (alone_spacer_, descriptions_, s_, t, line_len, ragged,
-                       penalty, fits);
+          prefix_.price (t, line_len, ragged, penalty, fits);
           return;
         }
     }
   // The line's springs in order: the shared ones and its last spring.
   update_order ();
-  line_order_.clear ();
+  // The last spring goes before the first shared one that blocks below
+  // it: order_ is sorted, so that is where they start.
   double const last_force = line_.spring (m - 1).blocking_force ();
-  bool placed = false;
-  for (std::uint32_t i : order_)
-    {
-      if (!placed && shared_.spring (i).blocking_force () < last_force)
-        {
-          line_order_.push_back (std::uint32_t (m - 1));
-          placed = true;
-        }
-      line_order_.push_back (i);
-    }
-  if (!placed)
-    line_order_.push_back (std::uint32_t (m - 1));
+  auto const place = std::partition_point (
+    order_.begin (), order_.end (), [&] (std::uint32_t i) {
+      return !(shared_.spring (i).blocking_force () < last_force);
+    });
+  line_order_.assign (order_.begin (), place);
+  line_order_.push_back (std::uint32_t (m - 1));
+  line_order_.insert (line_order_.end (), place, order_.end ());
   line_.solve (line_len, ragged, &line_order_);
   *fits = line_.fits ();
   *penalty = line_.force_penalty (ragged);
+}
+
+double
+Line_pricer::least (vsize k)
+{
+  for (; least_low_ > k; least_low_--)
+    least_[least_low_ - 1]
+      = std::min (least_[least_low_], first_[least_low_ - 1].blocking_force ());
+  return least_[k];
+}
+
+// Whether no keep-inside rod of columns 1 .. M - 2 to the end of the line
+// of M springs can bind, LAST its end spring: what rod_may_bind would
+// find for each, shown for all at once, so that a line costs no walk
+// over its columns.  A rod from column k compresses its range, and its
+// linear estimate (dist - ideal) / give is below L <= 0, where dist +
+// sum_distance_[k] - |L| sum_compress_[k] < sum_distance_[M] - |L|
+// sum_compress_[M]: the left side is kept at its greatest over the
+// columns so far.  L, at most the least blocking force of springs 1 ..
+// M - 1, bounds that of every range; it is taken anew only when that
+// falls below it.  The margin is far above the slack and rounding of
+// rod_may_bind's sums, and every range gives way.
+bool
+Line_pricer::keep_rods_slack (vsize m, Spring const &last)
+{
+  if (m < 3 || m > 1000000 || !sane_ || !std::isfinite (last.distance ())
+      || last.distance () < 0
+      || !std::isfinite (last.inverse_compress_strength ())
+      || last.inverse_compress_strength () < 0)
+    return false;
+  double const lowest = std::min (least_from_one_, last.blocking_force ());
+  if (!(lowest > -std::numeric_limits<double>::infinity ()))
+    return false;
+  double const give = -std::min (lowest, 0.0);
+  if (give > keep_give_)
+    {
+      keep_give_ = give;
+      keep_most_ = -std::numeric_limits<double>::infinity ();
+      keep_widest_ = 0.0;
+      keep_done_ = 1;
+    }
+  for (; keep_done_ + 1 < m; keep_done_++)
+    {
+      Interval const &keep = column (keep_done_).keep_inside_line_;
+      if (keep.is_empty ())
+        continue;
+      double const dist = keep[RIGHT];
+      if (!std::isfinite (dist))
+        return false;
+      keep_most_ = std::max (keep_most_, dist + sum_distance_[keep_done_]
+                                           - keep_give_
+                                               * sum_compress_[keep_done_]);
+      keep_widest_ = std::max (keep_widest_, std::fabs (dist));
+    }
+  // Every range gives way: the one of the last two springs least.
+  double const total_give = sum_compress_[m];
+  if (!(total_give - sum_compress_[m - 2] > 4e-9 * total_give))
+    return false;
+  double const scale
+    = sum_distance_[m] + keep_widest_ + keep_give_ * total_give;
+  double const margin = 1e-6 * scale + 1e-12;
+  return keep_most_
+         < sum_distance_[m] - keep_give_ * total_give - margin;
 }
 
 bool

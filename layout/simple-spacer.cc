@@ -24,6 +24,7 @@ Simple_spacer::clear ()
   force_ = 0.0;
   ragged_ = true;
   fits_ = true;
+  lengthened_ = false;
   sum_distance_.assign (1, 0.0);
   sum_stretch_.assign (1, 0.0);
   sum_compress_.assign (1, 0.0);
@@ -292,15 +293,24 @@ Simple_spacer::rod_changes_nothing (int l, int r, double dist,
   // Short ranges whose sums are not at hand are cheap to walk.
   if (l >= r || std::size_t (r) > sums_valid_)
     return false;
+  return changes_nothing (l, r, dist, st, sums ());
+}
+
+bool
+Simple_spacer::changes_nothing (int l, int r, double dist,
+                                Range_state const &st, Spring_sums const &sums)
+{
+  double const *const sum_distance = sums.distance_;
+  double const *const sum_compress = sums.compress_;
   double const n = r - l;
-  double const ideal = sum_distance_[r] - sum_distance_[l];
-  double const den = sum_compress_[r] - sum_compress_[l];
-  double const den_margin = 1e-9 * sum_compress_[r];
+  double const ideal = sum_distance[r] - sum_distance[l];
+  double const den = sum_compress[r] - sum_compress[l];
+  double const den_margin = 1e-9 * sum_compress[r];
   if (!(den > 2 * den_margin))
     return false;
   double const shortest = st.min_distance_;
   double const margin
-    = 1e-9 * (sum_distance_[r] + shortest + std::fabs (dist)) + 1e-12;
+    = 1e-9 * (sum_distance[r] + shortest + std::fabs (dist)) + 1e-12;
   if (!(dist < ideal - margin))
     return false;
   double const step = (shortest - margin - dist) / n * (1 - 1e-9);
@@ -346,13 +356,17 @@ Simple_spacer::add_rod (int l, int r, double dist)
       // The springs cannot give way: lengthen their ideal distances.
       double const ideal = range_ideal_len (l, r);
       if (dist > ideal && l < r)
-        for (int i = l; i < r; i++)
-          {
-            if (ideal != 0.0)
-              springs_[i].set_distance (dist * springs_[i].distance () / ideal);
-            else
-              springs_[i].set_distance (dist / (r - l));
-          }
+        {
+          for (int i = l; i < r; i++)
+            {
+              if (ideal != 0.0)
+                springs_[i].set_distance (dist * springs_[i].distance ()
+                                          / ideal);
+              else
+                springs_[i].set_distance (dist / (r - l));
+            }
+          lengthened_ = true;
+        }
       if (l < r)
         springs_changed (l, r, true);
       return;
@@ -403,11 +417,24 @@ Simple_spacer::assign (Simple_spacer const &from, std::size_t n,
   force_ = force;
   ragged_ = true;
   fits_ = true;
+  lengthened_ = false;
   sum_distance_.assign (1, 0.0);
   sum_stretch_.assign (1, 0.0);
   sum_compress_.assign (1, 0.0);
   sums_valid_ = 0;
   prefix_valid_ = 0;
+  suffix_valid_ = springs_.size ();
+}
+
+void
+Simple_spacer::restore (std::size_t first, Spring const *saved,
+                        std::size_t count, double force)
+{
+  springs_.resize (count);
+  std::copy (saved, saved + (count - first), springs_.begin () + first);
+  force_ = force;
+  sums_valid_ = std::min (sums_valid_, first);
+  prefix_valid_ = std::min (prefix_valid_, first + 1);
   suffix_valid_ = springs_.size ();
 }
 

@@ -129,21 +129,7 @@ rod_may_bind (int l, int r, double dist, Spring_sums const &sums, At const &at,
 // folded into the springs they span, brought to a length by one force.
 class Simple_spacer
 {
-  std::vector<Spring> springs_;
-  double line_len_ = 0.0;
-  // Before solving: the largest blocking force seen, never below 0.
-  double force_ = 0.0;
-  bool ragged_ = true;
-  bool fits_ = true;
-
-  // Running sums of the springs' distances and inverse strengths from
-  // the first spring, valid up to index sums_valid_: they answer whether
-  // a long rod can bind without walking its range.
-  std::vector<double> sum_distance_ {0.0};
-  std::vector<double> sum_stretch_ {0.0};
-  std::vector<double> sum_compress_ {0.0};
-  std::size_t sums_valid_ = 0;
-
+public:
   // What decides whether a rod can only re-block the springs L .. R - 1:
   // their least blocking force and the greatest inverse compress strength
   // among the springs with it, the sum of their minimum distances (in
@@ -157,6 +143,25 @@ class Simple_spacer
     double min_distance_;
     bool unsettled_;
   };
+
+private:
+  std::vector<Spring> springs_;
+  double line_len_ = 0.0;
+  // Before solving: the largest blocking force seen, never below 0.
+  double force_ = 0.0;
+  bool ragged_ = true;
+  bool fits_ = true;
+  // Whether a rod lengthened ideal distances since the last start over.
+  bool lengthened_ = false;
+
+  // Running sums of the springs' distances and inverse strengths from
+  // the first spring, valid up to index sums_valid_: they answer whether
+  // a long rod can bind without walking its range.
+  std::vector<double> sum_distance_ {0.0};
+  std::vector<double> sum_stretch_ {0.0};
+  std::vector<double> sum_compress_ {0.0};
+  std::size_t sums_valid_ = 0;
+
   // The states of the ranges from the first spring and to the last one,
   // which nearly every long rod spans: prefix_[i] of springs 0 .. i - 1,
   // valid up to prefix_valid_, and suffix_[i] of springs i .. on, valid
@@ -187,13 +192,30 @@ class Simple_spacer
   Spring_sums sums () const;
   void apply_rod_force (int l, int r, double f);
   void reblock (int l, int r, double f);
-  static Range_state empty_state ();
-  static void add_to_state (Range_state *st, Spring const &sp);
   Range_state range_state (int l, int r);
   bool rod_changes_nothing (int l, int r, double dist, Range_state const &st);
 
 public:
+  static Range_state empty_state ();
+  static void add_to_state (Range_state *st, Spring const &sp);
+  // Whether the binding rod from L to R, DIST long, only sets the
+  // blocking forces of its springs, in state ST, to themselves; SUMS the
+  // running sums, valid up to R.
+  static bool changes_nothing (int l, int r, double dist,
+                               Range_state const &st, Spring_sums const &sums);
+
   Simple_spacer ();
+
+  // Undoes what rods did since the spacer had COUNT springs, the force
+  // FORCE and, from spring FIRST on, the springs SAVED.
+  void restore (std::size_t first, Spring const *saved, std::size_t count,
+                double force);
+  // Sets the blocking force of springs L .. R - 1 to itself, as a rod
+  // that changes nothing else does.
+  void settle (int l, int r)
+  {
+    reblock (l, r, -std::numeric_limits<double>::infinity ());
+  }
 
   // Starts over with no springs, keeping the storage.
   void clear ();
@@ -207,6 +229,7 @@ public:
 
   double force () const { return force_; }
   bool fits () const { return fits_; }
+  bool lengthened () const { return lengthened_; }
   void set_force (double f) { force_ = f; }
   std::size_t spring_count () const { return springs_.size (); }
   Spring const &spring (std::size_t i) const { return springs_[i]; }

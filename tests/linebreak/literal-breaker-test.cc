@@ -503,6 +503,7 @@ TEST (Line_spacing, shared_pricing_agrees_with_each_line_alone)
     long_rods,     // rods over several columns, across breakpoints
     rigid_springs, // springs that cannot stretch, rods longer than them
     forced_ends,   // forced breaks, rods to end-of-line pieces, ragged
+    wide_keeps,    // wide columns kept inside: their rods to the end bind
   };
   struct Case
   {
@@ -520,6 +521,9 @@ TEST (Line_spacing, shared_pricing_agrees_with_each_line_alone)
     // Lines of many columns, which share most of their rods.
     {loose_minima, "long lines, loose minima", 150, 160},
     {long_rods, "long lines, long rods", 200, 160},
+    // Now and then a column whose keep-inside rod to the end binds in
+    // all but the longest lines.
+    {wide_keeps, "long lines, wide columns kept inside", 150, 160},
   };
   std::mt19937 rng (49);
   auto uniform = [&] (double lo, double hi) {
@@ -537,7 +541,9 @@ TEST (Line_spacing, shared_pricing_agrees_with_each_line_alone)
         for (vsize i = 1; i + 1 < count; i++)
           {
             double const left = c.kind == even_bars ? -0.5 : -uniform (0, 1);
-            double const right = c.kind == even_bars ? 1 : uniform (0.2, 1.5);
+            double right = c.kind == even_bars ? 1 : uniform (0.2, 1.5);
+            if (c.kind == wide_keeps && chance (0.05))
+              right = uniform (5, 40);
             f.item (Breaking_fixture::definition (
                       "TestItem", "Item",
                       "(X-extent . (" + std::to_string (left) + " . "
@@ -557,6 +563,11 @@ TEST (Line_spacing, shared_pricing_agrees_with_each_line_alone)
               {
                 s = Spring (uniform (1.5, 3.5), 0);
                 s.set_inverse_compress_strength (0.8);
+              }
+            else if (c.kind == wide_keeps)
+              {
+                s = Spring (uniform (3, 4), uniform (1, 1.5));
+                s.set_inverse_compress_strength (uniform (0.8, 1.2));
               }
             else if (c.kind != even_bars)
               s = Spring (uniform (1, 5), uniform (0.2, 1));
