@@ -346,3 +346,10 @@
 (for-each
  (lambda (name) (set-object-property! name 'value-bound (* 6 (/ (log 1e6) (log 2)))))
  '(font-size fontSize))
+;; Staff positions of a context (half staff spaces from the middle line)
+;; and clef transpositions (steps): a thousand lie past any staff.
+(for-each
+ (lambda (name) (set-object-property! name 'value-bound 1000))
+ '(clefPosition clefTransposition cueClefPosition cueClefTransposition
+   middleCClefPosition middleCCuePosition middleCOffset middleCPosition
+   squashedPosition))
