@@ -364,7 +364,9 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
             warning (message);
           return;
         }
-      SCM const absurd = vo_absurd_number (value);
+      SCM absurd = vo_absurd_number (value);
+      if (SCM_UNBNDP (absurd) && vo_beyond_value_bound (name, value))
+        absurd = value;
       if (!SCM_UNBNDP (absurd))
         {
           std::string const message

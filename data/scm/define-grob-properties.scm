@@ -346,6 +346,8 @@
 (for-each
  (lambda (name) (set-object-property! name 'value-bound (* 6 (/ (log 1e6) (log 2)))))
  '(font-size fontSize))
+;; Paper variables: a count of pages, at least one.
+(set-object-property! 'page-count 'value-bound '(1 . 1e4))
 ;; Staff positions of a context (half staff spaces from the middle line)
 ;; and clef transpositions (steps): a thousand lie past any staff.
 (for-each

@@ -316,6 +316,7 @@ aligned to the voice of @var{music}."
                 (cons voice
                       (map (lambda (entry)
                              (context-create 'Lyrics '() (cdr entry)
-                                             (lyric-combine id type
-                                                            (car entry))))
+                                             (located!
+                                              (lyric-combine id type
+                                                             (car entry)))))
                            lyrics)))))
