@@ -84,9 +84,9 @@ post-events @var{articulations}; the notes come from that chord later."
 (define (multi-measure-rest duration articulations)
   "A rest of @var{duration} filling whole measures, with the post-events
 @var{articulations}."
-  (make-music 'MultiMeasureRestMusic
-              'duration duration
-              'articulations articulations))
+  (located! (make-music 'MultiMeasureRestMusic
+                        'duration duration
+                        'articulations articulations)))
 
 (define* (tempo text #:optional unit count)
   "A tempo mark with @var{text} ('() for none) and, given @var{unit}, the
