@@ -346,8 +346,9 @@
 (for-each
  (lambda (name) (set-object-property! name 'value-bound (* 6 (/ (log 1e6) (log 2)))))
  '(font-size fontSize))
-;; Paper variables: a count of pages, at least one.
-(set-object-property! 'page-count 'value-bound '(1 . 1e4))
+;; Paper variables: a count of pages, at least one; more pages than the
+;; music fills are the page breaker's to refuse.
+(set-object-property! 'page-count 'value-bound '(1 . +inf.0))
 ;; Staff positions of a context (half staff spaces from the middle line)
 ;; and clef transpositions (steps): a thousand lie past any staff.
 (for-each
