@@ -272,9 +272,9 @@ unknown type is reported and leaves @var{music} alone."
 (define (lyric-combine voice type music)
   "The lyrics @var{music} aligned to the voice named @var{voice}, a context
 of @var{type} ('() for any)."
-  (let ((m (make-music 'LyricCombineMusic
-                       'elements (list music)
-                       'associated-context voice)))
+  (let ((m (located! (make-music 'LyricCombineMusic
+                                 'elements (list music)
+                                 'associated-context voice))))
     (if (symbol? type)
         (vo:music-set-property! m 'associated-context-type type))
     m))
