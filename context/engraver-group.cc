@@ -198,7 +198,10 @@ Engraver_group::do_announces (Announce_rounds &count)
           pass_budget_ = Announce_rounds::max_announcements_;
           count.end_pass (pass_taken_, announce_infos_.size (),
                           "grobs still announced after the acknowledgement"
-                          " rounds of a time step; dropped");
+                          " rounds of a time step; dropped",
+                          announce_infos_.empty ()
+                            ? nullptr
+                            : announce_infos_.front ().info_.grob ());
           announce_infos_.clear ();
         }
     }

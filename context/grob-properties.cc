@@ -3,6 +3,7 @@
 #include "context-def.hh"
 #include "context.hh"
 #include "global-context.hh"
+#include "grob.hh"
 #include "music.hh"
 #include "nested-property.hh"
 #include "unpure-pure-container.hh"
@@ -208,7 +209,11 @@ typecheck_grob (SCM symbol, SCM value, Diagnostics const *where)
       value = upc->pure_part ();
     }
   if (vo_is_procedure (value))
-    return true;
+    {
+      if (where)
+        note_callback_origin (value, where->origin ());
+      return true;
+    }
   return type_check_assignment (symbol, value, vo_symbol2scm ("backend-type?"),
                                 where);
 }

@@ -378,7 +378,8 @@ Announce_rounds::start_pass ()
 }
 
 void
-Announce_rounds::end_pass (long taken, size_t queued, char const *message)
+Announce_rounds::end_pass (long taken, size_t queued, char const *message,
+                           Diagnostics const *where)
 {
   announcements_ += taken;
   if (long (queued) > taken)
@@ -386,6 +387,7 @@ Announce_rounds::end_pass (long taken, size_t queued, char const *message)
   if (over () && !reported_)
     {
       reported_ = true;
-      non_fatal_error (_ (message));
+      Origin_diagnostics (where ? where->origin () : nullptr)
+        .non_fatal_error (_ (message));
     }
 }

@@ -105,8 +105,9 @@ struct Announce_rounds
   // rounds).
   long start_pass ();
   // After a pass that took TAKEN of the QUEUED: MESSAGE, once, when the
-  // budget is spent.
-  void end_pass (long taken, size_t queued, char const *message);
+  // budget is spent, located at WHERE (one of the queued) when given.
+  void end_pass (long taken, size_t queued, char const *message,
+                 Diagnostics const *where = nullptr);
 
   int rounds_ = 0;
   long announcements_ = 0;

@@ -69,8 +69,10 @@ Mark_engraver::process_music ()
         m = get_property (this, "rehearsalMark");
       if (scm_is_number (m))
         {
-          set_property (context (), "rehearsalMark",
-                        scm_sum (m, scm_from_int (1)));
+          // The next number, refused at this mark when out of range.
+          context ()->internal_set_property (vo_symbol2scm ("rehearsalMark"),
+                                             scm_sum (m, scm_from_int (1)),
+                                             mark_ev_);
           m = call_user_procedure_warning (
             mark_ev_, formatter, scm_list_2 (m, context ()->self_cell ()));
         }

@@ -173,6 +173,12 @@ Stem_engraver::stop_translation_timestep ()
   tremolo_ = nullptr;
   if (stem_)
     {
+      // A stem points up or down: a direction of 0 or '() set for it
+      // (overrides and tweaks are in place by now) is no direction given,
+      // and the stem decides as it does by default.
+      SCM const dir = get_property_data (stem_, "direction");
+      if (scm_is_eq (dir, scm_from_int (CENTER)) || scm_is_null (dir))
+        set_property (stem_, "direction", Stem::calc_direction_proc);
       for (Direction d : {LEFT, RIGHT})
         {
           SCM const name = d == LEFT ? vo_symbol2scm ("stemLeftBeamCount")

@@ -141,8 +141,8 @@ Tuplet_engraver::process_music ()
             }
           else
             {
-              warning (_ ("omitting tuplet bracket with neither left nor"
-                          " right bound"));
+              b->warning (_ ("omitting tuplet bracket with neither left nor"
+                             " right bound"));
               continue;
             }
         }

@@ -5,6 +5,7 @@
 
 #include "entry-internal.hh"
 #include "grob-interface.hh"
+#include "input.hh"
 #include "international.hh"
 #include "music.hh"
 #include "nested-property.hh"
@@ -80,6 +81,30 @@ definition_assq (SCM sym, SCM alist)
   return handle;
 }
 
+// The procedures that overrides gave as grob properties, weakly, with the
+// place of the latest one; #f before the first.
+Protected_scm callback_origins (SCM_BOOL_F);
+
+// The place of a grob callback's messages: its grob's cause, else where
+// the callback was given.
+struct Callback_place final : Diagnostics
+{
+  Callback_place (Grob const *g, SCM proc) : grob_ (g), proc_ (proc) {}
+  Input const *origin () const override
+  {
+    if (Input const *o = grob_ ? grob_->origin () : nullptr)
+      return o;
+    SCM const table = callback_origins;
+    if (scm_is_false (table))
+      return nullptr;
+    return unsmob<Input> (scm_hashq_ref (table, proc_, SCM_BOOL_F));
+  }
+
+private:
+  Grob const *grob_;
+  SCM proc_;
+};
+
 // Fresh symbols can chain reads without end on the native stack; past
 // this depth a read gives '() with one error.
 constexpr int max_callback_depth = 400;
@@ -95,6 +120,7 @@ reset_request_state ()
   modification_callback = SCM_BOOL_F;
   cache_callback = SCM_BOOL_F;
   clear_definition_lookups ();
+  callback_origins = SCM_BOOL_F;
 }
 
 void
@@ -135,9 +161,10 @@ nested_call (Grob const *g, SCM proc, SCM grob, SCM start = SCM_UNDEFINED,
   if (too_deep (g))
     return SCM_EOL;
   callback_depth++;
+  Callback_place const where (g, proc);
   SCM value = SCM_UNBNDP (start)
-                ? call_user_procedure_1 (g, proc, grob)
-                : call_user_procedure_3 (g, proc, grob, start, end);
+                ? call_user_procedure_1 (&where, proc, grob)
+                : call_user_procedure_3 (&where, proc, grob, start, end);
   if (!--callback_depth)
     depth_reported = false;
   return SCM_UNBNDP (value) ? SCM_EOL : value;
@@ -155,6 +182,16 @@ checking_types ()
   return do_internal_type_checking_global;
 }
 } // namespace
+
+void
+note_callback_origin (SCM proc, Input const *where)
+{
+  if (!where)
+    return;
+  if (scm_is_false (callback_origins))
+    callback_origins = scm_make_weak_key_hash_table (scm_from_int (31));
+  scm_hashq_set_x (callback_origins, proc, where->smobbed_copy ());
+}
 
 unsigned long Grob::alist_rewrites_ = 0;
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class Input;
 class Output_def;
 class Stencil;
 class Item;
@@ -302,6 +303,11 @@ SCM robust_assq_ref (SCM key, SCM alist, SCM fallback);
 
 // The marker that a property holds while its callback runs.
 SCM calculation_in_progress_marker ();
+
+// Notes WHERE as the place that gave PROC as a grob property (an
+// override), for the errors of the callback at grobs without a cause of
+// their own.  Per request.
+void note_callback_origin (SCM proc, Input const *where);
 
 // Offsets: callback chains and parent positioning.
 SCM axis_offset_symbol (Axis a);

@@ -334,6 +334,7 @@ Dynamic_performer::stop_translation_timestep ()
       n->dynamic = open_span_.dynamic;
   else if (!notes_.empty ())
     programming_error (_ ("no current dynamic"));
+  last_notes_.swap (notes_);
   notes_.clear ();
   absolute_event_ = nullptr;
   start_event_ = nullptr;
@@ -347,8 +348,17 @@ Dynamic_performer::finalize ()
   // A context whose every step was skipped never opened a span.
   if (!open_span_.dynamic && depart_queue_.spans.empty ())
     return;
-  if (open_span_.dynamic)
-    close_and_enqueue_span ();
+  if (Audio_span_dynamic *const last = open_span_.dynamic)
+    {
+      close_and_enqueue_span ();
+      // A note of no length where the music ends (the MIDI file leaves it
+      // out) would ask the span for its volume after its end.
+      if (last->duration > 0)
+        for (Audio_note *n : last_notes_)
+          if (n->dynamic == last && n->length == Moment ())
+            n->dynamic = nullptr;
+    }
+  last_notes_.clear ();
   finish_queued_spans (-1);
 }
 

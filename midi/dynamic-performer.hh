@@ -61,6 +61,8 @@ private:
   double look_up_absolute_volume (Stream_event *ev, double dflt);
 
   std::vector<Audio_note *> notes_;
+  // The notes given a span in the last step, for the end of the music.
+  std::vector<Audio_note *> last_notes_;
   Stream_event *absolute_event_ = nullptr;
   Stream_event *start_event_ = nullptr;
   Stream_event *stop_event_ = nullptr;

@@ -74,28 +74,29 @@ user_call_handler (void *data, SCM key, SCM args)
       scm_throw (key, args);
     }
   User_call const *c = static_cast<User_call *> (data);
+  // Without a place of its own, the message goes where the input is
+  // being run: embedded Scheme or a music function (%location).
+  Input const *place = c->where ? c->where->origin () : nullptr;
+  if (!place || !place->get_source_file ())
+    {
+      Input const *running = unsmob<Input> (Fluid ());
+      place = running && running->get_source_file () ? running : nullptr;
+    }
   // Passed on after the catch, as a native exception.
   if (request_limits_pass (key, args))
     {
-      Input const *origin = c->where ? c->where->origin () : nullptr;
-      if (origin && origin->get_source_file ())
-        note_request_place ([where = *origin] (std::string const &m) {
+      if (place)
+        note_request_place ([where = *place] (std::string const &m) {
           where.non_fatal_error (m);
         });
       return SCM_UNDEFINED;
     }
+  Origin_diagnostics const at (place);
   std::string const text = vo_error_message (key, args);
   if (c->as_warning)
-    {
-      if (c->where)
-        c->where->warning (text);
-      else
-        warning (text);
-    }
-  else if (c->where)
-    c->where->non_fatal_error (text);
+    at.warning (text);
   else
-    non_fatal_error (text);
+    at.non_fatal_error (text);
   return SCM_UNDEFINED;
 }
 } // namespace

@@ -838,7 +838,7 @@ Beam::print (SCM smob)
     = grob_layout_dimension (me, vo_symbol2scm ("blot-diameter"), 0.0);
   SCM posns = get_property (me, "quantized-positions");
   if (!real_pair (posns))
-    programming_error ("no beam positions?");
+    me->programming_error ("no beam positions?");
   Drul_array<double> const pos = real_pair_or (posns, {0.0, 0.0});
   Drul_array<double> const sp = real_pair_or (get_property (me, "X-positions"), {0.0, 0.0});
   Interval const span (sp[LEFT], sp[RIGHT]);
@@ -961,7 +961,7 @@ Beam::set_stem_lengths (SCM smob)
   if (stems.empty ())
     return posns;
   if (!real_pair (posns))
-    programming_error ("beam positions are not a pair of numbers; using (0 . 0)");
+    me->programming_error ("beam positions are not a pair of numbers; using (0 . 0)");
   else if (!std::isfinite (scm_to_double (scm_car (posns)))
            || !std::isfinite (scm_to_double (scm_cdr (posns))))
     {

@@ -163,8 +163,8 @@ calc_measure_duration_log (Grob *me)
       }
   if (smallest > largest)
     {
-      warning (_ ("usable-duration-logs must be a non-empty list."
-                  "  Falling back to whole rests."));
+      me->warning (_ ("usable-duration-logs must be a non-empty list."
+                      "  Falling back to whole rests."));
       return 0;
     }
   if (result == 15)

@@ -378,6 +378,18 @@ Stem::calc_positioning_done (SCM smob)
   return SCM_BOOL_T;
 }
 
+namespace
+{
+// The stem's `neutral-direction'; a 0 there, which no stem can take, is
+// read as the definitions' down.
+SCM
+neutral_direction (Grob *me)
+{
+  SCM const d = get_property (me, "neutral-direction");
+  return scm_is_eq (d, scm_from_int (CENTER)) ? scm_from_int (DOWN) : d;
+}
+} // namespace
+
 VO_MAKE_SCHEME_CALLBACK (Stem, calc_direction, 1);
 SCM
 Stem::calc_direction (SCM smob)
@@ -390,8 +402,7 @@ Stem::calc_direction (SCM smob)
       // stems are then neutral ones, instead of asking for the direction
       // being computed.
       SCM const set = get_property_data (me, "direction");
-      return is_scm<Direction> (set) ? set
-                                     : get_property (me, "neutral-direction");
+      return is_scm<Direction> (set) ? set : neutral_direction (me);
     }
   SCM dd = get_property (me, "default-direction");
   if (is_scm<int> (dd))
@@ -400,7 +411,7 @@ Stem::calc_direction (SCM smob)
       if (d == -1 || d == 1)
         return dd;
     }
-  return get_property (me, "neutral-direction");
+  return neutral_direction (me);
 }
 
 VO_MAKE_SCHEME_CALLBACK (Stem, calc_default_direction, 1);

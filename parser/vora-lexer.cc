@@ -343,14 +343,14 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
       && (SCM_UNBNDP (old_value) || scm_is_real (old_value)
           || scm_is_pair (old_value)))
     {
-      // A size of the page replaced by a word (paper-width = t) leaves
-      // the page without its size.
+      // A size of the page replaced by a word or anything else that is
+      // no number (paper-width = t) leaves the page without its size.
       static char const *const page_sizes[]
         = {"paper-width", "paper-height", "line-width", "left-margin",
            "right-margin", "top-margin", "bottom-margin", "inner-margin",
            "outer-margin", "binding-offset", "indent", "short-indent"};
       std::string const var = vo_symbol2string (name);
-      if (scm_is_real (old_value) && scm_is_string (value)
+      if (scm_is_real (old_value) && !scm_is_real (value)
           && std::find (std::begin (page_sizes), std::end (page_sizes), var)
                != std::end (page_sizes))
         {
@@ -364,7 +364,9 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
             warning (message);
           return;
         }
-      SCM const absurd = vo_absurd_number (value);
+      SCM absurd = vo_absurd_number (value);
+      if (SCM_UNBNDP (absurd) && vo_beyond_value_bound (name, value))
+        absurd = value;
       if (!SCM_UNBNDP (absurd))
         {
           std::string const message

@@ -60,7 +60,9 @@ log_port_write (SCM port, SCM src, size_t start, size_t count)
     {
       std::string line = p->pending.substr (0, nl);
       p->pending.erase (0, nl + 1);
-      p->emit (line);
+      // A blank line (a printed value's own newline) is no message.
+      if (!line.empty ())
+        p->emit (line);
     }
   return count;
 }

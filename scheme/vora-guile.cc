@@ -831,6 +831,12 @@ beyond_value_bound (SCM sym, SCM val)
 }
 } // namespace
 
+bool
+vo_beyond_value_bound (SCM sym, SCM val)
+{
+  return beyond_value_bound (sym, val);
+}
+
 SCM
 vo_absurd_property_number (SCM sym, SCM val, SCM type_symbol)
 {

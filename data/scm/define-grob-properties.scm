@@ -346,3 +346,13 @@
 (for-each
  (lambda (name) (set-object-property! name 'value-bound (* 6 (/ (log 1e6) (log 2)))))
  '(font-size fontSize))
+;; Paper variables: a count of pages, at least one; more pages than the
+;; music fills are the page breaker's to refuse.
+(set-object-property! 'page-count 'value-bound '(1 . +inf.0))
+;; Staff positions of a context (half staff spaces from the middle line)
+;; and clef transpositions (steps): a thousand lie past any staff.
+(for-each
+ (lambda (name) (set-object-property! name 'value-bound 1000))
+ '(clefPosition clefTransposition cueClefPosition cueClefTransposition
+   middleCClefPosition middleCCuePosition middleCOffset middleCPosition
+   squashedPosition))

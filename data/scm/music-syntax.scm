@@ -84,9 +84,9 @@ post-events @var{articulations}; the notes come from that chord later."
 (define (multi-measure-rest duration articulations)
   "A rest of @var{duration} filling whole measures, with the post-events
 @var{articulations}."
-  (make-music 'MultiMeasureRestMusic
-              'duration duration
-              'articulations articulations))
+  (located! (make-music 'MultiMeasureRestMusic
+                        'duration duration
+                        'articulations articulations)))
 
 (define* (tempo text #:optional unit count)
   "A tempo mark with @var{text} ('() for none) and, given @var{unit}, the
@@ -272,9 +272,9 @@ unknown type is reported and leaves @var{music} alone."
 (define (lyric-combine voice type music)
   "The lyrics @var{music} aligned to the voice named @var{voice}, a context
 of @var{type} ('() for any)."
-  (let ((m (make-music 'LyricCombineMusic
-                       'elements (list music)
-                       'associated-context voice)))
+  (let ((m (located! (make-music 'LyricCombineMusic
+                                 'elements (list music)
+                                 'associated-context voice))))
     (if (symbol? type)
         (vo:music-set-property! m 'associated-context-type type))
     m))
@@ -316,6 +316,7 @@ aligned to the voice of @var{music}."
                 (cons voice
                       (map (lambda (entry)
                              (context-create 'Lyrics '() (cdr entry)
-                                             (lyric-combine id type
-                                                            (car entry))))
+                                             (located!
+                                              (lyric-combine id type
+                                                             (car entry)))))
                            lyrics)))))

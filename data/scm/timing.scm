@@ -10,9 +10,12 @@
        (exact-integer? (cdr x)) (positive? (cdr x))))
 
 (define (signature-fraction? x)
-  "A pair of exact integers with a positive denominator."
+  "A pair of exact integers with a positive denominator, each of 32 bits
+(as a MIDI file writes them)."
   (and (pair? x) (exact-integer? (car x))
-       (exact-integer? (cdr x)) (positive? (cdr x))))
+       (exact-integer? (cdr x)) (positive? (cdr x))
+       (<= (- (ash 1 31)) (car x) (1- (ash 1 31)))
+       (< (cdr x) (ash 1 31))))
 
 (define default-time-signature-settings
   '(((2 . 2) . ((baseMoment . 1/2) (beatStructure . (1 1))))

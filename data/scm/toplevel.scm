@@ -51,21 +51,24 @@
   "Hands each toplevel book, then one book of the default paper and
 header holding the loose entries, to book processing: the first under the
 parser's output name BASE, later ones as BASE-1, BASE-2 and so on."
-  (let ((base (vo:parser-output-name))
-        (paper (vo:parser-lookup '$defaultpaper))
-        (layout (vo:parser-lookup '$defaultlayout))
-        (header (vo:parser-lookup '$defaultheader))
-        (scores (vo:parser-lookup 'toplevel-scores))
-        (parts (vo:parser-lookup 'toplevel-bookparts))
-        (count 0))
-    (define (process book)
-      (vo:book-process book paper layout
-                       (if (= count 0) base (format #f "~a-~a" base count)))
-      (set! count (1+ count)))
-    (for-each process (reverse (vo:parser-lookup 'toplevel-books)))
-    (when (or (pair? scores) (pair? parts))
-      (let ((book (apply vo:make-book paper (and (module? header) header)
-                         scores)))
-        (for-each (lambda (part) (vo:book-add-bookpart! book part))
-                  (reverse parts))
-        (process book)))))
+  ;; The books are no part of the embedded Scheme that asks for them: what
+  ;; fails in their layout is not located at this call.
+  (with-fluids ((%location #f))
+    (let ((base (vo:parser-output-name))
+          (paper (vo:parser-lookup '$defaultpaper))
+          (layout (vo:parser-lookup '$defaultlayout))
+          (header (vo:parser-lookup '$defaultheader))
+          (scores (vo:parser-lookup 'toplevel-scores))
+          (parts (vo:parser-lookup 'toplevel-bookparts))
+          (count 0))
+      (define (process book)
+        (vo:book-process book paper layout
+                         (if (= count 0) base (format #f "~a-~a" base count)))
+        (set! count (1+ count)))
+      (for-each process (reverse (vo:parser-lookup 'toplevel-books)))
+      (when (or (pair? scores) (pair? parts))
+        (let ((book (apply vo:make-book paper (and (module? header) header)
+                           scores)))
+          (for-each (lambda (part) (vo:book-add-bookpart! book part))
+                    (reverse parts))
+          (process book))))))

@@ -274,7 +274,7 @@ TEST_F (Bars_engraver, clefs)
      " (ClefModifier () -1 #t (Clef))) #t\n"
      "1 ((Clef \"clefs.G\" -2 () #(#f #f #t))"
      " (ClefModifier () -1 #t (Clef))) #f\n"},
-    // A real is truncated; one out of 32 bits makes no modifier.
+    // A real is truncated; one past any staff is refused where set.
     {"\\new Staff { s2 \\set Staff.clefTransposition = #7.0 s2 }",
      "0 ((Clef \"clefs.G\" -2 #t #(#t #t #t))) #t\n"
      "1/2 ((Clef \"clefs.G\" -2 #t #(#t #t #t))"
@@ -283,10 +283,10 @@ TEST_F (Bars_engraver, clefs)
      " (ClefModifier \"8\" 1 #t (Clef))) #f\n"},
     {"\\new Staff { s2 \\set Staff.clefTransposition = #(expt 2 40) s2 }",
      "0 ((Clef \"clefs.G\" -2 #t #(#t #t #t))) #t\n"
-     "1/2 ((Clef \"clefs.G\" -2 #t #(#t #t #t))) #t\n"
+     "1/2 () #t\n"
      "1 ((Clef \"clefs.G\" -2 () #(#f #f #t))) #f\n",
-     "programming error: clef transposition out of range: 1099511627776\n"
-     "programming error: clef transposition out of range: 1099511627776\n"},
+     "53:87: warning: number 1099511627776 out of range for"
+     " `clefTransposition'; skipping assignment\n"},
   };
   check (cases, b);
 }
@@ -379,22 +379,20 @@ TEST_F (Bars_engraver, time_signatures)
     // No pair, no signature.
     {"\\new Staff { \\unset Timing.timeSignatureFraction s2 }",
      "0 () #t\n1/2 () #t\n"},
-    // Members that are no positive 32-bit integers are strange (the
-    // property's type keeps denominators positive).
+    // The property's type keeps denominators positive and both members
+    // within 32 bits; a negative numerator is strange.
     {huge.c_str (),
-     "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n"
-     "1/4 ((TimeSignature (3 . 1099511627776) #(#t #t #t) ())) #t\n"
-     "1/2 () #t\n",
-     "warning: strange time signature found: 3/1099511627776\n"},
+     "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n1/4 () #t\n1/2 () #t\n",
+     "warning: type check for `timeSignatureFraction' failed; value"
+     " `(3 . 1099511627776)' must be of type `signature-fraction?'\n"},
     {negative.c_str (),
      "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n"
      "1/4 ((TimeSignature (-3 . 4) #(#t #t #t) ())) #t\n1/2 () #t\n",
      "warning: strange time signature found: -3/4\n"},
     {large.c_str (),
-     "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n"
-     "1/4 ((TimeSignature (1099511627776 . 4) #(#t #t #t) ())) #t\n"
-     "1/2 () #t\n",
-     "warning: strange time signature found: 1099511627776/4\n"},
+     "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n1/4 () #t\n1/2 () #t\n",
+     "warning: type check for `timeSignatureFraction' failed; value"
+     " `(1099511627776 . 4)' must be of type `signature-fraction?'\n"},
   };
   check (cases, b);
 }

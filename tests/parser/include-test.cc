@@ -147,6 +147,23 @@ TEST (Include, ArgumentErrorsStayInTheArgument)
              "0 end of input 1:45-1:45\n");
 }
 
+// A shown value that ends its own line (a music prints so) gives no
+// empty error line after it.
+TEST (Include, ShownValueEndingItsLine)
+{
+  std::string const d
+    = dump_main ("", {{"data:main.vo", "\\include #(integer->char 10)"}});
+  EXPECT_EQ (d,
+             "data:main.vo:1:10: error: string expected after \\include\n"
+             "\\include \n"
+             "         #(integer->char 10)\n"
+             "error: This value was found instead: \n"
+             "data:main.vo:1:29: error: file name expected after \\include\n"
+             "\\include #(integer->char 10)\n"
+             "                            \n"
+             "0 end of input 1:29-1:29\n");
+}
+
 TEST (Include, SafeMode)
 {
   be_safe_global = true;

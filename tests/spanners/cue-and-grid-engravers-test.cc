@@ -193,8 +193,8 @@ TEST (Cue_clef_engraver, cues)
       {shown, "\\new Staff { c'1 \\cueClef \"nonesuch\" d'1 e'1 }",
        "source:1:18: warning: unknown clef type `nonesuch'\n"},
       // Transpositions: 7.0 is read as 7; 7.5 is refused by the type
-      // check; one out of range gives no modifier and a programming
-      // error for each clef it would mark.
+      // check, one past any staff where it is set: the clef keeps the
+      // transposition before.
       {shown,
        "\\new Staff { \\cueClef \"bass\" c1"
        " \\set Staff.cueClefTransposition = #7.0 c1"
@@ -202,8 +202,8 @@ TEST (Cue_clef_engraver, cues)
        " \\set Staff.cueClefTransposition = #(expt 2 40) c1 }",
        "source:1:75: warning: type check for `cueClefTransposition' failed;"
        " value `7.5' must be of type `integer'\n"
-       "programming error: clef transposition out of range: 1099511627776\n"
-       "programming error: clef transposition out of range: 1099511627776\n"
+       "source:1:117: warning: number 1099511627776 out of range for"
+       " `cueClefTransposition'; skipping assignment\n"
        "0 CueClef - Staff glyph=clefs.F staff-position=2 non-default=#t "
        "break-visibility=#(#f #t #t)\n"
        "1 CueClef - Staff glyph=clefs.F staff-position=2 non-default=#t "
@@ -212,11 +212,12 @@ TEST (Cue_clef_engraver, cues)
        "2 CueClef - Staff glyph=clefs.F staff-position=2 non-default=- "
        "break-visibility=#(#f #f #t)\n"
        "2 ClefModifier - Staff text=8 direction=1 X-parent=CueClef\n"
-       "3 CueClef - Staff glyph=clefs.F staff-position=2 non-default=#t "
-       "break-visibility=#(#f #t #t)\n"
+       "3 CueClef - Staff glyph=clefs.F staff-position=2 non-default=- "
+       "break-visibility=#(#f #f #t)\n"
+       "3 ClefModifier - Staff text=8 direction=1 X-parent=CueClef\n"
        "4 CueClef - Staff glyph=clefs.F staff-position=2 non-default=- "
        "break-visibility=#(#f #f #t)\n"
-       "level 1\n"},
+       "4 ClefModifier - Staff text=8 direction=1 X-parent=CueClef\n"},
     },
     names);
 }

@@ -16,8 +16,8 @@ TEST (Tuplet_engraver, spans)
 {
   std::string const two = std::string (pair) + pair;
   std::string const skips
-    = std::string ("warning: omitting tuplet bracket with neither left nor"
-                   " right bound\n")
+    = std::string ("source:1:3: warning: omitting tuplet bracket with"
+                   " neither left nor right bound\n")
       + pair;
   check_engravers (
     {
@@ -34,7 +34,7 @@ TEST (Tuplet_engraver, spans)
        " invalid.\nlevel 1\n"},
       // A stop without a tuplet: a debug message only.
       {"()", "{ c'4-#(make-music 'TupletSpanEvent 'span-direction 1) }", ""},
-      // A tuplet of skips only: no bounds, a warning.
+      // A tuplet of skips only: no bounds, a warning at the tuplet.
       {"()", "{ \\tuplet 3/2 { s8 s s } c'4 }", skips.c_str ()},
     },
     "TupletBracket TupletNumber", true);

@@ -411,6 +411,10 @@ def reduce(host, text, finding, timeout, workdir, budget=90):
         while chunk >= 1:
             i, changed = 0, False
             while i < len(parts):
+                # Out of time: each further candidate costs the length of a
+                # large text for nothing.
+                if time.time() > stop:
+                    return ''.join(parts)
                 cand = parts[:i] + parts[i + chunk:]
                 if cand and keeps(''.join(cand)):
                     parts, changed = cand, True
