@@ -116,7 +116,8 @@ Dynamic_performer::equalize_volume (double v)
         {
           // A fresh cell: the answer of a call that raised.
           SCM const kept = scm_cons (SCM_BOOL_F, SCM_EOL);
-          value = vo_protected_call (eq, scm_list_1 (name), where_.c_str (),
+          value = vo_protected_call (eq, scm_list_1 (name),
+                                     where_.message_location ().c_str (),
                                      kept);
           if (scm_is_eq (value, kept))
             failed_equalizer_ = eq;
@@ -283,7 +284,7 @@ Dynamic_performer::process_music ()
   if (Stream_event *ev = start_event_   ? start_event_
                          : absolute_event_ ? absolute_event_
                                            : stop_event_)
-    where_ = location_of (ev);
+    where_ = ev->origin () ? *ev->origin () : Input ();
   double volume = -1;
   if (absolute_event_)
     volume = equalize_volume (look_up_absolute_volume (

@@ -2,6 +2,7 @@
 #define DYNAMIC_PERFORMER_HH
 
 #include "audio-item.hh"
+#include "input.hh"
 #include "performer.hh"
 
 #include <string>
@@ -72,7 +73,7 @@ private:
   // An equalizer that raised: reported once, then treated as none.
   SCM failed_equalizer_ = SCM_BOOL_F;
   // Where the last dynamic event was, for the errors of calls made later.
-  std::string where_;
+  Input where_;
 
   // The performance leaves out the steps skipped with skipTypesetting, as
   // the score performer does with its columns: spans are timed as the

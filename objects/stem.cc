@@ -101,9 +101,14 @@ Stem::head_count (Grob *me)
 Drul_array<Grob *>
 Stem::extremal_heads (Grob *me)
 {
+  Grob_vector const &heads = extract_grob_array (me, "note-heads");
+  // A lone head is both ends: its position need not be read (stems ask
+  // for their ends many times over).
+  if (heads.size () == 1 && heads[0])
+    return Drul_array<Grob *> (heads[0], heads[0]);
   Drul_array<int> extpos (INT_MAX, INT_MIN);
   Drul_array<Grob *> exthead (nullptr, nullptr);
-  for (Grob *n : extract_grob_array (me, "note-heads"))
+  for (Grob *n : heads)
     {
       int const p = Staff_symbol_referencer::get_rounded_position (n);
       if (p < extpos[DOWN])
@@ -157,8 +162,10 @@ Stem::head_positions (Grob *me)
   Drul_array<Grob *> e = extremal_heads (me);
   if (!e[DOWN])
     return Interval ();
-  return Interval (Staff_symbol_referencer::get_position (e[DOWN]),
-                   Staff_symbol_referencer::get_position (e[UP]));
+  double const down = Staff_symbol_referencer::get_position (e[DOWN]);
+  return Interval (down, e[UP] == e[DOWN]
+                           ? down
+                           : Staff_symbol_referencer::get_position (e[UP]));
 }
 
 std::vector<int>

@@ -79,13 +79,13 @@ Source_file::line_slice (char const *pos) const
   if (pos == end)
     pos--;
 
-  char const *b = pos;
-  while (b > start && b[-1] != '\n')
-    b--;
-  char const *e = pos;
-  if (e < end && *e != '\n')
-    while (++e < end && *e != '\n')
-      ;
+  // The line runs from after the last newline before POS to the first
+  // newline at or after it.
+  auto const it = std::lower_bound (newline_positions_.begin (),
+                                    newline_positions_.end (), pos);
+  char const *const b
+    = it == newline_positions_.begin () ? start : *std::prev (it) + 1;
+  char const *const e = it == newline_positions_.end () ? end : *it;
   return Interval_t<size_t> (b - start, e - start);
 }
 

@@ -36,6 +36,14 @@ std::string
 _f (char const *format, std::string const &s, std::string const &s2,
     std::string const &s3)
 {
-  return String_convert::form_string (_ (format).c_str (), s.c_str (),
-                                      s2.c_str (), s3.c_str ());
+  // The result keeps at most FORMAT_LIMIT bytes, so a longer argument
+  // (a message quoting a long input line) is cut first: the same bytes
+  // come out, without formatting all of it.
+  auto bounded = [] (std::string const &x) {
+    return x.size () > FORMAT_LIMIT + 4 ? x.substr (0, FORMAT_LIMIT + 4) : x;
+  };
+  return String_convert::form_string (_ (format).c_str (),
+                                      bounded (s).c_str (),
+                                      bounded (s2).c_str (),
+                                      bounded (s3).c_str ());
 }

@@ -112,6 +112,27 @@ TEST (Source_file, slices_and_names)
   EXPECT_EQ (f->line_slice (s + 4)[RIGHT], 5u);
   EXPECT_EQ (f->line_string (s + 7), "");
 
+  // Slices agree with a walk over the text, at every position.
+  for (std::string const text : {"", "x", "\n", "\n\n", "ab\n\ncd", "ab\ncd\n",
+                                 "\nab\n\n"})
+    {
+      Test_source t ("T", text);
+      char const *const start = t->c_str ();
+      char const *const end = start + text.size ();
+      for (char const *pos = start; pos <= end && !text.empty (); pos++)
+        {
+          char const *p = pos == end ? pos - 1 : pos;
+          char const *b = p;
+          while (b > start && b[-1] != '\n')
+            b--;
+          char const *e = p;
+          while (e < end && *e != '\n')
+            e++;
+          EXPECT_EQ (t->line_slice (pos)[LEFT], size_t (b - start)) << text;
+          EXPECT_EQ (t->line_slice (pos)[RIGHT], size_t (e - start)) << text;
+        }
+    }
+
   Test_source tab ("NAME", "\tx");
   EXPECT_EQ (tab->file_line_column_string (tab->c_str () + 1), "NAME:1:9");
   // Outside the text: line 0, column 1.

@@ -31,6 +31,19 @@ TEST (Stem, direction)
     {"(let* ((a (note 2)) (b (note 2)) (e (extremal (stem (list a b)))))"
      "  (list (eq? (car e) a) (eq? (cadr e) b)))",
      "(#t #t)"},
+    // A lone head is both ends; a chord's ends are its lowest and highest
+    // heads whatever their order; no heads, no ends.
+    {"(let* ((a (note 3)) (e (extremal (stem (list a)))))"
+     "  (list (eq? (car e) a) (eq? (cadr e) a)))",
+     "(#t #t)"},
+    {"(let* ((a (note 1)) (b (note -3)) (c (note 5))"
+     "       (e (extremal (stem (list a b c)))))"
+     "  (list (eq? (car e) b) (eq? (cadr e) c)))",
+     "(#t #t)"},
+    {"(extremal (stem '()))", "(#f #f)"},
+    {"(map (lambda (ps) (head-positions (stem (map note ps))))"
+     " '((3) (1 -3 5) ()))",
+     "((3.0 . 3.0) (-3.0 . 5.0) ())"},
     {"(vo:stem::calc-direction 'x)",
      "error wrong-type-arg vo:stem::calc-direction: Wrong type argument in"
      " position 1 (expecting Grob): x"},

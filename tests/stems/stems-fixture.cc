@@ -66,6 +66,14 @@ extremal (SCM stem)
                      e[UP] ? e[UP]->self_cell () : SCM_BOOL_F);
 }
 SCM
+head_positions (SCM stem)
+{
+  Interval const hp = Stem::head_positions (g (stem));
+  return hp.is_empty () ? SCM_EOL
+                        : scm_cons (scm_from_double (hp[DOWN]),
+                                    scm_from_double (hp[UP]));
+}
+SCM
 set_stem_positions (SCM stem, SCM se, SCM french)
 {
   Stem::set_stem_positions (g (stem), scm_to_double (se),
@@ -151,6 +159,7 @@ start_stems ()
   def ("invisible?", 1, is_invisible);
   def ("valid?", 1, is_valid);
   def ("extremal", 1, extremal);
+  def ("head-positions", 1, head_positions);
   def ("set-stem-positions!", 3, set_stem_positions);
   def ("beam-count", 1, beam_count);
   def ("direction-beam-count", 2, direction_beam_count);

@@ -52,6 +52,28 @@ TEST (Formatting, output_is_cut_before_byte_1024)
     }
 }
 
+TEST (Formatting, long_string_arguments_cut_as_a_whole)
+{
+  // Text after a prefix, around the length where the overload taking
+  // std::string cuts its arguments before formatting.
+  string const prefix = "warning: ";
+  for (size_t n : {1000, 1020, 1026, 1027, 1028, 1100, 60000})
+    for (string const tail : {"", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8e\xb5"})
+      for (size_t at : {1010, 1013, 1014, 1015, 1016, 1017})
+        {
+          string text (n, 'a');
+          if (at < n)
+            text.replace (at, tail.size (), tail);
+          string const whole
+            = String_convert::form_string ("warning: %s.%s", text.c_str (),
+                                           text.c_str ());
+          EXPECT_EQ (_f ("warning: %s.%s", text, text), whole)
+            << n << " " << at << " " << tail.size ();
+          EXPECT_EQ (_f ("%s", prefix + text),
+                     String_convert::form_string ("%s", (prefix + text).c_str ()));
+        }
+}
+
 TEST (Formatting, numbers_ignore_the_thread_locale)
 {
   // A locale with a decimal comma, made for the test.
