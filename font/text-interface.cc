@@ -305,6 +305,8 @@ interpret_markup_init ()
   Text_interface::interpret_markup_proc = scm_c_define_gsubr (
     name.c_str (), 3, 0, 0,
     VO_SUBR (Text_interface::interpret_markup));
+  vo_note_native_callback (Text_interface::interpret_markup_proc,
+                           VO_SUBR (Text_interface::interpret_markup), 3, 0);
   vo_add_function_documentation (
     Text_interface::interpret_markup_proc, name, "",
     "Convert a text markup into a stencil.  Takes three arguments, "

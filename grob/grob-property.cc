@@ -241,7 +241,7 @@ Grob::internal_get_property_data (SCM sym) const
     handle = scm_sloppy_assq (sym, mutable_property_alist_);
   if (scm_is_pair (handle))
     return SCM_CDR (handle);
-  if (fallbacks_)
+  if (fallbacks_ && (key_bit (sym) & fallback_keys_))
     {
       SCM const fallback = fallback_property (sym);
       if (!scm_is_null (fallback))

@@ -93,22 +93,18 @@ constexpr int fallback_count = 4;
 int
 fallback_index (SCM sym)
 {
-  // Asked on nearly every property read: the symbols are fetched once.
+  // The symbols are fetched once.
   static SCM const symbols[fallback_count]
     = {fallback_symbol (0), fallback_symbol (1), fallback_symbol (2),
        fallback_symbol (3)};
-  // Most keys share no filter bit with any of them.
-  static std::uint64_t const bits
-    = Grob::key_bit (symbols[0]) | Grob::key_bit (symbols[1])
-      | Grob::key_bit (symbols[2]) | Grob::key_bit (symbols[3]);
-  if (!(Grob::key_bit (sym) & bits))
-    return -1;
   for (int i = 0; i < fallback_count; i++)
     if (scm_is_eq (sym, symbols[i]))
       return i;
   return -1;
 }
 } // namespace
+
+std::uint64_t Grob::fallback_keys_ = 0;
 
 SCM
 Grob::fallback_property (SCM sym) const
@@ -168,6 +164,9 @@ Grob::Grob (SCM basic_props)
   // Shared callbacks for the extents and skylines that the definition
   // leaves unset (see fallback_property), with the check that storing
   // them would make.
+  if (!fallback_keys_)
+    for (int i = 0; i < fallback_count; i++)
+      fallback_keys_ |= key_bit (fallback_symbol (i));
   for (int i = 0; i < fallback_count; i++)
     if (scm_is_null (internal_get_property_data (fallback_symbol (i)))
         && is_live ())

@@ -224,6 +224,10 @@ private:
   // grob's mutable list began with them (one bit each in fallbacks_),
   // until the grob stores or removes its own entry.
   SCM fallback_property (SCM sym) const;
+  // The key bits of the properties with a fallback: a read of any other
+  // key (nearly every read) skips fallback_property.  Set by the first
+  // grob made, before any grob has a fallback.
+  static std::uint64_t fallback_keys_;
   void note_removed (SCM sym);
   // Whether SYM may have an entry in *ALIST: false only where the key
   // filter proves it absent.

@@ -291,6 +291,8 @@ print_init ()
   std::string const name = mangle_cxx_identifier ("Paper_column::print");
   Paper_column::print_proc = scm_c_define_gsubr (
     name.c_str (), 1, 0, 0, VO_SUBR (Paper_column::print));
+  vo_note_native_callback (Paper_column::print_proc,
+                           VO_SUBR (Paper_column::print), 1, 0);
   vo_add_function_documentation (
     Paper_column::print_proc, name, "",
     "Optional stencil for @code{PaperColumn} or@code{NonMusicalPaperColumn}.\n"

@@ -20,6 +20,7 @@
     constexpr SCM (*f) (SCM) = &TYPE::FUNC;                                    \
     TYPE::FUNC##_proc = scm_c_define_gsubr (                                   \
       name.c_str (), 1, 0, 0, VO_SUBR (f));              \
+    vo_note_native_callback (TYPE::FUNC##_proc, VO_SUBR (f), 1, 0);            \
     vo_add_function_documentation (TYPE::FUNC##_proc, name, "", "");          \
     scm_c_export (name.c_str (), nullptr);                                     \
   }                                                                            \

@@ -3,6 +3,7 @@
 
 #include "duration.hh"
 #include "input.hh"
+#include "native-callback.hh"
 #include "international.hh"
 #include "protected-scm.hh"
 #include "smobs.hh"
@@ -43,6 +44,16 @@ user_call_body (void *data)
 {
   User_call *c = static_cast<User_call *> (data);
   bool const safe = &be_safe_global && be_safe_global;
+  if (c->argc > 0 && !safe)
+    {
+      // The library's own callbacks run their native body here, under
+      // this catch as in the interpreter: the same errors, caught here.
+      bool done;
+      SCM const value
+        = vo_call_native_callback (c->proc, c->argc, c->argv, &done);
+      if (done)
+        return value;
+    }
   if (c->argc == 1)
     {
       if (!safe)

@@ -1,6 +1,7 @@
 #ifndef VORA_GUILE_MACROS_HH
 #define VORA_GUILE_MACROS_HH
 
+#include "native-callback.hh"
 #include "request-limits.hh"
 #include "scm-init.hh"
 #include "vora-guile.hh"
@@ -41,6 +42,8 @@ template <typename... A, SCM (*F) (A...)> struct Vo_subr<F>
   {                                                                            \
     FNAME##_proc                                                               \
       = scm_c_define_gsubr (PRIMNAME, REQ, OPT, VAR, VO_SUBR (FNAME));         \
+    if (!(VAR))                                                                \
+      vo_note_native_callback (FNAME##_proc, VO_SUBR (FNAME), REQ, OPT);       \
     vo_check_name (#FNAME, PRIMNAME);                                          \
     vo_add_function_documentation (FNAME##_proc, PRIMNAME, #ARGLIST,          \
                                    DOCSTRING);                                 \
@@ -68,6 +71,7 @@ template <typename... A, SCM (*F) (A...)> struct Vo_subr<F>
     std::string const name = mangle_cxx_identifier (#TYPE "::" #FUNC);        \
     TYPE::FUNC##_proc                                                          \
       = scm_c_define_gsubr (name.c_str (), REQ, OPT, 0, VO_SUBR (SUBR));       \
+    vo_note_native_callback (TYPE::FUNC##_proc, VO_SUBR (SUBR), REQ, OPT);     \
     vo_add_function_documentation (TYPE::FUNC##_proc, name, "", "");          \
     scm_c_export (name.c_str (), nullptr);                                     \
   }                                                                            \

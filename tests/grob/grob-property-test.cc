@@ -1,6 +1,7 @@
 #include "music-test.hh"
 #include "test-grob.hh"
 
+#include "native-callback.hh"
 #include "program-option.hh"
 
 #include <random>
@@ -349,4 +350,45 @@ TEST (Robust_assq, agrees_with_a_walk_that_remembers_every_cell)
         }
       scm_remember_upto_here_1 (list);
     }
+}
+
+TEST (Native_callbacks, found_with_the_interpreters_arity)
+{
+  // Every published callback (vo:class::function) of one to three
+  // arguments is in the table with the arity the interpreter gives it;
+  // other procedures are not.
+  SCM const found = vo_eval_string (
+    "(let ((out '()))"
+    "  (module-for-each"
+    "    (lambda (name var)"
+    "      (let ((s (symbol->string name)) (v (variable-ref var)))"
+    "        (when (and (string-prefix? \"vo:\" s) (string-contains s \"::\")"
+    "                   (procedure? v))"
+    "          (set! out (cons (cons v (procedure-minimum-arity v)) out)))))"
+    "    (resolve-interface (quote (vora))))"
+    "  out)");
+  int count = 0;
+  for (SCM s = found; scm_is_pair (s); s = SCM_CDR (s))
+    {
+      SCM const proc = SCM_CAAR (s);
+      SCM const arity = SCM_CDAR (s);
+      int const req = scm_to_int (scm_car (arity));
+      int const opt = scm_to_int (scm_cadr (arity));
+      Native_callback const *n = vo_find_native_callback (proc);
+      // Callbacks are given one to three arguments.
+      if (req + opt < 1 || req + opt > 3 || scm_is_true (scm_caddr (arity)))
+        {
+          EXPECT_FALSE (n) << vo_scm_write_string (proc);
+          continue;
+        }
+      ASSERT_TRUE (n) << vo_scm_write_string (proc);
+      EXPECT_EQ (n->required, req) << vo_scm_write_string (proc);
+      EXPECT_EQ (n->optional, opt) << vo_scm_write_string (proc);
+      count++;
+    }
+  EXPECT_GT (count, 10);
+  for (char const *other :
+       {"car", "(lambda (g) g)", "'vo:grob::stencil-width",
+        "5"})
+    EXPECT_FALSE (vo_find_native_callback (vo_eval_string (other))) << other;
 }
