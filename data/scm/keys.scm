@@ -172,7 +172,7 @@ on the first line, its short text on the later ones."
          (explicitKeySignatureVisibility . ,vector?)
          (fontSize . ,real?)
          (keyAlterationOrder . ,list?)
-         (keyAlterations . ,list?)
+         (keyAlterations . ,key-alterations?)
          (lastKeyAlterations . ,list?)
          (printKeyCancellation . ,boolean?)
          (shortInstrumentName . ,(lambda (x) (markup? x)))
