@@ -31,21 +31,6 @@
     (-1/2 . "accidentals.kievan.flat")
     (1/2 . "accidentals.kievan.sharp")))
 
-(define (key-alterations? x)
-  "Whether @var{x} is a key: a list of (step . alteration) and ((octave .
-step) . alteration) entries with exact numbers."
-  (define (exact-int? n) (and (integer? n) (exact? n)))
-  (and (list? x)
-       (and-map (lambda (entry)
-                  (and (pair? entry)
-                       (rational? (cdr entry)) (exact? (cdr entry))
-                       (let ((key (car entry)))
-                         (or (exact-int? key)
-                             (and (pair? key) (exact-int? (car key))
-                                  (exact-int? (cdr key)))))))
-                x)))
-(set-procedure-property! key-alterations? 'type-name "key alteration list")
-
 (define (alteration-entry key alist)
   "The first entry of @var{alist} under a key equal to @var{key}, #f
 without one; other elements are passed over."
@@ -94,7 +79,7 @@ key without one."
    (autoCautionaries . ,list?)
    (extraNatural . ,boolean?)
    (harmonicAccidentals . ,boolean?)
-   (keyAlterations . ,key-alterations?)
+   (keyAlterations . ,list?)
    (nullAccidentals . ,boolean?)
    (suggestAccidentals . ,(lambda (x) (or (boolean? x) (symbol? x))))))
 
