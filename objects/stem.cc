@@ -323,8 +323,12 @@ Stem::calc_positioning_done (SCM smob)
   Direction dir = get_grob_direction (me);
   if (!dir)
     {
-      programming_error ("Stem dir must be up or down.");
-      dir = UP;
+      // A direction callback that failed left '(): no direction given,
+      // so the stem points as it does by default.
+      SCM const d = calc_direction (me->self_cell ());
+      dir = is_scm<Direction> (d) && from_scm<Direction> (d)
+              ? from_scm<Direction> (d)
+              : UP;
       set_grob_direction (me, dir);
     }
   if (dir < 0)

@@ -383,6 +383,10 @@ TEST (Accidental_rule, table)
      "(#f . #t)\n"
      "(#t . #t)\n"
      "(#f . #t)\n"
+     // A key with junk in it is refused; the rule passes over the junk
+     // of localAlterations.
+     "warning: type check for `keyAlterations' failed; value"
+     " `(junk (0 . x))' must be of type `key alteration list'\n"
      "(#f . #f)\n"},
   }, "", "None");
 }

@@ -45,10 +45,8 @@ TEST (Stem, chord_head_placement)
      "(0 whole)"},
     {"(moves 1 '(0 2) '(note-collision-threshold . 2))", "(0 half)"},
     {"(moves 1 '(0 2))", "(0 0)"},
-    // A centre stem is placed as an up stem.
-    {"(moves 0 '(-6 -5))", "(0 1.12)",
-     "programming error: Stem dir must be up or down.\n"
-     "continuing, cross fingers\n"},
+    // A centre stem is no direction given: it points as by default.
+    {"(moves 0 '(-6 -5))", "(0 1.12)"},
     {"(prop (stem '()) 'positioning-done)", "#t"},
   });
 }
