@@ -83,11 +83,13 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
     {"#(* (expt 3 1000000) (expt 3 1000000) (expt 3 1000000))", "", 60.0},
     // Callbacks and layout are bounded too.  The callback comes first: the
     // garbage of a large request is finalized only at the end of the next
-    // one, and grows its heap.
+    // one, and grows its heap.  The interpreted loop allocates, so on a
+    // slow build either limit may end it.
     {"{ \\override NoteHead.X-offset = #(lambda (g) (let loop () (loop)))"
      " c'4 }",
-     "error: Time limit exceeded", 2.0},
-    {"{ c1*4000 }", "error: Allocation limit exceeded", 120.0},
+     "limit exceeded", 2.0},
+    // Long enough to pass the allocation limit however lean the layout.
+    {"{ c1*16000 }", "error: Allocation limit exceeded", 120.0},
   };
   Child_result r = run_child (staged_env ({{"VORANTEL_INIT_SAFE", "#t"}}), [&] {
     start_library ();
