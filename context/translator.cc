@@ -6,13 +6,13 @@
 #include "dispatcher.hh"
 #include "global-context.hh"
 #include "listener.hh"
+#include "permanent-table.hh"
 #include "scm-hash.hh"
 #include "stream-event.hh"
 #include "translator-group.hh"
 #include "warn.hh"
 
 #include <string>
-#include <unordered_map>
 
 char const *const Translator::type_p_name_ = "vo:translator?";
 
@@ -189,10 +189,10 @@ struct Direct_entry
 
 // Keyed by permanent wrappers, filled at start-up.
 template <class F>
-std::unordered_map<SCM, Direct_entry<F>> &
+Permanent_table<Direct_entry<F>> &
 direct_table ()
 {
-  static std::unordered_map<SCM, Direct_entry<F>> table;
+  static Permanent_table<Direct_entry<F>> table;
   return table;
 }
 
@@ -200,16 +200,15 @@ template <class F>
 F
 find_direct (SCM wrapper, Translator *t)
 {
-  auto const &table = direct_table<F> ();
-  auto const i = table.find (wrapper);
-  return i != table.end () && t && i->second.test (t) ? i->second.fn : nullptr;
+  Direct_entry<F> const *e = direct_table<F> ().find (wrapper);
+  return e && t && e->test (t) ? e->fn : nullptr;
 }
 } // namespace
 
 void
 note_direct_step (SCM wrapper, Direct_step fn, Translator_test test)
 {
-  direct_table<Direct_step> ()[wrapper] = {fn, test};
+  direct_table<Direct_step> ().insert (wrapper, {fn, test});
 }
 
 Direct_step
@@ -222,7 +221,7 @@ void
 note_direct_acknowledger (SCM wrapper, Direct_acknowledger fn,
                           Translator_test test)
 {
-  direct_table<Direct_acknowledger> ()[wrapper] = {fn, test};
+  direct_table<Direct_acknowledger> ().insert (wrapper, {fn, test});
 }
 
 Direct_acknowledger

@@ -7,7 +7,6 @@
 // can run its native body without entering the interpreter.
 struct Native_callback
 {
-  SCM proc;
   scm_t_subr body;
   unsigned char required;
   unsigned char optional;
@@ -35,18 +34,16 @@ vo_call_native_callback (SCM proc, int argc, SCM const *argv, bool *done)
     }
   *done = true;
   // Optional arguments that are not given read as SCM_UNDEFINED.
-  SCM a[3] = {SCM_UNDEFINED, SCM_UNDEFINED, SCM_UNDEFINED};
-  for (int i = 0; i < argc; i++)
-    a[i] = argv[i];
+  auto arg = [&] (int i) { return i < argc ? argv[i] : SCM_UNDEFINED; };
   switch (n->required + n->optional)
     {
     case 1:
-      return reinterpret_cast<SCM (*) (SCM)> (n->body) (a[0]);
+      return reinterpret_cast<SCM (*) (SCM)> (n->body) (argv[0]);
     case 2:
-      return reinterpret_cast<SCM (*) (SCM, SCM)> (n->body) (a[0], a[1]);
+      return reinterpret_cast<SCM (*) (SCM, SCM)> (n->body) (argv[0], arg (1));
     default:
-      return reinterpret_cast<SCM (*) (SCM, SCM, SCM)> (n->body) (a[0], a[1],
-                                                                  a[2]);
+      return reinterpret_cast<SCM (*) (SCM, SCM, SCM)> (n->body) (
+        argv[0], arg (1), arg (2));
     }
 }
 
