@@ -66,17 +66,22 @@ VO_DEFINE (vo_interpret_music_expression, "vo:interpret-music-expression", 2,
   Cpu_timer timer;
   Phase_timer::mark ("interpreting");
   message (_ ("Interpreting music..."));
+  // Music too deep to be walked whole is dropped where the walk meets it:
+  // its error is given, and nothing of it is played on.
+  unsigned long const refusals = Depth_guard::refusals ();
   SCM const it = Music_iterator::get_static_get_iterator (music);
   Music_iterator *iter = unsmob<Music_iterator> (it);
   SCM result = SCM_BOOL_F;
-  if (iter->ok ())
+  if (iter->ok () && Depth_guard::refusals () == refusals)
     try
       {
-        g->run_iterator_on_me (iter);
-        iter->quit ();
-        g->internal_send_stream_event (vo_symbol2scm ("Finish"), nullptr);
-        debug_output (_f ("elapsed time: %.2f seconds", timer.read ()));
-        result = ctx;
+        if (g->run_iterator_on_me (iter))
+          {
+            iter->quit ();
+            g->internal_send_stream_event (vo_symbol2scm ("Finish"), nullptr);
+            debug_output (_f ("elapsed time: %.2f seconds", timer.read ()));
+            result = ctx;
+          }
       }
     catch (Request_ended const &)
       {

@@ -8,6 +8,7 @@
 #include "music-iterator.hh"
 #include "music.hh"
 #include "output-def.hh"
+#include "prob.hh"
 #include "stream-event.hh"
 #include "warn.hh"
 
@@ -175,9 +176,10 @@ Global_context::apply_finalizations ()
   });
 }
 
-void
+bool
 Global_context::run_iterator_on_me (Music_iterator *iter)
 {
+  unsigned long const refusals = Depth_guard::refusals ();
   previous_moment_.main_part_ = minus_infinity;
   current_moment_.main_part_ = minus_infinity;
   Moment const final = iter->get_music ()->get_length ();
@@ -205,7 +207,10 @@ Global_context::run_iterator_on_me (Music_iterator *iter)
       check_removal ();
       vo_safe_point ();
       check_request_limits ();
+      if (Depth_guard::refusals () != refusals)
+        return false;
     }
+  return true;
 }
 
 Global_context *

@@ -32,7 +32,9 @@ public:
   Moment now_mom () const override { return current_moment_; }
   virtual SCM get_output ();
 
-  void run_iterator_on_me (Music_iterator *iter);
+  // Plays ITER to its end; false when music too deep to walk was met
+  // on the way (it is dropped).
+  bool run_iterator_on_me (Music_iterator *iter);
   void prepare (SCM event);
   void add_moment_to_process (Moment m);
   // Takes back one request of add_moment_to_process; the moment leaves
