@@ -207,7 +207,8 @@ a markup as a text script, post-event music as it is."
 
 (define (context-spec-music music context)
   "@var{music} applied in the nearest context of type @var{context}."
-  (make-music 'ContextSpeccedMusic 'context-type context 'element music))
+  (located! (make-music 'ContextSpeccedMusic 'context-type context
+                        'element music)))
 
 (define (property-override context path value)
   "Set the grob property path @var{path} (grob first) to @var{value},
