@@ -289,7 +289,8 @@ Page_turn_engraver::finalize ()
   SCM const perm_sym = vo_symbol2scm ("page-turn-permission");
   SCM const pen_sym = vo_symbol2scm ("page-turn-penalty");
   for (Page_turn_event const &e : filtered_breaks ())
-    if (Grob *col = breakable_column (e))
+    if (Grob *col = breakable_column (e);
+        col && Paper_column::is_page_breakable (col))
       {
         Turn_permission const cur
           = permission_of (col->internal_get_property (perm_sym));
@@ -301,11 +302,13 @@ Page_turn_engraver::finalize ()
                                     permission_scm (std::max (cur, e.permission_)));
         col->internal_set_property (pen_sym, vo_from_double (pen));
       }
-  if (!breakable_columns_.empty ())
+  if (!breakable_columns_.empty ()
+      && Paper_column::is_page_breakable (breakable_columns_.back ()))
     breakable_columns_.back ()->internal_set_property (perm_sym,
                                                        vo_symbol2scm ("allow"));
   for (Page_turn_event const &e : forced_breaks_)
-    if (Grob *col = breakable_column (e))
+    if (Grob *col = breakable_column (e);
+        col && Paper_column::is_page_breakable (col))
       {
         col->internal_set_property (perm_sym, permission_scm (e.permission_));
         col->internal_set_property (pen_sym, vo_from_double (e.penalty_));

@@ -287,6 +287,22 @@ Paper_column_engraver::stop_translation_timestep ()
       if (!(breaks_ % 8))
         progress_indication ("[" + std::to_string (breaks_) + "]", false);
     }
+  // A page turn needs a line and a page break at its column.
+  if (scm_is_symbol (get_property (command_column_, "page-turn-permission"))
+      && !Paper_column::is_page_breakable (command_column_))
+    {
+      set_property (command_column_, "page-turn-permission", SCM_EOL);
+      SCM const force = vo_symbol2scm ("force");
+      SCM const allow = vo_symbol2scm ("allow");
+      for (Stream_event *ev : break_events_)
+        {
+          SCM const perm = get_property (ev, "break-permission");
+          if (in_event_class (ev, "page-turn-event")
+              && (scm_is_eq (perm, force) || scm_is_eq (perm, allow)))
+            ev->warning (_ ("forced break was overridden by some other event,"
+                            " should you be using bar checks?"));
+        }
+    }
 
   if (Context *score = find_score_context ())
     score->unset_property (vo_symbol2scm ("forbidBreak"));

@@ -49,6 +49,13 @@ Paper_column::is_breakable (Grob *me)
   return scm_is_symbol (get_property (me, "line-break-permission"));
 }
 
+bool
+Paper_column::is_page_breakable (Grob *me)
+{
+  return is_breakable (me)
+         && scm_is_symbol (get_property (me, "page-break-permission"));
+}
+
 namespace
 {
 bool

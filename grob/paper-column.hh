@@ -36,6 +36,8 @@ public:
   static Moment when_mom (Grob *g);
   static bool is_musical (Grob *g);
   static bool is_breakable (Grob *g);
+  // Whether a line and a page may both end at G: what a page turn needs.
+  static bool is_page_breakable (Grob *g);
   static bool is_used (Grob *g);
   static bool is_extraneous_column_from_ligature (Grob *g);
   static Interval get_interface_extent (Grob *g, SCM iface, Axis a);
