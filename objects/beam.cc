@@ -961,7 +961,14 @@ Beam::set_stem_lengths (SCM smob)
   if (stems.empty ())
     return posns;
   if (!real_pair (posns))
-    me->programming_error ("beam positions are not a pair of numbers; using (0 . 0)");
+    {
+      // Set so by the input: said at the beam, and flat.
+      me->warning (_f ("beam positions %s are not a pair of numbers;"
+                       " using (0 . 0)",
+                       vo_scm_write_string (posns).c_str ()));
+      posns = scm_cons (vo_from_double (0.0), vo_from_double (0.0));
+      set_property (me, "positions", posns);
+    }
   else if (!std::isfinite (scm_to_double (scm_car (posns)))
            || !std::isfinite (scm_to_double (scm_cdr (posns))))
     {

@@ -36,8 +36,7 @@ TEST (Beam, stem_lengths)
      "  (vo:beam::set-stem-lengths b)"
      "  (round3 (+ (prop s 'stem-begin-position) (prop s 'length))))",
      "0.48",
-     "programming error: beam positions are not a pair of numbers; using (0 . 0)\n"
-     "continuing, cross fingers\n"},
+     "warning: beam positions x are not a pair of numbers; using (0 . 0)\n"},
     // Shortening: none for a knee or an empty list, 0.0 without forced
     // stems, exact 0 without normal stems.
     {"(list (vo:beam::calc-stem-shorten"
