@@ -49,8 +49,9 @@ Optimal_page_breaking::read_page_count (int *n)
     lines = 1;
   if (*n > lines)
     {
-      paper_warning (_f ("page-count %d is more than the music can fill, using %d",
-                         *n, static_cast<int> (lines)));
+      paper_warning (
+        _f ("page-count %d is more than the music can fill, using %d", *n,
+            static_cast<int> (lines)));
       *n = static_cast<int> (lines);
     }
   return true;

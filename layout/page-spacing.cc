@@ -287,7 +287,8 @@ Page_spacer::solve (vsize page_count, bool must_fit)
   vsize extra_systems = 0;
   vsize extra_pages = 0;
   auto reached = [this] (vsize page, vsize line) {
-    return state (page, line).demerits_ < std::numeric_limits<double>::infinity ();
+    return state (page, line).demerits_
+           < std::numeric_limits<double>::infinity ();
   };
   if (!reached (page_count - 1, last))
     {

@@ -145,8 +145,10 @@ TEST_F (Spacer_test, bad_page_counts_are_salvaged)
         Page_spacer spacer (c.lines, 1, &b);
         Log_capture capture;
         Page_spacing_result const r = spacer.solve (c.pages, false);
-        EXPECT_EQ (capture.text (), "") << c.lines.size () << " " << c.pages;
-        EXPECT_EQ (r.systems_per_page_, c.systems) << c.lines.size () << " " << c.pages;
+        std::string const name
+          = std::to_string (c.lines.size ()) + " on " + std::to_string (c.pages);
+        EXPECT_EQ (capture.text (), "") << name;
+        EXPECT_EQ (r.systems_per_page_, c.systems) << name;
         EXPECT_EQ (r.force_.back (), BAD_SPACING_PENALTY);
       }
   }
