@@ -32,7 +32,7 @@ Optimal_page_breaking::read_page_count (int *n)
   *n = scm_is_signed_integer (v, INT_MIN, INT_MAX) ? scm_to_int (v) : 1;
   if (*n < 1)
     {
-      warning (_f ("page-count %d is less than 1, using 1", *n));
+      paper_warning (_f ("page-count %d is less than 1, using 1", *n));
       *n = 1;
     }
   // No breaking fills more pages than the book has lines.
@@ -49,8 +49,9 @@ Optimal_page_breaking::read_page_count (int *n)
     lines = 1;
   if (*n > lines)
     {
-      warning (_f ("page-count %d is more than the music can fill, using %d", *n,
-                   static_cast<int> (lines)));
+      paper_warning (
+        _f ("page-count %d is more than the music can fill, using %d", *n,
+            static_cast<int> (lines)));
       *n = static_cast<int> (lines);
     }
   return true;
@@ -83,8 +84,9 @@ Optimal_page_breaking::solve ()
           if (target > int64_t (max_system_count (0, end))
               || target < int64_t (min_system_count (0, end)))
             {
-              warning (_ ("could not satisfy systems-per-page and page-count at"
-                          " the same time, ignoring systems-per-page"));
+              paper_warning (_ ("could not satisfy systems-per-page and"
+                                " page-count at the same time, ignoring"
+                                " systems-per-page"));
               ideal_sys_count = system_count ();
               min_sys_count = n;
               ignore_systems_per_page ();

@@ -171,11 +171,12 @@ Page_breaking::space_systems_on_n_pages (vsize configuration, vsize n,
   Page_spacing_result ret;
   if (n < min_page_count (configuration, first_page_num) || n > lines.size ())
     {
-      programming_error ("number of pages is out of bounds");
+      // A page count that the user fixed is met by every trial, even by
+      // one with too few lines or too many: its placement is salvaged,
+      // and loses to every real one, even where its blank or over-full
+      // last page is ragged and costs nothing.
       Page_spacer spacer (lines, first_page_num, this);
-      // A salvaged placement loses to every real one, even where its
-      // blank or over-full last page is ragged and costs nothing.
-      ret = finalize_spacing_result (configuration, spacer.solve (n));
+      ret = finalize_spacing_result (configuration, spacer.solve (n, false));
       ret.demerits_ += BAD_SPACING_PENALTY;
       return ret;
     }

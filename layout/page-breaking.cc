@@ -90,6 +90,15 @@ Page_breaking::footnote_separator_stencil_height () const
   return footnote_separator_stencil_height_;
 }
 
+void
+Page_breaking::paper_warning (std::string const &message) const
+{
+  if (book_ && book_->paper_)
+    book_->paper_->origin ().warning (message);
+  else
+    warning (message);
+}
+
 Page_breaking::Page_breaking (Paper_book *pb, Break_predicate is_break,
                               Prob_break_predicate prob_is_break)
   : book_ (pb)
@@ -117,15 +126,15 @@ Page_breaking::Page_breaking (Paper_book *pb, Break_predicate is_break,
 
   if (systems_per_page_ && (max_systems_per_page_ || min_systems_per_page_))
     {
-      warning (_ ("ignoring min-systems-per-page and max-systems-per-page"
-                  " because systems-per-page was set"));
+      paper_warning (_ ("ignoring min-systems-per-page and max-systems-per-page"
+                        " because systems-per-page was set"));
       min_systems_per_page_ = max_systems_per_page_ = 0;
     }
   else if (max_systems_per_page_
            && max_systems_per_page_ < min_systems_per_page_)
     {
-      warning (_ ("min-systems-per-page is larger than max-systems-per-page,"
-                  " ignoring both values"));
+      paper_warning (_ ("min-systems-per-page is larger than"
+                        " max-systems-per-page, ignoring both values"));
       min_systems_per_page_ = max_systems_per_page_ = 0;
     }
 

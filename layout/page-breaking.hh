@@ -77,6 +77,8 @@ public:
   int orphan_penalty () const { return orphan_penalty_; }
   double paper_height () const { return paper_height_; }
   Paper_book *book () const { return book_; }
+  // A message about the paper's settings, located at its block.
+  void paper_warning (std::string const &message) const;
   // Whether a call into the data files failed; the book then gets no
   // pages.
   bool failed () const { return failed_; }

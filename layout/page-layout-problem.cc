@@ -91,6 +91,7 @@ Page_layout_problem::Page_layout_problem (Paper_book *pb, SCM page_scm,
   : bottom_skyline_ (DOWN)
 {
   Output_def *paper = pb ? pb->paper_ : nullptr;
+  paper_ = paper;
   Prob *page = unsmob<Prob> (page_scm);
   if (page)
     {
@@ -560,7 +561,14 @@ Page_layout_problem::solve_rod_spring_problem (bool ragged, double fixed_force)
       double const overflow
         = spacer.configuration_length (spacer.force ()) - page_height_;
       if (ragged && overflow < 1e-6)
-        warning (_ ("ragged-bottom was specified, but page must be compressed"));
+        {
+          std::string const message
+            = _ ("ragged-bottom was specified, but page must be compressed");
+          if (paper_)
+            paper_->origin ().warning (message);
+          else
+            warning (message);
+        }
       else
         {
           warning (_f ("compressing over-full page by %.1f staff-spaces",

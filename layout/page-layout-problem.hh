@@ -9,6 +9,7 @@
 #include <vector>
 
 class Output_def;
+class Output_def;
 class Paper_book;
 class Prob;
 class System;
@@ -89,6 +90,8 @@ protected:
   std::vector<Element> elements_;
   std::vector<double> solution_;
   double force_ = 0;
+  // Where messages about the paper's settings are located.
+  Output_def *paper_ = nullptr;
   Skyline bottom_skyline_;
   double bottom_loose_baseline_ = 0;
   double page_height_ = 100;

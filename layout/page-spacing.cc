@@ -276,7 +276,7 @@ Page_spacer::solve ()
 }
 
 Page_spacing_result
-Page_spacer::solve (vsize page_count)
+Page_spacer::solve (vsize page_count, bool must_fit)
 {
   Page_spacing_result ret;
   if (lines_.empty () || page_count == 0)
@@ -286,19 +286,24 @@ Page_spacer::solve (vsize page_count)
   vsize end = last;
   vsize extra_systems = 0;
   vsize extra_pages = 0;
-  if (!(state (page_count - 1, last).demerits_
-        < std::numeric_limits<double>::infinity ()))
+  auto reached = [this] (vsize page, vsize line) {
+    return state (page, line).demerits_
+           < std::numeric_limits<double>::infinity ();
+  };
+  if (!reached (page_count - 1, last))
     {
-      programming_error ("tried to space systems on a bad number of pages");
-      vsize i = 0;
-      for (vsize k = last; k-- > 1;)
-        if (state (page_count - 1, k).demerits_
-            < std::numeric_limits<double>::infinity ())
+      if (must_fit)
+        programming_error ("tried to space systems on a bad number of pages");
+      // The last page takes the lines past its reach; on one page that
+      // may be all but the first (a forced page break after it).
+      vsize i = VPOS;
+      for (vsize k = last; k-- > 0 && k + 1 >= page_count;)
+        if (reached (page_count - 1, k))
           {
             i = k;
             break;
           }
-      if (i > 0)
+      if (i != VPOS)
         {
           extra_systems = last - i;
           end = i;
@@ -308,8 +313,7 @@ Page_spacer::solve (vsize page_count)
           // Rows past the lines hold nothing: start below them.
           vsize j = std::min (page_count - 1, lines_.size ());
           for (; j > 0; j--)
-            if (state (j - 1, last).demerits_
-                < std::numeric_limits<double>::infinity ())
+            if (reached (j - 1, last))
               break;
           if (j == 0)
             return ret;

@@ -47,7 +47,11 @@ public:
                Page_breaking *breaker);
 
   Page_spacing_result solve ();
-  Page_spacing_result solve (vsize page_count);
+  // On exactly PAGE_COUNT pages.  A count that no placement meets is
+  // salvaged: the lines past the last page's reach go on it, or blank
+  // pages follow.  Unless MUST_FIT is false (a count the user fixed),
+  // such a count is our own fault.
+  Page_spacing_result solve (vsize page_count, bool must_fit = true);
 
   // Rows of the fixed-count state computed so far.
   vsize max_page_count () const { return max_page_count_; }

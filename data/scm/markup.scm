@@ -277,8 +277,15 @@ makes none."
         (filter vo:stencil?
                 (map (lambda (system) (vo:prob-property system 'stencil))
                      (vector->list (vo:paper-score-paper-systems output))))
-        (begin
-          (vo:warning (vo:gettext "no systems found in \\score markup, does it have a \\layout block?"))
+        (let ((message (vo:gettext "no systems found in \\score markup, does it have a \\layout block?"))
+              (music (vo:score-music score)))
+          ;; Located at the score's music; a score in error has had its
+          ;; message where it stands.
+          (cond ((vo:score-error? score))
+                ((and (vo:music? music)
+                      (vo:input-location? (vo:music-property music 'origin)))
+                 (vo:input-warning (vo:music-property music 'origin) message))
+                (else (vo:warning message)))
           '()))))
 
 (when (defined? 'vo:score?)

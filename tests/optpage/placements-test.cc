@@ -15,10 +15,6 @@ class Placements_test : public Optpage_test
 {
 };
 
-std::string const out_of_bounds
-  = "programming error: number of pages is out of bounds\n"
-    "continuing, cross fingers\n";
-
 TEST_F (Placements_test, two_pages)
 {
   {
@@ -94,13 +90,28 @@ TEST_F (Placements_test, n_pages)
     EXPECT_EQ (capture.text (), "");
   }
   {
+    // More pages than lines, as a page count the user fixed may ask: the
+    // placement is salvaged without complaint.
     Log_capture capture;
     Page_spacing_result const r = t.space_systems_on_n_pages (0, 6, 1);
-    EXPECT_EQ (capture.text (),
-               out_of_bounds
-                 + "programming error: tried to space systems on a bad number"
-                   " of pages\ncontinuing, cross fingers\n");
+    EXPECT_EQ (capture.text (), "");
     EXPECT_EQ (r.systems_per_page_, std::vector<vsize> ({1, 1, 1, 1, 0, 0}));
+    EXPECT_GE (r.demerits_, BAD_SPACING_PENALTY);
+  }
+  {
+    // Fewer pages than the lines need, and a forced page break on a
+    // single page: all lines on the pages asked for, quietly.
+    std::vector<SCM> b = blocks (3, 15);
+    set_property (unsmob<Prob> (b[0]), "page-break-permission", scm ("'force"));
+    Test_breaking tall (book_of (b, "(paper-height . 20)"));
+    tall.set_to_ideal_line_configuration (0, tall.last_break_position ());
+    Log_capture capture;
+    Page_spacing_result const one = tall.space_systems_on_n_pages (0, 1, 1);
+    Page_spacing_result const two = tall.space_systems_on_n_pages (0, 2, 1);
+    EXPECT_EQ (capture.text (), "");
+    EXPECT_EQ (one.systems_per_page_, std::vector<vsize> ({3}));
+    EXPECT_EQ (two.systems_per_page_, std::vector<vsize> ({1, 2}));
+    EXPECT_GE (one.demerits_, BAD_SPACING_PENALTY);
   }
   // Best pages: one page holds them all.
   EXPECT_EQ (t.space_systems_on_best_pages (0, 1).systems_per_page_,

@@ -124,6 +124,35 @@ TEST_F (Spacer_test, bad_page_counts_are_salvaged)
     EXPECT_LE (spacer.stored_nodes (), 6u);
   }
   {
+    // A count the user fixed is salvaged quietly, one page across a
+    // forced page break too: every line on it.
+    Line_details forced = line (4);
+    forced.page_permission_ = vo_symbol2scm ("force");
+    struct Case
+    {
+      std::vector<Line_details> lines;
+      vsize pages;
+      std::vector<vsize> systems;
+    } const cases[] = {
+      {full, 2, {1, 2}},
+      {full, 1, {3}},
+      {{forced, line (4)}, 1, {2}},
+      {{forced, forced, line (4)}, 1, {3}},
+      {{forced, forced, line (4)}, 2, {1, 2}},
+    };
+    for (Case const &c : cases)
+      {
+        Page_spacer spacer (c.lines, 1, &b);
+        Log_capture capture;
+        Page_spacing_result const r = spacer.solve (c.pages, false);
+        std::string const name
+          = std::to_string (c.lines.size ()) + " on " + std::to_string (c.pages);
+        EXPECT_EQ (capture.text (), "") << name;
+        EXPECT_EQ (r.systems_per_page_, c.systems) << name;
+        EXPECT_EQ (r.force_.back (), BAD_SPACING_PENALTY);
+      }
+  }
+  {
     Page_spacer spacer (full, 1, &b);
     Log_capture capture;
     Page_spacing_result const r = spacer.solve (3);
