@@ -7,6 +7,8 @@
 #include "international.hh"
 #include "music.hh"
 #include "smobs.hh"
+#include "text-interface.hh"
+#include "input.hh"
 #include "vora-guile.hh"
 #include "output-def.hh"
 #include "page-marker.hh"
@@ -270,6 +272,9 @@ Paper_book::get_system_specs ()
         {
           // Markup commands are the user's: one that raises loses its
           // lines, not the book.
+          Origin_diagnostics const where (
+            unsmob<Input> (Text_interface::markup_origin (entry)));
+          Text_origin_scope const place (&where);
           SCM lines = vo_protected_call (
             Book_scm::vora_ref ("interpret-markup-list"),
             scm_list_3 (paper_->self_cell (), page_properties, entry), "",
