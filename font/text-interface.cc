@@ -221,15 +221,13 @@ Text_interface::text_origin ()
   return ::text_origin;
 }
 
-Text_origin_scope::Text_origin_scope (Diagnostics const *where)
-  : saved_ (::text_origin)
+void
+Text_interface::dynwind_text_origin (Diagnostics const *where)
 {
+  scm_dynwind_unwind_handler (restore_text_origin,
+                              const_cast<Diagnostics *> (::text_origin),
+                              SCM_F_WIND_EXPLICITLY);
   ::text_origin = where;
-}
-
-Text_origin_scope::~Text_origin_scope ()
-{
-  ::text_origin = saved_;
 }
 
 void
@@ -256,10 +254,7 @@ Text_interface::interpret_markup_at (Diagnostics const *where, SCM layout,
 {
   // A markup command may throw: the unwind handler restores the place.
   scm_dynwind_begin (static_cast<scm_t_dynwind_flags> (0));
-  scm_dynwind_unwind_handler (restore_text_origin,
-                              const_cast<Diagnostics *> (::text_origin),
-                              SCM_F_WIND_EXPLICITLY);
-  ::text_origin = where;
+  dynwind_text_origin (where);
   SCM const result = interpret_markup (layout, props, markup);
   scm_dynwind_end ();
   return result;

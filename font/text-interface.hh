@@ -34,25 +34,14 @@ public:
                                   SCM props, SCM markup);
   // Where the text being set now comes from, or null.
   static Diagnostics const *text_origin ();
+  // Inside a dynwind context: WHERE is the text's place until the context
+  // ends, by any exit.
+  static void dynwind_text_origin (Diagnostics const *where);
 
   // The place (an Input) where the markup list MARKUPS of a book stands,
   // kept while the request lasts; #f when not known.
   static void set_markup_origin (SCM markups, SCM origin);
   static SCM markup_origin (SCM markups);
-};
-
-// While one lives, the text set is located at WHERE.  For code that no
-// Scheme error jumps out of; elsewhere interpret_markup_at.
-class Text_origin_scope
-{
-public:
-  explicit Text_origin_scope (Diagnostics const *where);
-  ~Text_origin_scope ();
-  Text_origin_scope (Text_origin_scope const &) = delete;
-  Text_origin_scope &operator= (Text_origin_scope const &) = delete;
-
-private:
-  Diagnostics const *saved_;
 };
 
 // The highest nesting limit: a negative or larger max-markup-depth gives
