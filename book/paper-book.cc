@@ -7,6 +7,8 @@
 #include "international.hh"
 #include "music.hh"
 #include "smobs.hh"
+#include "text-interface.hh"
+#include "input.hh"
 #include "vora-guile.hh"
 #include "output-def.hh"
 #include "page-marker.hh"
@@ -270,10 +272,17 @@ Paper_book::get_system_specs ()
         {
           // Markup commands are the user's: one that raises loses its
           // lines, not the book.
+          // Its messages are located where it stands.
+          Input const *const origin
+            = unsmob<Input> (Text_interface::markup_origin (entry));
+          Origin_diagnostics const where (origin);
+          scm_dynwind_begin (static_cast<scm_t_dynwind_flags> (0));
+          Text_interface::dynwind_text_origin (&where);
           SCM lines = vo_protected_call (
             Book_scm::vora_ref ("interpret-markup-list"),
-            scm_list_3 (paper_->self_cell (), page_properties, entry), "",
-            SCM_EOL);
+            scm_list_3 (paper_->self_cell (), page_properties, entry),
+            origin ? origin->message_location ().c_str () : "", SCM_EOL);
+          scm_dynwind_end ();
           Prob *first = nullptr;
           Prob *last = nullptr;
           for (SCM l = lines; scm_is_pair (l); l = scm_cdr (l))

@@ -225,7 +225,8 @@ Context_def::apply_default_property_operations (Context *c) const
 }
 
 std::vector<Context_def *>
-Context_def::path_to_bottom_context (Output_def const *odef, SCM name)
+Context_def::path_to_bottom_context (Output_def const *odef, SCM name,
+                                     Context_def const *from)
 {
   std::vector<Context_def *> path;
   if (!odef)
@@ -235,8 +236,10 @@ Context_def::path_to_bottom_context (Output_def const *odef, SCM name)
       Context_def *d = unsmob<Context_def> (find_context_def (odef, name));
       if (!d)
         {
-          warning (_f ("cannot create default child context: %s",
-                       vo_scm_write_string (name).c_str ()));
+          // Located at the definition that names the child.
+          Origin_diagnostics (from ? from->origin () : nullptr)
+            .warning (_f ("cannot create default child context: %s",
+                          vo_scm_write_string (name).c_str ()));
           return {};
         }
       if (std::find (path.begin (), path.end (), d) != path.end ())
@@ -246,6 +249,7 @@ Context_def::path_to_bottom_context (Output_def const *odef, SCM name)
           return {};
         }
       path.push_back (d);
+      from = d;
       name = d->acceptance_.default_child ();
     }
   return path;

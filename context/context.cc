@@ -218,8 +218,9 @@ std::vector<Context_def *>
 Context::path_to_acceptable_context (SCM name) const
 {
   if (scm_is_eq (name, vo_symbol2scm ("Bottom")))
-    return Context_def::path_to_bottom_context (get_output_def (),
-                                                acceptance_.default_child ());
+    return Context_def::path_to_bottom_context (
+      get_output_def (), acceptance_.default_child (),
+      unsmob<Context_def> (definition_));
   return Context_def::path_to_acceptable_context (
     unsmob<Context_def> (definition_), name, get_output_def (),
     acceptance_.accepted ());
@@ -621,15 +622,17 @@ Context::find_child_to_adopt_grandchild (SCM type, SCM grandchild_type)
 }
 
 Context *
-Context::get_default_interpreter (std::string const &id)
+Context::get_default_interpreter (std::string const &id,
+                                  Diagnostics const *where)
 {
   if (is_bottom_context () && (id.empty () || id == id_string_))
     return this;
   if (Context *c = create_unique_context (CENTER, vo_symbol2scm ("Bottom"), id,
                                           SCM_EOL))
     return c;
-  warning (_f ("cannot find or create context: %s",
-               diagnostic_id (vo_symbol2scm ("Bottom"), id).c_str ()));
+  Origin_diagnostics (where ? where->origin () : nullptr)
+    .warning (_f ("cannot find or create context: %s",
+                  diagnostic_id (vo_symbol2scm ("Bottom"), id).c_str ()));
   return this;
 }
 
@@ -639,7 +642,8 @@ Context::get_user_accessible_interpreter ()
   if (is_accessible_to_user ())
     return this;
   std::vector<Context_def *> const path = Context_def::path_to_bottom_context (
-    get_output_def (), acceptance_.default_child ());
+    get_output_def (), acceptance_.default_child (),
+    unsmob<Context_def> (definition_));
   Context *c = this;
   for (Context_def *d : path)
     {

@@ -148,7 +148,9 @@ public:
                              std::string const &intermediate_id,
                              std::string const &id, SCM ops);
   Context *find_child_to_adopt_grandchild (SCM type, SCM grandchild_type);
-  Context *get_default_interpreter (std::string const &id = "");
+  // WHERE, the music that asks, locates the warning when none is found.
+  Context *get_default_interpreter (std::string const &id = "",
+                                    Diagnostics const *where = nullptr);
   Context *get_user_accessible_interpreter ();
   static std::string diagnostic_id (SCM type, std::string const &id);
 

@@ -8,6 +8,7 @@
 #include "music.hh"
 #include "international.hh"
 #include "listener.hh"
+#include "scheme-engraver.hh"
 #include "scm-hash.hh"
 #include "stream-event.hh"
 #include "vora-guile-macros.hh"
@@ -53,8 +54,14 @@ Engraver_dispatch_list::apply (Grob_info info) const
       else if (Callback2_wrapper *w = unsmob<Callback2_wrapper> (m.method_))
         w->call (m.instance_, grob, source);
       else
-        call_user_procedure (info.grob (), m.method_,
-                             scm_list_3 (m.instance_, grob, source));
+        {
+          // A grob from no music: the engraver's own place.
+          Input const *at = info.grob ()->origin ();
+          Origin_diagnostics const where (
+            at ? at : scheme_engraver_origin (m.instance_));
+          call_user_procedure (&where, m.method_,
+                               scm_list_3 (m.instance_, grob, source));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "context.hh"
 #include "grob.hh"
+#include "input.hh"
 #include "dispatcher.hh"
 #include "general-scheme.hh"
 #include "listener.hh"
@@ -37,8 +38,12 @@ scheme_listener_callback ()
 }
 } // namespace
 
-Scheme_engraver::Scheme_engraver (SCM definition, Context *c) : Engraver (c)
+Scheme_engraver::Scheme_engraver (SCM definition, Context *c,
+                                  Input const *origin)
+  : Engraver (c)
 {
+  if (origin)
+    origin_ = origin->smobbed_copy ();
   precomputable_methods_[START_TRANSLATION_TIMESTEP]
     = procedure_or_undefined (definition, "start-translation-timestep");
   precomputable_methods_[STOP_TRANSLATION_TIMESTEP]
@@ -90,16 +95,36 @@ void
 Scheme_engraver::initialize ()
 {
   if (!SCM_UNBNDP (initialize_function_))
-    call_user_procedure (nullptr, initialize_function_,
-                         scm_list_1 (self_cell ()));
+    {
+      Origin_diagnostics const where (origin ());
+      call_user_procedure (&where, initialize_function_,
+                           scm_list_1 (self_cell ()));
+    }
 }
 
 void
 Scheme_engraver::finalize ()
 {
   if (!SCM_UNBNDP (finalize_function_))
-    call_user_procedure (nullptr, finalize_function_,
-                         scm_list_1 (self_cell ()));
+    {
+      Origin_diagnostics const where (origin ());
+      call_user_procedure (&where, finalize_function_,
+                           scm_list_1 (self_cell ()));
+    }
+}
+
+Input const *
+Scheme_engraver::origin () const
+{
+  return unsmob<Input> (origin_);
+}
+
+Input const *
+scheme_engraver_origin (SCM translator)
+{
+  auto const *e = dynamic_cast<Scheme_engraver const *> (
+    unsmob<Translator> (translator));
+  return e ? e->origin () : nullptr;
 }
 
 void
@@ -127,6 +152,7 @@ Scheme_engraver::derived_mark () const
   scm_gc_mark (listener_targets_);
   scm_gc_mark (interface_acknowledger_hash_[0]);
   scm_gc_mark (interface_acknowledger_hash_[1]);
+  scm_gc_mark (origin_);
 }
 
 void

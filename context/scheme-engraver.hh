@@ -17,13 +17,15 @@ protected:
   // ((engraver . procedure) ...), the listeners' targets.
   SCM listener_targets_ = SCM_EOL;
   bool must_be_last_ = false;
+  // Where the context that runs it was asked for: an Input, or #f.
+  SCM origin_ = SCM_BOOL_F;
 };
 
 // An engraver whose behaviour is given by the procedures of an alist.
 class Scheme_engraver : private Preinit_Scheme_engraver, public Engraver
 {
 public:
-  Scheme_engraver (SCM definition, Context *c);
+  Scheme_engraver (SCM definition, Context *c, Input const *origin);
   bool must_be_last () const override { return must_be_last_; }
   void initialize () override;
   void finalize () override;
@@ -35,9 +37,15 @@ public:
   void connect_to_context (Context *c) override { subscribe (c, true); }
   void disconnect_from_context (Context *c) override { subscribe (c, false); }
 
+  // Where the messages of its procedures are located, or null.
+  Input const *origin () const;
+
 private:
   void subscribe (Context *c, bool add);
   SCM init_acknowledgers (SCM alist);
 };
+
+// The origin of TRANSLATOR when it is a Scheme engraver, else null.
+Input const *scheme_engraver_origin (SCM translator);
 
 #endif // SCHEME_ENGRAVER_HH

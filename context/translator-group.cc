@@ -5,6 +5,7 @@
 #include "dispatcher.hh"
 #include "engraver-group.hh"
 #include "engraver.hh"
+#include "input.hh"
 #include "international.hh"
 #include "listener.hh"
 #include "music.hh"
@@ -111,7 +112,17 @@ make_translator (SCM entry, Context *c, Stream_event *ev)
         entry = SCM_BOOL_F;
     }
   if (scm_is_pair (entry) || scm_is_null (entry))
-    entry = (new Scheme_engraver (entry, c))->unprotect_self ();
+    {
+      // Its procedures' messages are located at the music that asked for
+      // the context, else at the definition that holds it.
+      Stream_event const *creator
+        = ev ? unsmob<Stream_event> (get_property (ev, "creator")) : nullptr;
+      Input const *where = creator ? creator->origin () : nullptr;
+      if (!where || !where->get_source_file ())
+        if (Context_def const *def = unsmob<Context_def> (c->get_definition ()))
+          where = def->origin ();
+      entry = (new Scheme_engraver (entry, c, where))->unprotect_self ();
+    }
   return entry;
 }
 } // namespace
@@ -368,7 +379,10 @@ call_translator_method (SCM method, SCM instance)
   if (Callback0_wrapper *w = unsmob<Callback0_wrapper> (method))
     w->call (instance);
   else
-    call_user_procedure (nullptr, method, scm_list_1 (instance));
+    {
+      Origin_diagnostics const where (scheme_engraver_origin (instance));
+      call_user_procedure (&where, method, scm_list_1 (instance));
+    }
 }
 
 long

@@ -40,6 +40,7 @@ public:
 private:
   void read_event (Stream_event const *ev);
   void create_key (bool is_default);
+  SCM set_cause () const;
 
   // Held for the step; the group protects the event.
   Stream_event *pending_key_event_ = nullptr;
@@ -144,7 +145,7 @@ Key_engraver::create_key (bool is_default)
   if (!signature_item_)
     {
       SCM const cause
-        = pending_key_event_ ? pending_key_event_->self_cell () : SCM_EOL;
+        = pending_key_event_ ? pending_key_event_->self_cell () : set_cause ();
       signature_item_ = make_item ("KeySignature", cause);
       SCM const c0 = get_property (this, "middleCClefPosition");
       set_property (signature_item_, "c0-position", c0);
@@ -190,6 +191,21 @@ Key_engraver::create_key (bool is_default)
                     get_property (this, "explicitKeySignatureVisibility"));
       set_property (signature_item_, "non-default", SCM_BOOL_T);
     }
+}
+
+// A key from a \set has no event: an event at the \set stands as the
+// cause, so that the signature's messages are located there.
+SCM
+Key_engraver::set_cause () const
+{
+  SCM const sym = vo_symbol2scm ("keyAlterations");
+  SCM unused;
+  Context const *const holder = context ()->where_defined (sym, &unused);
+  Input const *const where = holder ? holder->property_origin (sym) : nullptr;
+  if (!where)
+    return SCM_EOL;
+  return (new Stream_event (scm_list_1 (vo_symbol2scm ("SetProperty")), where))
+    ->unprotect_self ();
 }
 
 void

@@ -8,6 +8,8 @@
 #include "open-type-font.hh"
 #include "program-option.hh"
 #include "string-convert.hh"
+#include "text-interface.hh"
+#include "diagnostics.hh"
 #include "vora-guile.hh"
 #include "warn.hh"
 
@@ -330,9 +332,14 @@ Pango_font::pango_item_string_stencil (PangoGlyphItem const *item) const
         continue;
       if (g & unknown_glyph_flag)
         {
-          warning (_f ("no glyph for character U+%04X in font `%s'",
-                       static_cast<unsigned> (g & ~unknown_glyph_flag),
-                       file_name.c_str ()));
+          std::string const text
+            = _f ("no glyph for character U+%04X in font `%s'",
+                  static_cast<unsigned> (g & ~unknown_glyph_flag),
+                  file_name.c_str ());
+          if (Diagnostics const *where = Text_interface::text_origin ())
+            where->warning (text);
+          else
+            warning (text);
           continue;
         }
 

@@ -33,6 +33,16 @@ Scm_variable all_music_font_encodings (module, "all-music-font-encodings");
 namespace
 {
 size_t markup_depth = 0;
+Diagnostics const *text_origin = nullptr;
+// Markup list -> Input, weak in its keys; no table until the first entry.
+Protected_scm markup_origins;
+
+bool
+has_markup_origins ()
+{
+  SCM const t = markup_origins;
+  return !SCM_UNBNDP (t) && scm_is_true (t);
+}
 
 // Table k holds the replacements whose key is k + 1 bytes long.
 std::vector<std::unordered_map<std::string, std::string>> replacement_cache;
@@ -51,9 +61,17 @@ markup_down_depth (void *)
 }
 
 void
+restore_text_origin (void *saved)
+{
+  text_origin = static_cast<Diagnostics const *> (saved);
+}
+
+void
 reset_markup_state ()
 {
   markup_depth = 0;
+  text_origin = nullptr;
+  markup_origins = SCM_BOOL_F;
   replacement_cache.clear ();
   replacement_cache_alist_key = SCM_BOOL_F;
 }
@@ -197,6 +215,51 @@ Text_interface::markup_depth ()
   return ::markup_depth;
 }
 
+Diagnostics const *
+Text_interface::text_origin ()
+{
+  return ::text_origin;
+}
+
+void
+Text_interface::dynwind_text_origin (Diagnostics const *where)
+{
+  scm_dynwind_unwind_handler (restore_text_origin,
+                              const_cast<Diagnostics *> (::text_origin),
+                              SCM_F_WIND_EXPLICITLY);
+  ::text_origin = where;
+}
+
+void
+Text_interface::set_markup_origin (SCM markups, SCM origin)
+{
+  if (!scm_is_pair (markups))
+    return;
+  if (!has_markup_origins ())
+    markup_origins = scm_make_weak_key_hash_table (scm_from_int (31));
+  scm_hashq_set_x (markup_origins, markups, origin);
+}
+
+SCM
+Text_interface::markup_origin (SCM markups)
+{
+  if (!has_markup_origins () || !scm_is_pair (markups))
+    return SCM_BOOL_F;
+  return scm_hashq_ref (markup_origins, markups, SCM_BOOL_F);
+}
+
+SCM
+Text_interface::interpret_markup_at (Diagnostics const *where, SCM layout,
+                                     SCM props, SCM markup)
+{
+  // A markup command may throw: the unwind handler restores the place.
+  scm_dynwind_begin (static_cast<scm_t_dynwind_flags> (0));
+  dynwind_text_origin (where);
+  SCM const result = interpret_markup (layout, props, markup);
+  scm_dynwind_end ();
+  return result;
+}
+
 bool
 Text_interface::is_markup (SCM x)
 {
@@ -333,9 +396,9 @@ Text_interface::print (SCM grob)
   Output_def *layout = me->layout ();
   if (!layout)
     return empty_stencil ();
-  return interpret_markup (layout->self_cell (),
-                           Font_interface::text_font_alist_chain (me),
-                           get_property (me, "text"));
+  return interpret_markup_at (me, layout->self_cell (),
+                              Font_interface::text_font_alist_chain (me),
+                              get_property (me, "text"));
 }
 
 ADD_INTERFACE (Text_interface,

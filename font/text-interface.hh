@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+class Diagnostics;
+
 // Markup: strings set in text fonts, commands applied under a nesting
 // limit, and the markup predicates.
 class Text_interface
@@ -25,6 +27,21 @@ public:
 
   // The depth of the command applications running now.
   static size_t markup_depth ();
+
+  // Calls interpret_markup with the messages of the text set meanwhile
+  // located at WHERE (a grob, the markup's own place).
+  static SCM interpret_markup_at (Diagnostics const *where, SCM layout,
+                                  SCM props, SCM markup);
+  // Where the text being set now comes from, or null.
+  static Diagnostics const *text_origin ();
+  // Inside a dynwind context: WHERE is the text's place until the context
+  // ends, by any exit.
+  static void dynwind_text_origin (Diagnostics const *where);
+
+  // The place (an Input) where the markup list MARKUPS of a book stands,
+  // kept while the request lasts; #f when not known.
+  static void set_markup_origin (SCM markups, SCM origin);
+  static SCM markup_origin (SCM markups);
 };
 
 // The highest nesting limit: a negative or larger max-markup-depth gives

@@ -28,13 +28,15 @@ thickness (Line_properties const &me)
 }
 
 bool
-too_many_periods (double n)
+too_many_periods (Line_properties const &me, double n)
 {
   if (n <= max_line_periods)
     return false;
-  warning (_f ("Not drawing a line of more than %d zigzag periods or trill "
-               "elements.",
-               static_cast<int> (max_line_periods)));
+  Diagnostics const *const w = me.where ();
+  Origin_diagnostics (w ? w->origin () : nullptr)
+    .warning (_f ("Not drawing a line of more than %d zigzag periods or "
+                  "trill elements.",
+                  static_cast<int> (max_line_periods)));
   return true;
 }
 } // namespace
@@ -115,7 +117,7 @@ Line_interface::make_zigzag_line (Line_properties const &me, Offset from,
   double w = ss * real_property (me, vo_symbol2scm ("zigzag-width"), 1.0);
   double const len = (to - from).length ();
   double const n = std::ceil (len / w);
-  if (!(n > 0) || too_many_periods (n))
+  if (!(n > 0) || too_many_periods (me, n))
     return Stencil ();
   w = len / n;
   double const l = w * real_property (me, vo_symbol2scm ("zigzag-length"), 1.0);
@@ -151,7 +153,7 @@ Line_interface::make_trill_line (Line_properties const &me, Offset from,
       return Stencil ();
     }
   double const len = dz.length ();
-  if (too_many_periods (len / elt_len))
+  if (too_many_periods (me, len / elt_len))
     return Stencil ();
 
   Stencil line;

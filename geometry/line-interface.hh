@@ -1,6 +1,7 @@
 #ifndef LINE_INTERFACE_HH
 #define LINE_INTERFACE_HH
 
+#include "diagnostics.hh"
 #include "stencil.hh"
 
 // What drawing a line reads of the graphical object that asks for it.
@@ -14,6 +15,8 @@ public:
   // The glyph "scripts.trill_element" of the object's default font; an
   // empty stencil when the font has none.
   virtual Stencil trill_element () const = 0;
+  // Where the messages of drawing the line are located, or null.
+  virtual Diagnostics const *where () const { return nullptr; }
 
 protected:
   ~Line_properties () = default;

@@ -88,7 +88,7 @@ Lookup::circle (double rad, double th, bool filled)
 }
 
 Stencil
-Lookup::round_filled_box (Box b, double blot)
+Lookup::round_filled_box (Box b, double blot, Diagnostics const *where)
 {
   double const width = b[X][RIGHT] - b[X][LEFT];
   double const height = b[Y][RIGHT] - b[Y][LEFT];
@@ -97,8 +97,12 @@ Lookup::round_filled_box (Box b, double blot)
     {
       // An empty interval makes the dimension infinite: nothing to say.
       if (std::isfinite (blot))
-        warning (_f ("Not drawing a box with negative dimension, %.2f by %.2f.",
-                     width, height));
+        {
+          std::string const text = _f (
+            "Not drawing a box with negative dimension, %.2f by %.2f.", width,
+            height);
+          Origin_diagnostics (where ? where->origin () : nullptr).warning (text);
+        }
       return Stencil (b, SCM_EOL);
     }
   SCM const expr = scm_list_n (
@@ -109,9 +113,9 @@ Lookup::round_filled_box (Box b, double blot)
 }
 
 Stencil
-Lookup::filled_box (Box b)
+Lookup::filled_box (Box b, Diagnostics const *where)
 {
-  return round_filled_box (b, 0.0);
+  return round_filled_box (b, 0.0, where);
 }
 
 Stencil

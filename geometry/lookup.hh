@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bezier.hh"
+#include "diagnostics.hh"
 #include "stencil.hh"
 
 // Builders of the primitive shapes that graphical objects draw with.
@@ -15,8 +16,11 @@ public:
   static Stencil horizontal_line (Interval w, double thickness);
   static Stencil blank (Box b);
   static Stencil circle (double radius, double thickness, bool filled);
-  static Stencil round_filled_box (Box b, double blot);
-  static Stencil filled_box (Box b);
+  // A box of negative size draws nothing, with a warning located at
+  // WHERE when given.
+  static Stencil round_filled_box (Box b, double blot,
+                                   Diagnostics const *where = nullptr);
+  static Stencil filled_box (Box b, Diagnostics const *where = nullptr);
   static Stencil frame (Box b, double thickness, double blot);
   static Stencil bezier_sandwich (Bezier top, Bezier bottom, double thickness);
   static Stencil slur (Bezier curve, double curve_thickness,

@@ -31,6 +31,7 @@ public:
     Font_metric *font = Font_interface::get_default_font (me_);
     return font ? font->find_by_name ("scripts.trill_element") : Stencil ();
   }
+  Diagnostics const *where () const override { return me_; }
 
 private:
   Grob *me_;

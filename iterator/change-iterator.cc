@@ -34,8 +34,8 @@ Change_iterator::error (std::string const &reason)
   Context *c = get_context ();
   std::string const type = c ? c->context_name () : "";
   std::string const id = c ? c->id_string () : "";
-  ::warning (_ ("Change_iterator::process (): ") + type + " = `" + id
-                     + "': ");
+  music_->warning (_ ("Change_iterator::process (): ") + type + " = `" + id
+                   + "': ");
   SCM const to_type = get_property (music_, "change-to-type");
   SCM const to_id = get_property (music_, "change-to-id");
   music_->warning (

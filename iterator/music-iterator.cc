@@ -260,7 +260,7 @@ Music_iterator::descend_to_bottom_context ()
 {
   Context *c = get_context ();
   if (c && !c->is_bottom_context ())
-    set_context (c->get_default_interpreter ());
+    set_context (c->get_default_interpreter ("", this));
 }
 
 void

@@ -114,7 +114,7 @@ Quote_iterator::create_contexts ()
       music_->warning (_f ("cannot find or create context: %s",
                            Context::diagnostic_id (type, id).c_str ()));
     }
-  quote_outlet_.set_context (c->get_default_interpreter ());
+  quote_outlet_.set_context (c->get_default_interpreter ("", music_));
 }
 
 // The vector must hold entries ((time . transposition) . events) with a

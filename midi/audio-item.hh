@@ -99,6 +99,8 @@ public:
   {
   }
   std::string instrument;
+  // Whether an unknown name has been reported where it was set.
+  bool reported = false;
 };
 
 class Audio_tempo : public Audio_item

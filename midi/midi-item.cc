@@ -171,20 +171,35 @@ Midi_instrument::Midi_instrument (Audio_instrument *instrument)
   audio->instrument = String_convert::to_lower (audio->instrument);
 }
 
+int
+Midi_instrument::program (std::string const &name, bool unwinding)
+{
+  std::string const lower = String_convert::to_lower (name);
+  SCM const sym = scm_from_utf8_symboln (lower.data (), lower.size ());
+  SCM const args = scm_list_1 (sym);
+  SCM const program
+    = unwinding
+        ? vo_protected_call_unwinding (Vora::midi_program, args, "", SCM_BOOL_F)
+        : vo_protected_call (Vora::midi_program, args, "", SCM_BOOL_F);
+  // A program number is a data byte; anything else names no instrument.
+  if (is_scm<int> (program) && from_scm<int> (program) >= 0
+      && from_scm<int> (program) <= 127)
+    return from_scm<int> (program);
+  return -1;
+}
+
 std::string
 Midi_instrument::to_string () const
 {
   std::string const &name = audio->instrument;
-  SCM sym = scm_from_utf8_symboln (name.data (), name.size ());
-  SCM program = vo_protected_call_unwinding (Vora::midi_program,
-                                             scm_list_1 (sym), "", SCM_BOOL_F);
-  int number = 0;
-  // A program number is a data byte; anything else names no instrument.
-  if (is_scm<int> (program) && from_scm<int> (program) >= 0
-      && from_scm<int> (program) <= 127)
-    number = from_scm<int> (program);
-  else
-    warning (_f ("no such MIDI instrument: `%s'", name.c_str ()));
+  int number = program (name, true);
+  if (number < 0)
+    {
+      number = 0;
+      // The performer reports the instruments that it sets.
+      if (!audio->reported)
+        warning (_f ("no such MIDI instrument: `%s'", name.c_str ()));
+    }
   return bytes ({0xc0 + channel, number});
 }
 

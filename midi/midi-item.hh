@@ -78,6 +78,8 @@ class Midi_instrument : public Midi_channel_item
 public:
   explicit Midi_instrument (Audio_instrument *instrument);
   char const *class_name () const override { return "Midi_instrument"; }
+  // The program number of the instrument NAME (any case), or -1.
+  static int program (std::string const &name, bool unwinding);
   std::string to_string () const override;
   Audio_instrument *audio;
 };

@@ -3,8 +3,11 @@
 #include "audio-item.hh"
 #include "audio-staff.hh"
 #include "context.hh"
+#include "diagnostics.hh"
 #include "international.hh"
 #include "midi-control-change-announcer.hh"
+#include "midi-item.hh"
+#include "string-convert.hh"
 #include "performer.hh"
 #include "vora-guile.hh"
 #include "vora-imports.hh"
@@ -260,6 +263,16 @@ Staff_performer::set_instrument (int channel, std::string const &voice)
 {
   instrument_ = new Audio_instrument (instrument_string_);
   instrument_->channel = channel;
+  if (Midi_instrument::program (instrument_string_, false) < 0)
+    {
+      SCM const prop = vo_symbol2scm ("midiInstrument");
+      SCM unused;
+      Context const *const holder = context ()->where_defined (prop, &unused);
+      Origin_diagnostics (holder ? holder->property_origin (prop) : nullptr)
+        .warning (_f ("no such MIDI instrument: `%s'",
+                      String_convert::to_lower (instrument_string_).c_str ()));
+      instrument_->reported = true;
+    }
   announce_element (Audio_element_info (instrument_, nullptr));
   Audio_staff *staff = get_audio_staff (voice);
   // Read again: creating the staff may have replaced it.

@@ -26,7 +26,7 @@ stroke (Grob *me, Interval y)
     y = Interval (y[DOWN] * half, y[UP] * half);
   double const blot
     = grob_layout_dimension (me, vo_symbol2scm ("blot-diameter"), 0.0);
-  return Lookup::round_filled_box (Box (Interval (0, t), y), blot);
+  return Lookup::round_filled_box (Box (Interval (0, t), y), blot, me);
 }
 
 SCM

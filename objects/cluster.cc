@@ -40,7 +40,8 @@ brew_cluster_piece (Grob *me, std::vector<Offset> const &bottom,
 
   auto box = [&] (double x0, double x1, double y0, double y1) {
     return Lookup::round_filled_box (
-      Box (Interval (x0, x1), Interval (y0 - padding, y1 + padding)), blot);
+      Box (Interval (x0, x1), Interval (y0 - padding, y1 + padding)), blot,
+      me);
   };
   Stencil out;
   std::string const name = vo_symbol2string (style);

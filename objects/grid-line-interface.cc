@@ -44,7 +44,7 @@ Grid_line_interface::print (SCM smob)
       return SCM_EOL;
     }
   y.translate (-me->relative_coordinate (refp, Y));
-  return Lookup::filled_box (Box (Interval (0, thickness (me)), y))
+  return Lookup::filled_box (Box (Interval (0, thickness (me)), y), me)
     .smobbed_copy ();
 }
 

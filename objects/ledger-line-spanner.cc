@@ -265,7 +265,7 @@ Ledger_line_spanner::print (SCM smob)
         for (Interval const &x : Interval_set::interval_union (pieces).intervals_)
           {
             Stencil line = Lookup::round_filled_box (
-              Box (x, Interval (-thick / 2, thick / 2)), thick);
+              Box (x, Interval (-thick / 2, thick / 2)), thick, me);
             line.translate_axis (y * halfspace, Y);
             ledgers.add_stencil (line);
           }

@@ -87,7 +87,7 @@ Lyric_extender::print (SCM smob)
     return SCM_EOL;
 
   Stencil mol = Lookup::round_filled_box (Box (Interval (0, w), Interval (0, h)),
-                                          0.8 * h);
+                                          0.8 * h, me);
   mol.translate_axis (left_point - me->relative_coordinate (common, X),
                       X);
   return mol.smobbed_copy ();

@@ -96,7 +96,7 @@ Lyric_hyphen::print (SCM smob)
     }
 
   Stencil const dash = Lookup::round_filled_box (
-    Box (Interval (0, dl), Interval (h, h + th)), 0.8 * lt);
+    Box (Interval (0, dl), Interval (h, h + th)), 0.8 * lt, me);
   Stencil total;
   for (int i = 0; i < n; i++)
     {
@@ -110,7 +110,7 @@ Lyric_hyphen::print (SCM smob)
           Stencil white
             = Lookup::round_filled_box (
                 Box (Interval (0, dl + 2 * w), Interval (h - w, h + th + w)),
-                0.8 * lt)
+                0.8 * lt, me)
                 .in_color (1, 1, 1);
           white.translate_axis (x - w, X);
           total.add_stencil (white);

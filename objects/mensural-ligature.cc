@@ -173,7 +173,7 @@ Mensural_ligature::internal_brew_primitive (Grob *me)
     {
       Interval const y = (p & STEM_DOWN) ? Interval (-stem_length, 0)
                                          : Interval (0, stem_length);
-      out.add_stencil (Lookup::round_filled_box (Box (Interval (0, t), y), t));
+      out.add_stencil (Lookup::round_filled_box (Box (Interval (0, t), y), t, me));
     }
   if (scm_is_eq (get_property (me, "add-join"), SCM_BOOL_T))
     {
@@ -191,7 +191,7 @@ Mensural_ligature::internal_brew_primitive (Grob *me)
                 join_y[DOWN] -= 0.25 * t + stem_length;
             }
           out.add_stencil (
-            Lookup::round_filled_box (Box (Interval (w - t, w), join_y), t));
+            Lookup::round_filled_box (Box (Interval (w - t, w), join_y), t, me));
         }
     }
   return out;

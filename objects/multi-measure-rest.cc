@@ -268,10 +268,10 @@ Multi_measure_rest::big_rest (Grob *me, double width)
   double const y = t * l * h / 2;
   double const b = e * l * h;
   Stencil m = Lookup::filled_box (
-    Box (Interval (0, std::max (width - 2 * b, 0.0)), Interval (-y, y)));
+    Box (Interval (0, std::max (width - 2 * b, 0.0)), Interval (-y, y)), me);
   double const blot = width ? 0.8 * std::min (y, b) : 0.0;
   Stencil end = Lookup::round_filled_box (
-    Box (Interval (-b / 2, b / 2), Interval (-h, h)), blot);
+    Box (Interval (-b / 2, b / 2), Interval (-h, h)), blot, me);
   m.add_at_edge (X, RIGHT, end, 0);
   m.add_at_edge (X, LEFT, end, 0);
   m.align_to (X, LEFT);

@@ -837,7 +837,7 @@ Stem::print (SCM smob)
   double const t = thickness (me);
   Stencil mol;
   mol.add_stencil (Lookup::round_filled_box (Box (Interval (-t / 2, t / 2), y),
-                                             blot_diameter (me)));
+                                             blot_diameter (me), me));
   return mol.smobbed_copy ();
 }
 

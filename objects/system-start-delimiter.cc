@@ -41,7 +41,7 @@ System_start_delimiter::staff_bracket (Grob *me, double h)
   if (spine_y[DOWN] > spine_y[UP])
     std::swap (spine_y[DOWN], spine_y[UP]);
   Box const spine_box (Interval (0, t), spine_y);
-  Stencil spine = Lookup::filled_box (spine_box);
+  Stencil spine = Lookup::filled_box (spine_box, me);
 
   Font_metric *fm = Font_interface::get_default_font (me);
   Stencil drawn = spine;
@@ -104,7 +104,7 @@ System_start_delimiter::simple_bar (Grob *me, double h)
   SCM const th = get_property (me, "thickness");
   double const w = finite_real (th) ? lt * scm_to_double (th) : lt;
   return Lookup::round_filled_box (Box (Interval (0, w), Interval (-h / 2, h / 2)),
-                                   lt);
+                                   lt, me);
 }
 
 Stencil

@@ -81,7 +81,7 @@ vaticana_brew_cauda (Grob *me, int pos, int delta_pitch, double thickness,
       break;
     }
   return Lookup::round_filled_box (
-    Box (Interval (0, thickness), Interval (-length, 0)), blot);
+    Box (Interval (0, thickness), Interval (-length, 0)), blot, me);
 }
 
 Stencil
@@ -95,7 +95,7 @@ vaticana_brew_join (Grob *me, int delta_pitch, double thickness, double blot)
   double const h
     = delta_pitch * 0.5 * Staff_symbol_referencer::staff_space (me);
   Interval const y = h > 0 ? Interval (0, h) : Interval (h, 0);
-  return Lookup::round_filled_box (Box (Interval (0, thickness), y), blot);
+  return Lookup::round_filled_box (Box (Interval (0, thickness), y), blot, me);
 }
 
 Stencil

@@ -43,15 +43,16 @@ TEST (Key_engraver, signatures)
        " (KeyCancellation ((6 . -1/2)) -6 () #(#t #t #f) event))\n"
        "STEP 3 ((KeySignature () -6 () #(#f #f #t) ()))\n"},
       // A sharp growing to a double sharp stays, the other way it is
-      // cancelled.
+      // cancelled.  A key from a \set has an event at the \set as its
+      // cause, which locates its messages.
       {"\\new Staff { \\set Staff.keyAlterations = #'((3 . 1/2)) s1"
        " \\set Staff.keyAlterations = #'((3 . 1)) s1"
        " \\set Staff.keyAlterations = #'((3 . 1/2)) s1 }",
-       "STEP 0 ((KeySignature ((3 . 1/2)) -6 #t #(#t #t #t) ()))\n"
-       "STEP 1 ((KeySignature ((3 . 1)) -6 #t #(#t #t #t) ()))\n"
-       "STEP 2 ((KeySignature ((3 . 1/2)) -6 #t #(#t #t #t) ())"
-       " (KeyCancellation ((3 . 1)) -6 () #(#t #t #f) ()))\n"
-       "STEP 3 ((KeySignature ((3 . 1/2)) -6 () #(#f #f #t) ()))\n"},
+       "STEP 0 ((KeySignature ((3 . 1/2)) -6 #t #(#t #t #t) event))\n"
+       "STEP 1 ((KeySignature ((3 . 1)) -6 #t #(#t #t #t) event))\n"
+       "STEP 2 ((KeySignature ((3 . 1/2)) -6 #t #(#t #t #t) event)"
+       " (KeyCancellation ((3 . 1)) -6 () #(#t #t #f) event))\n"
+       "STEP 3 ((KeySignature ((3 . 1/2)) -6 () #(#f #f #t) event))\n"},
       // The order of keyAlterationOrder; unlisted naturals dropped
       // silently, unlisted alterations kept with one warning.
       {"\\new Staff { #(make-music 'KeyChangeEvent 'pitch-alist '((0 . 1/2)"
