@@ -343,7 +343,12 @@ struct Literal_chain
     if (!std::isinf (k) && !(k * (dist - ideal) > force)
         && !(k * (dist - ideal) > least))
       return;
-    ASSERT_FALSE (std::isinf (k));
+    if (std::isinf (k))
+      {
+        // Springs that cannot give way are lengthened only to stretch.
+        ASSERT_FALSE (dist > ideal);
+        return;
+      }
     double f = k * (dist - ideal);
     double len = range_len (l, r, f);
     if (len - dist > 1e-6)
@@ -423,6 +428,71 @@ TEST (Simple_spacer, RodsFoldedAsTheWalkFoldsThem)
 // its last one must follow every spring a rod changes and every spring
 // added, on a spacer that is cleared and used again: rods over any
 // range, compressing and stretching, interleaved with new springs.
+// Long walks of the rod force (stiff springs beside springs held at
+// their minimum, ranges that stretch, springs that cannot compress or
+// stretch at all) end where the walk over every spring ends, bit for bit.
+TEST (Simple_spacer, LongWalksLandWhereTheLiteralWalkLands)
+{
+  std::mt19937 rng (51);
+  auto uniform = [&] (double lo, double hi) {
+    return std::uniform_real_distribution<double> (lo, hi) (rng);
+  };
+  for (int round = 0; round < 60; round++)
+    {
+      int const n = 16 + int (rng () % 60);
+      Simple_spacer sp;
+      Literal_chain ref;
+      for (int i = 0; i < n; i++)
+        {
+          double const d = uniform (0.5, 4);
+          int const kind = int (rng () % 5);
+          // Stiff, soft, rigid when compressed, shorter than its
+          // minimum, or default.
+          Spring s (d, kind == 3 ? d + uniform (0, 2)
+                                 : d - (kind == 0 ? uniform (0, 1e-3)
+                                                  : uniform (0, d)));
+          if (kind == 0)
+            s.set_inverse_compress_strength (uniform (1e-5, 1e-3));
+          if (kind == 1)
+            s.set_inverse_compress_strength (uniform (1, 10));
+          if (kind == 2)
+            {
+              s.set_inverse_compress_strength (0);
+              s.set_inverse_stretch_strength (uniform (1e-3, 1));
+            }
+          if (round % 4 == 1)
+            s.set_inverse_stretch_strength (uniform (1e-4, 2));
+          sp.add_spring (s);
+          ref.springs.push_back (s);
+          ref.force = std::max (ref.force, s.blocking_force ());
+        }
+      for (int k = 0; k < 3 * n; k++)
+        {
+          int const l = int (rng () % std::uint32_t (n));
+          int const r
+            = std::min (n, l + 1 + int (rng () % std::uint32_t (n)));
+          double ideal = 0.0;
+          for (int i = l; i < r; i++)
+            ideal += ref.springs[i].distance ();
+          double const dist = ideal * uniform (0.3, 1.3);
+          sp.add_rod (l, r, dist);
+          ref.add_rod (l, r, dist);
+        }
+      EXPECT_EQ (sp.force (), ref.force) << "round " << round;
+      for (int i = 0; i < n; i++)
+        {
+          EXPECT_EQ (sp.spring (i).min_distance (),
+                     ref.springs[i].min_distance ())
+            << "round " << round << " spring " << i;
+          EXPECT_EQ (sp.spring (i).blocking_force (),
+                     ref.springs[i].blocking_force ())
+            << "round " << round << " spring " << i;
+          EXPECT_EQ (sp.spring (i).distance (), ref.springs[i].distance ())
+            << "round " << round << " spring " << i;
+        }
+    }
+}
+
 TEST (Simple_spacer, RangeStatesFollowRodsAndNewSprings)
 {
   std::mt19937 rng (49);
