@@ -317,6 +317,8 @@ struct Literal_chain
 {
   std::vector<Spring> springs;
   double force = 0.0;
+  // The most steps a walk took.
+  long longest_walk = 0;
 
   double range_len (int l, int r, double f) const
   {
@@ -324,6 +326,31 @@ struct Literal_chain
     for (int i = l; i < r; i++)
       d += springs[i].length (f);
     return d;
+  }
+
+  // The rod force, walked down from the linear estimate.
+  double walk (int l, int r, double dist, double ideal, double k)
+  {
+    double f = k * (dist - ideal);
+    double len = range_len (l, r, f);
+    long steps = 0;
+    if (len - dist > 1e-6)
+      for (double step = (len - dist) / (r - l); step > 1e-6; steps++)
+        {
+          double const trial = f - step;
+          double const trial_len = range_len (l, r, trial);
+          if (trial_len >= dist)
+            {
+              f = trial;
+              if (len - trial_len <= 1e-6)
+                break;
+              len = trial_len;
+            }
+          else
+            step /= 2;
+        }
+    longest_walk = std::max (longest_walk, steps);
+    return f;
   }
 
   void add_rod (int l, int r, double dist)
@@ -349,23 +376,7 @@ struct Literal_chain
         ASSERT_FALSE (dist > ideal);
         return;
       }
-    double f = k * (dist - ideal);
-    double len = range_len (l, r, f);
-    if (len - dist > 1e-6)
-      for (double step = (len - dist) / (r - l); step > 1e-6;)
-        {
-          double const trial = f - step;
-          double const trial_len = range_len (l, r, trial);
-          if (trial_len >= dist)
-            {
-              f = trial;
-              if (len - trial_len <= 1e-6)
-                break;
-              len = trial_len;
-            }
-          else
-            step /= 2;
-        }
+    double const f = walk (l, r, dist, ideal, k);
     force = std::max (force, f);
     for (int i = l; i < r; i++)
       springs[i].set_blocking_force (std::max (f, springs[i].blocking_force ()));
@@ -437,6 +448,7 @@ TEST (Simple_spacer, LongWalksLandWhereTheLiteralWalkLands)
   auto uniform = [&] (double lo, double hi) {
     return std::uniform_real_distribution<double> (lo, hi) (rng);
   };
+  long longest = 0;
   for (int round = 0; round < 60; round++)
     {
       int const n = 16 + int (rng () % 60);
@@ -448,9 +460,7 @@ TEST (Simple_spacer, LongWalksLandWhereTheLiteralWalkLands)
           int const kind = int (rng () % 5);
           // Stiff, soft, rigid when compressed, shorter than its
           // minimum, or default.
-          Spring s (d, kind == 3 ? d + uniform (0, 2)
-                                 : d - (kind == 0 ? uniform (0, 1e-3)
-                                                  : uniform (0, d)));
+          Spring s (d, kind == 3 ? d + uniform (0, 2) : d - uniform (0, d));
           if (kind == 0)
             s.set_inverse_compress_strength (uniform (1e-5, 1e-3));
           if (kind == 1)
@@ -475,6 +485,16 @@ TEST (Simple_spacer, LongWalksLandWhereTheLiteralWalkLands)
           for (int i = l; i < r; i++)
             ideal += ref.springs[i].distance ();
           double const dist = ideal * uniform (0.3, 1.3);
+          // The force itself, which the springs show only where it
+          // exceeds their blocking forces.
+          double const stiffness = sp.range_stiffness (l, r, dist > ideal);
+          if (!std::isinf (stiffness))
+            {
+              EXPECT_EQ (sp.heuristic_rod_force (l, r, dist),
+                         ref.walk (l, r, dist, sp.range_ideal_len (l, r),
+                                   stiffness))
+                << "round " << round << " rod " << l << " " << r;
+            }
           sp.add_rod (l, r, dist);
           ref.add_rod (l, r, dist);
         }
@@ -490,7 +510,10 @@ TEST (Simple_spacer, LongWalksLandWhereTheLiteralWalkLands)
           EXPECT_EQ (sp.spring (i).distance (), ref.springs[i].distance ())
             << "round " << round << " spring " << i;
         }
+      longest = std::max (longest, ref.longest_walk);
     }
+  // Walks long enough that the spacer models the range's length.
+  EXPECT_GT (longest, 1000);
 }
 
 TEST (Simple_spacer, RangeStatesFollowRodsAndNewSprings)
