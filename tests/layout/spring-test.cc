@@ -382,6 +382,22 @@ struct Literal_chain
       springs[i].set_blocking_force (std::max (f, springs[i].blocking_force ()));
   }
 };
+
+// The spacer's force and springs are bit for bit the literal chain's.
+void
+expect_same_chain (Simple_spacer const &sp, Literal_chain const &ref,
+                   int round)
+{
+  EXPECT_EQ (sp.force (), ref.force) << "round " << round;
+  for (std::size_t i = 0; i < ref.springs.size (); i++)
+    {
+      EXPECT_EQ (sp.spring (i).min_distance (), ref.springs[i].min_distance ())
+        << "round " << round << " spring " << i;
+      EXPECT_EQ (sp.spring (i).blocking_force (),
+                 ref.springs[i].blocking_force ())
+        << "round " << round << " spring " << i;
+    }
+}
 } // namespace
 
 // Long rods that bind but find a force below their springs' blocking
@@ -422,23 +438,10 @@ TEST (Simple_spacer, RodsFoldedAsTheWalkFoldsThem)
               both (0, k, uniform (0.2, 1));
             }
         }
-      EXPECT_EQ (sp.force (), ref.force) << "round " << round;
-      for (int i = 0; i < n; i++)
-        {
-          EXPECT_EQ (sp.spring (i).min_distance (),
-                     ref.springs[i].min_distance ())
-            << "round " << round << " spring " << i;
-          EXPECT_EQ (sp.spring (i).blocking_force (),
-                     ref.springs[i].blocking_force ())
-            << "round " << round << " spring " << i;
-        }
+      expect_same_chain (sp, ref, round);
     }
 }
 
-// The states the spacer keeps of the ranges from its first spring and to
-// its last one must follow every spring a rod changes and every spring
-// added, on a spacer that is cleared and used again: rods over any
-// range, compressing and stretching, interleaved with new springs.
 // Long walks of the rod force (stiff springs beside springs held at
 // their minimum, ranges that stretch, springs that cannot compress or
 // stretch at all) end where the walk over every spring ends, bit for bit.
@@ -498,15 +501,9 @@ TEST (Simple_spacer, LongWalksLandWhereTheLiteralWalkLands)
           sp.add_rod (l, r, dist);
           ref.add_rod (l, r, dist);
         }
-      EXPECT_EQ (sp.force (), ref.force) << "round " << round;
+      expect_same_chain (sp, ref, round);
       for (int i = 0; i < n; i++)
         {
-          EXPECT_EQ (sp.spring (i).min_distance (),
-                     ref.springs[i].min_distance ())
-            << "round " << round << " spring " << i;
-          EXPECT_EQ (sp.spring (i).blocking_force (),
-                     ref.springs[i].blocking_force ())
-            << "round " << round << " spring " << i;
           EXPECT_EQ (sp.spring (i).distance (), ref.springs[i].distance ())
             << "round " << round << " spring " << i;
         }
@@ -516,6 +513,10 @@ TEST (Simple_spacer, LongWalksLandWhereTheLiteralWalkLands)
   EXPECT_GT (longest, 1000);
 }
 
+// The states the spacer keeps of the ranges from its first spring and to
+// its last one must follow every spring a rod changes and every spring
+// added, on a spacer that is cleared and used again: rods over any
+// range, compressing and stretching, interleaved with new springs.
 TEST (Simple_spacer, RangeStatesFollowRodsAndNewSprings)
 {
   std::mt19937 rng (49);
@@ -560,15 +561,6 @@ TEST (Simple_spacer, RangeStatesFollowRodsAndNewSprings)
               ref.add_rod (l, r, dist);
             }
         }
-      EXPECT_EQ (sp.force (), ref.force) << "round " << round;
-      for (int i = 0; i < n; i++)
-        {
-          EXPECT_EQ (sp.spring (i).min_distance (),
-                     ref.springs[i].min_distance ())
-            << "round " << round << " spring " << i;
-          EXPECT_EQ (sp.spring (i).blocking_force (),
-                     ref.springs[i].blocking_force ())
-            << "round " << round << " spring " << i;
-        }
+      expect_same_chain (sp, ref, round);
     }
 }
