@@ -212,6 +212,231 @@ Simple_spacer::heuristic_rod_force (int l, int r, double dist) const
   return rod_force (l, r, dist, ideal, range_stiffness (l, r, dist > ideal));
 }
 
+namespace
+{
+constexpr double unit_roundoff = std::numeric_limits<double>::epsilon () / 2;
+
+// The length of a range of springs as a function of the force: the
+// sum, exact in real numbers, of each spring's length taken as pieces
+// of lines between the forces where it blocks, where it reaches its
+// minimum and 0, with a bound on how far the sum in spring order, as
+// range_len adds it, may be from it.  A long walk asks range_len only
+// where that bound leaves a comparison open.
+class Range_length_model
+{
+  // The model is a_[j] + b_[j] * f for at_[j - 1] < f <= at_[j], with
+  // at_[-1] = -infinity and at_[size] = +infinity.
+  std::vector<double> at_;
+  std::vector<double> a_;
+  std::vector<double> b_;
+  // What was added up for a_[j] and b_[j], in magnitude.
+  std::vector<double> moved_a_;
+  std::vector<double> moved_b_;
+  // The magnitudes of the springs' lengths, but for the part that
+  // grows with the force, which only springs that give way have: the
+  // slope of the piece bounds it.  jumps_ where a spring's pieces meet.
+  double err0_ = 0.0;
+  double jumps_ = 0.0;
+  double rel_ = 0.0;
+  std::size_t piece_ = 0;
+  bool ok_ = true;
+
+  struct Event
+  {
+    double at_;
+    double da_;
+    double db_;
+  };
+
+public:
+  Range_length_model (Spring const *springs, int n);
+  bool ok () const { return ok_; }
+  // The model's length at F; *ERR the bound, with room for the
+  // rounding of comparisons with the length.
+  double value (double f, double *err);
+  // Where the walk from force F by steps STEP gets to while each step
+  // surely keeps the range at least DIST long and shortens it by more
+  // than TOLERANCE: F itself where that is not even one step.
+  double run (double f, double step, double dist, double tolerance);
+
+private:
+  double bound (std::size_t j, double x, double v) const
+  {
+    return 2
+             * (rel_ * (err0_ + moved_a_[j]
+                        + x * (std::fabs (b_[j]) + moved_b_[j]))
+                + jumps_)
+           + 8 * unit_roundoff * v;
+  }
+};
+
+Range_length_model::Range_length_model (Spring const *springs, int n)
+{
+  std::vector<Event> events;
+  events.reserve (4 * std::size_t (n));
+  double a = 0.0; // at -infinity
+  double b = 0.0;
+  double scale0 = 0.0;
+  double jumps = 0.0;
+  for (int i = 0; i < n; i++)
+    {
+      Spring const &sp = springs[i];
+      double const d = sp.distance ();
+      double const m = sp.min_distance ();
+      double const c = sp.inverse_compress_strength ();
+      double const s = sp.inverse_stretch_strength ();
+      double const block = sp.blocking_force ();
+      if (!std::isfinite (d) || !std::isfinite (m) || !std::isfinite (c)
+          || !std::isfinite (s) || !std::isfinite (block) || c < 0 || s < 0)
+        {
+          ok_ = false;
+          return;
+        }
+      // At or below its blocking force the length is its length there,
+      // the same number for every such force.
+      double const held = sp.length (block);
+      // Above it, max (d + f * (f < 0 ? c : s), m): m up to the force
+      // where the line meets m, the line after.
+      double meet;
+      if (m <= d)
+        meet = c > 0 ? (m - d) / c : -infinity;
+      else
+        meet = s > 0 ? (m - d) / s : infinity;
+      // Where the line, taken from MEET, is off m by rounding.
+      double const at_meet = std::isfinite (meet)
+                               ? d + meet * (meet < 0 ? c : s) - m
+                               : 0.0;
+      jumps += std::fabs (at_meet)
+               + 4 * unit_roundoff
+                   * (std::fabs (d) + std::fabs (m)
+                      + (std::isfinite (meet)
+                           ? std::fabs (meet) * (meet < 0 ? c : s)
+                           : 0.0));
+      scale0 += std::fabs (held) + std::fabs (d) + std::fabs (m);
+      a += held;
+      // Pieces after the blocking force: (lo, hi] with a + b f.
+      double cur_a = held;
+      double cur_b = 0.0;
+      auto change = [&] (double at, double na, double nb) {
+        events.push_back ({at, na - cur_a, nb - cur_b});
+        cur_a = na;
+        cur_b = nb;
+      };
+      double x = block;
+      if (meet > x)
+        {
+          change (x, m, 0.0);
+          x = meet;
+        }
+      // The line: slope c below 0, s from 0 on; none where it never
+      // reaches m.
+      if (x == infinity)
+        continue;
+      if (x < 0)
+        {
+          change (x, d, c);
+          change (0.0, d, s);
+        }
+      else
+        change (x, d, s);
+    }
+  std::sort (events.begin (), events.end (),
+             [] (Event const &p, Event const &q) { return p.at_ < q.at_; });
+  at_.reserve (events.size ());
+  a_.reserve (events.size () + 1);
+  b_.reserve (events.size () + 1);
+  moved_a_.reserve (events.size () + 1);
+  moved_b_.reserve (events.size () + 1);
+  double moved_a = scale0;
+  double moved_b = 0.0;
+  a_.push_back (a);
+  b_.push_back (b);
+  moved_a_.push_back (moved_a);
+  moved_b_.push_back (moved_b);
+  for (std::size_t k = 0; k < events.size ();)
+    {
+      double const at = events[k].at_;
+      for (; k < events.size () && events[k].at_ == at; k++)
+        {
+          a += events[k].da_;
+          b += events[k].db_;
+          moved_a += std::fabs (events[k].da_);
+          moved_b += std::fabs (events[k].db_);
+        }
+      at_.push_back (at);
+      a_.push_back (a);
+      b_.push_back (b);
+      moved_a_.push_back (moved_a);
+      moved_b_.push_back (moved_b);
+    }
+  // Each term and each running sum, of at most as many additions as
+  // springs and events, rounds by at most one unit roundoff per
+  // addition of the magnitudes bounded here; four times that, and the
+  // offsets where a spring's pieces meet.
+  double const ops = double (n) + double (events.size ()) + 8.0;
+  rel_ = 4 * (ops + 4) * unit_roundoff;
+  err0_ = scale0;
+  jumps_ = 2 * jumps
+           + double (n + 4) * std::numeric_limits<double>::denorm_min () * 8;
+  if (!std::isfinite (moved_a) || !std::isfinite (moved_b)
+      || !std::isfinite (jumps_))
+    ok_ = false;
+}
+
+double
+Range_length_model::value (double f, double *err)
+{
+  // Forces of a walk move little from one step to the next.
+  std::size_t const n = at_.size ();
+  auto inside = [&] (std::size_t j) {
+    return (j == 0 || at_[j - 1] < f) && (j == n || f <= at_[j]);
+  };
+  if (!inside (piece_))
+    piece_ = std::size_t (std::lower_bound (at_.begin (), at_.end (), f)
+                          - at_.begin ());
+  double const v = a_[piece_] + b_[piece_] * f;
+  *err = bound (piece_, std::fabs (f), std::fabs (v));
+  return v;
+}
+
+double
+Range_length_model::run (double f, double step, double dist, double tolerance)
+{
+  double err;
+  value (f, &err);
+  std::size_t const j = piece_;
+  double const a = a_[j];
+  double const b = b_[j];
+  if (!(b > 0.0))
+    return f;
+  // Within the piece the model is a line: the range is long enough down
+  // to where it meets DIST, and every step shortens it by about b * step.
+  double const floor = j ? at_[j - 1] : -infinity;
+  double const meet = (dist - a) / b;
+  double lo = std::max (floor, meet);
+  if (!std::isfinite (lo) || !(lo < f))
+    return f;
+  double const far = std::max (std::fabs (f), std::fabs (lo)) * (1 + 1e-9);
+  double const high = std::max (std::fabs (a + b * f), std::fabs (a + b * lo))
+                        * (1 + 1e-9)
+                      + std::fabs (dist) * 1e-9;
+  double const e = bound (j, far, high);
+  // A step moves the force by STEP within the rounding of the force.
+  if (!(b * (step - 4 * unit_roundoff * far) - 2 * e
+        > tolerance * (1 + 1e-9)))
+    return f;
+  lo = std::max (floor, (dist + e - a) / b);
+  double g = f;
+  for (double t = g - step; t > lo && t < g; t = g - step)
+    g = t;
+  // Each force passed is at least g, where the model, less its bound,
+  // still exceeds DIST.
+  if (g == f || !(std::fabs (g) <= far) || !(a + b * g - e > dist))
+    return f;
+  return g;
+}
+} // namespace
+
 // The rod force from the range's ideal length IDEAL and stiffness K.
 double
 Simple_spacer::rod_force (int l, int r, double dist, double ideal,
@@ -229,8 +454,10 @@ Simple_spacer::rod_force (int l, int r, double dist, double ideal,
   // model says: walk the force down while the range stays long enough,
   // halving the step where it would not.
   double step = (len - dist) / (r - l);
-  while (step > epsilon)
+  for (int plain = 0; step > epsilon; plain++)
     {
+      if (plain == plain_steps && std::isfinite (f))
+        return modelled_rod_force (l, r, dist, f, len, step);
       double const trial = f - step;
       double const trial_len = range_len (l, r, trial);
       if (trial_len >= dist)
@@ -242,6 +469,85 @@ Simple_spacer::rod_force (int l, int r, double dist, double ideal,
         }
       else
         step /= 2;
+    }
+  return f;
+}
+
+// The rest of rod_force's walk from force F, where the range is LEN
+// long, with step STEP: the same steps, each length taken from the
+// range's model where its bound decides the comparisons, else added up
+// as the walk adds it.
+double
+Simple_spacer::modelled_rod_force (int l, int r, double dist, double f,
+                                   double len, double step) const
+{
+  Range_length_model model (&springs_[l], r - l);
+  double len_err = 0.0;
+  bool len_exact = true;
+  while (step > epsilon)
+    {
+      if (model.ok ())
+        {
+          double const g = model.run (f, step, dist, epsilon);
+          if (g != f)
+            {
+              f = g;
+              len = model.value (f, &len_err);
+              len_exact = false;
+              continue;
+            }
+        }
+      double const trial = f - step;
+      double trial_err = 0.0;
+      double trial_len = 0.0;
+      bool trial_exact = true;
+      bool long_enough = false;
+      if (model.ok ())
+        {
+          trial_len = model.value (trial, &trial_err);
+          if (trial_len - trial_err > dist)
+            long_enough = true, trial_exact = false;
+          else if (trial_len + trial_err < dist)
+            long_enough = false, trial_exact = false;
+        }
+      if (trial_exact)
+        {
+          trial_len = range_len (l, r, trial);
+          trial_err = 0.0;
+          long_enough = trial_len >= dist;
+        }
+      if (!long_enough)
+        {
+          step /= 2;
+          continue;
+        }
+      double const spread = len_err + trial_err
+                            + 4 * unit_roundoff
+                                * (std::fabs (len) + std::fabs (trial_len));
+      double const gain = len - trial_len;
+      bool done;
+      if (len_exact && trial_exact)
+        done = gain <= epsilon;
+      else if (gain - spread > epsilon * (1 + 1e-9))
+        done = false;
+      else if (gain + spread < epsilon * (1 - 1e-9))
+        done = true;
+      else
+        {
+          if (!len_exact)
+            len = range_len (l, r, f);
+          if (!trial_exact)
+            trial_len = range_len (l, r, trial);
+          trial_exact = true;
+          trial_err = 0.0;
+          done = len - trial_len <= epsilon;
+        }
+      f = trial;
+      if (done)
+        break;
+      len = trial_len;
+      len_err = trial_err;
+      len_exact = trial_exact;
     }
   return f;
 }

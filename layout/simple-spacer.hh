@@ -189,6 +189,12 @@ private:
   double min_blocking_force (int l, int r);
   bool rod_binds (int l, int r, double dist, Rod_estimate *estimate = nullptr);
   double rod_force (int l, int r, double dist, double ideal, double k) const;
+  // Steps of rod_force's walk before it models the range's length: more
+  // than the halvings of a step down to the walk's tolerance, so that
+  // only a walk of many equal steps pays for the model.
+  static constexpr int plain_steps = 64;
+  double modelled_rod_force (int l, int r, double dist, double f, double len,
+                             double step) const;
   Spring_sums sums () const;
   void apply_rod_force (int l, int r, double f);
   void reblock (int l, int r, double f);

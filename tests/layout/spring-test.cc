@@ -317,6 +317,8 @@ struct Literal_chain
 {
   std::vector<Spring> springs;
   double force = 0.0;
+  // The most steps a walk took.
+  long longest_walk = 0;
 
   double range_len (int l, int r, double f) const
   {
@@ -324,6 +326,31 @@ struct Literal_chain
     for (int i = l; i < r; i++)
       d += springs[i].length (f);
     return d;
+  }
+
+  // The rod force, walked down from the linear estimate.
+  double walk (int l, int r, double dist, double ideal, double k)
+  {
+    double f = k * (dist - ideal);
+    double len = range_len (l, r, f);
+    long steps = 0;
+    if (len - dist > 1e-6)
+      for (double step = (len - dist) / (r - l); step > 1e-6; steps++)
+        {
+          double const trial = f - step;
+          double const trial_len = range_len (l, r, trial);
+          if (trial_len >= dist)
+            {
+              f = trial;
+              if (len - trial_len <= 1e-6)
+                break;
+              len = trial_len;
+            }
+          else
+            step /= 2;
+        }
+    longest_walk = std::max (longest_walk, steps);
+    return f;
   }
 
   void add_rod (int l, int r, double dist)
@@ -343,29 +370,34 @@ struct Literal_chain
     if (!std::isinf (k) && !(k * (dist - ideal) > force)
         && !(k * (dist - ideal) > least))
       return;
-    ASSERT_FALSE (std::isinf (k));
-    double f = k * (dist - ideal);
-    double len = range_len (l, r, f);
-    if (len - dist > 1e-6)
-      for (double step = (len - dist) / (r - l); step > 1e-6;)
-        {
-          double const trial = f - step;
-          double const trial_len = range_len (l, r, trial);
-          if (trial_len >= dist)
-            {
-              f = trial;
-              if (len - trial_len <= 1e-6)
-                break;
-              len = trial_len;
-            }
-          else
-            step /= 2;
-        }
+    if (std::isinf (k))
+      {
+        // Springs that cannot give way are lengthened only to stretch.
+        ASSERT_FALSE (dist > ideal);
+        return;
+      }
+    double const f = walk (l, r, dist, ideal, k);
     force = std::max (force, f);
     for (int i = l; i < r; i++)
       springs[i].set_blocking_force (std::max (f, springs[i].blocking_force ()));
   }
 };
+
+// The spacer's force and springs are bit for bit the literal chain's.
+void
+expect_same_chain (Simple_spacer const &sp, Literal_chain const &ref,
+                   int round)
+{
+  EXPECT_EQ (sp.force (), ref.force) << "round " << round;
+  for (std::size_t i = 0; i < ref.springs.size (); i++)
+    {
+      EXPECT_EQ (sp.spring (i).min_distance (), ref.springs[i].min_distance ())
+        << "round " << round << " spring " << i;
+      EXPECT_EQ (sp.spring (i).blocking_force (),
+                 ref.springs[i].blocking_force ())
+        << "round " << round << " spring " << i;
+    }
+}
 } // namespace
 
 // Long rods that bind but find a force below their springs' blocking
@@ -406,17 +438,79 @@ TEST (Simple_spacer, RodsFoldedAsTheWalkFoldsThem)
               both (0, k, uniform (0.2, 1));
             }
         }
-      EXPECT_EQ (sp.force (), ref.force) << "round " << round;
+      expect_same_chain (sp, ref, round);
+    }
+}
+
+// Long walks of the rod force (stiff springs beside springs held at
+// their minimum, ranges that stretch, springs that cannot compress or
+// stretch at all) end where the walk over every spring ends, bit for bit.
+TEST (Simple_spacer, LongWalksLandWhereTheLiteralWalkLands)
+{
+  std::mt19937 rng (51);
+  auto uniform = [&] (double lo, double hi) {
+    return std::uniform_real_distribution<double> (lo, hi) (rng);
+  };
+  long longest = 0;
+  for (int round = 0; round < 60; round++)
+    {
+      int const n = 16 + int (rng () % 60);
+      Simple_spacer sp;
+      Literal_chain ref;
       for (int i = 0; i < n; i++)
         {
-          EXPECT_EQ (sp.spring (i).min_distance (),
-                     ref.springs[i].min_distance ())
-            << "round " << round << " spring " << i;
-          EXPECT_EQ (sp.spring (i).blocking_force (),
-                     ref.springs[i].blocking_force ())
+          double const d = uniform (0.5, 4);
+          int const kind = int (rng () % 5);
+          // Stiff, soft, rigid when compressed, shorter than its
+          // minimum, or default.
+          Spring s (d, kind == 3 ? d + uniform (0, 2) : d - uniform (0, d));
+          if (kind == 0)
+            s.set_inverse_compress_strength (uniform (1e-5, 1e-3));
+          if (kind == 1)
+            s.set_inverse_compress_strength (uniform (1, 10));
+          if (kind == 2)
+            {
+              s.set_inverse_compress_strength (0);
+              s.set_inverse_stretch_strength (uniform (1e-3, 1));
+            }
+          if (round % 4 == 1)
+            s.set_inverse_stretch_strength (uniform (1e-4, 2));
+          sp.add_spring (s);
+          ref.springs.push_back (s);
+          ref.force = std::max (ref.force, s.blocking_force ());
+        }
+      for (int k = 0; k < 3 * n; k++)
+        {
+          int const l = int (rng () % std::uint32_t (n));
+          int const r
+            = std::min (n, l + 1 + int (rng () % std::uint32_t (n)));
+          double ideal = 0.0;
+          for (int i = l; i < r; i++)
+            ideal += ref.springs[i].distance ();
+          double const dist = ideal * uniform (0.3, 1.3);
+          // The force itself, which the springs show only where it
+          // exceeds their blocking forces.
+          double const stiffness = sp.range_stiffness (l, r, dist > ideal);
+          if (!std::isinf (stiffness))
+            {
+              EXPECT_EQ (sp.heuristic_rod_force (l, r, dist),
+                         ref.walk (l, r, dist, sp.range_ideal_len (l, r),
+                                   stiffness))
+                << "round " << round << " rod " << l << " " << r;
+            }
+          sp.add_rod (l, r, dist);
+          ref.add_rod (l, r, dist);
+        }
+      expect_same_chain (sp, ref, round);
+      for (int i = 0; i < n; i++)
+        {
+          EXPECT_EQ (sp.spring (i).distance (), ref.springs[i].distance ())
             << "round " << round << " spring " << i;
         }
+      longest = std::max (longest, ref.longest_walk);
     }
+  // Walks long enough that the spacer models the range's length.
+  EXPECT_GT (longest, 1000);
 }
 
 // The states the spacer keeps of the ranges from its first spring and to
@@ -467,15 +561,6 @@ TEST (Simple_spacer, RangeStatesFollowRodsAndNewSprings)
               ref.add_rod (l, r, dist);
             }
         }
-      EXPECT_EQ (sp.force (), ref.force) << "round " << round;
-      for (int i = 0; i < n; i++)
-        {
-          EXPECT_EQ (sp.spring (i).min_distance (),
-                     ref.springs[i].min_distance ())
-            << "round " << round << " spring " << i;
-          EXPECT_EQ (sp.spring (i).blocking_force (),
-                     ref.springs[i].blocking_force ())
-            << "round " << round << " spring " << i;
-        }
+      expect_same_chain (sp, ref, round);
     }
 }
