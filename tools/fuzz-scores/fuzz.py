@@ -511,7 +511,7 @@ def worker(args):
             # The figures so far, should the campaign be stopped.
             save(out, '../progress-%d.txt' % seed_no, '%d %d %d\n' % (runs, inputs, len(seen)))
             batch_log = check_batch.log
-            for k, kind, detail in findings:
+            for k, kind, detail in dict.fromkeys(findings):
                 hits[(kind, detail)] = hits.get((kind, detail), 0) + 1
                 if (kind, detail) in seen:
                     continue
