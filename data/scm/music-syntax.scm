@@ -209,31 +209,34 @@ a markup as a text script, post-event music as it is."
   "@var{music} applied in the nearest context of type @var{context}."
   (make-music 'ContextSpeccedMusic 'context-type context 'element music))
 
+;; A property operation and its context wrapper, both located where the
+;; parser stands: a context that cannot be found is said there.
+(define (located-context-spec music context)
+  (located! (context-spec-music (located! music) context)))
+
 (define (property-override context path value)
   "Set the grob property path @var{path} (grob first) to @var{value},
 in place of an override of the same path made before."
-  (context-spec-music (located! (make-music 'OverrideProperty
-                                            'symbol (car path)
-                                            'grob-property-path (cdr path)
-                                            'grob-value value
-                                            'pop-first #t))
-                      context))
+  (located-context-spec (make-music 'OverrideProperty
+                                    'symbol (car path)
+                                    'grob-property-path (cdr path)
+                                    'grob-value value
+                                    'pop-first #t)
+                        context))
 
 (define (property-revert context path)
   "Undo the override of the grob property path @var{path}."
-  (context-spec-music (located! (make-music 'RevertProperty
-                                            'symbol (car path)
-                                            'grob-property-path (cdr path)))
-                      context))
+  (located-context-spec (make-music 'RevertProperty
+                                    'symbol (car path)
+                                    'grob-property-path (cdr path))
+                        context))
 
 (define (property-set context property value)
-  (context-spec-music
-   (located! (make-music 'PropertySet 'symbol property 'value value))
-   context))
+  (located-context-spec (make-music 'PropertySet 'symbol property 'value value)
+                        context))
 
 (define (property-unset context property)
-  (context-spec-music (located! (make-music 'PropertyUnset 'symbol property))
-                      context))
+  (located-context-spec (make-music 'PropertyUnset 'symbol property) context))
 
 (define (context-change type id)
   "Move the current voice to the context of @var{type} named @var{id}."
