@@ -398,15 +398,20 @@ Context::set_property_from_event (SCM sev)
   if (!accept_property_event (ev, sym, value))
     return;
   internal_set_property (sym, value);
-  if (Input const *where = ev->origin ())
-    {
-      SCM const entry = scm_cons (value, where->smobbed_copy ());
-      SCM const old = scm_assq (sym, set_origins_);
-      if (scm_is_pair (old))
-        scm_set_cdr_x (old, entry);
-      else
-        set_origins_ = scm_acons (sym, entry, set_origins_);
-    }
+  note_property_origin (sym, value, ev->origin ());
+}
+
+void
+Context::note_property_origin (SCM sym, SCM value, Input const *where)
+{
+  if (!where)
+    return;
+  SCM const entry = scm_cons (value, where->smobbed_copy ());
+  SCM const old = scm_assq (sym, set_origins_);
+  if (scm_is_pair (old))
+    scm_set_cdr_x (old, entry);
+  else
+    set_origins_ = scm_acons (sym, entry, set_origins_);
 }
 
 Input const *

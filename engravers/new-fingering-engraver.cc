@@ -239,8 +239,19 @@ New_fingering_engraver::position_scripts (SCM orientations,
     down.insert (down.end (), scripts.begin (), scripts.end ());
   else
     {
-      warning (_ ("no placement found for fingerings"));
-      warning (_ ("placing below"));
+      // Said at a fingering of the chord (all may have been placed by
+      // their own directions already).
+      std::vector<Finger_tuple> const &some
+        = !scripts.empty () ? scripts : !down.empty () ? down : up;
+      Grob *const at = some.empty () ? nullptr : some.front ().script;
+      auto const say = [at] (std::string const &text) {
+        if (at)
+          at->warning (text);
+        else
+          warning (text);
+      };
+      say (_ ("no placement found for fingerings"));
+      say (_ ("placing below"));
       down.insert (down.end (), scripts.begin (), scripts.end ());
     }
 

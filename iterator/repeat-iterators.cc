@@ -68,7 +68,13 @@ private:
     Context *where = c ? c->where_defined (vo_symbol2scm ("repeatCommands"), &value)
                        : nullptr;
     if (where && (scm_is_pair (value) || scm_is_null (value)))
-      set_property (where, "repeatCommands", scm_cons (what, value));
+      {
+        SCM const commands = scm_cons (what, value);
+        set_property (where, "repeatCommands", commands);
+        // The engravers' messages about these commands are said here.
+        where->note_property_origin (vo_symbol2scm ("repeatCommands"),
+                                     commands, get_music ()->origin ());
+      }
   }
   void volta (SCM text)
   {

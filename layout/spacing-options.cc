@@ -44,8 +44,11 @@ Spacing_options::get_duration_space (Rational d) const
   Rational q = d;
   q /= common_shortest_;
   double const r = static_cast<double> (q);
-  if (r < 1)
-    return (r + shortest_duration_space_ - 1) * spacing_increment_;
-  return (std::log (r) / 0.6931471805599453 + shortest_duration_space_)
-         * spacing_increment_;
+  double const space
+    = r < 1 ? (r + shortest_duration_space_ - 1) * spacing_increment_
+            : (std::log (r) / 0.6931471805599453 + shortest_duration_space_)
+                * spacing_increment_;
+  // A shortest-duration space below 1, or an increment not above 0, can
+  // ask for a negative or endless space, which no spring takes: none.
+  return std::isfinite (space) && space > 0 ? space : 0.0;
 }

@@ -112,6 +112,20 @@ Prob::mark_smob () const
   return immutable_property_alist_;
 }
 
+namespace
+{
+// Probs printed inside each other: music nested thousands deep would
+// print past the end of the C stack.
+int print_depth = 0;
+int const max_print_depth = 200;
+
+void
+leave_print (void *)
+{
+  print_depth--;
+}
+} // namespace
+
 int
 Prob::print_smob (SCM port, scm_print_state *) const
 {
@@ -119,8 +133,17 @@ Prob::print_smob (SCM port, scm_print_state *) const
   scm_display (type_, port);
   scm_puts (" class: ", port);
   scm_puts (class_name (), port);
+  if (print_depth >= max_print_depth)
+    {
+      scm_puts (" ... >", port);
+      return 1;
+    }
+  scm_dynwind_begin (scm_t_dynwind_flags (0));
+  print_depth++;
+  scm_dynwind_unwind_handler (leave_print, nullptr, SCM_F_WIND_EXPLICITLY);
   scm_display (mutable_property_alist_, port);
   scm_display (immutable_property_alist_, port);
+  scm_dynwind_end ();
   scm_puts (" >\n", port);
   return 1;
 }

@@ -960,11 +960,12 @@ Beam::set_stem_lengths (SCM smob)
   std::vector<Grob *> const stems = extract_grob_array (me, "stems");
   if (stems.empty ())
     return posns;
+  // Ends that the input set wrong (an override of '(), a callback that
+  // failed or gave something else) or infinite: said at the beam, and flat,
+  // so that its print and its stems read finite ends.
   if (!real_pair (posns))
     {
-      // Set so by the input: said at the beam, and flat.
-      me->warning (_f ("beam positions %s are not a pair of numbers;"
-                       " using (0 . 0)",
+      me->warning (_f ("beam positions %s are not a pair of numbers; using (0 . 0)",
                        vo_scm_write_string (posns).c_str ()));
       posns = scm_cons (vo_from_double (0.0), vo_from_double (0.0));
       set_property (me, "positions", posns);
@@ -972,8 +973,6 @@ Beam::set_stem_lengths (SCM smob)
   else if (!std::isfinite (scm_to_double (scm_car (posns)))
            || !std::isfinite (scm_to_double (scm_cdr (posns))))
     {
-      // An infinite end set by the input: said at the beam, and flat, so
-      // that its print and its stems read finite ends.
       me->warning (_f ("beam positions %s not finite; using (0 . 0)",
                        vo_scm_write_string (posns).c_str ()));
       posns = scm_cons (vo_from_double (0.0), vo_from_double (0.0));

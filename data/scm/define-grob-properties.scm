@@ -23,6 +23,11 @@
   "A number that may be infinite: +inf.0 makes a beam horizontal."
   (number? x))
 (set-procedure-property! unbounded-number? 'type-name "number")
+;; A layer number or one of the three symbols that the keep-alive engraver
+;; knows: any other symbol is refused where it is set.
+(define (remove-layer? x)
+  (or (exact-integer? x) (and (memq x '(any above below)) #t)))
+(set-procedure-property! remove-layer? 'type-name "layer number, any, above or below")
 (set-procedure-property! unbounded-number? 'unbounded #t)
 
 (define (boolean-or-number? x)
@@ -117,7 +122,7 @@
    (outside-staff-priority . ,(lambda (x) (or (not x) (number? x))))
    (remove-empty . ,boolean?)
    (remove-first . ,boolean?)
-   (remove-layer . ,(lambda (x) (or (symbol? x) (exact-integer? x))))
+   (remove-layer . ,remove-layer?)
    (staffgroup-staff-spacing . ,list?)
    (vertical-skyline-elements . ,vo:grob-array?)
    ;; Break alignment.

@@ -143,7 +143,7 @@ is none."
 
 (define (unrelativable-music music)
   "@var{music} protected from relative octave entry."
-  (make-music 'UnrelativableMusic 'element music))
+  (located! (make-music 'UnrelativableMusic 'element music)))
 
 (define (partial-music-function entries)
   "The music function that completes the calls @var{entries}, each

@@ -121,3 +121,38 @@
          (else (loop closures)))))))
 
 (read-hash-extend #\{ read-vo-expression)
+
+;; Guile's reader takes an array's rank as written: a rank of ten digits
+;; runs for minutes and one of twenty crashes the process.  The digits
+;; after # are read here; a rank above max-array-rank is a read error,
+;; and any other array is read again by the built-in reader from its
+;; text, its contents (read here, so that arrays inside are checked too)
+;; written back.
+(define max-array-rank 64)
+(define rank-digits (string->list "0123456789"))
+
+(define (read-checked-array first port)
+  (define (more pred)
+    (let loop ((taken '()))
+      (let ((next (peek-char port)))
+        (if (and (char? next) (pred next))
+            (loop (cons (read-char port) taken))
+            (list->string (reverse! taken))))))
+  (let* ((rank (string-append (string first) (more char-numeric?)))
+         (spec (more (lambda (c) (not (or (char-whitespace? c)
+                                          (memv c '(#\( #\) #\" #\;))))))))
+    (if (or (> (string-length rank) 3) (> (string->number rank) max-array-rank))
+        (scm-error 'read-error "read" "array rank ~a is more than ~a"
+                   (list rank max-array-rank) #f))
+    (let ((text (string-append "#" rank spec
+                               (if (eqv? (peek-char port) #\()
+                                   (object->string (read port))
+                                   ""))))
+      (dynamic-wind
+       (lambda () (for-each (lambda (d) (read-hash-extend d #f)) rank-digits))
+       (lambda () (call-with-input-string text read))
+       (lambda ()
+         (for-each (lambda (d) (read-hash-extend d read-checked-array))
+                   rank-digits))))))
+
+(for-each (lambda (d) (read-hash-extend d read-checked-array)) rank-digits)

@@ -31,11 +31,12 @@ TEST (Beam, stem_lengths)
      "         (map (lambda (s) (round3 (+ (prop s 'stem-begin-position) (prop s 'length)))) ss)))"
      "     '(0 2))",
      "((6.48 6.48) (6.96 6.96))"},
-    // Positions that are not numbers count as (0 . 0).
+    // Positions that are not numbers count as (0 . 0), said at the beam
+    // and stored for its print.
     {"(let* ((s (stem (list (note -6)) '(direction . 1))) (b (abeam (list s) '(positions . x))))"
      "  (vo:beam::set-stem-lengths b)"
-     "  (round3 (+ (prop s 'stem-begin-position) (prop s 'length))))",
-     "0.48",
+     "  (list (round3 (+ (prop s 'stem-begin-position) (prop s 'length))) (prop b 'positions)))",
+     "(0.48 (0.0 . 0.0))",
      "warning: beam positions x are not a pair of numbers; using (0 . 0)\n"},
     // Shortening: none for a knee or an empty list, 0.0 without forced
     // stems, exact 0 without normal stems.

@@ -1181,6 +1181,27 @@ TEST (Spacing_options, duration_space)
                    1e-12);
     }
 
+  // A space that would be negative or endless is none.
+  struct Odd
+  {
+    char const *props;
+    Rational d;
+  } const odd[] = {
+    {"(shortest-duration-space . 0) (common-shortest-duration . ,(vo:make-moment 1/8))",
+     Rational (1, 16)},
+    {"(spacing-increment . -1) (common-shortest-duration . ,(vo:make-moment 1/8))",
+     Rational (1, 4)},
+    {"(spacing-increment . +inf.0) (common-shortest-duration . ,(vo:make-moment 1/8))",
+     Rational (1, 4)},
+  };
+  for (Odd const &c : odd)
+    {
+      SCOPED_TRACE (c.props);
+      Spacing_options o;
+      o.init_from_grob (f.item (test_item_def (c.props), f.columns[1]));
+      EXPECT_EQ (o.get_duration_space (c.d), 0.0);
+    }
+
   // Only #t sets a flag.
   Spacing_options flags;
   flags.init_from_grob (f.item (

@@ -141,9 +141,11 @@ TEST (New_fingering_engraver, orientations)
     // A forced direction keeps its place; the others share the rest.
     {"(left)", "<c'-1 e'_3 g'-5>", {"1 -1 0 -", "3 -1 1 198", "5 -1 0 -"}},
     {"(up left)", "<c'-1 e'^3 g'-5>", {"1 -1 0 -", "3 1 1 202", "5 -1 0 -"}},
-    // No orientation at all: both warnings, the fingerings below.
+    // No orientation at all: both warnings, at the lowest fingering; the
+    // fingerings below.
     {"()", "<c'-1 e'-3>", {"1 -1 1 200", "3 -1 1 198"},
-     "warning: no placement found for fingerings\nwarning: placing below\n"},
+     "source:1:40: warning: no placement found for fingerings\n"
+     "source:1:40: warning: placing below\n"},
   };
   for (Case const &c : cases)
     {

@@ -980,15 +980,15 @@ TEST_F (Group_engravers, keep_alive_together)
     {"(layers-run '(bogus))", "((\"a\" () ()))"},
   };
   check_gc_cases (cases);
-  // An unknown symbol among four: one warning for each other group.
+  // An unknown symbol among four is refused where it is set, once: that
+  // group acts as unset.
   Scheme_case const bogus[] = {
     {"(layers-run '(~ bogus ~ ~))",
-     "((\"a\" (\"b\" \"c\" \"d\") ()) (\"b\" () ()) (\"c\" (\"a\" \"b\" \"d\") ())"
-     " (\"d\" (\"a\" \"b\" \"c\") ()))",
+     "((\"a\" (\"b\" \"c\" \"d\") ()) (\"b\" (\"a\" \"c\" \"d\") ())"
+     " (\"c\" (\"a\" \"b\" \"d\") ()) (\"d\" (\"a\" \"b\" \"c\") ()))",
      "Interpreting music...\n"
-     "warning: unknown remove-layer value `bogus'\n"
-     "warning: unknown remove-layer value `bogus'\n"
-     "warning: unknown remove-layer value `bogus'\n"},
+     "warning: type check for `remove-layer' failed; value `bogus' must be of type"
+     " `layer number, any, above or below'\n"},
   };
   check_gc_cases (bogus);
 }

@@ -6,6 +6,10 @@
 # without a location and a control score spoiled by the file before it.  Each finding is reduced
 # to a small input, OUT/findings/KIND-HASH.vo (the unreduced one beside it as .orig.vo; .batch.vo
 # when only the batch shows it).  `fuzz.py --check FILE` classifies one file.
+# `--known FILE` (repeatable) names kinds already known: one Python regex a line, searched in
+# "KIND DETAIL" ('#' starts a comment line); those are counted but neither reduced nor saved.
+# The run ends with a summary of all findings, also written to OUT/summary.txt, and the new
+# ones' lines as regexes to OUT/new-known.txt, a --known file for the next run.
 import argparse
 import hashlib
 import os
@@ -253,9 +257,12 @@ BAD_TEXT = [('sanitizer', re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedB
 # Programming errors that a Part specifies for input: a footnote music of
 # another type and a script of no known articulation (located), a grob name
 # with no definition (the factory's, without a place; a system start
-# delimiter can name one).
+# delimiter can name one), a footnote numbering function that gives no
+# markup, a note head of no symmetric glyph whose stem has no direction.
 SPECIFIED = re.compile(r'^(\S+:\d+:\d+: )?programming error: (Must be footnote-event\.|'
                        r'script direction not yet known|'
+                       r'Your numbering function needs to return a stencil\.|'
+                       r'must have stem dir for note head|'
                        r'No grob definition found for `[^\n]*)\n(\S+:\d+:\d+: )?'
                        r'(continuing, cross fingers\n)?', re.M)
 
@@ -452,15 +459,36 @@ def save(out, name, text):
         f.write(text)
 
 
+def load_known(paths):
+    """The regexes of the --known files, each with its text."""
+    known = []
+    for path in paths:
+        with open(path, encoding='utf-8') as f:
+            for line in f:
+                line = line.rstrip('\n')
+                if line.strip() and not line.lstrip().startswith('#'):
+                    known.append((line, re.compile(line)))
+    return known
+
+
+def known_as(known, kind, detail):
+    """The text of the first known regex that matches the finding, or None."""
+    for text, pat in known:
+        if pat.search('%s %s' % (kind, detail)):
+            return text
+    return None
+
+
 def worker(args):
     global DEADLINE, MEMORY, SAFE
-    host, seed_no, deadline, batch, timeout, out, memory, safe_share = args
+    host, seed_no, deadline, batch, timeout, out, memory, safe_share, known = args
     DEADLINE, MEMORY = deadline, memory
     start = time.time()
     rng = random.Random(seed_no)
     seeds = load_seeds()
     found = []
     seen = set()
+    hits = {}  # (kind, detail): inputs that showed it
     with tempfile.TemporaryDirectory(prefix='vo-fuzz-') as workdir:
         runs = inputs = 0
         while time.time() < deadline:
@@ -483,10 +511,13 @@ def worker(args):
             # The figures so far, should the campaign be stopped.
             save(out, '../progress-%d.txt' % seed_no, '%d %d %d\n' % (runs, inputs, len(seen)))
             batch_log = check_batch.log
-            for k, kind, detail in findings:
+            for k, kind, detail in dict.fromkeys(findings):
+                hits[(kind, detail)] = hits.get((kind, detail), 0) + 1
                 if (kind, detail) in seen:
                     continue
                 seen.add((kind, detail))
+                if known_as(known, kind, detail) is not None:
+                    continue
                 text = texts[k]
                 when = time.time() - start
                 name = '%s-%s' % (kind, hashlib.sha1(detail.encode()).hexdigest()[:8])
@@ -506,7 +537,29 @@ def worker(args):
                 small = reduce(host, text, (kind, detail), timeout, workdir)
                 save(out, name + '.vo', small)
                 found.append((kind, detail, small, text, when, SAFE))
-    return found, runs, inputs
+    return found, runs, inputs, hits
+
+
+def summary(runs, inputs, hits, by_kind, known):
+    """The campaign's figures: inputs, findings by kind (distinct, inputs), each detail."""
+    rows = {}
+    lines = []
+    for (kind, detail), n in sorted(hits.items()):
+        label = known_as(known, kind, detail)
+        r = rows.setdefault((kind, label is not None), [0, 0])
+        r[0] += 1
+        r[1] += n
+        name = '%s-%s.vo' % (kind, hashlib.sha1(detail.encode()).hexdigest()[:8])
+        lines.append('%-17s %5d  %-5s %s%s' % (kind, n, 'known' if label else 'NEW', detail,
+                                               '' if label or (kind, detail) not in by_kind
+                                               else '  [%s]' % name))
+    out = ['%d batches, %d inputs, %d findings (%d distinct), %d distinct new'
+           % (runs, inputs, sum(hits.values()), len(hits),
+              sum(1 for kind, detail in hits if known_as(known, kind, detail) is None)),
+           '%-17s %-5s %8s %6s' % ('kind', '', 'distinct', 'inputs')]
+    for (kind, is_known), (d, n) in sorted(rows.items()):
+        out.append('%-17s %-5s %8d %6d' % (kind, 'known' if is_known else 'NEW', d, n))
+    return '\n'.join(out + ['', 'kind              inputs        detail'] + lines) + '\n'
 
 
 def main():
@@ -524,7 +577,10 @@ def main():
     ap.add_argument('--safe-share', type=float, default=0.2,
                     help='share of batches run in safe mode')
     ap.add_argument('--safe', action='store_true', help='--check in safe mode')
+    ap.add_argument('--known', action='append', default=[], metavar='FILE',
+                    help='regexes of known findings, one a line (repeatable)')
     a = ap.parse_args()
+    known = load_known(a.known)
     if a.check:
         global SAFE, MEMORY
         SAFE, MEMORY = a.safe, a.memory << 20
@@ -532,19 +588,23 @@ def main():
             text = f.read()
         with tempfile.TemporaryDirectory(prefix='vo-fuzz-') as workdir:
             for kind, detail in sorted(classify(a.host, text, a.timeout, workdir)):
-                print(kind, detail)
+                label = known_as(known, kind, detail)
+                print(kind, detail, '(known)' if label is not None else '')
         return
     deadline = time.time() + a.minutes * 60
     out = os.path.join(a.out, 'findings')
     os.makedirs(out, exist_ok=True)
     jobs = [(a.host, a.seed + j, deadline, a.batch, a.timeout, out, a.memory << 20,
-             a.safe_share) for j in range(a.jobs)]
+             a.safe_share, known) for j in range(a.jobs)]
     by_kind = {}
+    hits = {}
     total = inputs = 0
     with ProcessPoolExecutor(a.jobs) as pool:
-        for found, runs, n in pool.map(worker, jobs):
+        for found, runs, n, h in pool.map(worker, jobs):
             total += runs
             inputs += n
+            for key, c in h.items():
+                hits[key] = hits.get(key, 0) + c
             for kind, detail, small, orig, when, safe in found:
                 key = (kind, detail)
                 if key not in by_kind or len(small) < len(by_kind[key][0]):
@@ -557,9 +617,14 @@ def main():
         save(out, name + '.vo', small)
         print('%-16s %6.0fs %-4s %-50s %r' % (kind, when, 'safe' if safe else '', detail[:50],
                                               small[:100]))
-    print('%d batches, %d inputs, %d distinct findings (%s) in %s'
+    print('%d batches, %d inputs, %d distinct new findings (%s) in %s'
           % (total, inputs, len(by_kind),
              ', '.join('%s %d' % kv for kv in sorted(counts.items())) or 'none', out))
+    text = summary(total, inputs, hits, by_kind, known)
+    save(out, '../summary.txt', text)
+    save(out, '../new-known.txt', ''.join('^%s$\n' % re.escape('%s %s' % key)
+                                          for key in sorted(by_kind)))
+    print('\n' + text, end='')
 
 
 if __name__ == '__main__':
