@@ -4,6 +4,7 @@
 #include "acceptance-set.hh"
 #include "smobs.hh"
 
+#include <cstdint>
 #include <vector>
 
 class Context;
@@ -39,9 +40,11 @@ public:
   Context *instantiate (SCM ops);
   void apply_default_property_operations (Context *c) const;
 
-  // The default-child chain below a context whose default child is NAME.
-  static std::vector<Context_def *> path_to_bottom_context (Output_def const *odef,
-                                                           SCM name);
+  // The default-child chain below a context whose default child is NAME,
+  // its first LIMIT links at most.
+  static std::vector<Context_def *>
+  path_to_bottom_context (Output_def const *odef, SCM name,
+                          std::size_t limit = SIZE_MAX);
   // The shortest chain, nearest first, from a context of this kind with
   // the accepted names ACCEPTED to one of kind TYPE.
   std::vector<Context_def *> path_to_acceptable_context (SCM type,
