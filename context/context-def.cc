@@ -226,12 +226,13 @@ Context_def::apply_default_property_operations (Context *c) const
 
 std::vector<Context_def *>
 Context_def::path_to_bottom_context (Output_def const *odef, SCM name,
-                                     Context_def const *from)
+                                     Context_def const *from,
+                                     std::size_t limit)
 {
   std::vector<Context_def *> path;
   if (!odef)
     return path;
-  while (scm_is_symbol (name))
+  while (scm_is_symbol (name) && path.size () < limit)
     {
       Context_def *d = unsmob<Context_def> (find_context_def (odef, name));
       if (!d)

@@ -4,6 +4,7 @@
 #include "acceptance-set.hh"
 #include "smobs.hh"
 
+#include <cstdint>
 #include <vector>
 
 class Context;
@@ -39,11 +40,13 @@ public:
   Context *instantiate (SCM ops);
   void apply_default_property_operations (Context *c) const;
 
-  // The default-child chain below a context whose default child is NAME;
-  // FROM, the context's definition when known, locates a missing child.
+  // The default-child chain below a context whose default child is NAME,
+  // its first LIMIT links at most; FROM, the context's definition when
+  // known, locates a missing child.
   static std::vector<Context_def *>
   path_to_bottom_context (Output_def const *odef, SCM name,
-                          Context_def const *from = nullptr);
+                          Context_def const *from = nullptr,
+                          std::size_t limit = SIZE_MAX);
   // The shortest chain, nearest first, from a context of this kind with
   // the accepted names ACCEPTED to one of kind TYPE.
   std::vector<Context_def *> path_to_acceptable_context (SCM type,

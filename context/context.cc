@@ -646,9 +646,12 @@ Context::get_user_accessible_interpreter ()
 {
   if (is_accessible_to_user ())
     return this;
+  // A context made from a definition is accessible: the first link of
+  // the chain is all it takes, and a layout that breaks the chain
+  // further down is reported by the contexts that need it.
   std::vector<Context_def *> const path = Context_def::path_to_bottom_context (
     get_output_def (), acceptance_.default_child (),
-    unsmob<Context_def> (definition_));
+    unsmob<Context_def> (definition_), 1);
   Context *c = this;
   for (Context_def *d : path)
     {

@@ -8,6 +8,7 @@
 #include "music-output.hh"
 #include "music.hh"
 #include "output-def.hh"
+#include "context-def.hh"
 #include "engraver.hh"
 #include "translator-group.hh"
 #include "warn.hh"
@@ -22,6 +23,18 @@ leave_interpretation (void *)
 {
   if (interpretation_depth > 0)
     interpretation_depth--;
+}
+
+// The name of the global context's default child when the layout has no
+// definition of it (a layout that redefines Score as a number), else #f.
+SCM
+missing_default_child (Global_context const *g)
+{
+  SCM const name = g->default_child_context_name ();
+  if (scm_is_symbol (name)
+      && !unsmob<Context_def> (find_context_def (g->get_output_def (), name)))
+    return name;
+  return SCM_BOOL_F;
 }
 
 Global_context *
@@ -55,6 +68,13 @@ VO_DEFINE (vo_interpret_music_expression, "vo:interpret-music-expression", 2,
       music->non_fatal_error (
         _f ("interpretations nested too deeply (more than %d levels)",
             Global_context::max_interpretation_depth_));
+      return SCM_BOOL_F;
+    }
+  SCM const missing = missing_default_child (g);
+  if (scm_is_true (missing))
+    {
+      music->non_fatal_error (_f ("cannot create default child context: %s",
+                                  vo_scm_write_string (missing).c_str ()));
       return SCM_BOOL_F;
     }
   // Counted from before the iterator is made: its constructor is the
@@ -132,7 +152,8 @@ VO_DEFINE (vo_run_translator, "vo:run-translator", 2, 1, 0,
       throw;
     }
   release_untypeset_grobs (mark);
-  if (scm_is_false (found) && Depth_guard::refusals () == refusals)
+  if (scm_is_false (found) && Depth_guard::refusals () == refusals
+      && scm_is_false (missing_default_child (unsmob<Global_context> (g))))
     unsmob<Music> (mus)->warning (_ ("no music found in score"));
   return g;
 }

@@ -161,10 +161,14 @@ VO_ITERATOR_CONSTRUCTOR (Volta_repeat_iterator);
 bool
 repeat_count_fits (Music const *m, long count)
 {
-  if (count <= Repeated_music::unfold_limit)
+  if (Repeated_music::count_fits (m, count))
     return true;
-  m->non_fatal_error (_f ("repeat count %ld is too large; the music plays once",
-                          count));
+  if (count > Repeated_music::unfold_limit)
+    m->non_fatal_error (
+      _f ("repeat count %ld is too large; the music plays once", count));
+  else
+    m->non_fatal_error (
+      _ ("repeated music is too long; the music plays once"));
   return false;
 }
 } // namespace

@@ -28,11 +28,23 @@ Repeated_music::repeat_count (Music const *me)
   return 0;
 }
 
+bool
+Repeated_music::count_fits (Music const *me, long count)
+{
+  if (count > unfold_limit)
+    return false;
+  if (count <= 1)
+    return true;
+  Rational const body = body_get_length (me).main_part_;
+  Rational const n (count);
+  return Rational::product_fits (body, n) && Music::length_fits_grid (body * n);
+}
+
 int
 Repeated_music::unfolded_count (Music const *me)
 {
   int const count = repeat_count (me);
-  return count > unfold_limit ? 1 : count;
+  return count_fits (me, count) ? count : 1;
 }
 
 Moment

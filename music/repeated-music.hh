@@ -19,7 +19,11 @@ public:
   static int repeat_count (Music const *me);
   // More repetitions than this are refused: the music plays once.
   static constexpr int unfold_limit = 10000;
-  // The count that unfolding plays: 1 above the limit.
+  // Whether COUNT repetitions stay within the limit, and their length
+  // within what time positions can add up (a nest of repeats multiplies
+  // lengths that tuplets gave large denominators).
+  static bool count_fits (Music const *me, long count);
+  // The count that unfolding plays: 1 when it does not fit.
   static int unfolded_count (Music const *me);
   static Moment body_get_length (Music const *me);
   static Moment alternatives_get_length (Music const *me);

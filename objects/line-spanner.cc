@@ -173,6 +173,11 @@ Line_spanner::calc_bound_info (Spanner *me, Direction dir)
     {
       Spanner *neighbor = me->broken_neighbor (dir);
       Item *next = neighbor ? neighbor->get_bound (dir) : nullptr;
+      // Across lines without notes (a glissando through skips), the
+      // note is on a line further on.
+      while (next && next->break_status_dir () != CENTER
+             && (neighbor = neighbor->broken_neighbor (dir)))
+        next = neighbor->get_bound (dir);
       if (!next || next->break_status_dir () != CENTER)
         {
           programming_error ("no note heads for the line spanner on neighbor"
@@ -184,6 +189,8 @@ Line_spanner::calc_bound_info (Spanner *me, Direction dir)
       Interval const next_ext = next->extent (parent, Y);
       double const c = next_ext.is_empty () ? 0 : next_ext.center ();
       Spanner *here = parent ? parent->broken_neighbor (-dir) : nullptr;
+      while (here && here->get_system () != me->get_system ())
+        here = here->broken_neighbor (-dir);
       if (here)
         {
           Grob *common = me->common_refpoint (here, Y);

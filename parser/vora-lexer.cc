@@ -147,6 +147,29 @@ nested_property_alist (SCM alist, SCM path, SCM value)
                     rest);
 }
 
+// Whether PATH can be set inside ALIST: each value on the way is a
+// list (an assignment to Staff.x must not pair up a context definition).
+bool
+is_nested_settable (SCM alist, SCM path)
+{
+  if (scm_ilength (alist) < 0)
+    return false;
+  if (!scm_is_pair (scm_cdr (path)))
+    return true;
+  SCM const entry = scm_assq (scm_car (path), alist);
+  return !scm_is_pair (entry)
+         || is_nested_settable (scm_cdr (entry), scm_cdr (path));
+}
+
+std::string
+dotted_path (SCM path)
+{
+  std::string text;
+  for (; scm_is_pair (path); path = scm_cdr (path))
+    text += (text.empty () ? "" : ".") + vo_scm_write_string (scm_car (path));
+  return text;
+}
+
 // Music that has no location of its own gets WHERE, and so does the
 // music the Scheme code made inside it.
 void
@@ -328,6 +351,19 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
   if (scm_is_pair (subpath))
     {
       SCM const var = local_variable (module, name);
+      if (scm_is_true (var)
+          && !is_nested_settable (scm_variable_ref (var), subpath))
+        {
+          std::string const message
+            = _f ("cannot set `%s': `%s' is not an association list",
+                  dotted_path (scm_cons (name, subpath)).c_str (),
+                  vo_symbol2string (name).c_str ());
+          if (where)
+            where->non_fatal_error (message);
+          else
+            non_fatal_error (message);
+          return;
+        }
       value = scm_is_true (var)
                 ? nested_property_alist (scm_variable_ref (var), subpath, value)
                 : nested_create_alist (subpath, value);
@@ -365,8 +401,8 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
           return;
         }
       SCM absurd = vo_absurd_number (value);
-      if (SCM_UNBNDP (absurd) && vo_beyond_value_bound (name, value))
-        absurd = value;
+      if (SCM_UNBNDP (absurd))
+        absurd = vo_beyond_value_bound (name, value);
       if (!SCM_UNBNDP (absurd))
         {
           std::string const message

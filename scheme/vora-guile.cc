@@ -804,45 +804,78 @@ vo_absurd_number (SCM value)
 
 namespace
 {
-// Whether VAL, a real, lies beyond the bound that the data files give a
-// property of the path SYM (a symbol or a symbol list), "value-bound": a
-// largest size, or the pair of the least and the largest value.
+// Whether X lies beyond BOUND: a largest size, or the pair of the least
+// and the largest value.
 bool
-beyond_value_bound (SCM sym, SCM val)
+beyond_bound (SCM bound, double x)
 {
-  if (!scm_is_real (val))
-    return false;
-  double const x = scm_to_double (val);
-  for (SCM s = scm_is_symbol (sym) ? scm_list_1 (sym) : sym; scm_is_pair (s);
-       s = SCM_CDR (s))
-    if (scm_is_symbol (SCM_CAR (s)))
-      {
-        SCM const bound = scm_object_property (SCM_CAR (s),
-                                               vo_symbol2scm ("value-bound"));
-        if (scm_is_real (bound) && !(std::fabs (x) <= scm_to_double (bound)))
-          return true;
-        if (scm_is_pair (bound) && scm_is_real (SCM_CAR (bound))
-            && scm_is_real (SCM_CDR (bound))
-            && !(x >= scm_to_double (SCM_CAR (bound))
-                 && x <= scm_to_double (SCM_CDR (bound))))
-          return true;
-      }
-  return false;
+  if (scm_is_real (bound) && !(std::fabs (x) <= scm_to_double (bound)))
+    return true;
+  return scm_is_pair (bound) && scm_is_real (SCM_CAR (bound))
+         && scm_is_real (SCM_CDR (bound))
+         && !(x >= scm_to_double (SCM_CAR (bound))
+              && x <= scm_to_double (SCM_CDR (bound)));
+}
+
+// The number in VAL that lies beyond the bound that the data files give
+// a property of the path SYM (a symbol or a symbol list), "value-bound";
+// in an alist (a spacing specification), the number of an entry beyond
+// the "entry-bound" of its key.  Undefined when there is none.
+SCM
+beyond_value_bound (SCM sym, SCM val, int depth)
+{
+  if (scm_is_real (val))
+    {
+      if (depth > 0)
+        return beyond_bound (
+                 scm_object_property (sym, vo_symbol2scm ("entry-bound")),
+                 scm_to_double (val))
+                 ? val
+                 : SCM_UNDEFINED;
+      double const x = scm_to_double (val);
+      for (SCM s = scm_is_symbol (sym) ? scm_list_1 (sym) : sym;
+           scm_is_pair (s); s = SCM_CDR (s))
+        if (scm_is_symbol (SCM_CAR (s))
+            && beyond_bound (scm_object_property (
+                               SCM_CAR (s), vo_symbol2scm ("value-bound")),
+                             x))
+          return val;
+      return SCM_UNDEFINED;
+    }
+  if (depth >= 3)
+    return SCM_UNDEFINED;
+  int n = 0;
+  for (SCM s = val; scm_is_pair (s) && n < 256; s = SCM_CDR (s), n++)
+    {
+      SCM const e = SCM_CAR (s);
+      if (scm_is_pair (e) && scm_is_symbol (SCM_CAR (e)))
+        {
+          SCM const found
+            = beyond_value_bound (SCM_CAR (e), SCM_CDR (e), depth + 1);
+          if (!SCM_UNBNDP (found))
+            return found;
+        }
+    }
+  return SCM_UNDEFINED;
 }
 } // namespace
 
-bool
+SCM
 vo_beyond_value_bound (SCM sym, SCM val)
 {
-  return beyond_value_bound (sym, val);
+  return beyond_value_bound (sym, val, 0);
 }
 
 SCM
 vo_absurd_property_number (SCM sym, SCM val, SCM type_symbol)
 {
   SCM const absurd = vo_absurd_number (val);
-  if (SCM_UNBNDP (absurd) && beyond_value_bound (sym, val))
-    return val;
+  if (SCM_UNBNDP (absurd))
+    {
+      SCM const beyond = beyond_value_bound (sym, val, 0);
+      if (!SCM_UNBNDP (beyond))
+        return beyond;
+    }
   if (SCM_UNBNDP (absurd) || !scm_is_real (val)
       || !std::isinf (scm_to_double (val)))
     return absurd;

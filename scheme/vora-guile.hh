@@ -353,9 +353,10 @@ bool vo_is_sensible_real (double x);
 // infinite end is an empty or unbounded interval and passes), the value
 // of an entry of an association list, to a few levels.
 SCM vo_absurd_number (SCM value);
-// Whether the real VAL lies beyond the "value-bound" that the data files
-// give the symbol SYM (or a symbol of the list SYM).
-bool vo_beyond_value_bound (SCM sym, SCM val);
+// The number of VAL beyond the "value-bound" that the data files give the
+// symbol SYM (or a symbol of the list SYM), or of an alist entry of VAL
+// beyond the "entry-bound" of its key; undefined when there is none.
+SCM vo_beyond_value_bound (SCM sym, SCM val);
 // VO_ABSURD_NUMBER of VAL as a value of the property SYM (a symbol, or
 // the first symbol of a path that has a TYPE_SYMBOL predicate): a plain
 // infinity passes when that predicate is marked `unbounded'.

@@ -338,7 +338,7 @@
    baseline-skip beam-width bound-padding dash-period
    dot-negative-kern double-stem-separation flexa-width force-hshift
    forced-spacing full-length-padding gap head-width height-limit
-   kern ledger-extra length max-symbol-separation minimum-distance
+   height kern ledger-extra length max-symbol-separation minimum-distance
    minimum-length outside-staff-horizontal-padding outside-staff-padding padding
    shortest-duration-space shorten skyline-horizontal-padding
    skyline-vertical-padding slash-negative-kern space-increment spacing-increment
@@ -351,6 +351,14 @@
 (for-each
  (lambda (name) (set-object-property! name 'value-bound (* 6 (/ (log 1e6) (log 2)))))
  '(font-size fontSize))
+;; The keys of a spacing specification, held here (object properties are
+;; weak-keyed): springs take no negative distance nor stretchability.
+(define spacing-spec-keys
+  '((basic-distance . (0 . 1e4)) (minimum-distance . (0 . 1e4))
+    (padding . 1e4) (stretchability . (0 . +inf.0))))
+(for-each
+ (lambda (entry) (set-object-property! (car entry) 'entry-bound (cdr entry)))
+ spacing-spec-keys)
 ;; Paper variables: a count of pages, at least one; more pages than the
 ;; music fills are the page breaker's to refuse.
 (set-object-property! 'page-count 'value-bound '(1 . +inf.0))

@@ -74,6 +74,18 @@ unknown class gives the class alone."
         ((vo:moment? x) (scale? (vo:moment-main x)))
         (else #f)))
 
+(define (grace-settings? x)
+  "Is @var{x} a list of (context grob property-path value) entries, the
+path a symbol or a list of symbols?"
+  (define (setting? e)
+    (and (list? e) (= (length e) 4)
+         (symbol? (car e)) (symbol? (cadr e))
+         (let ((path (caddr e)))
+           (or (symbol? path)
+               (and (pair? path) (list? path) (and-map symbol? path))))))
+  (and (list? x) (and-map setting? x)))
+(set-procedure-property! grace-settings? 'type-name "grace settings list")
+
 (define (scale->factor x)
   "The exact rational of the scaling factor @var{x}."
   (cond ((rational? x) x)
@@ -250,7 +262,7 @@ unknown class gives the class alone."
    (pedalUnaCordaStrings . ,list?)
    (repeatCountVisibility . ,procedure?)
    (drumStyleTable . ,hash-table?)
-   (graceSettings . ,list?)
+   (graceSettings . ,grace-settings?)
    (gridInterval . ,vo:moment?)
    (partCombineTextsOnNote . ,boolean?)
    (printPartCombineTexts . ,boolean?)

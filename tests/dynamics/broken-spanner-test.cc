@@ -304,7 +304,8 @@ TEST (Line_spanner_pieces, broken_ends)
     EXPECT_EQ (ends (s), "(2.5 2.0 3) (4.0 2.0 0.25) (0.0 2.0 3) (2.5 2.0 3)");
   }
   // Over three lines the neighbour's bound on the same side is broken
-  // too at both outer pieces' inner ends: those two are killed.
+  // too at both outer pieces' inner ends: their far ends come from the
+  // note on the line after it, and every piece stays.
   {
     Lines l (3);
     Spanner *s = l.f.spanner (real_definition ("Glissando"), l.heads[0],
@@ -315,14 +316,11 @@ TEST (Line_spanner_pieces, broken_ends)
     ASSERT_EQ (s->broken_intos ().size (), 3u);
     std::vector<Spanner *> const p = s->broken_intos ();
     std::string const text = capture.text ();
-    EXPECT_EQ (count_in (text, "programming error: no note heads for the line"
-                               " spanner on neighbor line? Confused.\n"),
-               2)
-      << text;
-    EXPECT_FALSE (p[0]->is_live ());
+    EXPECT_EQ (count_in (text, "no note heads"), 0) << text;
+    EXPECT_TRUE (p[0]->is_live ());
     EXPECT_TRUE (p[1]->is_live ());
-    EXPECT_FALSE (p[2]->is_live ());
-    EXPECT_TRUE (scm_is_null (
+    EXPECT_TRUE (p[2]->is_live ());
+    EXPECT_FALSE (scm_is_null (
       Line_spanner::calc_right_bound_info (p[0]->self_cell ())));
   }
   // The bound on the next line hangs on a group that lives on that line

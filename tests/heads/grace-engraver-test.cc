@@ -45,24 +45,33 @@ TEST (Grace_engraver, grace_settings)
        "0 Flag Stem Voice\n"
        "0 NoteHead note-event Voice font-size=-\n"
        "0 Stem NoteHead Voice\n"},
-      // An unknown context, an entry of three elements and a value of
-      // the wrong type are skipped; the other entries apply.
+      // An unknown context and a value of the wrong type are skipped;
+      // the other entries apply.
       {"(NoteHead font-size)",
        "{ \\set Score.graceSettings = #'((Nowhere NoteHead font-size 2)"
-       "    (Voice NoteHead font-size) (Voice Stem direction up)"
-       "    (Voice (NoteHead) font-size 1) 7"
+       "    (Voice Stem direction up)"
        "    (Staff NoteHead (font-size) 1)) \\grace c''8 d''4 }",
        "programming error: cannot find context from graceSettings: Nowhere\n"
-       "programming error: invalid graceSettings entry: (Voice NoteHead font-size)\n"
        "warning: type check for `direction' failed; value `up' must be of type `direction?'\n"
-       "programming error: invalid graceSettings entry: (Voice (NoteHead) font-size 1)\n"
-       "programming error: invalid graceSettings entry: 7\n"
        "0 NoteHead note-event Voice font-size=1\n"
        "0 Stem NoteHead Voice\n"
        "0 Flag Stem Voice\n"
        "0 NoteHead note-event Voice font-size=-\n"
        "0 Stem NoteHead Voice\n"
        "level 1\n"},
+      // Malformed entries (three elements, a path of no symbols, no
+      // list) are refused where they are set: the settings before stay.
+      {"(NoteHead font-size)",
+       "{ \\set Score.graceSettings = #'((Voice NoteHead font-size)"
+       "    (Voice (NoteHead) font-size 1) 7) \\grace c''8 d''4 }",
+       "source:1:3: warning: type check for `graceSettings' failed; value"
+       " `((Voice NoteHead font-size) (Voice (NoteHead) font-size 1) 7)'"
+       " must be of type `grace settings list'\n"
+       "0 NoteHead note-event Voice font-size=-3\n"
+       "0 Stem NoteHead Voice\n"
+       "0 Flag Stem Voice\n"
+       "0 NoteHead note-event Voice font-size=-\n"
+       "0 Stem NoteHead Voice\n"},
     },
     names, true);
 }
