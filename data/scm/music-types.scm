@@ -84,6 +84,12 @@ unknown class gives the class alone."
 ;;; properties are weak-keyed, and a symbol nobody holds may vanish.
 (define declared-property-symbols '())
 
+(define (positive-moment? x)
+  "A moment whose main part is positive and finite."
+  (and (vo:moment? x)
+       (let ((m (vo:moment-main x)))
+         (and (exact? m) (positive? m)))))
+
 (define (declare-property-types! kind table)
   (for-each (lambda (entry)
               (set-object-property! (car entry) kind (cdr entry))
@@ -251,7 +257,7 @@ unknown class gives the class alone."
    (repeatCountVisibility . ,procedure?)
    (drumStyleTable . ,hash-table?)
    (graceSettings . ,list?)
-   (gridInterval . ,vo:moment?)
+   (gridInterval . ,positive-moment?)
    (partCombineTextsOnNote . ,boolean?)
    (printPartCombineTexts . ,boolean?)
    (shapeNoteStyles . ,vector?)
