@@ -2,6 +2,7 @@
 
 #include "context.hh"
 #include "international.hh"
+#include "stream-event.hh"
 #include "warn.hh"
 
 void
@@ -33,6 +34,15 @@ Performer_group::acknowledge_audio_elements ()
         }
     }
   pass_taken_ = long (j);
+}
+
+Stream_event const *
+Performer_group::first_queued_event () const
+{
+  for (Audio_element_info const &info : announce_infos_)
+    if (info.event_)
+      return info.event_;
+  return nullptr;
 }
 
 void
@@ -73,7 +83,8 @@ Performer_group::do_announces (Announce_rounds &count)
       pass_budget_ = Announce_rounds::max_announcements_;
       count.end_pass (pass_taken_, announce_infos_.size (),
                       "audio elements still announced after the"
-                      " acknowledgement rounds of a time step; dropped");
+                      " acknowledgement rounds of a time step; dropped",
+                      first_queued_event ());
       announce_infos_.clear ();
     }
   scm_remember_upto_here_1 (self);

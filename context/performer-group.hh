@@ -21,6 +21,8 @@ public:
 
 protected:
   void do_announces (Announce_rounds &count);
+  // The event of the first queued element that has one, or null.
+  Stream_event const *first_queued_event () const;
 
   std::vector<Audio_element_info> announce_infos_;
   // Announcements the current pass may take, those it took.

@@ -5,6 +5,7 @@
 #include "stream-event.hh"
 #include "vora-guile.hh"
 
+#include <utility>
 #include <vector>
 
 // A custos at every bar line for each note that begins there; the grob
@@ -22,10 +23,11 @@ public:
   void finalize () override;
 
 private:
-  Item *create_custos ();
+  Item *create_custos (Grob *head);
 
   bool bar_seen_ = false;
-  std::vector<Pitch> step_pitches_;
+  // The pitches of the step's notes, with their heads.
+  std::vector<std::pair<Pitch, Grob *>> step_pitches_;
   // Grobs the score keeps; only pointed to.
   std::vector<Item *> step_custodes_;
 };
@@ -59,13 +61,15 @@ Custos_engraver::acknowledge_note_head (Grob_info info)
     return;
   // A note without a pitch (a drum note) has nothing to show.
   if (Pitch const *p = unsmob<Pitch> (get_property (ev, "pitch")))
-    step_pitches_.push_back (*p);
+    step_pitches_.emplace_back (*p, info.grob ());
 }
 
+// The head is the cause: the custos's messages go to its note, and only
+// tweaks that name Custos reach it.
 Item *
-Custos_engraver::create_custos ()
+Custos_engraver::create_custos (Grob *head)
 {
-  Item *c = make_item ("Custos", SCM_EOL);
+  Item *c = make_item ("Custos", head->self_cell ());
   step_custodes_.push_back (c);
   return c;
 }
@@ -81,8 +85,8 @@ Custos_engraver::process_acknowledged ()
   int const middle_c = is_scm<int> (mc) ? from_scm<int> (mc) : 0;
   for (vsize i = step_pitches_.size (); i--;)
     {
-      int const pos = step_pitches_[i].steps () + middle_c;
-      Item *c = create_custos ();
+      int const pos = step_pitches_[i].first.steps () + middle_c;
+      Item *c = create_custos (step_pitches_[i].second);
       set_property (c, "staff-position", scm_from_int (pos));
     }
   step_pitches_.clear ();

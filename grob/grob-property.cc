@@ -121,6 +121,7 @@ reset_request_state ()
   cache_callback = SCM_BOOL_F;
   clear_definition_lookups ();
   callback_origins = SCM_BOOL_F;
+  running_callback_place = nullptr;
 }
 
 void
@@ -162,6 +163,12 @@ nested_call (Grob const *g, SCM proc, SCM grob, SCM start = SCM_UNDEFINED,
     return SCM_EOL;
   callback_depth++;
   Callback_place const where (g, proc);
+  struct Running
+  {
+    Diagnostics const *outer = running_callback_place;
+    ~Running () { running_callback_place = outer; }
+  } const running;
+  running_callback_place = &where;
   SCM value = SCM_UNBNDP (start)
                 ? call_user_procedure_1 (&where, proc, grob)
                 : call_user_procedure_3 (&where, proc, grob, start, end);

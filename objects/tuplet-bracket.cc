@@ -60,13 +60,16 @@ is_number_pair_value (SCM x)
          && scm_is_real (scm_cdr (x));
 }
 
+// A pair of numbers may hold infinities (pairs are let through for
+// extents): one here would make an endless bracket.
 Drul_array<double>
 number_pair_or (SCM x, Drul_array<double> fallback)
 {
-  if (is_number_pair_value (x))
-    return Drul_array<double> (scm_to_double (scm_car (x)),
-                               scm_to_double (scm_cdr (x)));
-  return fallback;
+  if (!is_number_pair_value (x))
+    return fallback;
+  Drul_array<double> const p (scm_to_double (scm_car (x)),
+                              scm_to_double (scm_cdr (x)));
+  return std::isfinite (p[LEFT]) && std::isfinite (p[RIGHT]) ? p : fallback;
 }
 
 Drul_array<bool>

@@ -186,12 +186,22 @@ locate_music (SCM value, Input const &where)
     }
 }
 
+// The value is shown only when it prints on one short line: a music
+// would spill many lines that no location heads.
 void
 write_found_value (char const *intro, SCM value)
 {
+  SCM const text_port = scm_open_output_string ();
+  scm_display (value, text_port);
+  std::string text = vo_scm2string (scm_get_output_string (text_port));
+  scm_close_port (text_port);
+  if (!text.empty () && text.back () == '\n')
+    text.pop_back ();
+  if (text.find ('\n') != std::string::npos || text.size () > 200)
+    return;
   SCM const port = scm_current_error_port ();
   scm_puts (intro, port);
-  scm_display (value, port);
+  scm_puts (text.c_str (), port);
   scm_newline (port);
   scm_force_output (port);
 }
@@ -884,8 +894,16 @@ Vora_lexer::include_identifier ()
       include_file (vo_scm2string (value));
       return;
     }
-  LexerError (_f ("wrong or undefined identifier: `%s'", name.c_str ()).c_str ());
-  write_found_value (_ ("This value was found in the table: ").c_str (), value);
+  if (SCM_UNBNDP (value))
+    {
+      LexerError (
+        _f ("wrong or undefined identifier: `%s'", name.c_str ()).c_str ());
+      write_found_value (_ ("This value was found in the table: ").c_str (),
+                         value);
+      return;
+    }
+  LexerError (_ ("string expected after \\include").c_str ());
+  write_found_value (_ ("This value was found instead: ").c_str (), value);
 }
 
 void

@@ -1,5 +1,6 @@
 #include "vora-guile-macros.hh"
 
+#include "diagnostics.hh"
 #include "international.hh"
 #include "warn.hh"
 
@@ -42,7 +43,12 @@ VO_DEFINE (vo_warning, "vo:warning", 1, 0, 1, (SCM str, SCM rest),
            "The message is formatted with @code{format} and @var{rest}.")
 {
   VO_ASSERT_TYPE (scm_is_string, str, 1);
-  warning (vo_scm2string (format_message (str, rest)));
+  std::string const text = vo_scm2string (format_message (str, rest));
+  // In a grob callback, the warning goes where the grob stands.
+  if (running_callback_place)
+    running_callback_place->warning (text);
+  else
+    warning (text);
   return SCM_UNSPECIFIED;
 }
 

@@ -8,6 +8,8 @@
 void (*diagnostics_locate) (Input const &, std::string *, std::string *)
   = nullptr;
 
+Diagnostics const *running_callback_place = nullptr;
+
 namespace
 {
 struct Located

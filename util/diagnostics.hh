@@ -34,6 +34,10 @@ private:
   Input const *where_;
 };
 
+// The place of the grob callback that runs, where the messages that its
+// Scheme code gives without a place go; null outside one.
+extern Diagnostics const *running_callback_place;
+
 // The located path, installed by Input: turns MESSAGE into the located
 // message and sets LOCATION to its prefix.
 extern void (*diagnostics_locate) (Input const &origin, std::string *message,

@@ -96,6 +96,12 @@ path a symbol or a list of symbols?"
 ;;; properties are weak-keyed, and a symbol nobody holds may vanish.
 (define declared-property-symbols '())
 
+(define (positive-moment? x)
+  "A moment whose main part is positive and finite."
+  (and (vo:moment? x)
+       (let ((m (vo:moment-main x)))
+         (and (exact? m) (positive? m)))))
+
 (define (declare-property-types! kind table)
   (for-each (lambda (entry)
               (set-object-property! (car entry) kind (cdr entry))
@@ -263,7 +269,7 @@ path a symbol or a list of symbols?"
    (repeatCountVisibility . ,procedure?)
    (drumStyleTable . ,hash-table?)
    (graceSettings . ,grace-settings?)
-   (gridInterval . ,vo:moment?)
+   (gridInterval . ,positive-moment?)
    (partCombineTextsOnNote . ,boolean?)
    (printPartCombineTexts . ,boolean?)
    (shapeNoteStyles . ,vector?)

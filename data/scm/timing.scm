@@ -9,12 +9,6 @@
        (exact-integer? (car x)) (positive? (car x))
        (exact-integer? (cdr x)) (positive? (cdr x))))
 
-(define (positive-moment? x)
-  "A moment whose main part is positive and finite."
-  (and (vo:moment? x)
-       (let ((m (vo:moment-main x)))
-         (and (exact? m) (positive? m)))))
-
 (define (signature-fraction? x)
   "A pair of exact integers with a positive denominator, each of 32 bits
 (as a MIDI file writes them)."

@@ -147,6 +147,24 @@ TEST (Include, ArgumentErrorsStayInTheArgument)
              "0 end of input 1:45-1:45\n");
 }
 
+// Music where a file name belongs: one located error, and the music,
+// which prints on many lines, is not shown.
+TEST (Include, MusicInsteadOfAFileName)
+{
+  std::string const d = dump_main (
+    "", {{"data:main.vo",
+          "$(define m (make-music 'SequentialMusic 'elements"
+          " (list (make-music 'NoteEvent))))\n"
+          "\\include \\m \"data:inc.vo\""},
+         {"data:inc.vo", "x"}});
+  EXPECT_EQ (d,
+             "data:main.vo:2:10: error: string expected after \\include\n"
+             "\\include \n"
+             "         \\m \"data:inc.vo\"\n"
+             "365 SYMBOL \"x\" 1:1-1:2\n"
+             "0 end of input 2:26-2:26\n");
+}
+
 // A shown value that ends its own line (a music prints so) gives no
 // empty error line after it.
 TEST (Include, ShownValueEndingItsLine)

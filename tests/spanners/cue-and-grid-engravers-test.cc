@@ -100,9 +100,13 @@ TEST (Grid_engravers, points_and_lines)
        "1/2 GridPoint - Staff\n"
        "1/2 GridPoint - Staff\n"
        "1 GridPoint - Staff\n"},
-      // No length: one warning per engraver, no points.
+      // No length: refused where it is set, and no points.
       {"", "{ \\set Score.gridInterval = #(vo:make-moment 0) c'4 d'4 }",
-       "warning: gridInterval must be positive; no grid points\n"},
+       "source:1:3: warning: type check for `gridInterval' failed; value "
+       "`#<Mom 0>' must be of type `positive-moment?'\n"},
+      {"", "{ \\set Score.gridInterval = #(vo:make-moment -1/4) c'4 d'4 }",
+       "source:1:3: warning: type check for `gridInterval' failed; value "
+       "`#<Mom -1/4>' must be of type `positive-moment?'\n"},
     },
     names);
 }
