@@ -4,6 +4,9 @@
 #include "moment.hh"
 #include "spanner.hh"
 #include "stream-event.hh"
+#include "international.hh"
+
+#include <cmath>
 
 // Falls and doits after a note.
 class Bend_engraver : public Engraver
@@ -19,6 +22,7 @@ public:
   void finalize () override;
 
 private:
+  static constexpr double max_delta_ = 1e4;
   void stop_fall ();
 
   Moment stop_moment_;
@@ -83,8 +87,16 @@ Bend_engraver::process_music ()
     {
       fall_ = make_spanner ("BendAfter", fall_event_->self_cell ());
       SCM const d = get_property (fall_event_, "delta-step");
-      set_property (fall_, "delta-position",
-                    vo_from_double (scm_is_real (d) ? scm_to_double (d) : 0.0));
+      double delta = scm_is_real (d) ? scm_to_double (d) : 0.0;
+      // Further than any staff reaches: a misprint, said where it is.
+      if (!(std::fabs (delta) <= max_delta_))
+        {
+          fall_event_->warning (_f ("bend of %s half staff spaces is out of"
+                                    " range; not bending",
+                                    vo_scm_write_string (d).c_str ()));
+          delta = 0.0;
+        }
+      set_property (fall_, "delta-position", vo_from_double (delta));
     }
 }
 
