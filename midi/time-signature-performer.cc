@@ -1,11 +1,13 @@
 #include "audio-item.hh"
 #include "international.hh"
 #include "context.hh"
+#include "diagnostics.hh"
 #include "performer.hh"
 #include "vora-guile.hh"
 #include "warn.hh"
 
 #include <cstdint>
+#include <cstdlib>
 
 // Turns timeSignatureFraction into time-signature items.
 class Time_signature_performer : public Performer
@@ -57,15 +59,28 @@ Time_signature_performer::process_music ()
   last_fraction_ = f;
   SCM const beats = scm_car (f);
   SCM const unit = scm_cdr (f);
+  // Said where the signature was set.
+  SCM const prop = vo_symbol2scm ("timeSignatureFraction");
+  SCM unused;
+  Context const *const holder = context ()->where_defined (prop, &unused);
+  Origin_diagnostics const where (holder ? holder->property_origin (prop)
+                                         : nullptr);
   // Checked first: a failed conversion would throw past native frames.
   if (!is_int32 (beats) || !is_int32 (unit) || scm_to_int32 (unit) <= 0)
     {
-      warning (_f ("time signature not usable for MIDI: %s",
-                   vo_scm2string (scm_object_to_string (f, SCM_UNDEFINED))
-                     .c_str ()));
+      where.warning (_f ("time signature not usable for MIDI: %s",
+                         vo_scm2string (scm_object_to_string (f, SCM_UNDEFINED))
+                           .c_str ()));
       return;
     }
-  audio_ = new Audio_time_signature (scm_to_int32 (beats), scm_to_int32 (unit));
+  // One byte in the file.
+  int n = scm_to_int32 (beats);
+  if (std::abs (n) > 255)
+    {
+      where.warning (_ ("Time signature with more than 255 beats.  Truncating"));
+      n = 255;
+    }
+  audio_ = new Audio_time_signature (n, scm_to_int32 (unit));
   announce_element (Audio_element_info (audio_, nullptr));
 }
 
