@@ -817,6 +817,19 @@ Page_layout_problem::add_footnotes_to_lines (SCM lines, vsize counter,
       Book_scm::vora_ref ("layout-extract-page-properties"),
       scm_list_1 (paper->self_cell ()), "", SCM_EOL);
 
+  // The errors of the paper's and the footnotes' procedures, said where
+  // they are given: the \paper block, the footnote.
+  auto call = [] (SCM proc, SCM arg, Input const *where, SCM fallback) {
+    SCM result;
+    std::string message;
+    if (vo_call_caught (proc, scm_list_1 (arg), &result, &message))
+      return result;
+    if (where)
+      where->non_fatal_error (message);
+    else
+      non_fatal_error (message);
+    return fallback;
+  };
   std::vector<SCM> marks;
   std::vector<Stencil> mark_stencils;
   double max_right = -infinity_d;
@@ -827,13 +840,12 @@ Page_layout_problem::add_footnotes_to_lines (SCM lines, vsize counter,
         {
           SCM assertion = get_property (grobs[i], "numbering-assertion-function");
           if (scm_is_true (scm_procedure_p (assertion)))
-            vo_protected_call (assertion, scm_list_1 (n), "",
-                               SCM_UNSPECIFIED);
+            call (assertion, n, grobs[i]->origin (), SCM_UNSPECIFIED);
         }
       // A raising function was reported where it raised.
       SCM const raised = scm_cons (SCM_EOL, SCM_EOL);
       SCM markup = scm_is_true (scm_procedure_p (numbering))
-                     ? vo_protected_call (numbering, scm_list_1 (n), "", raised)
+                     ? call (numbering, n, &paper->origin (), raised)
                      : SCM_EOL;
       SCM st = scm_is_eq (markup, raised)
                  ? SCM_BOOL_F
