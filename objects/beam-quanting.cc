@@ -5,6 +5,7 @@
 
 #include "grob.hh"
 #include "guarded-callback.hh"
+#include "international.hh"
 #include "output-def.hh"
 #include "spanner.hh"
 #include "warn.hh"
@@ -411,10 +412,12 @@ Beam_scoring_problem::solve ()
 {
   std::vector<Beam_configuration> configs;
   generate_quants (&configs);
+  // Stems forced to directions that no beam can join leave no position
+  // in range: said at the beam, which keeps its unquanted ends.
   if (configs.empty ())
     {
-      programming_error (
-        "No viable beam quanting found.  Using unquanted y value.");
+      beam_->warning (
+        _ ("No viable beam quanting found.  Using unquanted y value."));
       return unquanted_y_;
     }
   if (scm_is_eq (get_property (beam_, "skip-quanting"), SCM_BOOL_T))

@@ -62,8 +62,7 @@ TEST (Beam_quanting, search)
     {"(quant (two 3.5 3.5) '(7.9 . 7.2))", "(5.19 . 5.0)"},
     // No candidate above the heads: the proposal is returned.
     {"(quant (two 3.5 3.5) '(-10 . -10))", "(-10.0 . -10.0)",
-     "programming error: No viable beam quanting found.  Using unquanted y "
-     "value.\ncontinuing, cross fingers\n"},
+     "warning: No viable beam quanting found.  Using unquanted y value.\n"},
     {"(quant (two 3.5 3.5 '(skip-quanting . #t)))", "(3.5 . 3.5)"},
     {"(quant (two 3.5 3.5 '(skip-quanting . #t)) '(1.3 . 2.6))",
      "(1.3 . 2.6)"},
