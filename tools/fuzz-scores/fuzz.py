@@ -389,9 +389,24 @@ def check_batch(host, texts, timeout, workdir):
         k = min(done // 2, len(texts) - 1)
         kind = 'timeout' if hung else 'signal'
         detail = 'hang' if hung else signal.Signals(-rc).name
+        if hung and not SAFE and bounded_in_safe_mode(host, files[2 * k], workdir):
+            # Long music: without safe mode the user's business.
+            detail = 'hang; bounded in safe mode'
         findings.append((k, kind, detail))
     check_batch.log = log
     return findings
+
+
+def bounded_in_safe_mode(host, path, workdir):
+    """Whether PATH, alone in safe mode, ends within its limits."""
+    global SAFE
+    saved, SAFE = SAFE, True
+    try:
+        _, rc, hung, log = run_host(host, [path], SAFE_SECONDS, workdir)
+    finally:
+        SAFE = saved
+    return not hung and rc is not None and rc >= 0 and bool(
+        re.search(r'error: (Time|Allocation) limit exceeded', log))
 
 
 def classify(host, text, timeout, workdir):
