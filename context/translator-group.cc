@@ -79,7 +79,7 @@ Translator_group::disconnect_from_context ()
 }
 
 Translator_group *
-get_translator_group (SCM type)
+get_translator_group (SCM type, Input const *where)
 {
   if (scm_is_eq (type, vo_symbol2scm ("Engraver_group")))
     return new Engraver_group;
@@ -89,9 +89,13 @@ get_translator_group (SCM type)
     return new Score_engraver;
   if (scm_is_eq (type, vo_symbol2scm ("Score_performer")))
     return new Score_performer;
-  error (_f ("fatal error.  Couldn't find type: %s",
-             scm_is_symbol (type) ? vo_symbol2string (type).c_str ()
-                                  : vo_scm_write_string (type).c_str ()));
+  std::string const message
+    = _f ("fatal error.  Couldn't find type: %s",
+          scm_is_symbol (type) ? vo_symbol2string (type).c_str ()
+                               : vo_scm_write_string (type).c_str ());
+  if (where && where->get_source_file ())
+    where->error (message);
+  error (message);
 }
 
 namespace
@@ -141,7 +145,10 @@ Translator_group::create_child_translator (SCM sev)
       return;
     }
   SCM const cs = c->self_cell ();
-  Translator_group *g = get_translator_group (def->get_translator_group_type ());
+  // A type given in Scheme, which the parser did not see, is said at the
+  // \context block.
+  Translator_group *g
+    = get_translator_group (def->get_translator_group_type (), def->origin ());
   SCM const gs = g->self_cell ();
 
   SCM list = SCM_EOL;

@@ -115,7 +115,7 @@ struct Announce_rounds
 };
 
 // A new group of TYPE, still protected; another name is fatal.
-Translator_group *get_translator_group (SCM type);
+Translator_group *get_translator_group (SCM type, Input const *where = nullptr);
 void recurse_over_translators (Context *c, SCM proc, SCM group_proc,
                                Direction d);
 void precomputed_recurse_over_translators (Context *c,
