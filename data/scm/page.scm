@@ -78,7 +78,11 @@ it."
     (lambda (key . args)
       (unless (hashq-ref failed-furniture paper-book)
         (hashq-set! failed-furniture paper-book #t)
-        (vo:warning "page furniture left out: ~a" (error-text key args)))
+        (let ((place (vo:markup-origin markup))
+              (text (error-text key args)))
+          (if place
+              (vo:input-warning place "page furniture left out: ~a" text)
+              (vo:warning "page furniture left out: ~a" text))))
       empty-stencil)))
 
 (define (page-line-width paper)
