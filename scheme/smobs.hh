@@ -1,6 +1,7 @@
 #ifndef SMOBS_HH
 #define SMOBS_HH
 
+#include "request-limits.hh"
 #include "scm-init.hh"
 #include "vora-guile.hh"
 
@@ -68,13 +69,23 @@ int print_smob_default (SCM port, std::string const &name);
 template <class T, auto Op>
 struct Smob_apply;
 
+// A smob applied from Scheme runs native code as a primitive does: a
+// request ended by its limits unwinds that code as a C++ exception and
+// goes on from this frame, which owns nothing, as the Scheme error.
 template <class T, class C, class... A, SCM (C::*Op) (A...)>
 struct Smob_apply<T, Op>
 {
   static constexpr int args = sizeof...(A);
   static SCM trampoline (SCM self, A... a)
   {
-    return (T::smob_object (self)->*Op) (a...);
+    try
+      {
+        return (T::smob_object (self)->*Op) (a...);
+      }
+    catch (Request_ended const &)
+      {
+      }
+    throw_request_ended ();
   }
 };
 
@@ -84,7 +95,14 @@ struct Smob_apply<T, Op>
   static constexpr int args = sizeof...(A);
   static SCM trampoline (SCM self, A... a)
   {
-    return (T::smob_object (self)->*Op) (a...);
+    try
+      {
+        return (T::smob_object (self)->*Op) (a...);
+      }
+    catch (Request_ended const &)
+      {
+      }
+    throw_request_ended ();
   }
 };
 

@@ -1,6 +1,7 @@
 #include "scheme-test.hh"
 
 #include "callback-wrapper.hh"
+#include "request-limits.hh"
 #include "smobs.hh"
 #include "vora-guile.hh"
 
@@ -126,6 +127,25 @@ test_trampoline (SCM target, SCM arg)
   return scm_list_2 (target, arg);
 }
 
+// What a safe point throws when the request's limits end it.
+SCM
+ending_trampoline (SCM, SCM)
+{
+  throw Request_ended ();
+}
+
+SCM
+catch_key (void *, SCM key, SCM)
+{
+  return key;
+}
+
+SCM
+apply_wrapper (void *w)
+{
+  return scm_call_2 (*static_cast<SCM *> (w), SCM_BOOL_T, SCM_BOOL_T);
+}
+
 // A new reference object released to the collector at once: its only
 // trace is the count of live objects.
 [[gnu::noinline]] void
@@ -234,6 +254,17 @@ TEST (Smob, copy_gets_its_own_cell)
   EXPECT_EQ (unsmob<Test_ref> (copy->self_cell ()), copy);
   ref->unprotect_self ();
   copy->unprotect_self ();
+}
+
+// Applied from Scheme, a wrapper whose native code meets a request's
+// limit ends in the Scheme error, not in a C++ exception through the
+// interpreter's frames (which aborts the process).
+TEST (Callback_wrapper, ended_request_is_a_scheme_error)
+{
+  SCM w = Callback1_wrapper::make_smob<ending_trampoline> ();
+  SCM const key = scm_internal_catch (SCM_BOOL_T, apply_wrapper, &w,
+                                      catch_key, nullptr);
+  EXPECT_EQ (written (key), "limit-exceeded");
 }
 
 TEST (Callback_wrapper, one_permanent_value_per_trampoline)
