@@ -4,6 +4,7 @@
 #include "context-mod.hh"
 #include "input.hh"
 #include "output-def.hh"
+#include "translator-group.hh"
 
 SCM vo_module_2_alist (SCM mod);
 
@@ -110,6 +111,7 @@ struct Seam_installer
       Context_def const *d = unsmob<Context_def> (def);
       return d ? d->clone ()->unprotect_self () : def;
     };
+    context_def_seam.is_group_type = is_translator_group_type;
   }
 } const seam_installer;
 } // namespace

@@ -415,6 +415,14 @@ Context::note_property_origin (SCM sym, SCM value, Input const *where)
 }
 
 Input const *
+Context::setting_origin (SCM sym) const
+{
+  SCM unused;
+  Context const *const holder = where_defined (sym, &unused);
+  return holder ? holder->property_origin (sym) : nullptr;
+}
+
+Input const *
 Context::property_origin (SCM sym) const
 {
   SCM const entry = scm_assq_ref (set_origins_, sym);
@@ -635,8 +643,7 @@ Context::get_default_interpreter (std::string const &id,
   if (Context *c = create_unique_context (CENTER, vo_symbol2scm ("Bottom"), id,
                                           SCM_EOL))
     return c;
-  Origin_diagnostics (where ? where->origin () : nullptr)
-    .warning (_f ("cannot find or create context: %s",
+  located_at (where).warning (_f ("cannot find or create context: %s",
                   diagnostic_id (vo_symbol2scm ("Bottom"), id).c_str ()));
   return this;
 }

@@ -63,6 +63,8 @@ public:
   // Where the \set that gave SYM its present value here stands; null when
   // the value came another way.
   Input const *property_origin (SCM sym) const;
+  // The same for the context where SYM is defined, seen from here.
+  Input const *setting_origin (SCM sym) const;
   // Records WHERE as the place that gave SYM its VALUE here.
   void note_property_origin (SCM sym, SCM value, Input const *where);
   // The own table as an alist sorted by name.

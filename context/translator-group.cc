@@ -78,17 +78,49 @@ Translator_group::disconnect_from_context ()
   protected_events_ = SCM_EOL;
 }
 
+namespace
+{
+template <class T>
+Translator_group *
+make_group ()
+{
+  return new T;
+}
+
+struct Group_type
+{
+  char const *name;
+  Translator_group *(*make) ();
+};
+
+constexpr Group_type group_types[]
+  = {{"Engraver_group", make_group<Engraver_group>},
+     {"Performer_group", make_group<Performer_group>},
+     {"Score_engraver", make_group<Score_engraver>},
+     {"Score_performer", make_group<Score_performer>}};
+
+Group_type const *
+find_group_type (SCM type)
+{
+  if (scm_is_symbol (type))
+    for (Group_type const &g : group_types)
+      if (scm_is_eq (type, scm_from_utf8_symbol (g.name)))
+        return &g;
+  return nullptr;
+}
+} // namespace
+
+bool
+is_translator_group_type (SCM type)
+{
+  return find_group_type (type);
+}
+
 Translator_group *
 get_translator_group (SCM type, Input const *where)
 {
-  if (scm_is_eq (type, vo_symbol2scm ("Engraver_group")))
-    return new Engraver_group;
-  if (scm_is_eq (type, vo_symbol2scm ("Performer_group")))
-    return new Performer_group;
-  if (scm_is_eq (type, vo_symbol2scm ("Score_engraver")))
-    return new Score_engraver;
-  if (scm_is_eq (type, vo_symbol2scm ("Score_performer")))
-    return new Score_performer;
+  if (Group_type const *g = find_group_type (type))
+    return g->make ();
   std::string const message
     = _f ("fatal error.  Couldn't find type: %s",
           scm_is_symbol (type) ? vo_symbol2string (type).c_str ()

@@ -114,6 +114,8 @@ struct Announce_rounds
   bool reported_ = false;
 };
 
+// Whether TYPE names a kind of group that get_translator_group makes.
+bool is_translator_group_type (SCM type);
 // A new group of TYPE, still protected; another name is fatal.
 Translator_group *get_translator_group (SCM type, Input const *where = nullptr);
 void recurse_over_translators (Context *c, SCM proc, SCM group_proc,

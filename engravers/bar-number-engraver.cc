@@ -89,13 +89,8 @@ Bar_number_engraver::process_music ()
   if (!scm_is_number (number) || !vo_is_procedure (visible))
     return;
   // An error of the procedure is located at the \set that gave it.
-  SCM unused;
-  Context const *const holder
-    = context ()->where_defined (vo_symbol2scm ("barNumberVisibility"),
-                                 &unused);
-  Origin_diagnostics const where (holder ? holder->property_origin (
-                                    vo_symbol2scm ("barNumberVisibility"))
-                                         : nullptr);
+  Origin_diagnostics const where (
+    context ()->setting_origin (vo_symbol2scm ("barNumberVisibility")));
   if (!scm_is_eq (call_user_procedure (&where, visible,
                                        scm_list_2 (number, position)),
                   SCM_BOOL_T))

@@ -198,10 +198,8 @@ Key_engraver::create_key (bool is_default)
 SCM
 Key_engraver::set_cause () const
 {
-  SCM const sym = vo_symbol2scm ("keyAlterations");
-  SCM unused;
-  Context const *const holder = context ()->where_defined (sym, &unused);
-  Input const *const where = holder ? holder->property_origin (sym) : nullptr;
+  Input const *const where
+    = context ()->setting_origin (vo_symbol2scm ("keyAlterations"));
   if (!where)
     return SCM_EOL;
   return (new Stream_event (scm_list_1 (vo_symbol2scm ("SetProperty")), where))

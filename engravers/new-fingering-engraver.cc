@@ -243,15 +243,10 @@ New_fingering_engraver::position_scripts (SCM orientations,
       // their own directions already).
       std::vector<Finger_tuple> const &some
         = !scripts.empty () ? scripts : !down.empty () ? down : up;
-      Grob *const at = some.empty () ? nullptr : some.front ().script;
-      auto const say = [at] (std::string const &text) {
-        if (at)
-          at->warning (text);
-        else
-          warning (text);
-      };
-      say (_ ("no placement found for fingerings"));
-      say (_ ("placing below"));
+      Origin_diagnostics const at (
+        some.empty () ? nullptr : some.front ().script->origin ());
+      at.warning (_ ("no placement found for fingerings"));
+      at.warning (_ ("placing below"));
       down.insert (down.end (), scripts.begin (), scripts.end ());
     }
 

@@ -37,6 +37,7 @@ private:
   void make_columns ();
   void set_columns (Paper_column *command, Paper_column *musical);
   void handle_manual_breaks (bool only_do_permissions);
+  void report_overridden_breaks (SCM event_class) const;
   bool skipping () const;
 
   System *system_ = nullptr;
@@ -228,6 +229,24 @@ Paper_column_engraver::process_music ()
     }
 }
 
+// The step's breaks that asked for a break where none may be (those of
+// EVENT_CLASS only, when it is a symbol), said at their events.
+void
+Paper_column_engraver::report_overridden_breaks (SCM event_class) const
+{
+  SCM const force = vo_symbol2scm ("force");
+  SCM const allow = vo_symbol2scm ("allow");
+  for (Stream_event *ev : break_events_)
+    {
+      SCM const perm = get_property (ev, "break-permission");
+      if ((!scm_is_symbol (event_class)
+           || ev->internal_in_event_class (event_class))
+          && (scm_is_eq (perm, force) || scm_is_eq (perm, allow)))
+        ev->warning (_ ("forced break was overridden by some other event,"
+                        " should you be using bar checks?"));
+    }
+}
+
 void
 Paper_column_engraver::stop_translation_timestep ()
 {
@@ -271,15 +290,7 @@ Paper_column_engraver::stop_translation_timestep ()
       set_property (command_column_, "page-turn-permission", SCM_EOL);
       set_property (command_column_, "page-break-permission", SCM_EOL);
       set_property (command_column_, "line-break-permission", SCM_EOL);
-      SCM const force = vo_symbol2scm ("force");
-      SCM const allow = vo_symbol2scm ("allow");
-      for (Stream_event *ev : break_events_)
-        {
-          SCM const perm = get_property (ev, "break-permission");
-          if (scm_is_eq (perm, force) || scm_is_eq (perm, allow))
-            ev->warning (_ ("forced break was overridden by some other event,"
-                            " should you be using bar checks?"));
-        }
+      report_overridden_breaks (SCM_BOOL_F);
     }
   else if (Paper_column::is_breakable (command_column_))
     {
@@ -292,16 +303,7 @@ Paper_column_engraver::stop_translation_timestep ()
       && !Paper_column::is_page_breakable (command_column_))
     {
       set_property (command_column_, "page-turn-permission", SCM_EOL);
-      SCM const force = vo_symbol2scm ("force");
-      SCM const allow = vo_symbol2scm ("allow");
-      for (Stream_event *ev : break_events_)
-        {
-          SCM const perm = get_property (ev, "break-permission");
-          if (in_event_class (ev, "page-turn-event")
-              && (scm_is_eq (perm, force) || scm_is_eq (perm, allow)))
-            ev->warning (_ ("forced break was overridden by some other event,"
-                            " should you be using bar checks?"));
-        }
+      report_overridden_breaks (vo_symbol2scm ("page-turn-event"));
     }
 
   if (Context *score = find_score_context ())

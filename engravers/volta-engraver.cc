@@ -65,10 +65,8 @@ Volta_engraver::process_music ()
 
   // Odd commands are located at the \set that gave them.
   auto const report = [this] (std::string const &text) {
-    SCM unused;
-    SCM const sym = vo_symbol2scm ("repeatCommands");
-    Context const *const holder = context ()->where_defined (sym, &unused);
-    Origin_diagnostics (holder ? holder->property_origin (sym) : nullptr)
+    Origin_diagnostics (
+      context ()->setting_origin (vo_symbol2scm ("repeatCommands")))
       .warning (text);
   };
   if (volta_bracket_)

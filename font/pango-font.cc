@@ -332,14 +332,10 @@ Pango_font::pango_item_string_stencil (PangoGlyphItem const *item) const
         continue;
       if (g & unknown_glyph_flag)
         {
-          std::string const text
-            = _f ("no glyph for character U+%04X in font `%s'",
-                  static_cast<unsigned> (g & ~unknown_glyph_flag),
-                  file_name.c_str ());
-          if (Diagnostics const *where = Text_interface::text_origin ())
-            where->warning (text);
-          else
-            warning (text);
+          located_at (Text_interface::text_origin ())
+            .warning (_f ("no glyph for character U+%04X in font `%s'",
+                          static_cast<unsigned> (g & ~unknown_glyph_flag),
+                          file_name.c_str ()));
           continue;
         }
 

@@ -32,8 +32,7 @@ too_many_periods (Line_properties const &me, double n)
 {
   if (n <= max_line_periods)
     return false;
-  Diagnostics const *const w = me.where ();
-  Origin_diagnostics (w ? w->origin () : nullptr)
+  located_at (me.where ())
     .warning (_f ("Not drawing a line of more than %d zigzag periods or "
                   "trill elements.",
                   static_cast<int> (max_line_periods)));

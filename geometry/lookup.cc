@@ -98,10 +98,9 @@ Lookup::round_filled_box (Box b, double blot, Diagnostics const *where)
       // An empty interval makes the dimension infinite: nothing to say.
       if (std::isfinite (blot))
         {
-          std::string const text = _f (
+          located_at (where).warning (_f (
             "Not drawing a box with negative dimension, %.2f by %.2f.", width,
-            height);
-          Origin_diagnostics (where ? where->origin () : nullptr).warning (text);
+            height));
         }
       return Stencil (b, SCM_EOL);
     }

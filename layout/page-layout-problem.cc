@@ -562,12 +562,9 @@ Page_layout_problem::solve_rod_spring_problem (bool ragged, double fixed_force)
         = spacer.configuration_length (spacer.force ()) - page_height_;
       if (ragged && overflow < 1e-6)
         {
-          std::string const message
-            = _ ("ragged-bottom was specified, but page must be compressed");
-          if (paper_)
-            paper_->origin ().warning (message);
-          else
-            warning (message);
+          Origin_diagnostics (paper_ ? &paper_->origin () : nullptr)
+            .warning (
+              _ ("ragged-bottom was specified, but page must be compressed"));
         }
       else
         {
@@ -824,10 +821,7 @@ Page_layout_problem::add_footnotes_to_lines (SCM lines, vsize counter,
     std::string message;
     if (vo_call_caught (proc, scm_list_1 (arg), &result, &message))
       return result;
-    if (where)
-      where->non_fatal_error (message);
-    else
-      non_fatal_error (message);
+    Origin_diagnostics (where).non_fatal_error (message);
     return fallback;
   };
   std::vector<SCM> marks;

@@ -9,7 +9,6 @@
 #include <vector>
 
 class Output_def;
-class Output_def;
 class Paper_book;
 class Prob;
 class System;

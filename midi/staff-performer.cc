@@ -265,10 +265,8 @@ Staff_performer::set_instrument (int channel, std::string const &voice)
   instrument_->channel = channel;
   if (Midi_instrument::program (instrument_string_, false) < 0)
     {
-      SCM const prop = vo_symbol2scm ("midiInstrument");
-      SCM unused;
-      Context const *const holder = context ()->where_defined (prop, &unused);
-      Origin_diagnostics (holder ? holder->property_origin (prop) : nullptr)
+      Origin_diagnostics (
+        context ()->setting_origin (vo_symbol2scm ("midiInstrument")))
         .warning (_f ("no such MIDI instrument: `%s'",
                       String_convert::to_lower (instrument_string_).c_str ()));
       instrument_->reported = true;

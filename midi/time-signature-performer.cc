@@ -60,11 +60,8 @@ Time_signature_performer::process_music ()
   SCM const beats = scm_car (f);
   SCM const unit = scm_cdr (f);
   // Said where the signature was set.
-  SCM const prop = vo_symbol2scm ("timeSignatureFraction");
-  SCM unused;
-  Context const *const holder = context ()->where_defined (prop, &unused);
-  Origin_diagnostics const where (holder ? holder->property_origin (prop)
-                                         : nullptr);
+  Origin_diagnostics const where (
+    context ()->setting_origin (vo_symbol2scm ("timeSignatureFraction")));
   // Checked first: a failed conversion would throw past native frames.
   if (!is_int32 (beats) || !is_int32 (unit) || scm_to_int32 (unit) <= 0)
     {

@@ -963,18 +963,15 @@ Beam::set_stem_lengths (SCM smob)
   // Ends that the input set wrong (an override of '(), a callback that
   // failed or gave something else) or infinite: said at the beam, and flat,
   // so that its print and its stems read finite ends.
-  if (!real_pair (posns))
+  bool const pair = real_pair (posns);
+  if (!pair || !std::isfinite (scm_to_double (scm_car (posns)))
+      || !std::isfinite (scm_to_double (scm_cdr (posns))))
     {
-      me->warning (_f ("beam positions %s are not a pair of numbers; using (0 . 0)",
-                       vo_scm_write_string (posns).c_str ()));
-      posns = scm_cons (vo_from_double (0.0), vo_from_double (0.0));
-      set_property (me, "positions", posns);
-    }
-  else if (!std::isfinite (scm_to_double (scm_car (posns)))
-           || !std::isfinite (scm_to_double (scm_cdr (posns))))
-    {
-      me->warning (_f ("beam positions %s not finite; using (0 . 0)",
-                       vo_scm_write_string (posns).c_str ()));
+      std::string const text = vo_scm_write_string (posns);
+      me->warning (
+        pair ? _f ("beam positions %s not finite; using (0 . 0)", text.c_str ())
+             : _f ("beam positions %s are not a pair of numbers; using (0 . 0)",
+                   text.c_str ()));
       posns = scm_cons (vo_from_double (0.0), vo_from_double (0.0));
       set_property (me, "positions", posns);
     }

@@ -22,6 +22,8 @@ struct Context_def_seam
   void (*assign_context_def) (Output_def *output_def, SCM def) = nullptr;
   // A copy of the definition, released to the collector.
   SCM (*clone) (SCM def) = nullptr;
+  // Whether a context can be made with TYPE, a symbol, as its group type.
+  bool (*is_group_type) (SCM type) = nullptr;
 
   bool installed () const { return make_scm; }
 };

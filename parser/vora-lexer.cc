@@ -335,12 +335,7 @@ void
 Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
 {
   // Said where the assignment is written, when that is known.
-  auto say_warning = [where] (std::string const &m) {
-    where ? where->warning (m) : warning (m);
-  };
-  auto say_error = [where] (std::string const &m) {
-    where ? where->non_fatal_error (m) : non_fatal_error (m);
-  };
+  Origin_diagnostics const say (where);
   SCM name = path;
   SCM subpath = SCM_EOL;
   if (scm_is_string (path))
@@ -359,7 +354,7 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
     {
       std::string const message = _f ("identifier name is a keyword: `%s'",
                                       vo_symbol2string (name).c_str ());
-      say_warning (message);
+      say.warning (message);
     }
   SCM const module = scm_car (scope_stack_);
   if (scm_is_pair (subpath))
@@ -372,7 +367,7 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
             = _f ("cannot set `%s': `%s' is not an association list",
                   dotted_path (scm_cons (name, subpath)).c_str (),
                   vo_symbol2string (name).c_str ());
-          say_error (message);
+          say.non_fatal_error (message);
           return;
         }
       value = scm_is_true (var)
@@ -405,7 +400,7 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
             = _f ("type check for `%s' failed; value `%s' must be of type `%s'",
                   vo_symbol2string (name).c_str (),
                   print_scm_val (value).c_str (), "number");
-          say_warning (message);
+          say.warning (message);
           return;
         }
       SCM absurd = vo_absurd_number (value);
@@ -417,7 +412,7 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
             = _f ("number %s out of range for `%s'; skipping assignment",
                   print_scm_val (absurd).c_str (),
                   vo_symbol2string (name).c_str ());
-          say_warning (message);
+          say.warning (message);
           return;
         }
     }

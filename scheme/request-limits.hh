@@ -58,6 +58,23 @@ void rethrow_request_ended ();
 // native object.
 [[noreturn]] void throw_request_ended ();
 
+// BODY (), native code entered from Scheme: a request ended by its limits
+// unwinds BODY's frames as a C++ exception and goes on from this frame,
+// which owns nothing, as the Scheme error.
+template <class F>
+SCM
+ending_request_as_scheme_error (F &&body)
+{
+  try
+    {
+      return body ();
+    }
+  catch (Request_ended const &)
+    {
+    }
+  throw_request_ended ();
+}
+
 // The innermost place that knows where the request was when a limit ended
 // it reports the error there: REPORT prints a message at that place.  The
 // first place noted wins.

@@ -70,22 +70,15 @@ template <class T, auto Op>
 struct Smob_apply;
 
 // A smob applied from Scheme runs native code as a primitive does: a
-// request ended by its limits unwinds that code as a C++ exception and
-// goes on from this frame, which owns nothing, as the Scheme error.
+// request ended by its limits there goes on as the Scheme error.
 template <class T, class C, class... A, SCM (C::*Op) (A...)>
 struct Smob_apply<T, Op>
 {
   static constexpr int args = sizeof...(A);
   static SCM trampoline (SCM self, A... a)
   {
-    try
-      {
-        return (T::smob_object (self)->*Op) (a...);
-      }
-    catch (Request_ended const &)
-      {
-      }
-    throw_request_ended ();
+    return ending_request_as_scheme_error (
+      [&] { return (T::smob_object (self)->*Op) (a...); });
   }
 };
 
@@ -95,14 +88,8 @@ struct Smob_apply<T, Op>
   static constexpr int args = sizeof...(A);
   static SCM trampoline (SCM self, A... a)
   {
-    try
-      {
-        return (T::smob_object (self)->*Op) (a...);
-      }
-    catch (Request_ended const &)
-      {
-      }
-    throw_request_ended ();
+    return ending_request_as_scheme_error (
+      [&] { return (T::smob_object (self)->*Op) (a...); });
   }
 };
 

@@ -8,23 +8,15 @@
 
 #include <string>
 
-// The native body of a primitive runs inside this frame: a request ended
-// by its limits unwinds the body's frames as a C++ exception and goes on
-// from here, a frame that owns nothing, as the Scheme error.
+// The native body of a primitive runs inside this frame, which turns a
+// request ended by its limits into the Scheme error.
 template <auto F> struct Vo_subr;
 
 template <typename... A, SCM (*F) (A...)> struct Vo_subr<F>
 {
   static SCM call (A... args)
   {
-    try
-      {
-        return F (args...);
-      }
-    catch (Request_ended const &)
-      {
-      }
-    throw_request_ended ();
+    return ending_request_as_scheme_error ([&] { return F (args...); });
   }
 };
 

@@ -819,7 +819,7 @@ beyond_bound (SCM bound, double x)
 
 // The number in VAL that lies beyond the bound that the data files give
 // a property of the path SYM (a symbol or a symbol list), "value-bound";
-// in an alist (a spacing specification), the number of an entry beyond
+// in an alist (spacing settings), the number of an entry beyond
 // the "entry-bound" of its key.  Undefined when there is none.
 SCM
 beyond_value_bound (SCM sym, SCM val, int depth)

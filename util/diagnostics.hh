@@ -34,6 +34,13 @@ private:
   Input const *where_;
 };
 
+// The messages of WHERE; unlocated when it is null.
+inline Origin_diagnostics
+located_at (Diagnostics const *where)
+{
+  return Origin_diagnostics (where ? where->origin () : nullptr);
+}
+
 // The place of the grob callback that runs, where the messages that its
 // Scheme code gives without a place go; null outside one.
 extern Diagnostics const *running_callback_place;

@@ -23,17 +23,18 @@
   "A number that may be infinite: +inf.0 makes a beam horizontal."
   (number? x))
 (set-procedure-property! unbounded-number? 'type-name "number")
+(set-procedure-property! unbounded-number? 'unbounded #t)
+
 ;; A layer number or one of the three symbols that the keep-alive engraver
 ;; knows: any other symbol is refused where it is set.
 (define (remove-layer? x)
   (or (exact-integer? x) (and (memq x '(any above below)) #t)))
 (set-procedure-property! remove-layer? 'type-name "layer number, any, above or below")
-(set-procedure-property! unbounded-number? 'unbounded #t)
 
-(define (spacing-spec? x)
-  "A spacing specification: an association list of keys and values."
+(define (spacing-alist? x)
+  "Spacing settings: an association list of keys and values."
   (and (list? x) (and-map pair? x)))
-(set-procedure-property! spacing-spec? 'type-name "association list")
+(set-procedure-property! spacing-alist? 'type-name "association list")
 
 (define (boolean-or-number? x)
   (or (boolean? x) (number? x)))
@@ -101,18 +102,18 @@
    (stacking-dir . ,direction?)
    (adjacent-pure-heights . ,pair?)
    (bound-alignment-interfaces . ,list?)
-   (default-staff-staff-spacing . ,spacing-spec?)
+   (default-staff-staff-spacing . ,spacing-alist?)
    (no-alignment . ,boolean?)
-   (nonstaff-nonstaff-spacing . ,spacing-spec?)
-   (nonstaff-relatedstaff-spacing . ,spacing-spec?)
-   (nonstaff-unrelatedstaff-spacing . ,spacing-spec?)
+   (nonstaff-nonstaff-spacing . ,spacing-alist?)
+   (nonstaff-relatedstaff-spacing . ,spacing-alist?)
+   (nonstaff-unrelatedstaff-spacing . ,spacing-alist?)
    (pure-relevant-grobs . ,vo:grob-array?)
    (pure-relevant-items . ,vo:grob-array?)
    (pure-relevant-spanners . ,vo:grob-array?)
    (pure-Y-common . ,vo:grob?)
    (staff-affinity . ,(lambda (x) (or (not x) (number? x))))
    (staff-grouper . ,vo:grob?)
-   (staff-staff-spacing . ,spacing-spec?)
+   (staff-staff-spacing . ,spacing-alist?)
    (system-Y-offset . ,number?)
    (X-common . ,vo:grob?)
    (Y-common . ,vo:grob?)
@@ -128,7 +129,7 @@
    (remove-empty . ,boolean?)
    (remove-first . ,boolean?)
    (remove-layer . ,remove-layer?)
-   (staffgroup-staff-spacing . ,spacing-spec?)
+   (staffgroup-staff-spacing . ,spacing-alist?)
    (vertical-skyline-elements . ,vo:grob-array?)
    ;; Break alignment.
    (break-align-anchor . ,number?)
@@ -356,14 +357,14 @@
 (for-each
  (lambda (name) (set-object-property! name 'value-bound (* 6 (/ (log 1e6) (log 2)))))
  '(font-size fontSize))
-;; The keys of a spacing specification, held here (object properties are
+;; The keys of spacing settings, held here (object properties are
 ;; weak-keyed): springs take no negative distance nor stretchability.
-(define spacing-spec-keys
+(define spacing-alist-keys
   '((basic-distance . (0 . 1e4)) (minimum-distance . (0 . 1e4))
     (padding . 1e4) (stretchability . (0 . +inf.0))))
 (for-each
  (lambda (entry) (set-object-property! (car entry) 'entry-bound (cdr entry)))
- spacing-spec-keys)
+ spacing-alist-keys)
 ;; Paper variables: a count of pages, at least one; more pages than the
 ;; music fills are the page breaker's to refuse.
 (set-object-property! 'page-count 'value-bound '(1 . +inf.0))

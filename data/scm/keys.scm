@@ -164,18 +164,14 @@ on the first line, its short text on the later ones."
 (define (key-alterations? x)
   "Whether @var{x} is a key: a list of (step . alteration) and ((octave .
 step) . alteration) entries with exact numbers."
-  (define (exact-int? n) (and (integer? n) (exact? n)))
   (define (entry? entry)
     (and (pair? entry)
          (rational? (cdr entry)) (exact? (cdr entry))
          (let ((key (car entry)))
-           (or (exact-int? key)
-               (and (pair? key) (exact-int? (car key))
-                    (exact-int? (cdr key)))))))
-  (let loop ((l x))
-    (cond ((null? l) #t)
-          ((and (pair? l) (entry? (car l))) (loop (cdr l)))
-          (else #f))))
+           (or (exact-integer? key)
+               (and (pair? key) (exact-integer? (car key))
+                    (exact-integer? (cdr key)))))))
+  (and (list? x) (and-map entry? x)))
 (set-procedure-property! key-alterations? 'type-name "key alteration list")
 
 (if (module-variable (current-module) 'declare-property-types!)

@@ -240,7 +240,7 @@ def mutate(text, rng, seeds):
 
 LOC = re.compile(r'^\S+:\d+:\d+: ')
 # Messages about a whole page, which no place of the input causes alone, and
-# those specified without a place: more than 16 MIDI channels, an
+# those given without a place by design: more than 16 MIDI channels, an
 # articulation type that no script definition names.
 PAGE_MESSAGES = re.compile(r'compressing over-full page|page \d+ has been compressed|'
                            r'MIDI channel wrapped around|remapping modulo 16|'
@@ -254,12 +254,13 @@ BAD_TEXT = [('sanitizer', re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedB
             ('unfinished-input', re.compile(r'Unfinished main input'))]
 
 
-# Programming errors that a Part specifies for input: a footnote music of
-# another type and a script of no known articulation (located), a grob name
-# with no definition (the factory's, without a place; a system start
-# delimiter can name one), a footnote numbering function that gives no
-# markup, a note head of no symmetric glyph whose stem has no direction.
-SPECIFIED = re.compile(r'^(\S+:\d+:\d+: )?programming error: (Must be footnote-event\.|'
+# Programming errors that the system gives for such input by design: a
+# footnote music of another type and a script of no known articulation
+# (located), a grob name with no definition (the factory's, without a
+# place; a system start delimiter can name one), a footnote numbering
+# function that gives no markup, a note head of no symmetric glyph whose
+# stem has no direction.
+BY_DESIGN = re.compile(r'^(\S+:\d+:\d+: )?programming error: (Must be footnote-event\.|'
                        r'script direction not yet known|'
                        r'Your numbering function needs to return a stencil\.|'
                        r'must have stem dir for note head|'
@@ -270,7 +271,7 @@ SPECIFIED = re.compile(r'^(\S+:\d+:\d+: )?programming error: (Must be footnote-e
 def segment_faults(seg):
     """Faults in the log of one file."""
     faults = []
-    seg = SPECIFIED.sub('', seg)
+    seg = BY_DESIGN.sub('', seg)
     for name, pat in BAD_TEXT:
         m = pat.search(seg)
         if m:
