@@ -410,6 +410,23 @@ def bounded_in_safe_mode(host, path, workdir):
         re.search(r'error: (Time|Allocation) limit exceeded', log))
 
 
+def check_texts(host, texts, timeout, workdir):
+    """check_batch, but a batch that ran out of time on a file that ends in time alone was
+    only slow (a load of long files): that file is checked alone and the rest anew."""
+    findings = check_batch(host, texts, timeout, workdir)
+    log = check_batch.log
+    hung = [k for k, kind, _ in findings if kind == 'timeout']
+    if hung:
+        k = hung[0]
+        alone = check_batch(host, [texts[k]], timeout, workdir)
+        if not any(kind == 'timeout' for _, kind, _ in alone):
+            findings = [f for f in findings if f[0] < k] + [(k, kind, d) for _, kind, d in alone]
+            rest = check_texts(host, texts[k + 1:], timeout, workdir) if k + 1 < len(texts) else []
+            findings += [(k + 1 + j, kind, d) for j, kind, d in rest]
+    check_batch.log = log
+    return findings
+
+
 def classify(host, text, timeout, workdir):
     return {(kind, detail) for _, kind, detail in check_batch(host, [text], timeout, workdir)}
 
@@ -523,7 +540,7 @@ def worker(args):
                 else:
                     texts.append(mutate(rng.choice(seeds), rng, seeds))
             runs += 1
-            findings = check_batch(host, texts, timeout, workdir)
+            findings = check_texts(host, texts, timeout, workdir)
             # The figures so far, should the campaign be stopped.
             save(out, '../progress-%d.txt' % seed_no, '%d %d %d\n' % (runs, inputs, len(seen)))
             batch_log = check_batch.log
