@@ -335,9 +335,10 @@
 
 ;; Numbers with a largest size (or a range) that their meaning gives,
 ;; refused beyond it where they are written.  Distances in staff spaces: no
-;; page holds ten thousand of them; a thickness is not negative.  A font
-;; size is a step of 2^(1/6): the fonts scale a million times up or down
-;; at most, some 120 steps (fontSize adds to it).
+;; page holds ten thousand of them; a thickness, or the space that
+;; doubling a duration adds, is not negative.  A font size is a step of
+;; 2^(1/6): the fonts scale a million times up or down at most, some 120
+;; steps (fontSize adds to it).
 (for-each
  (lambda (name) (set-object-property! name 'value-bound 1e4))
  '(X-offset Y-offset arrow-length arrow-width auto-knee-gap basic-distance
@@ -347,13 +348,14 @@
    height kern ledger-extra length max-symbol-separation minimum-distance
    minimum-length outside-staff-horizontal-padding outside-staff-padding padding
    shortest-duration-space shorten skyline-horizontal-padding
-   skyline-vertical-padding slash-negative-kern space-increment spacing-increment
+   skyline-vertical-padding slash-negative-kern space-increment
    staff-position staff-space stem-begin-position stem-spacing-correction
    stemlet-length system-Y-offset voiced-position width
    word-space zigzag-length zigzag-width))
 (for-each
  (lambda (name) (set-object-property! name 'value-bound '(0 . 1e4)))
- '(beam-thickness hair-thickness line-thickness thick-thickness thickness))
+ '(beam-thickness hair-thickness line-thickness spacing-increment thick-thickness
+   thickness))
 (for-each
  (lambda (name) (set-object-property! name 'value-bound (* 6 (/ (log 1e6) (log 2)))))
  '(font-size fontSize))
