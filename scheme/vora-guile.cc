@@ -818,8 +818,8 @@ beyond_bound (SCM bound, double x)
 }
 
 // The number in VAL that lies beyond the bound that the data files give
-// a property of the path SYM (a symbol or a symbol list), "value-bound";
-// in an alist (spacing settings), the number of an entry beyond
+// a property of the path SYM (a symbol or a symbol list), "value-bound",
+// or in either end of a pair of numbers; in an alist (spacing settings), the number of an entry beyond
 // the "entry-bound" of its key.  Undefined when there is none.
 SCM
 beyond_value_bound (SCM sym, SCM val, int depth)
@@ -841,6 +841,14 @@ beyond_value_bound (SCM sym, SCM val, int depth)
                              x))
           return val;
       return SCM_UNDEFINED;
+    }
+  // A pair of numbers (beam and slur positions): both ends.
+  if (depth == 0 && scm_is_pair (val) && scm_is_real (SCM_CAR (val))
+      && scm_is_real (SCM_CDR (val)))
+    {
+      SCM const found = beyond_value_bound (sym, SCM_CAR (val), 0);
+      return SCM_UNBNDP (found) ? beyond_value_bound (sym, SCM_CDR (val), 0)
+                                : found;
     }
   if (depth >= 3)
     return SCM_UNDEFINED;

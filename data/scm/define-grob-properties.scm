@@ -347,6 +347,7 @@
    forced-spacing full-length-padding gap head-width height-limit
    height kern ledger-extra length max-symbol-separation minimum-distance
    minimum-length outside-staff-horizontal-padding outside-staff-padding padding
+   positions
    shortest-duration-space shorten skyline-horizontal-padding
    skyline-vertical-padding slash-negative-kern space-increment
    staff-position staff-space stem-begin-position stem-spacing-correction
