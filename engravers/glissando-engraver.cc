@@ -151,10 +151,8 @@ Glissando_engraver::finalize ()
 {
   if (!open_glissandi_.empty ())
     {
-      if (glissando_event_)
-        glissando_event_->warning (_ ("unterminated glissando"));
-      else
-        warning (_ ("unterminated glissando"));
+      // Said at the glissando, whose cause is its event.
+      open_glissandi_.front ()->warning (_ ("unterminated glissando"));
       for (Spanner *g : open_glissandi_)
         g->suicide ();
     }

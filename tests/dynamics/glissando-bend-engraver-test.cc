@@ -25,10 +25,10 @@ TEST (Glissando_engraver, heads)
      "  <c' e'>4\\glissando d'4 }",
      "0 #f - Voice\n"
      "0 Glissando glissando-event Voice bound-names=(NoteHead NoteHead) glissando-index=0\n"},
-    // Chained, and unterminated at the end (the request is gone by then:
-    // no location).
+    // Chained, and unterminated at the end: said at the open glissando's
+    // event.
     {"(Glissando bound-names)", "{ c'4\\glissando d'4\\glissando }",
-     "warning: unterminated glissando\n"
+     "source:1:20: warning: unterminated glissando\n"
      "0 Glissando glissando-event Voice bound-names=(NoteHead NoteHead)\n"
      "1/4 #f - Voice\n"},
   });
