@@ -18,6 +18,8 @@ TEST (Properties, Music)
     {"{ \\set Staff.instrumentName = \"Vl\" }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff (PropertySet symbol=instrumentName value=\"Vl\")))", ""},
     // A context property path has one or two elements.
     {"{ \\set Staff.foo.bar = 1 c }", "(SequentialMusic (SequentialMusic void=#t) (NoteEvent c 4))", "<string>:1:8: error: bad context property path\n{ \\set \n       Staff.foo.bar = 1 c }\n"},
+    // ... of symbols: a number is no property.
+    {"{ \\unset 1 \\set Staff.1 = 2 c }", "(SequentialMusic (SequentialMusic void=#t) (SequentialMusic void=#t) (NoteEvent c 4))", "<string>:1:10: error: bad context property path\n{ \\unset \n         1 \\set Staff.1 = 2 c }\n<string>:1:17: error: bad context property path\n{ \\unset 1 \\set \n                Staff.1 = 2 c }\n"},
     {"{ \\unset Staff.fontSize \\unset fontSize }", "(SequentialMusic (ContextSpeccedMusic context-type=Staff (PropertyUnset symbol=fontSize)) (ContextSpeccedMusic context-type=Bottom (PropertyUnset symbol=fontSize)))", ""},
     {"{ \\set x = Staff.NoteHead \\set y = c' }", "(SequentialMusic (ContextSpeccedMusic context-type=Bottom (PropertySet symbol=x value=(Staff NoteHead))) (ContextSpeccedMusic context-type=Bottom (PropertySet symbol=y value=c')))", ""},
     // The rest of the path is read again: written in pieces, by Scheme keys.
