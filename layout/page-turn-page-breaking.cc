@@ -183,8 +183,9 @@ Page_turn_page_breaking::calc_subproblem (vsize ibreak)
         break;
       if (start == 0 && end == 1 && this_start_best.first_page_number_ == 1
           && this_start_best.page_count_ > 1)
-        warning (_ ("cannot fit the first page turn onto a single page.  "
-                    "Consider setting first-page-number to an even number."));
+        paper_warning (_ ("cannot fit the first page turn onto a single page.  "
+                          "Consider setting first-page-number to an even "
+                          "number."));
       if (this_start_best.demerits_ < best.demerits_)
         best = this_start_best;
     }
