@@ -322,7 +322,8 @@ MEMORY = 0
 # Whether the batch runs in safe mode, whose limits bound each file.
 SAFE = False
 SAFE_ENV = {'VORANTEL_INIT_SAFE': '#t'}
-SAFE_SECONDS = 36
+# The time limit (30 s) and the start, with room for a loaded machine.
+SAFE_SECONDS = 60
 
 
 def limit_memory():
