@@ -53,6 +53,7 @@ Context::mark_smob () const
   scm_gc_mark (implementation_);
   scm_gc_mark (infant_event_);
   scm_gc_mark (set_origins_);
+  scm_gc_mark (creation_event_);
   // A voice kept by a variable keeps its tree.
   if (parent_)
     scm_gc_mark (parent_->self_cell ());
@@ -324,6 +325,7 @@ Context::create_context_from_event (SCM sev)
   Context *child = path[0]->instantiate (ops);
   SCM const child_scm = child->self_cell ();
   child->id_string_ = scm_is_string (id) ? vo_scm2string (id) : "";
+  child->creation_event_ = sev;
   child->subscribe_handlers (true);
   child->events_below_->register_as_listener (child->event_source_);
   add_context (child);

@@ -67,6 +67,9 @@ public:
   Input const *setting_origin (SCM sym) const;
   // Records WHERE as the place that gave SYM its VALUE here.
   void note_property_origin (SCM sym, SCM value, Input const *where);
+  // The CreateContext event that made this context (its origin is the
+  // music that asked for it), or the empty list.
+  SCM creation_event () const { return creation_event_; }
   // The own table as an alist sorted by name.
   SCM properties_as_alist () const;
   SCM properties_dict () const { return properties_; }
@@ -191,6 +194,7 @@ protected:
   SCM properties_ = SCM_EOL;
   // (symbol value . origin) for each property set by an event here.
   SCM set_origins_ = SCM_EOL;
+  SCM creation_event_ = SCM_EOL;
   SCM children_ = SCM_EOL;
   Acceptance_set acceptance_;
   bool adopts_grandchildren_ = false;

@@ -28,7 +28,9 @@ Axis_group_engraver::initialize ()
 Spanner *
 Axis_group_engraver::get_spanner ()
 {
-  return make_spanner ("VerticalAxisGroup", SCM_EOL);
+  // Caused by the context's creation: its messages are said at the music
+  // that made the context.
+  return make_spanner ("VerticalAxisGroup", context ()->creation_event ());
 }
 
 void

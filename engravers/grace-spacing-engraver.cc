@@ -26,11 +26,14 @@ class Grace_spacing_engraver : public Engraver
 public:
   void process_music ();
   void stop_translation_timestep ();
+  void finalize () override;
 
 private:
   Moment last_moment_;
   // The run's spanner; the root system keeps it alive.
   Spanner *grace_spacing_ = nullptr;
+  // The last run made, which may end with the score.
+  Spanner *last_run_ = nullptr;
 };
 
 Grace_spacing_engraver::Grace_spacing_engraver (Context *c) : Engraver (c) {}
@@ -49,6 +52,7 @@ Grace_spacing_engraver::process_music ()
       if (!now.grace_part_.sign ())
         return;
       grace_spacing_ = make_spanner ("GraceSpacing", SCM_EOL);
+      last_run_ = grace_spacing_;
     }
   if (!grace_spacing_)
     return;
@@ -68,6 +72,19 @@ Grace_spacing_engraver::stop_translation_timestep ()
   last_moment_ = now_mom ();
   if (!last_moment_.grace_part_.sign ())
     grace_spacing_ = nullptr;
+}
+
+void
+Grace_spacing_engraver::finalize ()
+{
+  // A run that ends with the score: the last musical column lies past the
+  // system's end, whose command column closes the run instead.
+  Item *musical
+    = unsmob<Item> (get_property (context (), "currentMusicalColumn"));
+  if (last_run_ && musical && last_run_->get_bound (RIGHT) == musical)
+    if (Item *command
+        = unsmob<Item> (get_property (context (), "currentCommandColumn")))
+      last_run_->set_bound (RIGHT, command);
 }
 
 VO_ADD_TRANSLATOR (Grace_spacing_engraver,

@@ -2,6 +2,7 @@
 
 #include "page-layout-problem.hh"
 
+#include "entry-internal.hh"
 #include "international.hh"
 #include "spanner.hh"
 #include "spring.hh"
@@ -29,6 +30,10 @@ affinity (Grob *g)
   SCM a = get_property (g, "staff-affinity");
   return is_scm<Direction> (a) ? from_scm<Direction> (a) : CENTER;
 }
+
+// Rising affinities are said once a request.
+bool affinities_warned = false;
+Request_reset_adder const reset_adder ([] { affinities_warned = false; });
 } // namespace
 
 bool
@@ -85,11 +90,10 @@ Page_layout_problem::get_spacing_spec (Grob *before, Grob *after, bool pure,
     }
   Direction const before_affinity = affinity (before);
   Direction const after_affinity = affinity (after);
-  static bool warned = false;
-  if (before_affinity < after_affinity && !pure && !warned)
+  if (before_affinity < after_affinity && !pure && !affinities_warned)
     {
-      warning (_ ("staff-affinities should only decrease"));
-      warned = true;
+      before->warning (_ ("staff-affinities should only decrease"));
+      affinities_warned = true;
     }
   if (before_affinity == UP && after_affinity == DOWN)
     return add_stretchability (

@@ -381,20 +381,22 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
   SCM const old = local_variable (module, name);
   SCM const old_value = scm_is_true (old) ? scm_variable_ref (old)
                                           : SCM_UNDEFINED;
+  // A size of the page set to a word or anything else that is no number
+  // (paper-width = t) leaves the page without its size.
+  static char const *const page_sizes[]
+    = {"paper-width", "paper-height", "line-width", "left-margin",
+       "right-margin", "top-margin", "bottom-margin", "inner-margin",
+       "outer-margin", "binding-offset", "indent", "short-indent"};
+  bool const page_size
+    = Output_def::is_scope (module)
+      && std::find (std::begin (page_sizes), std::end (page_sizes),
+                    vo_symbol2string (name))
+           != std::end (page_sizes);
   if (Output_def::is_scope (module)
       && (SCM_UNBNDP (old_value) || scm_is_real (old_value)
-          || scm_is_pair (old_value)))
+          || scm_is_pair (old_value) || page_size))
     {
-      // A size of the page replaced by a word or anything else that is
-      // no number (paper-width = t) leaves the page without its size.
-      static char const *const page_sizes[]
-        = {"paper-width", "paper-height", "line-width", "left-margin",
-           "right-margin", "top-margin", "bottom-margin", "inner-margin",
-           "outer-margin", "binding-offset", "indent", "short-indent"};
-      std::string const var = vo_symbol2string (name);
-      if (scm_is_real (old_value) && !scm_is_real (value)
-          && std::find (std::begin (page_sizes), std::end (page_sizes), var)
-               != std::end (page_sizes))
+      if (page_size && !scm_is_real (value))
         {
           std::string const message
             = _f ("type check for `%s' failed; value `%s' must be of type `%s'",

@@ -242,7 +242,7 @@ LOC = re.compile(r'^\S+:\d+:\d+: ')
 # Messages about a whole page, which no place of the input causes alone, and
 # those given without a place by design: more than 16 MIDI channels, an
 # articulation type that no script definition names.
-PAGE_MESSAGES = re.compile(r'compressing over-full page|page \d+ has been compressed|'
+PAGE_MESSAGES = re.compile(r'compressing over-full page|page -?\d+ has been compressed|'
                            r'MIDI channel wrapped around|remapping modulo 16|'
                            r'do not know how to interpret articulation:|warning:  scheme encoding: ')
 SEGMENT = re.compile(r"^Processing `", re.M)
