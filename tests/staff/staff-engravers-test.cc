@@ -1123,8 +1123,8 @@ TEST_F (Group_engravers, span_bar_stubs)
 
 TEST_F (Group_engravers, span_bar_stubs_without_axis_groups)
 {
-  // Span bars made while no axis group is known wait, with one message,
-  // for the first step that knows an aligned one (the staves made at the
+  // Span bars made while no axis group is known (staves without one)
+  // wait, without a message, for the first step that knows an aligned one (the staves made at the
   // third step are aligned at its end); then each gets its stub: those
   // of the first two steps, the third and the fourth.
   Scheme_case const cases[] = {
@@ -1149,11 +1149,7 @@ TEST_F (Group_engravers, span_bar_stubs_without_axis_groups)
      "  #:step (lambda (m) (if (= m 2) (build! (ctx \"g\")"
      "   '((staff \"a\") (staff \"-gap\") (staff \"b\"))))))"
      " (length seen))",
-     "4",
-     "Interpreting music...\n"
-     "programming error: At least one vertical axis group needs to be"
-     " created in the first time step.\n"
-     "continuing, cross fingers\n"},
+     "4", "Interpreting music..."},
   };
   check_gc_cases (cases);
 }
