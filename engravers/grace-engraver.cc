@@ -20,16 +20,24 @@ public:
   void start_translation_timestep ();
   void process_music ();
   void finalize () override;
-  void listen_grace_change (Stream_event *) { consider_change_grace_settings (); }
+  void listen_grace_change (Stream_event *ev)
+  {
+    consider_change_grace_settings (ev);
+  }
 
 private:
-  void consider_change_grace_settings ();
+  // CAUSE, the grace change when one is heard, locates the messages of
+  // settings that no \set gave.
+  void consider_change_grace_settings (Stream_event const *cause = nullptr);
   Listener grace_listener () const;
   bool subscribed () const { return last_moment_.main_part_ != Rational (-1); }
 
   Moment last_moment_ = Moment (Rational (-1));
   // ((context grob-name . entry) ...), the latest first.
   SCM pushed_ = SCM_EOL;
+  // The graceSettings whose unknown contexts were reported: each grace
+  // group reads them again.
+  SCM reported_ = SCM_BOOL_F;
 };
 
 Grace_engraver::Grace_engraver (Context *c) : Engraver (c) {}
@@ -43,6 +51,7 @@ void
 Grace_engraver::derived_mark () const
 {
   scm_gc_mark (pushed_);
+  scm_gc_mark (reported_);
 }
 
 Listener
@@ -92,7 +101,7 @@ is_setting (SCM entry)
 } // namespace
 
 void
-Grace_engraver::consider_change_grace_settings ()
+Grace_engraver::consider_change_grace_settings (Stream_event const *cause)
 {
   Moment const now = now_mom ();
   if (!now.grace_part_.sign ())
@@ -111,6 +120,15 @@ Grace_engraver::consider_change_grace_settings ()
     {
       SCM const settings = get_property (context (), "graceSettings");
       pushed_ = SCM_EOL;
+      // Messages go to the \set, else to the grace music; settings of a
+      // definition for an engraver placed where they do not apply have
+      // neither, and an unknown context there is skipped quietly.
+      Input const *where
+        = context ()->setting_origin (vo_symbol2scm ("graceSettings"));
+      if (!where && cause)
+        where = cause->origin ();
+      Origin_diagnostics const at (where);
+      bool unknown = false;
       if (scm_ilength (settings) > 0)
         for (SCM s = settings; scm_is_pair (s); s = scm_cdr (s))
           {
@@ -125,8 +143,11 @@ Grace_engraver::consider_change_grace_settings ()
             Context *const c = context ()->find_context (UP, type, "");
             if (!c)
               {
-                programming_error ("cannot find context from graceSettings: "
-                                   + vo_symbol2string (type));
+                unknown = true;
+                if (where && !scm_is_eq (settings, reported_))
+                  at.warning (
+                    "cannot find context from graceSettings: "
+                    + vo_symbol2string (type));
                 continue;
               }
             SCM const grob = scm_cadr (entry);
@@ -134,10 +155,13 @@ Grace_engraver::consider_change_grace_settings ()
             if (scm_is_symbol (path))
               path = scm_list_1 (path);
             SCM const pushed
-              = Grob_property_info (c, grob).push (path, scm_cadddr (entry));
+              = Grob_property_info (c, grob).push (path, scm_cadddr (entry),
+                                                   &at);
             pushed_ = scm_cons (scm_cons2 (c->self_cell (), grob, pushed),
                                 pushed_);
           }
+      if (unknown)
+        reported_ = settings;
     }
   if (!subscribed ())
     context ()->event_source ()->add_listener (grace_listener (),

@@ -7,6 +7,8 @@
 #include "spanner.hh"
 #include "warn.hh"
 
+#include <algorithm>
+
 // Brackets and triangles over the beat groups of each measure.
 class Measure_grouping_engraver : public Engraver
 {
@@ -81,17 +83,24 @@ Measure_grouping_engraver::process_music ()
   for (SCM s = grouping; scm_is_pair (s); s = scm_cdr (s))
     {
       int const n = from_scm<int> (scm_car (s));
-      if (where == mp->main_part_)
+      // A boundary reached while a group runs (the structure or the base
+      // changed within it) starts nothing: the running group keeps on.
+      if (where == mp->main_part_ && !grouping_)
         {
-          if (grouping_)
-            programming_error ("last grouping not finished yet");
-          else if (n > 1)
+          Rational last_beat = Rational (n - 1) * base->main_part_;
+          // A group longer than the measure ends with its last beat
+          // there: the next measure starts a group of its own.
+          Moment const *len
+            = unsmob<Moment> (get_property (this, "measureLength"));
+          if (len && len->main_part_ > where)
+            last_beat = std::min (last_beat, len->main_part_ - where
+                                               - base->main_part_);
+          if (n > 1 && last_beat > Rational (0))
             {
               grouping_ = make_spanner ("MeasureGrouping", SCM_EOL);
               bound_at_column (this, grouping_, LEFT, "currentMusicalColumn",
                                &reported_);
-              stop_grouping_mom_
-                = now.main_part_ + Rational (n - 1) * base->main_part_;
+              stop_grouping_mom_ = now.main_part_ + last_beat;
               find_global_context ()->add_moment_to_process (
                 Moment (stop_grouping_mom_));
               set_property (grouping_, "style",
@@ -111,5 +120,5 @@ VO_ADD_TRANSLATOR (Measure_grouping_engraver,
                    " subdivision.",
                    /* read */
                    "baseMoment beatStructure currentMusicalColumn"
-                   " measurePosition ",
+                   " measureLength measurePosition ",
                    /* write */ "");

@@ -3,7 +3,6 @@
 #include "grob-properties.hh"
 #include "item.hh"
 #include "pointer-group-interface.hh"
-#include "warn.hh"
 
 #include <algorithm>
 #include <vector>
@@ -24,7 +23,6 @@ private:
   std::vector<Grob *> spanbars_;
   // Scanned member: (axis group . its context), the newest first.
   SCM axis_groups_ = SCM_EOL;
-  bool reported_ = false;
 };
 
 Span_bar_stub_engraver::Span_bar_stub_engraver (Context *c) : Engraver (c) {}
@@ -66,14 +64,11 @@ Span_bar_stub_engraver::process_acknowledged ()
 {
   if (spanbars_.empty ())
     return;
+  // Staves without an axis group (one removed, or its announcement
+  // dropped by the step's budget) have no place for stubs: the span bars
+  // wait for the groups to come.
   if (scm_is_null (axis_groups_))
-    {
-      if (!reported_)
-        programming_error ("At least one vertical axis group needs to be"
-                           " created in the first time step.");
-      reported_ = true;
-      return;
-    }
+    return;
   Grob *first = unsmob<Grob> (scm_caar (axis_groups_));
   if (!first || !Grob::get_root_vertical_alignment (first))
     return;

@@ -306,6 +306,26 @@ Stem::pure_calc_stem_end_position (SCM smob, SCM, SCM)
 
 // Chord head placement.
 
+namespace
+{
+// The stem's direction; where its callback failed or gave 0, none is
+// given, so the stem takes the one it has by default.
+Direction
+settle_direction (Grob *me)
+{
+  Direction dir = get_grob_direction (me);
+  if (!dir)
+    {
+      SCM const d = Stem::calc_direction (me->self_cell ());
+      dir = is_scm<Direction> (d) && from_scm<Direction> (d)
+              ? from_scm<Direction> (d)
+              : UP;
+      set_grob_direction (me, dir);
+    }
+  return dir;
+}
+} // namespace
+
 VO_MAKE_SCHEME_CALLBACK (Stem, calc_positioning_done, 1);
 SCM
 Stem::calc_positioning_done (SCM smob)
@@ -320,17 +340,7 @@ Stem::calc_positioning_done (SCM smob)
     return Staff_symbol_referencer::get_position (a)
            < Staff_symbol_referencer::get_position (b);
   });
-  Direction dir = get_grob_direction (me);
-  if (!dir)
-    {
-      // A direction callback that failed left '(): no direction given,
-      // so the stem points as it does by default.
-      SCM const d = calc_direction (me->self_cell ());
-      dir = is_scm<Direction> (d) && from_scm<Direction> (d)
-              ? from_scm<Direction> (d)
-              : UP;
-      set_grob_direction (me, dir);
-    }
+  Direction const dir = settle_direction (me);
   if (dir < 0)
     std::reverse (heads.begin (), heads.end ());
 
@@ -854,6 +864,13 @@ Stem::offset_callback (SCM smob)
       return vo_from_double ((e[LEFT] + e[RIGHT]) / 2);
     }
   Grob *f = first_head (me);
+  // Asked before the heads are placed, a stem may still have no
+  // direction: it takes its own, as the placement would give it.
+  if (!f && head_count (me))
+    {
+      settle_direction (me);
+      f = first_head (me);
+    }
   if (!f)
     {
       programming_error ("Weird stem.");

@@ -45,20 +45,37 @@ TEST (Grace_engraver, grace_settings)
        "0 Flag Stem Voice\n"
        "0 NoteHead note-event Voice font-size=-\n"
        "0 Stem NoteHead Voice\n"},
-      // An unknown context and a value of the wrong type are skipped;
-      // the other entries apply.
+      // An unknown context and a value of the wrong type are skipped,
+      // with warnings at the \\set; the other entries apply.
       {"(NoteHead font-size)",
        "{ \\set Score.graceSettings = #'((Nowhere NoteHead font-size 2)"
        "    (Voice Stem direction up)"
        "    (Staff NoteHead (font-size) 1)) \\grace c''8 d''4 }",
-       "programming error: cannot find context from graceSettings: Nowhere\n"
-       "warning: type check for `direction' failed; value `up' must be of type `direction?'\n"
+       "source:1:3: warning: cannot find context from graceSettings: Nowhere\n"
+       "source:1:3: warning: type check for `direction' failed; value `up' must be of type `direction?'\n"
        "0 NoteHead note-event Voice font-size=1\n"
        "0 Stem NoteHead Voice\n"
        "0 Flag Stem Voice\n"
        "0 NoteHead note-event Voice font-size=-\n"
+       "0 Stem NoteHead Voice\n"},
+      // Settings that no \\set gave: the warning at the first grace
+      // music, once for them.
+      {"(NoteHead font-size)",
+       "\\new Voice \\with { graceSettings = #'((Nowhere NoteHead font-size 2)) }"
+       " { d''4 \\grace c''8 d''4 \\grace c''8 d''4 }",
+       "source:1:80: warning: cannot find context from graceSettings: Nowhere\n"
+       "0 NoteHead note-event Voice font-size=-\n"
        "0 Stem NoteHead Voice\n"
-       "level 1\n"},
+       "1/4 NoteHead note-event Voice font-size=-\n"
+       "1/4 Stem NoteHead Voice\n"
+       "1/4 Flag Stem Voice\n"
+       "1/4 NoteHead note-event Voice font-size=-\n"
+       "1/4 Stem NoteHead Voice\n"
+       "1/2 NoteHead note-event Voice font-size=-\n"
+       "1/2 Stem NoteHead Voice\n"
+       "1/2 Flag Stem Voice\n"
+       "1/2 NoteHead note-event Voice font-size=-\n"
+       "1/2 Stem NoteHead Voice\n"},
       // Malformed entries (three elements, a path of no symbols, no
       // list) are refused where they are set: the settings before stay.
       {"(NoteHead font-size)",

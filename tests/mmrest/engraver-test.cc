@@ -190,15 +190,21 @@ TEST (Measure_grouping_engraver, unfinished)
   std::string const shown = "(MeasureGrouping style bounds)";
   check_engravers (
     {
-      // A boundary while a group runs: the programming error, no new one.
+      // A boundary while a group runs: the group runs on, no new one.
       {shown.c_str (),
        grouped ("{ \\time 7/8 \\set Timing.beatStructure = #'(2 2 3)"
                 " c'16 \\set Timing.baseMoment = #(vo:make-moment 1/16)"
                 " \\set Timing.beatStructure = #'(1 2 2) c'16 c'8 }")
          .c_str (),
-       "programming error: last grouping not finished yet\n"
-       "0 MeasureGrouping - Staff style=bracket bounds=(0 1/8)\n"
-       "level 1\n"},
+       "0 MeasureGrouping - Staff style=bracket bounds=(0 1/8)\n"},
+      // A group longer than the measure: a bracket over each measure (the
+      // one begun at the end is removed).
+      {shown.c_str (),
+       grouped ("{ \\set Timing.beatStructure = #'(32) g f e d g f e d }")
+         .c_str (),
+       "0 MeasureGrouping - Staff style=bracket bounds=(0 3/4)\n"
+       "1 MeasureGrouping - Staff style=bracket bounds=(1 7/4)\n"
+       "2 #f - Staff\n"},
     },
     "MeasureGrouping", true);
 }

@@ -1123,8 +1123,8 @@ TEST_F (Group_engravers, span_bar_stubs)
 
 TEST_F (Group_engravers, span_bar_stubs_without_axis_groups)
 {
-  // Span bars made while no axis group is known wait, with one message,
-  // for the first step that knows an aligned one (the staves made at the
+  // Span bars made while no axis group is known (staves without one)
+  // wait, without a message, for the first step that knows an aligned one (the staves made at the
   // third step are aligned at its end); then each gets its stub: those
   // of the first two steps, the third and the fourth.
   Scheme_case const cases[] = {
@@ -1149,11 +1149,7 @@ TEST_F (Group_engravers, span_bar_stubs_without_axis_groups)
      "  #:step (lambda (m) (if (= m 2) (build! (ctx \"g\")"
      "   '((staff \"a\") (staff \"-gap\") (staff \"b\"))))))"
      " (length seen))",
-     "4",
-     "Interpreting music...\n"
-     "programming error: At least one vertical axis group needs to be"
-     " created in the first time step.\n"
-     "continuing, cross fingers\n"},
+     "4", "Interpreting music..."},
   };
   check_gc_cases (cases);
 }
@@ -1517,16 +1513,23 @@ TEST_F (Staff_engravers, measure_grouping_steps)
      "()"},
   };
   check_gc_cases (cases);
-  // A boundary reached while a group runs: the programming error, and
-  // no group there.
+  // A boundary reached while a group runs (the structure changed within
+  // it): the group runs on, no group starts there.
   Scheme_case const unfinished[] = {
     {"(grouping-run '(0 1/16 1/8) '(2 2 3)"
      " #:set (lambda (m) (if (zero? m) '()"
      "  `((baseMoment . ,(mom 1/16)) (beatStructure . (1 2 2))))))",
-     "((bracket (0 1/8) 2))",
-     "Interpreting music...\n"
-     "programming error: last grouping not finished yet\n"
-     "continuing, cross fingers\n"},
+     "((bracket (0 1/8) 2))", "Interpreting music..."},
+    // A group longer than the measure ends with the measure's last beat;
+    // the next measure's runs past the end and is removed.
+    {"(grouping-run eighths '(32)"
+     " #:set (lambda (m) `((measureLength . ,(mom 7/8)))))",
+     "((bracket (0 3/4) 6))", "Interpreting music..."},
+    // A group that would start on the measure's last beat makes nothing.
+    {"(grouping-run '(0 1/8) '(6 2)"
+     " #:set (lambda (m) `((measureLength . ,(mom 7/8))"
+     "  (measurePosition . ,(mom (+ m 3/4))))))",
+     "()", "Interpreting music..."},
     // Steps without a musical column: the bounds stay unset, with one
     // programming error for the engraver.
     {"(grouping-run '(0 1/8 1/4) '(2 2 3)"

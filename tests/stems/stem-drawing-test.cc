@@ -90,6 +90,13 @@ TEST (Stem, offset_and_stencil)
      "                                              '(direction . -1)))"
      "              (+ (car e) 0.06))))",
      "(#t #t)"},
+    // A stem whose direction callback gives none, asked before its heads
+    // are placed, takes its default direction (down, for a middle head).
+    {"(let* ((h (note 0)) (e (vo:grob-extent h h 0))"
+     "       (s (stem (list h) (cons 'direction (lambda (g) 0)))))"
+     " (list (near? (vo:stem::offset-callback s) (+ (car e) 0.06))"
+     "       (prop s 'direction)))",
+     "(#t -1)"},
     // A mensural head centres the stem on its attachment point.
     {"(let* ((h (note 0 '(style . mensural) '(glyph-name . \"2\"))) (e (vo:grob-extent h h 0)))"
      " (near? (vo:stem::offset-callback (stem (list h) '(direction . 1)))"
