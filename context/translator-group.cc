@@ -132,6 +132,50 @@ get_translator_group (SCM type, Input const *where)
 
 namespace
 {
+struct Kept_property
+{
+  SCM sym;
+  Translator_test test;
+  char const *owner;
+};
+
+std::vector<Kept_property> &
+kept_properties ()
+{
+  static std::vector<Kept_property> kept;
+  return kept;
+}
+} // namespace
+
+void
+keep_context_property (char const *sym, Translator_test test,
+                       char const *owner)
+{
+  kept_properties ().push_back (
+    {scm_permanent_object (scm_from_utf8_symbol (sym)), test, owner});
+}
+
+bool
+refuses_user_setting (Context const *c, SCM sym, Diagnostics const *where)
+{
+  for (Kept_property const &k : kept_properties ())
+    if (scm_is_eq (k.sym, sym))
+      for (Context const *up = c; up; up = up->get_parent_context ())
+        {
+          auto const *g = unsmob<Translator_group> (up->implementation ());
+          if (g && g->runs_translator (k.test))
+            {
+              located_at (where).warning (
+                _f ("cannot change `%s': %s keeps it",
+                    vo_symbol2string (sym).c_str (), k.owner));
+              return true;
+            }
+        }
+  return false;
+}
+
+namespace
+{
 // Where the translators of C, announced by EV, are located: at the music
 // that asked for the context, else at the definition that holds them.
 Input const *
