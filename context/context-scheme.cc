@@ -5,6 +5,7 @@
 #include "grob-properties.hh"
 #include "music.hh"
 #include "stream-event.hh"
+#include "translator-group.hh"
 
 void
 Music::send_to_context (Context *c)
@@ -132,7 +133,9 @@ VO_DEFINE (vo_context_set_property_x, "vo:context-set-property!", 3, 0, 0,
 {
   Context *c = context_arg (context, __func__);
   symbol_arg (name, 2, __func__);
-  c->internal_set_property (name, val);
+  Origin_diagnostics const where (running_user_place ());
+  if (!refuses_user_setting (c, name, &where))
+    c->internal_set_property (name, val, &where);
   return SCM_UNSPECIFIED;
 }
 
@@ -142,7 +145,9 @@ VO_DEFINE (vo_context_unset_property, "vo:context-unset-property", 2, 0, 0,
 {
   Context *c = context_arg (context, __func__);
   symbol_arg (name, 2, __func__);
-  c->unset_property (name);
+  Origin_diagnostics const where (running_user_place ());
+  if (!refuses_user_setting (c, name, &where))
+    c->unset_property (name);
   return SCM_UNSPECIFIED;
 }
 
@@ -210,6 +215,7 @@ VO_DEFINE (vo_context_mod_apply_x, "vo:context-mod-apply!", 2, 0, 0,
 {
   Context *c = vo_smob_arg<Context> (context, 1, __func__);
   Context_mod const *m = vo_smob_arg<Context_mod> (mod, 2, __func__);
-  apply_property_operations (c, m->get_mods ());
+  Origin_diagnostics const where (running_user_place ());
+  apply_property_operations (c, m->get_mods (), &where);
   return SCM_UNSPECIFIED;
 }

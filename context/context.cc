@@ -380,7 +380,8 @@ bool
 Context::accept_property_event (Stream_event *ev, SCM sym, SCM value)
 {
   if (!type_check_assignment (sym, value, vo_symbol2scm ("translation-type?"),
-                              ev))
+                              ev)
+      || refuses_user_setting (this, sym, ev))
     return false;
   if (scm_is_eq (get_property (ev, "once"), SCM_BOOL_T))
     add_global_finalization (make_revert_finalization (sym));

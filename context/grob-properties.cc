@@ -6,6 +6,7 @@
 #include "grob.hh"
 #include "music.hh"
 #include "nested-property.hh"
+#include "translator-group.hh"
 #include "unpure-pure-container.hh"
 #include "warn.hh"
 
@@ -240,7 +241,10 @@ apply_property_operations (Context *c, SCM ops, Diagnostics const *where)
     else if (scm_is_eq (tag, vo_symbol2scm ("assign")))
       {
         if (scm_is_pair (rest))
-          c->internal_set_property (arg, SCM_CAR (rest), where);
+          {
+            if (!refuses_user_setting (c, arg, where))
+              c->internal_set_property (arg, SCM_CAR (rest), where);
+          }
         else
           programming_error ("assign operation without a value: "
                              + vo_scm_write_string (op));
@@ -255,7 +259,10 @@ apply_property_operations (Context *c, SCM ops, Diagnostics const *where)
                              + vo_scm_write_string (op));
       }
     else if (scm_is_eq (tag, vo_symbol2scm ("unset")))
-      c->unset_property (arg);
+      {
+        if (!refuses_user_setting (c, arg, where))
+          c->unset_property (arg);
+      }
   });
 }
 

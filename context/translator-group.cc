@@ -132,10 +132,69 @@ get_translator_group (SCM type, Input const *where)
 
 namespace
 {
+struct Kept_property
+{
+  SCM sym;
+  Translator_test test;
+  char const *owner;
+};
+
+std::vector<Kept_property> &
+kept_properties ()
+{
+  static std::vector<Kept_property> kept;
+  return kept;
+}
+} // namespace
+
+void
+keep_context_property (char const *sym, Translator_test test,
+                       char const *owner)
+{
+  kept_properties ().push_back (
+    {scm_permanent_object (scm_from_utf8_symbol (sym)), test, owner});
+}
+
+bool
+refuses_user_setting (Context const *c, SCM sym, Diagnostics const *where)
+{
+  for (Kept_property const &k : kept_properties ())
+    if (scm_is_eq (k.sym, sym))
+      for (Context const *up = c; up; up = up->get_parent_context ())
+        {
+          auto const *g = unsmob<Translator_group> (up->implementation ());
+          if (g && g->runs_translator (k.test))
+            {
+              located_at (where).warning (
+                _f ("cannot change `%s': %s keeps it",
+                    vo_symbol2string (sym).c_str (), k.owner));
+              return true;
+            }
+        }
+  return false;
+}
+
+namespace
+{
+// Where the translators of C, announced by EV, are located: at the music
+// that asked for the context, else at the definition that holds them.
+Input const *
+translators_place (Context *c, Stream_event *ev)
+{
+  Stream_event const *creator
+    = ev ? unsmob<Stream_event> (get_property (ev, "creator")) : nullptr;
+  Input const *where = creator ? creator->origin () : nullptr;
+  if (!where || !where->get_source_file ())
+    if (Context_def const *def = unsmob<Context_def> (c->get_definition ()))
+      where = def->origin ();
+  return where;
+}
+
 // One translator entry turned into a translator's value, or the value
-// left when it gives none.
+// left when it gives none; SCM_UNDEFINED when its procedure failed, which
+// has been reported at WHERE.
 SCM
-make_translator (SCM entry, Context *c, Stream_event *ev)
+make_translator (SCM entry, Context *c, Input const *where)
 {
   if (scm_is_symbol (entry))
     entry = get_translator_creator (entry);
@@ -143,22 +202,13 @@ make_translator (SCM entry, Context *c, Stream_event *ev)
     entry = tc->call (c->self_cell ());
   else if (vo_is_procedure (entry))
     {
-      entry = call_user_procedure (ev, entry, scm_list_1 (c->self_cell ()));
+      Origin_diagnostics const at (where);
+      entry = call_user_procedure (&at, entry, scm_list_1 (c->self_cell ()));
       if (SCM_UNBNDP (entry))
-        entry = SCM_BOOL_F;
+        return entry;
     }
   if (scm_is_pair (entry) || scm_is_null (entry))
-    {
-      // Its procedures' messages are located at the music that asked for
-      // the context, else at the definition that holds it.
-      Stream_event const *creator
-        = ev ? unsmob<Stream_event> (get_property (ev, "creator")) : nullptr;
-      Input const *where = creator ? creator->origin () : nullptr;
-      if (!where || !where->get_source_file ())
-        if (Context_def const *def = unsmob<Context_def> (c->get_definition ()))
-          where = def->origin ();
-      entry = (new Scheme_engraver (entry, c, where))->unprotect_self ();
-    }
+    entry = (new Scheme_engraver (entry, c, where))->unprotect_self ();
   return entry;
 }
 } // namespace
@@ -186,16 +236,17 @@ Translator_group::create_child_translator (SCM sev)
   SCM list = SCM_EOL;
   SCM last = SCM_EOL;
   SCM const names = def->get_translator_names (c->get_definition_mods ());
+  Input const *const where = translators_place (c, ev);
   for (SCM s = names; scm_is_pair (s); s = SCM_CDR (s))
     {
-      SCM const t = make_translator (SCM_CAR (s), c, ev);
+      SCM const t = make_translator (SCM_CAR (s), c, where);
       Translator *tr = unsmob<Translator> (t);
       if (!tr)
         {
-          // An unknown name has been reported as such.
-          if (!scm_is_symbol (SCM_CAR (s)))
-            ev->warning (_f ("cannot find: `%s'",
-                             vo_scm_write_string (t).c_str ()));
+          // An unknown name or a failed procedure has been reported.
+          if (!scm_is_symbol (SCM_CAR (s)) && !SCM_UNBNDP (t))
+            Origin_diagnostics (where).warning (
+              _f ("cannot find: `%s'", vo_scm_write_string (t).c_str ()));
           continue;
         }
       if (tr->must_be_last () || scm_is_null (list))

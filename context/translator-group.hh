@@ -114,6 +114,16 @@ struct Announce_rounds
   bool reported_ = false;
 };
 
+// Context properties that a translator keeps for itself: while a context
+// of a score runs a translator that passes TEST, user code (\set, \unset,
+// \with, the Scheme setters) cannot change SYM anywhere in that score.
+void keep_context_property (char const *sym, Translator_test test,
+                            char const *owner);
+// Whether the translator that keeps SYM runs at or above C; warns at WHERE
+// then, as the change is refused.
+bool refuses_user_setting (Context const *c, SCM sym,
+                           Diagnostics const *where);
+
 // Whether TYPE names a kind of group that get_translator_group makes.
 bool is_translator_group_type (SCM type);
 // A new group of TYPE, still protected; another name is fatal.

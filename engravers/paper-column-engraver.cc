@@ -8,6 +8,7 @@
 #include "separation-item.hh"
 #include "stream-event.hh"
 #include "system.hh"
+#include "translator-group.hh"
 #include "vora-guile.hh"
 #include "warn.hh"
 
@@ -61,6 +62,11 @@ Paper_column_engraver::boot ()
   VO_ADD_ACKNOWLEDGER (Paper_column_engraver, item);
   VO_ADD_ACKNOWLEDGER (Paper_column_engraver, note_spacing);
   VO_ADD_ACKNOWLEDGER (Paper_column_engraver, staff_spacing);
+  // The other engravers bound their grobs by these columns: a score
+  // cannot take them away or put other grobs in their place.
+  for (char const *sym : {"currentCommandColumn", "currentMusicalColumn"})
+    keep_context_property (sym, &is_translator_of<Paper_column_engraver>,
+                           "Paper_column_engraver");
 }
 
 bool

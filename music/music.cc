@@ -37,7 +37,26 @@ struct User_call
   // With ARGC of 1 or 3, the arguments are in ARGV and ARGS is unused.
   int argc = -1;
   SCM argv[3] = {SCM_UNDEFINED, SCM_UNDEFINED, SCM_UNDEFINED};
+  // The call that runs around this one.
+  User_call const *outer = nullptr;
 };
+
+// The innermost user call that runs.
+User_call const *running_call = nullptr;
+
+// Without a place of its own, a call is located where the input is being
+// run: embedded Scheme or a music function (%location).
+Input const *
+call_place (User_call const *c)
+{
+  Input const *place = c->where ? c->where->origin () : nullptr;
+  if (!place || !place->get_source_file ())
+    {
+      Input const *running = unsmob<Input> (Fluid ());
+      place = running && running->get_source_file () ? running : nullptr;
+    }
+  return place;
+}
 
 SCM
 user_call_body (void *data)
@@ -78,21 +97,15 @@ void end_memo ();
 SCM
 user_call_handler (void *data, SCM key, SCM args)
 {
+  User_call const *c = static_cast<User_call *> (data);
   if (scm_is_eq (key, vo_symbol2scm ("vo-fatal")))
     {
+      running_call = c->outer;
       Depth_guard::abandon_all ();
       end_memo ();
       scm_throw (key, args);
     }
-  User_call const *c = static_cast<User_call *> (data);
-  // Without a place of its own, the message goes where the input is
-  // being run: embedded Scheme or a music function (%location).
-  Input const *place = c->where ? c->where->origin () : nullptr;
-  if (!place || !place->get_source_file ())
-    {
-      Input const *running = unsmob<Input> (Fluid ());
-      place = running && running->get_source_file () ? running : nullptr;
-    }
+  Input const *place = call_place (c);
   // Passed on after the catch, as a native exception.
   if (request_limits_pass (key, args))
     {
@@ -110,16 +123,31 @@ user_call_handler (void *data, SCM key, SCM args)
     at.non_fatal_error (text);
   return SCM_UNDEFINED;
 }
+
+SCM
+run_user_call (User_call &c)
+{
+  c.outer = running_call;
+  running_call = &c;
+  SCM const result = scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
+                                        user_call_handler, &c);
+  running_call = c.outer;
+  rethrow_request_ended ();
+  return result;
+}
 } // namespace
+
+Input const *
+running_user_place ()
+{
+  return running_call ? call_place (running_call) : nullptr;
+}
 
 SCM
 call_user_procedure (Diagnostics const *where, SCM proc, SCM args)
 {
   User_call c {proc, args, where};
-  SCM const result = scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
-                                        user_call_handler, &c);
-  rethrow_request_ended ();
-  return result;
+  return run_user_call (c);
 }
 
 SCM
@@ -128,10 +156,7 @@ call_user_procedure_1 (Diagnostics const *where, SCM proc, SCM arg)
   User_call c {proc, SCM_EOL, where};
   c.argc = 1;
   c.argv[0] = arg;
-  SCM const result = scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
-                                        user_call_handler, &c);
-  rethrow_request_ended ();
-  return result;
+  return run_user_call (c);
 }
 
 SCM
@@ -143,20 +168,14 @@ call_user_procedure_3 (Diagnostics const *where, SCM proc, SCM arg1,
   c.argv[0] = arg1;
   c.argv[1] = arg2;
   c.argv[2] = arg3;
-  SCM const result = scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
-                                        user_call_handler, &c);
-  rethrow_request_ended ();
-  return result;
+  return run_user_call (c);
 }
 
 SCM
 call_user_procedure_warning (Diagnostics const *where, SCM proc, SCM args)
 {
   User_call c {proc, args, where, true};
-  SCM const result = scm_internal_catch (SCM_BOOL_T, user_call_body, &c,
-                                        user_call_handler, &c);
-  rethrow_request_ended ();
-  return result;
+  return run_user_call (c);
 }
 
 Music::Music (SCM init) : Prob (vo_symbol2scm ("Music"), init)

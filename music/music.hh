@@ -118,5 +118,8 @@ SCM call_user_procedure_3 (Diagnostics const *where, SCM proc, SCM arg1,
 // costs one decision only.
 SCM call_user_procedure_warning (Diagnostics const *where, SCM proc,
                                  SCM args);
+// Where the innermost of these calls that runs is located; null outside
+// one.
+Input const *running_user_place ();
 
 #endif // MUSIC_HH

@@ -164,12 +164,12 @@ TEST (Accidental_engraver, decisions)
      "             (vo:context-set-property! (vo:translator-context e) 'autoAccidentals l)"
      "             (vo:context-set-property! (vo:translator-context e) 'localAlterations r)))))"
      "  } }"
-     "{ cis'4 cis'! }", "warning: type check for `autoAccidentals' failed; value `(Staff Voice . #-1#)' must be of type `list'\n"
-     "warning: type check for `localAlterations' failed; value `(((0 . 0) 0 1) . #0#)' must be of type `list'\n"
-     "warning: type check for `autoAccidentals' failed; value `(Staff Voice . #-1#)' must be of type `list'\n"
-     "warning: type check for `localAlterations' failed; value `(((0 . 0) 0 1) . #0#)' must be of type `list'\n"
-     "warning: type check for `autoAccidentals' failed; value `(Staff Voice . #-1#)' must be of type `list'\n"
-     "warning: type check for `localAlterations' failed; value `(((0 . 0) 0 1) . #0#)' must be of type `list'\n"
+     "{ cis'4 cis'! }", "source:8:11: warning: type check for `autoAccidentals' failed; value `(Staff Voice . #-1#)' must be of type `list'\n"
+     "source:8:11: warning: type check for `localAlterations' failed; value `(((0 . 0) 0 1) . #0#)' must be of type `list'\n"
+     "source:8:11: warning: type check for `autoAccidentals' failed; value `(Staff Voice . #-1#)' must be of type `list'\n"
+     "source:8:11: warning: type check for `localAlterations' failed; value `(((0 . 0) 0 1) . #0#)' must be of type `list'\n"
+     "source:8:11: warning: type check for `autoAccidentals' failed; value `(Staff Voice . #-1#)' must be of type `list'\n"
+     "source:8:11: warning: type check for `localAlterations' failed; value `(((0 . 0) 0 1) . #0#)' must be of type `list'\n"
      "0 Accidental NoteHead Voice alteration=1/2 forced=- restore-first=- tie=-\n"
      "0 AccidentalPlacement Accidental Staff accidental-grobs=((0 . 1))\n"
      "1/4 Accidental NoteHead Voice alteration=1/2 forced=#t restore-first=- tie=-\n"
@@ -385,7 +385,7 @@ TEST (Accidental_rule, table)
      "(#f . #t)\n"
      // A key with junk in it is refused; the rule passes over the junk
      // of localAlterations.
-     "warning: type check for `keyAlterations' failed; value"
+     "source:1:990: warning: type check for `keyAlterations' failed; value"
      " `(junk (0 . x))' must be of type `key alteration list'\n"
      "(#f . #f)\n"},
   }, "", "None");

@@ -40,7 +40,7 @@ check (std::vector<Engraver_case> const &cases)
 }
 } // namespace
 
-// The voice's musical column hidden: no bounds to take.
+// The voice's musical column hidden, which the score refuses.
 #define NO_COLUMNS                                                            \
   "\\applycontext #(lambda (c) (vo:context-set-property! c "                 \
   "'currentMusicalColumn #f)) "
@@ -167,14 +167,13 @@ TEST (Ligature_engraver, events_bounds_and_heads)
        "0 NoteHead note-event MensuralVoice delta-position=- column=0\n"
        "0 #f - MensuralVoice\n"
        "2 NoteHead note-event MensuralVoice delta-position=- column=2\n"},
-    // No musical column: no left bound, then no right bound.
+    // The musical column cannot be hidden: the ligature keeps its bounds.
     {"(NoteHead delta-position)",
      "{ " NO_COLUMNS "\\[ c'\\breve d'\\breve \\] }",
-       "source:2:115: warning: no left bound\n"
+       "source:2:33: warning: cannot change `currentMusicalColumn': Paper_column_engraver keeps it\n"
        "1 forbid\n"
        "2 forbid\n"
        "3 forbid\n"
-       "source:2:136: warning: no right bound\n"
        "0 NoteHead note-event MensuralVoice delta-position=1\n"
        "0 MensuralLigature - MensuralVoice\n"
        "2 NoteHead note-event MensuralVoice delta-position=0\n"},

@@ -383,7 +383,7 @@ TEST_F (Bars_engraver, time_signatures)
     // within 32 bits; a negative numerator is strange.
     {huge.c_str (),
      "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n1/4 () #t\n1/2 () #t\n",
-     "warning: type check for `timeSignatureFraction' failed; value"
+     "53:17: warning: type check for `timeSignatureFraction' failed; value"
      " `(3 . 1099511627776)' must be of type `signature-fraction?'\n"},
     {negative.c_str (),
      "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n"
@@ -391,7 +391,7 @@ TEST_F (Bars_engraver, time_signatures)
      "warning: strange time signature found: -3/4\n"},
     {large.c_str (),
      "0 ((TimeSignature (4 . 4) #(#f #t #t) ())) #t\n1/4 () #t\n1/2 () #t\n",
-     "warning: type check for `timeSignatureFraction' failed; value"
+     "53:17: warning: type check for `timeSignatureFraction' failed; value"
      " `(1099511627776 . 4)' must be of type `signature-fraction?'\n"},
   };
   check (cases, b);

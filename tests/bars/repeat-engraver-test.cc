@@ -379,7 +379,7 @@ TEST_F (Repeat_engraver, repeat_bar_types)
      "STEP 2 ((BarLine \":|.\"))\n"
      "STEP 3 ((BarLine \"|\"))\n"
      "END ()\n",
-     "warning: type check for `endRepeatType' failed; value `5' must be of type `string'\n"},
+     "73:114: warning: type check for `endRepeatType' failed; value `5' must be of type `string'\n"},
     // A bar set by hand stays; in mid-bar a volta alone makes an empty
     // bar, at a bar line the default stays.
     {("{ s1 \\bar \"||\" " + rc + "(start-repeat) s2 " + rc
@@ -399,8 +399,8 @@ TEST_F (Repeat_engraver, repeat_bar_types)
      "STEP 2 ((BarLine \"|\"))\n"
      "STEP 3 ((BarLine \"|\"))\n"
      "END ()\n",
-     "warning: type check for `repeatCommands' failed; value `(end-repeat . 5)' must be of type `list'\n"
-     "warning: type check for `repeatCommands' failed; value `start-repeat' must be of type `list'\n"},
+     "73:62: warning: type check for `repeatCommands' failed; value `(end-repeat . 5)' must be of type `list'\n"
+     "73:181: warning: type check for `repeatCommands' failed; value `start-repeat' must be of type `list'\n"},
   };
   check (cases, "\\new Score ");
 }

@@ -18,7 +18,7 @@ char const *const names
 // A voice engraver that makes a TextSpanner carrying a footnote at 0,
 // bounded on the left by the musical column, and announces its end at
 // 1/4 when END; with PLAIN, the footnote music is a note; with
-// NO_COLUMN, the score's musical column is '() when the end is announced.
+// NO_COLUMN, the end tries to take the score's musical column away first.
 std::string
 spanner_maker (bool end, bool plain = false, bool no_column = false)
 {
@@ -120,13 +120,13 @@ TEST (Footnote_engraver, faults)
          "source:1:25: programming error: Must be footnote-event.\n"
          "0 NoteHead note-event Voice\n"
          "level 1\n"}});
-  // No column current when the annotated spanner ends without a right
-  // bound: the footnote spanner gets none from it, and is dropped with
-  // its line, without a fault.
+  // The score's musical column cannot be taken away, even past the type
+  // check: the footnote spanner still ends at it.
   run ({{"(FootnoteSpanner bounds)", "{ c'4 d'4 e'4 }",
+         "source:21:11: warning: cannot change `currentMusicalColumn': Paper_column_engraver keeps it\n"
          "0 NoteHead note-event Voice\n"
          "0 TextSpanner - Voice\n"
-         "0 FootnoteSpanner footnote-event Score bounds=(0 -)\n"
+         "0 FootnoteSpanner footnote-event Score bounds=(0 1/4)\n"
          "1/4 NoteHead note-event Voice\n"
          "1/2 NoteHead note-event Voice\n"}},
        spanner_maker (true, false, true));

@@ -45,7 +45,7 @@ TEST (Instrument_switch_engraver, new_values)
       // A value that is no markup is refused by the type check: the
       // markup seen last stays, and setting it again makes nothing.
       {"(InstrumentSwitch text)", remembered.c_str (),
-       "warning: type check for `instrumentCueName' failed; value `5' must be"
+       "source:1:93: warning: type check for `instrumentCueName' failed; value `5' must be"
        " of type `unknown type'\n"
        "0 InstrumentSwitch - Staff text=Oboe\n"},
       // Unset after a markup: nothing.

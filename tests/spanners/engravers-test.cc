@@ -9,7 +9,7 @@ check (std::vector<Engraver_case> const &cases, char const *names)
   check_engravers (cases, names, true);
 }
 
-// The voice's own empty musical column hides the score's.
+// The voice's own empty musical column would hide the score's: refused.
 char const *const without_columns
   = "\\applycontext #(lambda (c) (vo:context-set-property! c "
     "'currentMusicalColumn #f))";
@@ -59,16 +59,15 @@ TEST (Text_spanner_engraver, starts_stops_and_bounds)
       {"(TextSpanner bounds)", "{ c'4\\startTextSpan d'4 }",
        "source:1:6: warning: unterminated text spanner\n"
        "0 #f - Voice\n"},
-      // No musical column for a start on a spacer: one programming
-      // error, the spanner dropped.
+      // A score cannot hide the musical column: the spanners on spacers
+      // keep their bounds.
       {"(TextSpanner bounds)",
        ("\\new Voice { " + std::string (without_columns)
         + " s4\\startTextSpan c'4\\stopTextSpan s4\\startTextSpan c'4\\stopTextSpan }")
          .c_str (),
-       "programming error: no musical column for the bound of TextSpanner\n"
-       "0 #f - Voice\n"
-       "1/2 #f - Voice\n"
-       "level 1\n"},
+       "source:1:14: warning: cannot change `currentMusicalColumn': Paper_column_engraver keeps it\n"
+       "0 TextSpanner text-span-event Voice bounds=(0 1/4)\n"
+       "1/2 TextSpanner text-span-event Voice bounds=(1/2 3/4)\n"},
     },
     "TextSpanner");
 }
@@ -99,15 +98,13 @@ TEST (Trill_spanner_engraver, starts_stops_and_bounds)
        "source:1:24: warning: conflict with event: `trill-span-event'\n"
        "source:1:39: warning: discarding event: `trill-span-event'\n"
        "1/4 TrillSpanner trill-span-event Voice bounds=(1/4 1/2)\n"},
-      // No column for a start on a spacer: dropped, one programming
-      // error.
+      // The column kept from the score: bounded as ever.
       {"(TrillSpanner bounds)",
        ("\\new Voice { " + std::string (without_columns)
         + " s4\\startTrillSpan c'4\\stopTrillSpan }")
          .c_str (),
-       "programming error: no musical column for the bound of TrillSpanner\n"
-       "0 #f - Voice\n"
-       "level 1\n"},
+       "source:1:14: warning: cannot change `currentMusicalColumn': Paper_column_engraver keeps it\n"
+       "0 TrillSpanner trill-span-event Voice bounds=(0 1/4)\n"},
     },
     "TrillSpanner");
 }
