@@ -391,9 +391,12 @@ def check_batch(host, texts, timeout, workdir):
         k = min(done // 2, len(texts) - 1)
         kind = 'timeout' if hung else 'signal'
         detail = 'hang' if hung else signal.Signals(-rc).name
-        if hung and not SAFE and bounded_in_safe_mode(host, files[2 * k], workdir):
-            # Long music: without safe mode the user's business.
-            detail = 'hang; bounded in safe mode'
+        out_of_memory = not hung and MEMORY and -rc in (signal.SIGABRT, signal.SIGSEGV)
+        if (hung or out_of_memory) and not SAFE and bounded_in_safe_mode(
+                host, files[2 * k], workdir):
+            # Long music, or more memory than a run has: without safe mode the
+            # user's business.
+            detail += '; bounded in safe mode'
         findings.append((k, kind, detail))
     check_batch.log = log
     return findings
@@ -606,8 +609,9 @@ def main():
     ap.add_argument('--out', default='fuzz-out')
     ap.add_argument('--seed', type=int, default=int(time.time()))
     ap.add_argument('--check', metavar='FILE')
-    ap.add_argument('--memory', type=int, default=0,
-                    help='address space of a host run in MiB (0: unlimited)')
+    ap.add_argument('--memory', type=int, default=8192,
+                    help='address space of a host run in MiB (0: unlimited, as a sanitizer'
+                    ' build needs)')
     ap.add_argument('--safe-share', type=float, default=0.2,
                     help='share of batches run in safe mode')
     ap.add_argument('--safe', action='store_true', help='--check in safe mode')
