@@ -162,7 +162,9 @@ Spacing_spanner::prune_loose_columns (Grob *me,
       Item *l = unsmob<Item> (get_object (c, "left-neighbor"));
       if (!l || !r)
         {
-          c->programming_error ("Cannot determine neighbors for floating column.");
+          // A grace column that strict grace spacing makes loose need not
+          // have wishes of voices (a skip): it floats between the columns
+          // next to it.
           set_object (c, "between-cols",
                       scm_cons ((*cols)[i - 1]->self_cell (),
                                 (*cols)[i + 1]->self_cell ()));

@@ -781,10 +781,12 @@ TEST (Spacing_spanner, pruned_loose_columns)
       EXPECT_EQ (pair_text (get_object (g, "between-cols"), f.columns), "1 3");
       EXPECT_FALSE (find_spring (f.columns[1], g));
       EXPECT_TRUE (find_spring (f.columns[1], f.columns[3]));
-      EXPECT_EQ (log.find ("Cannot determine neighbors for floating column.")
-                   != std::string::npos,
-                 !neighbours)
-        << log;
+      // Without wishes (a grace skip) it floats between its neighbours
+      // quietly.
+      if (!neighbours)
+        {
+          EXPECT_EQ (log.find ("programming error"), std::string::npos) << log;
+        }
       EXPECT_EQ (log.find ("Subversive spacing wish") != std::string::npos,
                  neighbours)
         << log;
