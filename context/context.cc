@@ -383,6 +383,17 @@ Context::accept_property_event (Stream_event *ev, SCM sym, SCM value)
                               ev)
       || refuses_user_setting (this, sym, ev))
     return false;
+  // Time positions add measure lengths and positions: one beyond what the
+  // grid of the request's lengths can count with would overflow them.
+  if (Moment const *m = unsmob<Moment> (value))
+    if (!Music::length_fits_grid (m->main_part_)
+        || !Music::length_fits_grid (m->grace_part_))
+      {
+        ev->warning (_f ("moment %s out of range for `%s'; skipping assignment",
+                         m->to_string ().c_str (),
+                         vo_symbol2string (sym).c_str ()));
+        return false;
+      }
   if (scm_is_eq (get_property (ev, "once"), SCM_BOOL_T))
     add_global_finalization (make_revert_finalization (sym));
   return true;

@@ -1,6 +1,7 @@
 #include "duration.hh"
 
 #include "moment.hh"
+#include "music.hh"
 #include "smobs.hh"
 
 char const *const Duration::type_p_name_ = "vo:duration?";
@@ -73,13 +74,16 @@ VO_DEFINE (vo_make_duration, "vo:make-duration", 1, 3, 0,
     vo_wrong_type_arg (__func__, 4, den, "integer");
 
   Duration d (log, dots);
+  SCM const factor = compress ? scm_divide (num, den) : scm_from_int (1);
+  if (!is_scm<Rational> (factor))
+    vo_wrong_type_arg (__func__, 3, num, "rational");
+  // A scaled or long length that time positions cannot add up is refused
+  // here, where the score makes it, as the parser refuses a scaling.
+  if ((compress || log < 0)
+      && !Music::scaling_fits (d, from_scm<Rational> (factor)))
+    vo_out_of_range_arg (__func__, compress ? 3 : 1, compress ? num : length);
   if (compress)
-    {
-      SCM const factor = scm_divide (num, den);
-      if (!is_scm<Rational> (factor))
-        vo_wrong_type_arg (__func__, 3, num, "rational");
-      d = d.compressed (from_scm<Rational> (factor));
-    }
+    d = d.compressed (from_scm<Rational> (factor));
   return d.smobbed_copy ();
 }
 

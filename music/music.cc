@@ -12,6 +12,7 @@
 #include "vora-imports.hh"
 #include "warn.hh"
 
+#include <algorithm>
 #include <cstdlib>
 #include <numeric>
 #include <unordered_map>
@@ -443,24 +444,33 @@ music_list_to_relative (SCM list, Pitch pitch, bool ret_first)
 namespace
 {
 // The common denominator of the lengths that scaling made in this
-// request, and the size that the grid and a length in its units stay
-// under: time positions add lengths, and with this the sums of 2^23
-// whole notes still fit a rational.  Nests of unrelated tuplets would
-// otherwise overflow the sums though each length fits; and spacing loses
-// its digits on notes a trillion times shorter than a whole.
+// request, the longest of them, and the size that the grid and a length
+// in its units stay under: time positions add lengths, and with this the
+// sums of 2^23 whole notes still fit a rational.  Nests of unrelated
+// tuplets would otherwise overflow the sums though each length fits; and
+// spacing loses its digits on notes a trillion times shorter than a whole.
 uint64_t scaled_grid = 1;
+Rational scaled_longest (0);
 constexpr unsigned __int128 grid_limit = static_cast<unsigned __int128> (1) << 40;
 
-// Whether D scaled by FACTOR fits, taking the grid along if it does.
+// LENGTH in units of GRID, which its denominator divides.
+unsigned __int128
+grid_units (Rational const &length, unsigned __int128 grid)
+{
+  return grid / static_cast<uint64_t> (length.den ())
+         * static_cast<uint64_t> (std::abs (length.num ()));
+}
+
+} // namespace
+
 bool
-scaling_fits (Duration const &d, Rational const &factor)
+Music::scaling_fits (Duration const &d, Rational const &factor)
 {
   if (!Rational::product_fits (d.factor (), factor)
       || !Rational::product_fits (d.get_length (), factor))
     return false;
-  return Music::length_fits_grid (d.get_length () * factor);
+  return length_fits_grid (d.get_length () * factor);
 }
-} // namespace
 
 bool
 Music::length_fits_grid (Rational const &length)
@@ -468,13 +478,17 @@ Music::length_fits_grid (Rational const &length)
   if (length.is_infinity () || !length.num ())
     return true;
   uint64_t const den = static_cast<uint64_t> (length.den ());
-  uint64_t const num = static_cast<uint64_t> (std::abs (length.num ()));
   unsigned __int128 const grid
     = static_cast<unsigned __int128> (scaled_grid / std::gcd (scaled_grid, den))
       * den;
-  if (grid >= grid_limit || grid / den * num >= grid_limit)
+  // A finer grid counts the lengths taken in before in smaller units: the
+  // longest of them must stay in range too, whatever their order.
+  Rational const longest = std::max (scaled_longest, length.abs ());
+  if (grid >= grid_limit || grid_units (length, grid) >= grid_limit
+      || grid_units (longest, grid) >= grid_limit)
     return false;
   scaled_grid = static_cast<uint64_t> (grid);
+  scaled_longest = longest;
   return true;
 }
 
@@ -482,6 +496,7 @@ void
 Music::reset_scaling_grid ()
 {
   scaled_grid = 1;
+  scaled_longest = Rational (0);
 }
 
 void

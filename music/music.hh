@@ -8,6 +8,7 @@
 #include "vora-guile-macros.hh"
 
 class Context;
+class Duration;
 class Input;
 class Stream_event;
 
@@ -47,6 +48,8 @@ public:
   // Whether LENGTH, a scaled length, leaves the grid room for the sums of
   // time; if so the grid takes it in.
   static bool length_fits_grid (Rational const &length);
+  // Whether D scaled by FACTOR fits, taking the grid along if it does.
+  static bool scaling_fits (Duration const &d, Rational const &factor);
   void set_spot (Input const &ip);
   bool internal_is_music_type (SCM sym) const;
   Stream_event *to_event () const;
