@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+namespace
+{
+constexpr double max_empty_measure_notes = 4096;
+} // namespace
+
 Spring
 Spacing_spanner::standard_breakable_column_spacing (
   Grob *me, Item *l, Item *r, Spacing_options const *options)
@@ -20,8 +25,14 @@ Spacing_spanner::standard_breakable_column_spacing (
       SCM const inc_scm
         = me ? get_property (me, "spacing-increment") : SCM_UNDEFINED;
       double const inc = scm_is_real (inc_scm) ? scm_to_double (inc_scm) : 1.0;
+      // An empty measure takes the room of a measure of the common
+      // shortest notes; no more than 4096 of them (lengths far below any
+      // written note would give endless lines).
       double const space
-        = inc * static_cast<double> (mlen.main_part_ / options->common_shortest_)
+        = inc
+          * std::min (static_cast<double> (mlen.main_part_
+                                           / options->common_shortest_),
+                      max_empty_measure_notes)
           * 0.8;
       Spring spring (min + space, min);
       spring.set_inverse_stretch_strength (space);
