@@ -2,6 +2,7 @@
 
 #include "smobs.hh"
 #include "vora-guile-macros.hh"
+#include "vora-guile.hh"
 
 char const *const Context_mod::type_p_name_ = "vo:context-mod?";
 
@@ -14,6 +15,24 @@ Context_mod::add_context_mods (SCM list)
 {
   for (SCM s = list; scm_is_pair (s); s = SCM_CDR (s))
     add_context_mod (SCM_CAR (s));
+}
+
+bool
+Context_mod::is_well_formed (SCM mod)
+{
+  static char const *const tags[]
+    = {"description", "pop",     "push",    "assign",        "unset",
+       "apply",       "consists", "remove",  "default-child", "accepts",
+       "denies",      "alias",   "translator-type", "context-name"};
+  if (scm_is_null (mod))
+    return true; // nothing to change
+  if (!scm_is_pair (mod) || !scm_is_symbol (SCM_CAR (mod))
+      || !scm_is_pair (SCM_CDR (mod)))
+    return false;
+  for (char const *t : tags)
+    if (scm_is_eq (SCM_CAR (mod), scm_from_utf8_symbol (t)))
+      return true;
+  return false;
 }
 
 int
@@ -32,8 +51,11 @@ VO_DEFINE (vo_make_context_mod, "vo:make-context-mod", 0, 1, 0,
 {
   if (SCM_UNBNDP (mod_list))
     return Context_mod ().smobbed_copy ();
-  if (!scm_is_pair (mod_list) && !scm_is_null (mod_list))
+  if (!vo_is_list (mod_list))
     vo_wrong_type_arg (__func__, 1, mod_list, "list");
+  for (SCM s = mod_list; scm_is_pair (s); s = SCM_CDR (s))
+    if (!Context_mod::is_well_formed (SCM_CAR (s)))
+      vo_wrong_type_arg (__func__, 1, SCM_CAR (s), "context modification");
   return Context_mod (mod_list).smobbed_copy ();
 }
 
@@ -42,8 +64,10 @@ VO_DEFINE (vo_add_context_mod, "vo:add-context-mod", 2, 0, 0,
            "Adds the given context @var{modification} to the list"
            " @var{contextmods} of context modifications.")
 {
-  vo_smob_arg<Context_mod> (contextmods, 1, __func__)
-    ->add_context_mod (modification);
+  Context_mod *mods = vo_smob_arg<Context_mod> (contextmods, 1, __func__);
+  if (!Context_mod::is_well_formed (modification))
+    vo_wrong_type_arg (__func__, 2, modification, "context modification");
+  mods->add_context_mod (modification);
   return SCM_UNSPECIFIED;
 }
 

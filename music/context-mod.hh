@@ -21,6 +21,10 @@ public:
   // A fresh list of the changes in the order of addition.
   SCM get_mods () const { return scm_reverse (mods_); }
 
+  // Whether MOD has the form of a change, a known tag and an argument, or
+  // is the empty list, which changes nothing.
+  static bool is_well_formed (SCM mod);
+
 private:
   SCM mods_ = SCM_EOL;
 };

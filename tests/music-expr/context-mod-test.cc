@@ -25,6 +25,16 @@ TEST_F (Context_test, context_modifications)
     {"(vo:add-context-mod 1 '(x))",
      "error wrong-type-arg vo:add-context-mod: Wrong type argument in"
      " position 1 (expecting Context_mod): 1"},
+    // A change must have a known tag and an argument.
+    {"(vo:make-context-mod '((assign a 1) (\\ 9)))",
+     "error wrong-type-arg vo:make-context-mod: Wrong type argument in"
+     " position 1 (expecting context modification): (\\ 9)"},
+    {"(vo:make-context-mod '(accepts))",
+     "error wrong-type-arg vo:make-context-mod: Wrong type argument in"
+     " position 1 (expecting context modification): accepts"},
+    {"(vo:add-context-mod (vo:make-context-mod) '(consists))",
+     "error wrong-type-arg vo:add-context-mod: Wrong type argument in"
+     " position 2 (expecting context modification): (consists)"},
     {"(object->string (vo:make-context-mod '((assign a 1) (unset b))))",
      "\"#<Context_mod ((assign a 1) (unset b))>\""},
     // Only property operations act on the context.
