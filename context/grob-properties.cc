@@ -255,7 +255,11 @@ apply_property_operations (Context *c, SCM ops, Diagnostics const *where)
                              + vo_scm_write_string (op));
       }
     else if (scm_is_eq (tag, vo_symbol2scm ("unset")))
-      c->unset_property (arg);
+      {
+        c->unset_property (arg);
+        if (Input const *o = where ? where->origin () : nullptr)
+          c->note_property_origin (arg, SCM_UNDEFINED, o);
+      }
   });
 }
 
