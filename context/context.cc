@@ -54,6 +54,7 @@ Context::mark_smob () const
   scm_gc_mark (infant_event_);
   scm_gc_mark (set_origins_);
   scm_gc_mark (creation_event_);
+  scm_gc_mark (creation_origin_);
   // A voice kept by a variable keeps its tree.
   if (parent_)
     scm_gc_mark (parent_->self_cell ());
@@ -326,12 +327,20 @@ Context::create_context_from_event (SCM sev)
   SCM const child_scm = child->self_cell ();
   child->id_string_ = scm_is_string (id) ? vo_scm2string (id) : "";
   child->creation_event_ = sev;
+  child->creation_origin_ = get_property (ev, "origin");
   child->subscribe_handlers (true);
   child->events_below_->register_as_listener (child->event_source_);
   add_context (child);
   child->unprotect_self ();
   path[0]->apply_default_property_operations (child);
   apply_property_operations (child, ops, ev);
+  // A \with setting is said at the music that made the context.
+  vo_for_each (ops, [&] (SCM op) {
+    SCM tag, arg;
+    if (context_mod_parts (op, &tag, &arg)
+        && scm_is_eq (tag, vo_symbol2scm ("assign")) && scm_is_pair (SCM_CDDR (op)))
+      child->note_property_origin (arg, SCM_CADDR (op), ev->origin ());
+  });
   internal_send_stream_event (vo_symbol2scm ("AnnounceNewContext"), nullptr,
                               {vo_symbol2scm ("context"), child_scm,
                                vo_symbol2scm ("creator"), sev});
@@ -429,20 +438,36 @@ Context::note_property_origin (SCM sym, SCM value, Input const *where)
 }
 
 Input const *
+Context::creation_origin () const
+{
+  Input const *const o = unsmob<Input> (creation_origin_);
+  return o && o->get_source_file () ? o : nullptr;
+}
+
+Input const *
 Context::setting_origin (SCM sym) const
 {
   SCM unused;
-  Context const *const holder = where_defined (sym, &unused);
-  return holder ? holder->property_origin (sym) : nullptr;
+  if (Context const *const holder = where_defined (sym, &unused))
+    return holder->property_origin (sym);
+  // Defined nowhere: the \unset that took it away, nearest first.
+  for (Context const *c = this; c; c = c->parent_)
+    if (Input const *where = c->property_origin (sym))
+      return where;
+  return nullptr;
 }
 
 Input const *
 Context::property_origin (SCM sym) const
 {
   SCM const entry = scm_assq_ref (set_origins_, sym);
+  if (!scm_is_pair (entry))
+    return nullptr;
   SCM value;
-  if (!scm_is_pair (entry) || !here_defined (sym, &value)
-      || !scm_is_eq (value, scm_car (entry)))
+  bool const defined = here_defined (sym, &value);
+  // An unset is recorded with the unbound value.
+  if (SCM_UNBNDP (scm_car (entry)) ? defined
+                                   : !defined || !scm_is_eq (value, scm_car (entry)))
     return nullptr;
   return unsmob<Input> (scm_cdr (entry));
 }
@@ -460,7 +485,10 @@ Context::unset_property_from_event (SCM sev)
       return;
     }
   if (accept_property_event (ev, sym, SCM_EOL))
-    unset_property (sym);
+    {
+      unset_property (sym);
+      note_property_origin (sym, SCM_UNDEFINED, ev->origin ());
+    }
 }
 
 void
@@ -656,7 +684,15 @@ Context::get_default_interpreter (std::string const &id,
     return this;
   if (Context *c = create_unique_context (CENTER, vo_symbol2scm ("Bottom"), id,
                                           SCM_EOL))
-    return c;
+    {
+      // The contexts made here without music of their own are asked for
+      // by WHERE's.
+      if (Input const *asking = where ? where->origin () : nullptr)
+        for (Context *k = c; k && k != this; k = k->parent_)
+          if (!k->creation_origin ())
+            k->creation_origin_ = asking->smobbed_copy ();
+      return c;
+    }
   located_at (where).warning (_f ("cannot find or create context: %s",
                   diagnostic_id (vo_symbol2scm ("Bottom"), id).c_str ()));
   return this;

@@ -60,12 +60,17 @@ public:
     internal_set_property (sym, value);
   }
   void unset_property (SCM sym);
-  // Where the \set that gave SYM its present value here stands; null when
-  // the value came another way.
+  // Where the \set (or \with) that gave SYM its present value here
+  // stands, or the \unset that left it undefined here; null when the
+  // value came another way.
   Input const *property_origin (SCM sym) const;
-  // The same for the context where SYM is defined, seen from here.
+  // The same for the context where SYM is defined, seen from here; where
+  // it is defined nowhere, the nearest \unset of it.
   Input const *setting_origin (SCM sym) const;
-  // Records WHERE as the place that gave SYM its VALUE here.
+  // The music that asked for this context, or null.
+  Input const *creation_origin () const;
+  // Records WHERE as the place that gave SYM its VALUE here (undefined for
+  // an unset).
   void note_property_origin (SCM sym, SCM value, Input const *where);
   // The CreateContext event that made this context (its origin is the
   // music that asked for it), or the empty list.
@@ -195,6 +200,8 @@ protected:
   // (symbol value . origin) for each property set by an event here.
   SCM set_origins_ = SCM_EOL;
   SCM creation_event_ = SCM_EOL;
+  // The origin of the creation event: an Input, or not one.
+  SCM creation_origin_ = SCM_EOL;
   SCM children_ = SCM_EOL;
   Acceptance_set acceptance_;
   bool adopts_grandchildren_ = false;

@@ -208,7 +208,8 @@ Engraver_group::do_announces (Announce_rounds &count)
                           " rounds of a time step; dropped",
                           announce_infos_.empty ()
                             ? nullptr
-                            : announce_infos_.front ().info_.grob ());
+                            : announce_infos_.front ().info_.grob (),
+                          context_);
           announce_infos_.clear ();
         }
     }

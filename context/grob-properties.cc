@@ -261,7 +261,11 @@ apply_property_operations (Context *c, SCM ops, Diagnostics const *where)
     else if (scm_is_eq (tag, vo_symbol2scm ("unset")))
       {
         if (!refuses_user_setting (c, arg, where))
-          c->unset_property (arg);
+          {
+            c->unset_property (arg);
+            if (Input const *o = where ? where->origin () : nullptr)
+              c->note_property_origin (arg, SCM_UNDEFINED, o);
+          }
       }
   });
 }

@@ -84,7 +84,7 @@ Performer_group::do_announces (Announce_rounds &count)
       count.end_pass (pass_taken_, announce_infos_.size (),
                       "audio elements still announced after the"
                       " acknowledgement rounds of a time step; dropped",
-                      first_queued_event ());
+                      first_queued_event (), context_);
       announce_infos_.clear ();
     }
   scm_remember_upto_here_1 (self);

@@ -483,7 +483,7 @@ Announce_rounds::start_pass ()
 
 void
 Announce_rounds::end_pass (long taken, size_t queued, char const *message,
-                           Diagnostics const *where)
+                           Diagnostics const *where, Context const *context)
 {
   announcements_ += taken;
   if (long (queued) > taken)
@@ -491,7 +491,9 @@ Announce_rounds::end_pass (long taken, size_t queued, char const *message,
   if (over () && !reported_)
     {
       reported_ = true;
-      Origin_diagnostics (where ? where->origin () : nullptr)
-        .non_fatal_error (_ (message));
+      Input const *place = where ? where->origin () : nullptr;
+      if (!place || !place->get_source_file ())
+        place = context ? context->creation_origin () : nullptr;
+      Origin_diagnostics (place).non_fatal_error (_ (message));
     }
 }

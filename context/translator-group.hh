@@ -104,10 +104,11 @@ struct Announce_rounds
   // Before a pass: how many announcements it may take (none past the
   // rounds).
   long start_pass ();
-  // After a pass that took TAKEN of the QUEUED: MESSAGE, once, when the
-  // budget is spent, located at WHERE (one of the queued) when given.
+  // After a pass of the group of CONTEXT that took TAKEN of the QUEUED:
+  // MESSAGE, once, when the budget is spent, located at WHERE (one of the
+  // queued) when it has a place, else at the music that made CONTEXT.
   void end_pass (long taken, size_t queued, char const *message,
-                 Diagnostics const *where = nullptr);
+                 Diagnostics const *where, Context const *context);
 
   int rounds_ = 0;
   long announcements_ = 0;

@@ -30,8 +30,10 @@ struct Delimiter_maker
 {
   Engraver *engraver;
   std::string default_type;
-  // The default written out when it is no symbol, else empty.
+  // The default written out when it is no delimiter, else empty.
   std::string invalid_default;
+  // Where that default was set or unset, or null.
+  Input const *default_origin;
   bool warned = false;
 
   Spanner *make (std::string const *own_type)
@@ -40,8 +42,9 @@ struct Delimiter_maker
     if (!own_type && !invalid_default.empty ())
       {
         if (!warned)
-          ::warning (_f ("invalid system start delimiter: %s",
-                                 invalid_default.c_str ()));
+          Origin_diagnostics (default_origin)
+            .warning (_f ("invalid system start delimiter: %s",
+                          invalid_default.c_str ()));
         warned = true;
         return nullptr;
       }
@@ -206,13 +209,17 @@ System_start_delimiter_engraver::build_tree ()
 {
   nesting_ = std::make_unique<Bracket_nesting_group> ();
   SCM const hierarchy = get_property (this, "systemStartDelimiterHierarchy");
-  SCM const default_type = get_property (this, "systemStartDelimiter");
+  SCM const default_sym = vo_symbol2scm ("systemStartDelimiter");
+  SCM const default_type = internal_get_property (default_sym);
   nesting_->from_list (hierarchy);
-  Delimiter_maker maker{this, "", "", false};
-  if (scm_is_symbol (default_type))
+  Delimiter_maker maker{this, "", "", nullptr, false};
+  if (is_delimiter_type (default_type))
     maker.default_type = vo_symbol2string (default_type);
   else
-    maker.invalid_default = vo_scm_write_string (default_type);
+    {
+      maker.invalid_default = vo_scm_write_string (default_type);
+      maker.default_origin = context ()->setting_origin (default_sym);
+    }
   nesting_->create_grobs (maker);
   nesting_->set_bound (LEFT, this, &bound_reported_);
 }

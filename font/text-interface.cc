@@ -9,6 +9,7 @@
 #include "general-scheme.hh"
 #include "grob-interface.hh"
 #include "grob.hh"
+#include "input.hh"
 #include "international.hh"
 #include "output-def.hh"
 #include "program-option.hh"
@@ -64,6 +65,13 @@ void
 restore_text_origin (void *saved)
 {
   text_origin = static_cast<Diagnostics const *> (saved);
+}
+
+// Whether X can have a place of its own: a markup list, or a text.
+bool
+can_have_origin (SCM x)
+{
+  return scm_is_pair (x) || scm_is_string (x);
 }
 
 void
@@ -228,12 +236,15 @@ Text_interface::dynwind_text_origin (Diagnostics const *where)
                               const_cast<Diagnostics *> (::text_origin),
                               SCM_F_WIND_EXPLICITLY);
   ::text_origin = where;
+  // The messages that markup commands give without a place go there too.
+  if (where && where->origin ())
+    dynwind_callback_place (where);
 }
 
 void
 Text_interface::set_markup_origin (SCM markups, SCM origin)
 {
-  if (!scm_is_pair (markups))
+  if (!can_have_origin (markups))
     return;
   if (!has_markup_origins ())
     markup_origins = scm_make_weak_key_hash_table (scm_from_int (31));
@@ -243,7 +254,7 @@ Text_interface::set_markup_origin (SCM markups, SCM origin)
 SCM
 Text_interface::markup_origin (SCM markups)
 {
-  if (!has_markup_origins () || !scm_is_pair (markups))
+  if (!has_markup_origins () || !can_have_origin (markups))
     return SCM_BOOL_F;
   return scm_hashq_ref (markup_origins, markups, SCM_BOOL_F);
 }
@@ -321,6 +332,14 @@ SCM Text_interface::interpret_markup_proc;
 SCM
 Text_interface::interpret_markup (SCM layout, SCM props, SCM markup)
 {
+  // A text that the input gives at a place of its own (a header field, a
+  // context setting) is said there when nothing else places it.
+  if (!(::text_origin && ::text_origin->origin ()))
+    if (Input const *own = unsmob<Input> (markup_origin (markup)))
+      {
+        Origin_diagnostics const where (own);
+        return interpret_markup_at (&where, layout, props, markup);
+      }
   if (scm_is_string (markup))
     {
       if (scm_c_string_length (markup) == 0)

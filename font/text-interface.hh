@@ -39,7 +39,8 @@ public:
   static void dynwind_text_origin (Diagnostics const *where);
 
   // The place (an Input) where the markup list MARKUPS of a book stands,
-  // kept while the request lasts; #f when not known.
+  // or where a markup or text is given to a header field or a context
+  // property, kept while the request lasts; #f when not known.
   static void set_markup_origin (SCM markups, SCM origin);
   static SCM markup_origin (SCM markups);
 };

@@ -98,7 +98,9 @@ Lookup::round_filled_box (Box b, double blot, Diagnostics const *where)
       // An empty interval makes the dimension infinite: nothing to say.
       if (std::isfinite (blot))
         {
-          located_at (where).warning (_f (
+          // Without a grob, the box is said where the code drawing it
+          // runs (a callback, a markup).
+          located_at (where ? where : running_callback_place).warning (_f (
             "Not drawing a box with negative dimension, %.2f by %.2f.", width,
             height));
         }

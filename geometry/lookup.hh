@@ -17,7 +17,7 @@ public:
   static Stencil blank (Box b);
   static Stencil circle (double radius, double thickness, bool filled);
   // A box of negative size draws nothing, with a warning located at
-  // WHERE when given.
+  // WHERE, else where the code that runs gives its messages.
   static Stencil round_filled_box (Box b, double blot,
                                    Diagnostics const *where = nullptr);
   static Stencil filled_box (Box b, Diagnostics const *where = nullptr);

@@ -1,6 +1,7 @@
 #include "parse-scm.hh"
 #include "request-limits.hh"
 
+#include "diagnostics.hh"
 #include "international.hh"
 #include "program-option.hh"
 #include "protected-scm.hh"
@@ -276,11 +277,16 @@ evaluate_embedded_scheme (SCM form, Input const &location, bool safe,
                           Vora_lexer *lexer)
 {
   Parse_start ps {form, location, Input (), safe, lexer, SCM_BOOL_F};
-  SCM const result
-    = parse_protect_global
-        ? scm_c_catch (SCM_BOOL_T, evaluate_scheme_form, &ps, handle_error,
-                       &ps, nullptr, nullptr)
-        : evaluate_scheme_form (&ps);
+  if (!parse_protect_global)
+    return evaluate_scheme_form (&ps);
+  // The messages that the form's code gives without a place go where the
+  // form is written, until it returns or a fatal error passes.
+  Origin_diagnostics const place (&location);
+  scm_dynwind_begin (static_cast<scm_t_dynwind_flags> (0));
+  dynwind_callback_place (&place);
+  SCM const result = scm_c_catch (SCM_BOOL_T, evaluate_scheme_form, &ps,
+                                  handle_error, &ps, nullptr, nullptr);
+  scm_dynwind_end ();
   rethrow_request_ended ();
   return result;
 }

@@ -805,16 +805,20 @@ vo_absurd_number (SCM value)
 namespace
 {
 // Whether X lies beyond BOUND: a largest size, or the pair of the least
-// and the largest value.
+// and the largest value, the least being `positive' for any above zero.
 bool
 beyond_bound (SCM bound, double x)
 {
   if (scm_is_real (bound) && !(std::fabs (x) <= scm_to_double (bound)))
     return true;
-  return scm_is_pair (bound) && scm_is_real (SCM_CAR (bound))
-         && scm_is_real (SCM_CDR (bound))
-         && !(x >= scm_to_double (SCM_CAR (bound))
-              && x <= scm_to_double (SCM_CDR (bound)));
+  if (!scm_is_pair (bound) || !scm_is_real (SCM_CDR (bound)))
+    return false;
+  SCM const least = SCM_CAR (bound);
+  bool const positive = scm_is_eq (least, vo_symbol2scm ("positive"));
+  if (!positive && !scm_is_real (least))
+    return false;
+  bool const above = positive ? x > 0 : x >= scm_to_double (least);
+  return !(above && x <= scm_to_double (SCM_CDR (bound)));
 }
 
 // The number in VAL that lies beyond the bound that the data files give

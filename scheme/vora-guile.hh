@@ -338,6 +338,10 @@ vo_wrong_smob_arg (R (*pred) (SCM), SCM value, int pos, char const *fname)
   vo_throw_wrong_type (fname, pos, value, type);
 }
 
+// Inside a dynwind context: the messages that Scheme code gives without a
+// place go to WHERE until the context ends, by any exit.
+void dynwind_callback_place (Diagnostics const *where);
+
 // Whether VAL may be stored under the property SYM, by the predicate
 // that SYM carries as its object property TYPE_SYMBOL (music-type?,
 // translation-type?, backend-type?); reports why not, located at WHERE

@@ -38,6 +38,24 @@ VO_DEFINE (vo_programming_error, "vo:programming-error", 1, 0, 1,
   return SCM_UNSPECIFIED;
 }
 
+namespace
+{
+void
+restore_callback_place (void *saved)
+{
+  running_callback_place = static_cast<Diagnostics const *> (saved);
+}
+} // namespace
+
+void
+dynwind_callback_place (Diagnostics const *where)
+{
+  scm_dynwind_unwind_handler (restore_callback_place,
+                              const_cast<Diagnostics *> (running_callback_place),
+                              SCM_F_WIND_EXPLICITLY);
+  running_callback_place = where;
+}
+
 VO_DEFINE (vo_warning, "vo:warning", 1, 0, 1, (SCM str, SCM rest),
            "A Scheme callable function to issue the warning @var{str}.  "
            "The message is formatted with @code{format} and @var{rest}.")

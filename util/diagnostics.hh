@@ -41,8 +41,9 @@ located_at (Diagnostics const *where)
   return Origin_diagnostics (where ? where->origin () : nullptr);
 }
 
-// The place of the grob callback that runs, where the messages that its
-// Scheme code gives without a place go; null outside one.
+// The place of the grob callback, markup or embedded Scheme that runs,
+// where the messages that its code gives without a place go; null
+// outside them.
 extern Diagnostics const *running_callback_place;
 
 // The located path, installed by Input: turns MESSAGE into the located

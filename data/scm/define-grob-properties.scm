@@ -350,7 +350,7 @@
    positions
    shortest-duration-space shorten skyline-horizontal-padding
    skyline-vertical-padding slash-negative-kern space-increment
-   staff-position staff-space stem-begin-position stem-spacing-correction
+   staff-position stem-begin-position stem-spacing-correction
    stemlet-length system-Y-offset voiced-position width
    word-space zigzag-length zigzag-width))
 (for-each
@@ -368,6 +368,10 @@
 (for-each
  (lambda (entry) (set-object-property! (car entry) 'entry-bound (cdr entry)))
  spacing-alist-keys)
+;; Scales: a staff space (of the layout, or a staff's own factor) and the
+;; output scale are above zero; a negative one turns a staff upside down.
+(set-object-property! 'staff-space 'value-bound '(positive . 1e4))
+(set-object-property! 'output-scale 'value-bound '(positive . +inf.0))
 ;; Paper variables: a count of pages, at least one; more pages than the
 ;; music fills are the page breaker's to refuse.
 (set-object-property! 'page-count 'value-bound '(1 . +inf.0))

@@ -1,14 +1,23 @@
 ;;;; Syntax constructors for music: included by the module
 ;;;; (scm vo-syntax-constructors), which uses (vora).
 
+(define (bounded-write value)
+  "@var{value} written out; past 200 characters, its first and last 100
+around an elision, as values in messages are shown elsewhere."
+  (let* ((s (format #f "~s" value))
+         (n (string-length s)))
+    (if (<= n 200)
+        s
+        (string-append (substring s 0 100) "\n :\n :\n" (substring s (- n 100))))))
+
 (define (argument-error position predicate value)
   "Report that @var{value} failed @var{predicate} as argument
 @var{position} of a music-function call, as an error of the running parse."
   (let ((location (fluid-ref %location))
         ;; Through apply: a translated format string is not a literal.
         (message (apply format #f
-                        (vo:gettext "wrong type for argument ~a.  Expecting ~a, found ~s")
-                        (list position (type-name predicate) value))))
+                        (vo:gettext "wrong type for argument ~a.  Expecting ~a, found ~a")
+                        (list position (type-name predicate) (bounded-write value)))))
     (if (vo:input-location? location)
         (vo:parser-error message location)
         (vo:parser-error message))))
@@ -27,10 +36,11 @@ result predicate; the call's value instead."
   (let* ((pred (car (vo:music-function-signature function)))
          (pred (if (pair? pred) (car pred) pred))
          (location (fluid-ref %location))
-         (message "music function returned ~s, expected ~a"))
+         (message "music function returned ~a, expected ~a")
+         (shown (bounded-write result)))
     (if (vo:input-location? location)
-        (vo:input-warning location message result (type-name pred))
-        (vo:warning message result (type-name pred)))
+        (vo:input-warning location message shown (type-name pred))
+        (vo:warning message shown (type-name pred)))
     (music-function-failure function)))
 
 (define (music-function function args)

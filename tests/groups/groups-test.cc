@@ -232,7 +232,8 @@ TEST_F (Groups_engraver, Hierarchies)
      "((BarLine (SpanBar . #f)) (BarLine (SpanBar . SpanBar))"
      " (BarLine (SpanBar . SpanBar)) (BarLine (#f . SpanBar)) (SpanBar 4))\n"},
     // No default: the groups that need one get no delimiter, and each
-    // engraver warns once; the group naming its own keeps it.
+    // engraver warns once, located at the \unset; the group naming its
+    // own keeps it.
     {R"(\score {
           \new StaffGroup \with {
             systemStartDelimiterHierarchy = #'(a (SystemStartBrace b) (c) (d)) }
@@ -243,14 +244,14 @@ TEST_F (Groups_engraver, Hierarchies)
      "((SystemStartBrace 1 ()))\n"
      "((BarLine (SpanBar . #f)) (BarLine (SpanBar . SpanBar))"
      " (BarLine (SpanBar . SpanBar)) (BarLine (#f . SpanBar)) (SpanBar 4))\n",
-     "invalid system start delimiter: ()\n"
-     "invalid system start delimiter: ()\n"},
-    // A symbol naming no grob: the factory's error, no delimiter.
+     "warning: invalid system start delimiter: ()\n"
+     "warning: invalid system start delimiter: ()\n"},
+    // A symbol naming no delimiter: the same, located at the \with.
     {R"(\new StaffGroup \with { systemStartDelimiter = #'Nonesuch }
         << \new Staff { s1 } \new Staff { s1 } >>)",
      "((SystemStartBar 2 ()))\n"
      "((BarLine (SpanBar . #f)) (BarLine (#f . SpanBar)) (SpanBar 2))\n",
-     "No grob definition found for `Nonesuch\u2019.\n"},
+     "warning: invalid system start delimiter: Nonesuch\n"},
   };
   check (cases);
 }

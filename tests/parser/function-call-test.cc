@@ -181,3 +181,25 @@ TEST (FunctionCall, FailuresRaiseTheErrorLevel)
     }
 }
 } // namespace
+
+namespace
+{
+// A value of the wrong type is shown as values in messages are: long
+// music by its start and end around an elision, not kilobytes of it.
+TEST (FunctionCall, WrongTypeShowsValueBounded)
+{
+  std::string notes;
+  for (int i = 0; i < 200; i++)
+    notes += "c d e f ";
+  Grammar_run run;
+  run.parse (std::string (definitions) + "\\nn { " + notes + "} 1");
+  std::string const log = run.log ();
+  std::string const start = "<string>:24:5: error: wrong type for argument 1."
+                            "  Expecting number, found #<Prob: Music";
+  EXPECT_EQ (log.compare (0, start.size (), start), 0) << log;
+  EXPECT_NE (log.find ("\n :\n :\n"), std::string::npos) << log;
+  // The message and the quoted line with the music's notes.
+  EXPECT_LT (log.size (), 300 + 2 * notes.size ()) << log.size ();
+  EXPECT_LT (log.find ("\n" + std::string ("\\nn")), 400u) << log;
+}
+} // namespace

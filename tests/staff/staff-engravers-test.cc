@@ -841,9 +841,8 @@ TEST_F (Group_engravers, delimiter_tree)
   check_gc_cases (cases);
 
   // Bad types: no delimiter for the groups that need the default, one
-  // warning per engraver; a symbol of no grob definition gives the
-  // factory's error.  The slots still take staves and the subgroups get
-  // their own delimiters.
+  // warning per engraver, a symbol that names no delimiter too.  The
+  // slots still take staves and the subgroups get their own delimiters.
   Scheme_case const bad[] = {
     {"(tree-run `((group \"g\" ((systemStartDelimiterHierarchy"
      " . (a (SystemStartBrace b (c)) (d))) (systemStartDelimiter . 5))"
@@ -858,8 +857,7 @@ TEST_F (Group_engravers, delimiter_tree)
      " ,@(staves \"a\" \"b\"))))",
      "((SystemStartBracket (\"a\" \"b\") () (0 0)))",
      "Interpreting music...\n"
-     "programming error: No grob definition found for `Nonesuch\xe2\x80\x99.\n"
-     "continuing, cross fingers\n"},
+     "warning: invalid system start delimiter: Nonesuch\n"},
     // No command column: the bounds stay unset.
     {"(tree-run `((group \"g\" ,(hier '()) ,@(staves \"a\"))) #:columns? #f)",
      "((SystemStartBar (\"a\") () (#f #f)))",
