@@ -323,7 +323,7 @@ MEMORY = 0
 SAFE = False
 SAFE_ENV = {'VORANTEL_INIT_SAFE': '#t'}
 # The time limit (30 s) and the start, with room for a loaded machine.
-SAFE_SECONDS = 60
+SAFE_SECONDS = 90
 
 
 def limit_memory():
