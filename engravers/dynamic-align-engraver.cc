@@ -41,6 +41,7 @@ public:
   void acknowledge_footnote_spanner (Grob_info info);
   void acknowledge_end_dynamic (Grob_info info);
   void stop_translation_timestep ();
+  void finalize () override;
 
 private:
   void create_line_spanner (Grob *cause);
@@ -49,6 +50,10 @@ private:
   Spanner *line_spanner_ = nullptr;
   Spanner *ended_line_spanner_ = nullptr;
   Spanner *last_dynamic_spanner_ = nullptr;
+  // Where the open line's last finished dynamic ends: an item, or a
+  // spanner whose right bound may come later in its step.
+  Grob *last_end_item_ = nullptr;
+  Spanner *last_end_spanner_ = nullptr;
   // Cleared, not freed, every step.
   std::vector<Spanner *> ended_spanners_;
   std::vector<Spanner *> started_spanners_;
@@ -74,7 +79,11 @@ void
 Dynamic_align_engraver::create_line_spanner (Grob *cause)
 {
   if (!line_spanner_)
-    line_spanner_ = make_spanner ("DynamicLineSpanner", cause->self_cell ());
+    {
+      line_spanner_ = make_spanner ("DynamicLineSpanner", cause->self_cell ());
+      last_end_item_ = nullptr;
+      last_end_spanner_ = nullptr;
+    }
 }
 
 void
@@ -204,11 +213,40 @@ Dynamic_align_engraver::stop_translation_timestep ()
       Side_position_interface::add_support (line_spanner_, g);
   if (end)
     line_spanner_ = nullptr;
+  else if (line_spanner_ && !dynamic_items_.empty ())
+    {
+      last_end_item_ = dynamic_items_[0];
+      last_end_spanner_ = nullptr;
+    }
+  else if (line_spanner_ && !ended_spanners_.empty ())
+    {
+      last_end_item_ = nullptr;
+      last_end_spanner_ = ended_spanners_.back ();
+    }
   ended_line_spanner_ = nullptr;
   ended_spanners_.clear ();
   started_spanners_.clear ();
   dynamic_items_.clear ();
   support_.clear ();
+}
+
+// A spanner still running at the end is dropped as unterminated; the
+// line then ends with the dynamics before it, so that their pieces stay
+// inside it when it is broken.
+void
+Dynamic_align_engraver::finalize ()
+{
+  if (line_spanner_ && !line_spanner_->get_bound (RIGHT))
+    {
+      Grob *bound = last_end_item_;
+      if (!bound && last_end_spanner_ && last_end_spanner_->is_live ())
+        bound = last_end_spanner_->get_bound (RIGHT);
+      if (bound)
+        line_spanner_->set_bound (RIGHT, bound);
+    }
+  line_spanner_ = nullptr;
+  last_end_item_ = nullptr;
+  last_end_spanner_ = nullptr;
 }
 
 VO_ADD_TRANSLATOR (Dynamic_align_engraver,
