@@ -281,6 +281,14 @@ TEST (Note_collision, warnings)
      "(0 2)",
      "programming error: note-column has no direction\n"
      "continuing, cross fingers\n"},
+    // A stem whose direction callback fails takes its default one (up,
+    // at a head below the middle line) for the collision too.
+    {"(let* ((u (chord 0 2 '(-2))) (d (chord -1 2 '(-1))))"
+     " (vo:grob-set-property! (vo:grob-object u 'stem) 'direction car)"
+     " (list (place (list u d))"
+     "       (vo:grob-property (vo:grob-object u 'stem) 'direction)))",
+     "((0.8 0) 1)",
+     "error: Wrong type (expecting pair): #<Grob Stem >\n"},
   });
 }
 
