@@ -77,7 +77,11 @@ Note_collision_interface::get_clash_groups (Grob *me)
     {
       if (!col || !has_interface<Note_column> (col))
         continue;
-      Direction const d = Note_column::dir (col);
+      Direction d = Note_column::dir (col);
+      // Stemless heads centred on the middle line go with the down
+      // voices, as a stem there points by default.
+      if (!d && !extract_grob_array (col, "note-heads").empty ())
+        d = DOWN;
       if (!d)
         {
           col->programming_error ("note-column has no direction");

@@ -110,7 +110,7 @@ Note_column::dir (Grob *me)
 {
   Grob *stem = unsmob<Grob> (get_object (me, "stem"));
   if (has_named_interface (stem, "stem-interface"))
-    return get_grob_direction (stem);
+    return Stem::settled_direction (stem);
   if (!extract_grob_array (me, "note-heads").empty ())
     {
       Interval_t<int> const iv = head_positions_interval (me);

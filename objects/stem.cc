@@ -306,12 +306,10 @@ Stem::pure_calc_stem_end_position (SCM smob, SCM, SCM)
 
 // Chord head placement.
 
-namespace
-{
 // The stem's direction; where its callback failed or gave 0, none is
 // given, so the stem takes the one it has by default.
 Direction
-settle_direction (Grob *me)
+Stem::settled_direction (Grob *me)
 {
   Direction dir = get_grob_direction (me);
   if (!dir)
@@ -324,7 +322,6 @@ settle_direction (Grob *me)
     }
   return dir;
 }
-} // namespace
 
 VO_MAKE_SCHEME_CALLBACK (Stem, calc_positioning_done, 1);
 SCM
@@ -340,7 +337,7 @@ Stem::calc_positioning_done (SCM smob)
     return Staff_symbol_referencer::get_position (a)
            < Staff_symbol_referencer::get_position (b);
   });
-  Direction const dir = settle_direction (me);
+  Direction const dir = settled_direction (me);
   if (dir < 0)
     std::reverse (heads.begin (), heads.end ());
 
@@ -868,7 +865,7 @@ Stem::offset_callback (SCM smob)
   // direction: it takes its own, as the placement would give it.
   if (!f && head_count (me))
     {
-      settle_direction (me);
+      settled_direction (me);
       f = first_head (me);
     }
   if (!f)

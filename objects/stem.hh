@@ -59,6 +59,9 @@ public:
   static Grob *last_head (Grob *me);
   static Grob *support_head (Grob *me);
   static Grob *get_reference_head (Grob *me);
+  // The direction, the default one where none is given (a failed
+  // callback or a 0), which it keeps from then on.
+  static Direction settled_direction (Grob *me);
   // The unrounded positions of the lowest and highest heads.
   static Interval head_positions (Grob *me);
   static std::vector<int> note_head_positions (Grob *me, bool filter = false);

@@ -202,10 +202,7 @@ TEST (Rhythmic_column_engraver, columns_and_dots)
      "0 NoteColumn NoteHead Voice\n"
      "0 Dots NoteHead Voice\n"
      "0 NoteColumn NoteHead Voice\n"
-     "0 DotColumn - Staff dots=(Dots Dots)\n"
-     // Without stems the centred column has no direction to collide by.
-     "source:1:28: programming error: note-column has no direction\n"
-     "level 1\n"},
+     "0 DotColumn - Staff dots=(Dots Dots)\n"},
     // Dots set by someone else first, and a head made from a grob: no
     // Dots from the engraver.
     {"(NoteHead dot)",

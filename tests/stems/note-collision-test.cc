@@ -274,13 +274,20 @@ TEST (Note_collision, warnings)
      "(0 1 2)",
      "warning: this Voice needs a \\voiceXx or \\shiftXx setting\n"
      "warning: this Voice needs a \\voiceXx or \\shiftXx setting\n"},
-    // Centred heads without a stem: no clash group, still forced.
+    // Centred heads without a stem go with the down voices, still
+    // forced.
     {"(let* ((c (item 'NoteColumn '((force-hshift . 2)))))"
      " (column-add-head! c (note 0))"
      " (place (list (chord 1 2 '(0)) c)))",
-     "(0 2)",
-     "programming error: note-column has no direction\n"
-     "continuing, cross fingers\n"},
+     "(0 2)"},
+    // A stem whose direction callback fails takes its default one (up,
+    // at a head below the middle line) for the collision too.
+    {"(let* ((u (chord 0 2 '(-2))) (d (chord -1 2 '(-1))))"
+     " (vo:grob-set-property! (vo:grob-object u 'stem) 'direction car)"
+     " (list (place (list u d))"
+     "       (vo:grob-property (vo:grob-object u 'stem) 'direction)))",
+     "((0.8 0) 1)",
+     "error: Wrong type (expecting pair): #<Grob Stem >\n"},
   });
 }
 
