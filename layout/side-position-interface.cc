@@ -194,6 +194,9 @@ Side_position_interface::aligned_side (Grob *me, Axis a, bool pure,
     }
 
   Skyline my_outline (Direction (-dir));
+  // Where the parent is on the common reference, while my outline is known.
+  double along = 0.0;
+  bool have_mine = false;
   {
     Skyline_pair const *mine = unsmob<Skyline_pair> (
       me->internal_get_maybe_pure_property (skyline_symbol (a), pure, start, end));
@@ -216,6 +219,8 @@ Side_position_interface::aligned_side (Grob *me, Axis a, bool pure,
         copy.shift (a == Y ? x : y);
         copy.raise (a == Y ? y : x);
         my_outline = copy[-dir];
+        along = a == Y ? y : x;
+        have_mine = true;
       }
   }
 
@@ -296,7 +301,12 @@ Side_position_interface::aligned_side (Grob *me, Axis a, bool pure,
   if (current_off)
     total = d * std::max (d * total, d * *current_off);
 
-  if (std::fabs (total) > 1000.0)
+  // Improbable is far from what the grob is beside: supports far from the
+  // parent (low staves of a tall system) are not.
+  double const beside = std::isfinite (dist) && have_mine
+                          ? support_outline.max_height () - along
+                          : 0.0;
+  if (std::fabs (total - beside) > 1000.0 || std::fabs (total) > 1e6)
     {
       me->programming_error (_f ("Improbable offset for grob %s: %f",
                                  me->name ().c_str (), total));

@@ -327,6 +327,37 @@ TEST (Side_position, messages)
   EXPECT_NE (err.find ("Improbable offset."), std::string::npos) << err;
 }
 
+TEST (Side_position, improbable_is_far_from_the_supports)
+{
+  // A support far from the parent (a low staff of a tall system) places
+  // the grob far from the parent: that is no improbable offset.  Padding
+  // that far from the support is.
+  struct Row
+  {
+    char const *extra;
+    double want;
+    int reports;
+  } const rows[] = {
+    {"(direction . 1) (padding . 0.5)", -1498.5, 0},
+    {"(direction . -1) (padding . 0.5)", -1501.5, 0},
+    {"(direction . 1) (padding . 1500)", 1, 1},
+  };
+  for (Row const &r : rows)
+    {
+      Placement_fixture p (false);
+      Item *v = p.victim (box (0, 1, 0, 1), r.extra);
+      p.support (v, box (0, 1, -1500, -1499));
+      double got = 0;
+      std::string const log = logged_at_debug ([&] {
+        got = scm_to_double (Side_position_interface::y_aligned_side (
+          v->self_cell (), SCM_UNDEFINED));
+      });
+      EXPECT_DOUBLE_EQ (got, r.want) << r.extra;
+      EXPECT_EQ (count_in (log, "Improbable offset"), r.reports)
+        << r.extra << log;
+    }
+}
+
 TEST (Side_position, set_axis_once)
 {
   Placement_fixture p (false);
