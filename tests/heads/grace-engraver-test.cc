@@ -58,12 +58,12 @@ TEST (Grace_engraver, grace_settings)
        "0 Flag Stem Voice\n"
        "0 NoteHead note-event Voice font-size=-\n"
        "0 Stem NoteHead Voice\n"},
-      // Settings that no \\set gave: the warning at the first grace
-      // music, once for them.
+      // Settings given in \\with: the warning at the music that made the
+      // context, once for them.
       {"(NoteHead font-size)",
        "\\new Voice \\with { graceSettings = #'((Nowhere NoteHead font-size 2)) }"
        " { d''4 \\grace c''8 d''4 \\grace c''8 d''4 }",
-       "source:1:80: warning: cannot find context from graceSettings: Nowhere\n"
+       "source:1:1: warning: cannot find context from graceSettings: Nowhere\n"
        "0 NoteHead note-event Voice font-size=-\n"
        "0 Stem NoteHead Voice\n"
        "1/4 NoteHead note-event Voice font-size=-\n"
