@@ -1,6 +1,7 @@
 #include "beaming-pattern.hh"
 
 #include "context.hh"
+#include "diagnostics.hh"
 #include "international.hh"
 #include "vora-guile.hh"
 #include "warn.hh"
@@ -397,8 +398,12 @@ Beaming_options::from_context (Context *context)
     else
       bad = true;
   });
+  // Said at the \set that gave the value, where there is one.
   if (bad)
-    warning (_ ("beat structure must hold positive integers; the rest is ignored"));
+    Origin_diagnostics (
+      context->setting_origin (vo_symbol2scm ("beatStructure")))
+      .warning (
+        _ ("beat structure must hold positive integers; the rest is ignored"));
   subdivide_beams_ = scm_is_eq (get_property (context, "subdivideBeams"), SCM_BOOL_T);
   strict_beat_beaming_
     = scm_is_eq (get_property (context, "strictBeatBeaming"), SCM_BOOL_T);
@@ -406,7 +411,8 @@ Beaming_options::from_context (Context *context)
                                     Moment (Rational (1, 4)));
   if (base_moment_.main_part_ <= Rational (0) || base_moment_.main_part_.is_infinity ())
     {
-      warning (_ ("beat length must be positive; using 1/4"));
+      Origin_diagnostics (context->setting_origin (vo_symbol2scm ("baseMoment")))
+        .warning (_ ("beat length must be positive; using 1/4"));
       base_moment_ = Moment (Rational (1, 4));
     }
   measure_length_ = robust_scm2moment (get_property (context, "measureLength"),
