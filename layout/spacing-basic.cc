@@ -70,8 +70,11 @@ Spacing_spanner::note_spacing (Grob *, Item *lc, Item *rc,
     {
       double const space = options->get_duration_space (shortest.main_part_);
       double const min = options->spacing_increment_;
+      // A long skip after notes far shorter than any written one: bounded
+      // as an empty measure is.
       double const fraction
-        = static_cast<double> (delta.main_part_ / shortest.main_part_);
+        = std::min (static_cast<double> (delta.main_part_ / shortest.main_part_),
+                    max_empty_measure_notes);
       Spring spring (fraction * space, fraction * min);
       spring.set_inverse_stretch_strength (fraction
                                            * std::max (space - min, 0.1));
