@@ -1,5 +1,6 @@
 #include "context-def.hh"
 
+#include "context-mod.hh"
 #include "context.hh"
 #include "diagnostics.hh"
 #include "grob-properties.hh"
@@ -148,14 +149,7 @@ Context_def::add_context_mod (SCM mod)
       translator_mods_ = scm_cons (scm_list_2 (tag, arg), translator_mods_);
       return;
     }
-  bool const known
-    = scm_is_eq (tag, vo_symbol2scm ("default-child"))
-      || scm_is_eq (tag, vo_symbol2scm ("accepts"))
-      || scm_is_eq (tag, vo_symbol2scm ("denies"))
-      || scm_is_eq (tag, vo_symbol2scm ("alias"))
-      || scm_is_eq (tag, vo_symbol2scm ("translator-type"))
-      || scm_is_eq (tag, vo_symbol2scm ("context-name"));
-  if (!known)
+  if (!Context_mod::is_well_formed (mod))
     {
       programming_error ("unknown context mod tag");
       return;

@@ -20,19 +20,28 @@ Context_mod::add_context_mods (SCM list)
 bool
 Context_mod::is_well_formed (SCM mod)
 {
-  static char const *const tags[]
-    = {"description", "pop",     "push",    "assign",        "unset",
-       "apply",       "consists", "remove",  "default-child", "accepts",
-       "denies",      "alias",   "translator-type", "context-name"};
   if (scm_is_null (mod))
     return true; // nothing to change
   if (!scm_is_pair (mod) || !scm_is_symbol (SCM_CAR (mod))
       || !scm_is_pair (SCM_CDR (mod)))
     return false;
-  for (char const *t : tags)
-    if (scm_is_eq (SCM_CAR (mod), scm_from_utf8_symbol (t)))
-      return true;
-  return false;
+  // Each symbol interned once at its use (context definitions are built
+  // from many of these at start-up).
+  SCM const t = SCM_CAR (mod);
+  return scm_is_eq (t, vo_symbol2scm ("description"))
+         || scm_is_eq (t, vo_symbol2scm ("pop"))
+         || scm_is_eq (t, vo_symbol2scm ("push"))
+         || scm_is_eq (t, vo_symbol2scm ("assign"))
+         || scm_is_eq (t, vo_symbol2scm ("unset"))
+         || scm_is_eq (t, vo_symbol2scm ("apply"))
+         || scm_is_eq (t, vo_symbol2scm ("consists"))
+         || scm_is_eq (t, vo_symbol2scm ("remove"))
+         || scm_is_eq (t, vo_symbol2scm ("default-child"))
+         || scm_is_eq (t, vo_symbol2scm ("accepts"))
+         || scm_is_eq (t, vo_symbol2scm ("denies"))
+         || scm_is_eq (t, vo_symbol2scm ("alias"))
+         || scm_is_eq (t, vo_symbol2scm ("translator-type"))
+         || scm_is_eq (t, vo_symbol2scm ("context-name"));
 }
 
 int
