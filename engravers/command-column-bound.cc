@@ -3,6 +3,7 @@
 #include "context.hh"
 #include "engraver.hh"
 #include "international.hh"
+#include "paper-column.hh"
 #include "spanner.hh"
 #include "warn.hh"
 
@@ -22,6 +23,14 @@ bound_at_column (Engraver *e, Spanner *spanner, Direction d,
   if (Grob *col = unsmob<Grob> (
         e->context ()->internal_get_property (scm_from_utf8_symbol (column))))
     {
+      // A context that ends in the moment its spanner starts: the command
+      // column of that moment comes before the spanner's musical start.
+      if (d == RIGHT)
+        if (Item *left = spanner->get_bound (LEFT))
+          if (Paper_column *start = left->get_column ())
+            if (auto *end = dynamic_cast<Paper_column *> (col))
+              if (end->get_rank () < start->get_rank ())
+                col = start;
       spanner->set_bound (d, col);
       return true;
     }

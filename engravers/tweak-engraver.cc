@@ -1,4 +1,5 @@
 #include "engraver.hh"
+#include "grob-properties.hh"
 #include "international.hh"
 #include "nested-property.hh"
 #include "stream-event.hh"
@@ -22,13 +23,22 @@ warn_bad_key (Stream_event *ev, SCM key)
                    print_scm_val (key).c_str ()));
 }
 
+// Sets KEY to VALUE on G; a value that an override would refuse is
+// refused with the same warning, said at the tweak's event EV.
+void
+set_checked (Grob *g, SCM key, SCM value, Stream_event *ev)
+{
+  if (typecheck_grob (key, value, ev))
+    g->internal_set_property (key, value);
+}
+
 // Sets PATH, a list of symbols, to VALUE on G: one symbol names the
 // property itself.
 void
-set_path (Grob *g, SCM path, SCM value)
+set_path (Grob *g, SCM path, SCM value, Stream_event *ev)
 {
   if (scm_is_null (scm_cdr (path)))
-    g->internal_set_property (scm_car (path), value);
+    set_checked (g, scm_car (path), value, ev);
   else
     set_nested_property (g, path, value);
 }
@@ -96,7 +106,7 @@ Tweak_engraver::acknowledge_grob (Grob_info info)
     if (scm_is_symbol (key))
       {
         if (direct)
-          g->internal_set_property (key, value);
+          set_checked (g, key, value, source);
       }
     else if (!scm_is_pair (key))
       warn_bad_key (source, key);
@@ -113,9 +123,9 @@ Tweak_engraver::acknowledge_grob (Grob_info info)
         if (!scm_is_eq (scm_car (key), name))
           return;
         if (scm_is_symbol (rest))
-          g->internal_set_property (rest, value);
+          set_checked (g, rest, value, source);
         else
-          set_path (g, rest, value);
+          set_path (g, rest, value, source);
       }
     else
       {
@@ -123,7 +133,7 @@ Tweak_engraver::acknowledge_grob (Grob_info info)
         if (!is_symbol_path (path))
           warn_bad_key (source, key);
         else if (direct)
-          set_path (g, path, value);
+          set_path (g, path, value, source);
       }
   });
 }

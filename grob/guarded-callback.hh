@@ -1,6 +1,7 @@
 #ifndef GUARDED_CALLBACK_HH
 #define GUARDED_CALLBACK_HH
 
+#include "request-limits.hh"
 #include "vora-guile-macros.hh"
 
 #include <exception>
@@ -25,6 +26,11 @@ struct Guarded_callback<Func, Fallback, Name>
     try
       {
         return Func (me, args...);
+      }
+    catch (Request_ended const &)
+      {
+        // The request's limits end it, not this callback.
+        throw;
       }
     catch (std::exception const &e)
       {

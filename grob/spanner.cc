@@ -72,6 +72,16 @@ column_rank (Item const *i)
   return c ? c->get_rank () : 0;
 }
 
+// Whether B stands on a column after the end of ROOT, the whole score's
+// line: the musical column of the last moment follows the command column
+// that ends the score and lies in no line.
+bool
+past_the_end (System *root, Item const *b)
+{
+  Item *end = root ? root->get_bound (RIGHT) : nullptr;
+  return end && column_rank (b) > column_rank (end);
+}
+
 int
 system_rank (Grob const *g)
 {
@@ -151,6 +161,14 @@ Spanner::do_break_processing ()
   if (!left || !right || !is_live () || get_system () || is_broken ())
     return;
 
+  // What starts past the end has no line to be drawn on; what ends there
+  // ends with the score.
+  System *root = get_root_system (this);
+  if (past_the_end (root, left))
+    return;
+  if (past_the_end (root, right))
+    right = root->get_bound (RIGHT);
+
   if (left == right)
     {
       for (Direction d : {LEFT, RIGHT})
@@ -173,7 +191,6 @@ Spanner::do_break_processing ()
     }
   else
     {
-      System *root = get_root_system (this);
       std::vector<Item *> breaks;
       breaks.push_back (left);
       if (root)
@@ -197,7 +214,11 @@ Spanner::do_break_processing ()
             b = b->find_prebroken_piece (LEFT);
           if (!a || !b)
             {
-              programming_error ("bounds of this piece aren't breakable.");
+              // Bounds on no column at all: the score has no columns, or
+              // the bounds were dropped past a time step's budget; either
+              // has been said.
+              if (breaks[i - 1]->get_column () && breaks[i]->get_column ())
+                programming_error ("bounds of this piece aren't breakable.");
               continue;
             }
           if (!allowed.contains (column_rank (a))

@@ -552,8 +552,23 @@ Constrained_breaking::solve (vsize start, vsize end, vsize n)
   vsize fresh;
   std::vector<std::pair<vsize, vsize>> const lines
     = trace (start, end, n, &fresh);
+  // The forced breaks and the system-count cannot both hold: said at the
+  // layout or paper block that sets the count.
   if (fresh != no_end)
-    warning (_ ("cannot find line breaking that satisfies constraints"));
+    {
+      std::string const text
+        = _ ("cannot find line breaking that satisfies constraints");
+      Output_def const *def = pscore_ ? pscore_->layout () : nullptr;
+      SCM const count = vo_symbol2scm ("system-count");
+      while (def
+             && !(scm_is_true (scm_module_local_variable (def->scope (), count))
+                  && def->origin ().get_source_file ()))
+        def = def->parent_;
+      if (def)
+        def->origin ().warning (text);
+      else
+        warning (text);
+    }
   std::vector<Column_x_positions> ret;
   for (auto const &l : lines)
     {

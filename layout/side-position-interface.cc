@@ -200,6 +200,10 @@ Side_position_interface::aligned_side (Grob *me, Axis a, bool pure,
   {
     Skyline_pair const *mine = unsmob<Skyline_pair> (
       me->internal_get_maybe_pure_property (skyline_symbol (a), pure, start, end));
+    // Drawing it to find its outline may have ended the grob (an arpeggio
+    // without heads): nothing is left to place.
+    if (!me->is_live ())
+      return fallback;
     if (!mine || mine->is_empty ())
       me->warning (_ ("cannot find skylines - strange alignment will follow"));
     else

@@ -2,6 +2,7 @@
 #define AUDIO_ITEM_HH
 
 #include "audio-element.hh"
+#include "input.hh"
 #include "moment.hh"
 #include "pitch.hh"
 
@@ -77,6 +78,8 @@ public:
   int extra_velocity;
   Audio_note *tied_to = nullptr;
   bool tie_event;
+  // Where the note was written, for messages given when it is written out.
+  Input origin;
 };
 
 class Audio_key : public Audio_item

@@ -84,6 +84,8 @@ Drum_note_performer::process_music ()
         }
       Audio_note *note
         = new Audio_note (*pitch, length, tie, Pitch (), int (extra));
+      if (Input const *in = ev->origin ())
+        note->origin = *in;
       announce_element (Audio_element_info (note, ev));
     }
   scm_remember_upto_here_2 (table, kept);

@@ -80,8 +80,8 @@ Midi_item::get_midi (Audio_item *a)
         return new Midi_note (note);
       // A later note of a tie chain does not sound: its head warns.
       if (note->length.to_bool ())
-        warning (_f ("note outside the MIDI key range: %s",
-                     note->pitch.to_string ().c_str ()));
+        note->origin.warning (_f ("note outside the MIDI key range: %s",
+                                  note->pitch.to_string ().c_str ()));
       return nullptr;
     }
   if (auto *pedal = dynamic_cast<Audio_piano_pedal *> (a))

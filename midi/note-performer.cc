@@ -155,6 +155,8 @@ Note_performer::process_music ()
 
       Audio_note *note
         = new Audio_note (*pitch, length, tie, transposing, int (extra));
+      if (Input const *in = ev->origin ())
+        note->origin = *in;
       announce_element (Audio_element_info (note, ev));
       notes_.push_back (note);
 

@@ -234,7 +234,7 @@ Slur_score_state::get_encompass_info (Grob *col) const
   Grob *stem = unsmob<Grob> (get_object (col, "stem"));
   if (!stem)
     {
-      programming_error ("no stem for note column");
+      slur->programming_error ("no stem for note column");
       ei.x = col->relative_coordinate (common[X], X);
       ei.head_y = ei.stem_y = column_edge ();
       return ei;

@@ -381,12 +381,13 @@ Vora_lexer::set_identifier (SCM path, SCM value, Input const *where)
   SCM const old = local_variable (module, name);
   SCM const old_value = scm_is_true (old) ? scm_variable_ref (old)
                                           : SCM_UNDEFINED;
-  // A size of the page set to a word or anything else that is no number
-  // (paper-width = t) leaves the page without its size.
+  // A size of the page or a scale set to a word or anything else that is
+  // no number (paper-width = t) leaves the page without its size.
   static char const *const page_sizes[]
-    = {"paper-width", "paper-height", "line-width", "left-margin",
-       "right-margin", "top-margin", "bottom-margin", "inner-margin",
-       "outer-margin", "binding-offset", "indent", "short-indent"};
+    = {"paper-width",  "paper-height",  "line-width",     "left-margin",
+       "right-margin", "top-margin",    "bottom-margin",  "inner-margin",
+       "outer-margin", "binding-offset", "indent",        "short-indent",
+       "staff-space",  "output-scale"};
   bool const page_size
     = Output_def::is_scope (module)
       && std::find (std::begin (page_sizes), std::end (page_sizes),

@@ -375,6 +375,12 @@
 ;; Paper variables: a count of pages, at least one; more pages than the
 ;; music fills are the page breaker's to refuse.
 (set-object-property! 'page-count 'value-bound '(1 . +inf.0))
+;; The sizes of the page, in millimetres: no page is ten metres wide; a
+;; larger one places the music millions of staff spaces away.
+(for-each
+ (lambda (name) (set-object-property! name 'value-bound 1e4))
+ '(paper-width paper-height top-margin bottom-margin left-margin right-margin
+   inner-margin outer-margin binding-offset line-width indent short-indent))
 ;; Staff positions of a context (half staff spaces from the middle line)
 ;; and clef transpositions (steps): a thousand lie past any staff.
 (for-each

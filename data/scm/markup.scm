@@ -320,17 +320,41 @@ space apart."
                 (value (and var (variable-bound? var) (variable-ref var))))
            (if (markup? value) value (loop (cdr scopes)))))))
 
+;; The text of an error thrown with KEY and ARGS.
+(define (error-text key args)
+  (if (and (list? args) (= (length args) 4) (string? (cadr args))
+           (list? (caddr args)))
+      (apply format #f (cadr args) (caddr args))
+      (format #f "~a ~s" key args)))
+
+;; A field whose markup fails is left out of the title, said where the
+;; field is written; the request's limits end the request as elsewhere.
+(define (title-field-failed markup name key args)
+  (if (eq? key 'limit-exceeded)
+      (apply throw key args))
+  (let ((place (vo:markup-origin markup))
+        (text (error-text key args)))
+    (if place
+        (vo:input-warning place "header field `~a' left out: ~a" name text)
+        (vo:warning "header field `~a' left out: ~a" name text))))
+
 (define (title-text paper props scopes name size bold)
   "The field @var{name} of @var{scopes} set at font size @var{size}, in
-bold when @var{bold}; #f when the field is missing or draws nothing."
+bold when @var{bold}; #f when the field is missing, fails or draws
+nothing."
   (let ((markup (header-field scopes name)))
     (and markup
-         (let ((s (interpret-markup
-                   paper
-                   (cons `((font-size . ,size)
-                           ,@(if bold '((font-series . bold)) '()))
-                         props)
-                   markup)))
+         (let ((s (catch #t
+                    (lambda ()
+                      (interpret-markup
+                       paper
+                       (cons `((font-size . ,size)
+                               ,@(if bold '((font-series . bold)) '()))
+                             props)
+                       markup))
+                    (lambda (key . args)
+                      (title-field-failed markup name key args)
+                      #f))))
            (and (vo:stencil? s)
                 (not (vo:stencil-empty? s 0))
                 (not (vo:stencil-empty? s 1))

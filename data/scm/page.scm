@@ -58,12 +58,6 @@ number, its foot the copyright on the first page."
 ;; warning comes once, not at each of the pages made for the same page.
 (define failed-furniture (make-weak-key-hash-table))
 
-(define (error-text key args)
-  (if (and (list? args) (= (length args) 4) (string? (cadr args))
-           (list? (caddr args)))
-      (apply format #f (cadr args) (caddr args))
-      (format #f "~a ~s" key args)))
-
 (define (page-text paper-book paper markup size)
   "@var{markup} drawn for the page furniture of @var{paper-book}; a markup
 that fails is left out with a warning, and the pages are drawn without

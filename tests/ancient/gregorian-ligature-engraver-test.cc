@@ -86,8 +86,10 @@ TEST (Gregorian_ligature_engraver, prefix_rules)
     {sets, "{ \\[ \\virga \\linea a \\] }",
      "source:1:36: warning: linea ignored\n"
      "0 NoteHead note-event VaticanaVoice prefix-set=1 context-info=0\n"},
-    // Only #t counts.
+    // Only #t counts: a tweak of another type is refused.
     {sets, "{ \\[ \\tweak virga #1 a \\] }",
+     "source:1:36: warning: type check for `virga' failed; value `1' must be"
+     " of type `boolean'\n"
      "0 NoteHead note-event VaticanaVoice prefix-set=0 context-info=0\n"},
   });
 }

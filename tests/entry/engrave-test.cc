@@ -389,9 +389,9 @@ TEST (Engrave, ThroughTheInitFile)
       {"\\score { { c'4 } \\midi { } }", 0, "B.midi ", ""},
       {"\\score { { c'4 } = }", 1, "", "syntax error"},
       {"\\score { { c'4 } { d'4 } }", 1, "B.svg ", "Spurious expression in \\score"},
-      {"\\book { \\paper { output-scale = \"x\" } \\score { { c'4 } } }"
-       " \\book { \\score { { d'4 } } }",
-       1, "B-1.svg ", "expecting real number"},
+      {"\\book { \\paper { page-breaking = #(lambda (pb) (car '())) }"
+       " \\score { { c'4 } } } \\book { \\score { { d'4 } } }",
+       1, "B-1.svg ", "expecting pair"},
       {"#(car '())", 1, "", "expecting pair"},
       {"#(vo:set-option 'protected-scheme-parsing #f) #(car '()) { c'4 }", 1, "",
        "expecting pair"},

@@ -303,6 +303,8 @@ def normalise(line):
     line = re.sub(r'`[^\']*\'', '`X\'', line)
     line = re.sub(r'"[^"]*"', '"X"', line)
     line = re.sub(r'\d+', 'N', line)
+    # Octave marks: one kind for any octave of a pitch.
+    line = re.sub(r"\b([a-g](?:is|es|s)*)[',]+", r"\1'", line)
     line = re.sub(r'#<[^>]*>', '#<X>', line)
     return line[:120]
 
