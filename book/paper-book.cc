@@ -278,10 +278,20 @@ Paper_book::get_system_specs ()
           Origin_diagnostics const where (origin);
           scm_dynwind_begin (static_cast<scm_t_dynwind_flags> (0));
           Text_interface::dynwind_text_origin (&where);
-          SCM lines = vo_protected_call (
-            Book_scm::vora_ref ("interpret-markup-list"),
-            scm_list_3 (paper_->self_cell (), page_properties, entry),
-            origin ? origin->message_location ().c_str () : "", SCM_EOL);
+          SCM lines = SCM_EOL;
+          try
+            {
+              lines = vo_protected_call (
+                Book_scm::vora_ref ("interpret-markup-list"),
+                scm_list_3 (paper_->self_cell (), page_properties, entry),
+                origin ? origin->message_location ().c_str () : "", SCM_EOL);
+            }
+          catch (Request_ended const &)
+            {
+              // A limit ends the request: the place is left first.
+              scm_dynwind_end ();
+              throw;
+            }
           scm_dynwind_end ();
           Prob *first = nullptr;
           Prob *last = nullptr;

@@ -89,25 +89,28 @@ VO_DEFINE (vo_interpret_music_expression, "vo:interpret-music-expression", 2,
   // Music too deep to be walked whole is dropped where the walk meets it:
   // its error is given, and nothing of it is played on.
   unsigned long const refusals = Depth_guard::refusals ();
-  SCM const it = Music_iterator::get_static_get_iterator (music);
-  Music_iterator *iter = unsmob<Music_iterator> (it);
+  SCM it = SCM_BOOL_F;
   SCM result = SCM_BOOL_F;
-  if (iter->ok () && Depth_guard::refusals () == refusals)
-    try
-      {
-        if (g->run_iterator_on_me (iter))
-          {
-            iter->quit ();
-            g->internal_send_stream_event (vo_symbol2scm ("Finish"), nullptr);
-            debug_output (_f ("elapsed time: %.2f seconds", timer.read ()));
-            result = ctx;
-          }
-      }
-    catch (Request_ended const &)
-      {
-        scm_dynwind_end ();
-        throw;
-      }
+  // A limit may end the request while the iterator is made (the lengths
+  // of the music are the score's code) or while it runs.
+  try
+    {
+      it = Music_iterator::get_static_get_iterator (music);
+      Music_iterator *iter = unsmob<Music_iterator> (it);
+      if (iter->ok () && Depth_guard::refusals () == refusals
+          && g->run_iterator_on_me (iter))
+        {
+          iter->quit ();
+          g->internal_send_stream_event (vo_symbol2scm ("Finish"), nullptr);
+          debug_output (_f ("elapsed time: %.2f seconds", timer.read ()));
+          result = ctx;
+        }
+    }
+  catch (Request_ended const &)
+    {
+      scm_dynwind_end ();
+      throw;
+    }
   scm_dynwind_end ();
   scm_remember_upto_here_1 (it);
   return result;

@@ -90,6 +90,9 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
      "limit exceeded", 2.0},
     // Long enough to pass the allocation limit however lean the layout.
     {"{ c1*16000 }", "error: Allocation limit exceeded", 120.0},
+    // A limit met while a markup list of the book is drawn.
+    {"\\markuplist \\column-lines #(make-list 400000 \"word\")",
+     "limit exceeded", 2.0},
   };
   Child_result r = run_child (staged_env ({{"VORANTEL_INIT_SAFE", "#t"}}), [&] {
     start_library ();
@@ -112,7 +115,8 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
   });
   EXPECT_EQ (r.status, 0) << r.err;
   EXPECT_EQ (r.out,
-             "1 1 1 0|1 1 1 0|1 1 1 0|1 1 1 0|0 1 1 0|1 1 1 0|1 1 1 0|")
+             "1 1 1 0|1 1 1 0|1 1 1 0|1 1 1 0|0 1 1 0|1 1 1 0|1 1 1 0|"
+             "1 1 1 0|")
     << r.err;
 }
 // What a request ended by a limit hands to the host: whole files only.
