@@ -82,7 +82,13 @@ report_scheme_error (Input const &where, SCM key, SCM args)
   where.non_fatal_error (
     _ ("GUILE signaled an error for the expression beginning here"));
   SCM const port = scm_current_error_port ();
-  scm_puts ((vo_error_message (key, args) + "\n").c_str (), port);
+  // The text may hold a NUL (a symbol read from the input): shown as \0,
+  // it does not cut the line short of its end.
+  std::string text;
+  for (char c : vo_error_message (key, args))
+    text += c ? std::string (1, c) : std::string ("\\0");
+  text += "\n";
+  scm_c_write (port, text.data (), text.size ());
   scm_force_output (port);
 }
 

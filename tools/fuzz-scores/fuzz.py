@@ -337,7 +337,8 @@ def limit_memory():
 def run_host(host, files, timeout, workdir):
     if SAFE:
         timeout = max(timeout, SAFE_SECONDS * len(files))
-    timeout = left(timeout)
+    wanted, timeout = timeout, left(timeout)
+    run_host.cut = False
     env = dict(os.environ, **SAFE_ENV) if SAFE else None
     outdir = os.path.join(workdir, 'out')
     os.makedirs(outdir, exist_ok=True)
@@ -353,7 +354,10 @@ def run_host(host, files, timeout, workdir):
             log, rc, hung = p.stdout.decode('utf-8', 'replace'), p.returncode, False
             break
         except subprocess.TimeoutExpired as e:
-            log, rc, hung = (e.stdout or b'').decode('utf-8', 'replace'), None, True
+            # A run cut short by the campaign's end is no hang: its files
+            # are left unjudged.
+            log, rc, hung = (e.stdout or b'').decode('utf-8', 'replace'), None, timeout >= wanted
+            run_host.cut = not hung
             break
         except OSError:
             # Being relinked: try again.
@@ -399,7 +403,8 @@ def check_batch(host, texts, timeout, workdir):
             # Long music, or more memory than a run has: without safe mode the
             # user's business.
             detail += '; bounded in safe mode'
-        findings.append((k, kind, detail))
+        if not run_host.cut:
+            findings.append((k, kind, detail))
     check_batch.log = log
     return findings
 
