@@ -560,9 +560,11 @@ Constrained_breaking::solve (vsize start, vsize end, vsize n)
         = _ ("cannot find line breaking that satisfies constraints");
       Output_def const *def = pscore_ ? pscore_->layout () : nullptr;
       SCM const count = vo_symbol2scm ("system-count");
-      while (def
-             && !(scm_is_true (scm_module_local_variable (def->scope (), count))
-                  && def->origin ().get_source_file ()))
+      auto const sets_count = [count] (Output_def const *d) {
+        return scm_is_true (scm_module_local_variable (d->scope (), count))
+               && d->origin ().get_source_file ();
+      };
+      while (def && !sets_count (def))
         def = def->parent_;
       if (def)
         def->origin ().warning (text);
