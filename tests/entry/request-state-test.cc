@@ -93,7 +93,13 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
     // A limit met while a markup list of the book is drawn.
     {"\\markuplist \\column-lines #(make-list 400000 \"word\")",
      "limit exceeded", 2.0},
+    // The parse itself: assignments that call no Scheme code and make no
+    // music, which take seconds to read.
+    {nullptr, "limit exceeded", 2.0},
   };
+  std::string assignments;
+  for (int i = 0; i < 3000000; i++)
+    assignments += "foo = 1\n";
   Child_result r = run_child (staged_env ({{"VORANTEL_INIT_SAFE", "#t"}}), [&] {
     start_library ();
     size_t const limit = 64 << 20;
@@ -101,7 +107,7 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
       {
         set_safe_limits ({c.seconds, limit});
         size_t const before = GC_get_heap_size ();
-        Engraved const bad = engrave_request (c.text);
+        Engraved const bad = engrave_request (c.text ? c.text : assignments);
         size_t const growth = GC_get_heap_size () - before;
         // The next request gets time enough for a sanitized build on a
         // busy machine: what it shows is that the ended one left nothing.
@@ -116,7 +122,7 @@ TEST (RequestState, SafeLimitsHoldAndTheNextRequestWorks)
   EXPECT_EQ (r.status, 0) << r.err;
   EXPECT_EQ (r.out,
              "1 1 1 0|1 1 1 0|1 1 1 0|1 1 1 0|0 1 1 0|1 1 1 0|1 1 1 0|"
-             "1 1 1 0|")
+             "1 1 1 0|1 1 1 0|")
     << r.err;
 }
 // What a request ended by a limit hands to the host: whole files only.
