@@ -86,7 +86,13 @@ Mensural_ligature_engraver::transform_heads (std::vector<Grob_info> const &heads
 {
   if (heads.size () < 2)
     {
-      warning (_ ("ligature with less than 2 heads -> skipping"));
+      // Said at the one head there is.
+      std::string const text
+        = _ ("ligature with less than 2 heads -> skipping");
+      if (heads.empty ())
+        warning (text);
+      else
+        heads[0].grob ()->warning (text);
       return;
     }
   vsize const n = heads.size ();

@@ -107,7 +107,7 @@ TEST (Ligature_engraver, events_bounds_and_heads)
     // One head: delta-position 0, typeset.
     {heads, "{ \\[ c'\\breve \\] d'\\breve }",
        "1 forbid\n"
-       "warning: ligature with less than 2 heads -> skipping\n"
+       "source:2:36: warning: ligature with less than 2 heads -> skipping\n"
        "0 NoteHead note-event MensuralVoice delta-position=0 column=0\n"
        "0 MensuralLigature - MensuralVoice bounds=(0 1)\n"
        "2 NoteHead note-event MensuralVoice delta-position=- column=2\n"},

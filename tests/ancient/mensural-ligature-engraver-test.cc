@@ -112,7 +112,7 @@ TEST (Mensural_ligature_engraver, faults)
      "0 MensuralLigature - MensuralVoice\n"
      "1/2 NoteHead note-event MensuralVoice primitive=- add-join=- flexa-interval=-\n"},
     {shown, "{ \\[ c'\\breve \\] }",
-     "warning: ligature with less than 2 heads -> skipping\n"
+     "source:1:36: warning: ligature with less than 2 heads -> skipping\n"
      "0 NoteHead note-event MensuralVoice primitive=- add-join=- flexa-interval=-\n"
      "0 MensuralLigature - MensuralVoice\n"},
     // A head whose cause is no note: skipped, the next one starts anew.

@@ -130,25 +130,29 @@ TEST (ChordMode, StepErrors)
   Music_case const cases[] = {
     {"\\chordmode { c:99999999999 }", "(UnrelativableMusic (SequentialMusic (EventChord (NoteEvent c 4) (NoteEvent e 4) (NoteEvent g 4))))", "<string>:1:16: error: not an unsigned integer\n\\chordmode { c:\n               99999999999 }\n"},
     {"\\chordmode { c:7.99999999999+.9 }", "(UnrelativableMusic (SequentialMusic (EventChord (NoteEvent c 4) (NoteEvent e 4) (NoteEvent g 4) (NoteEvent bes 4) (NoteEvent d' 4))))", "<string>:1:18: error: not an unsigned integer\n\\chordmode { c:7.\n                 99999999999+.9 }\n"},
-    // The largest step that a pitch holds is a step.
-    {"\\chordmode { c^2147483647 }", "(UnrelativableMusic (SequentialMusic (EventChord (NoteEvent c 4) (NoteEvent e 4) (NoteEvent g 4))))", ""},
+    // A step that a pitch holds but that lies far past any staff is
+    // refused, removed or added.
+    {"\\chordmode { c^2147483647 }", "(UnrelativableMusic (SequentialMusic (EventChord (NoteEvent c 4) (NoteEvent e 4) (NoteEvent g 4))))", "<string>:1:16: error: chord step out of range: 2147483647\n\\chordmode { c^\n               2147483647 }\n"},
     {"\\chordmode { c^4294967297 }", "(UnrelativableMusic (SequentialMusic (EventChord (NoteEvent c 4) (NoteEvent e 4) (NoteEvent g 4))))", "<string>:1:16: error: not an unsigned integer\n\\chordmode { c^\n               4294967297 }\n"},
   };
   check_music_cases (cases);
 }
 
-// A tonic pitch that reaches the grammar outside chord mode.
+// A step fifty octaves up and more is refused; the chord keeps its
+// triad.
 TEST (ChordMode, HugeStep)
 {
   Grammar_run run;
   run.parse ("\\chordmode { c:2147483647 }");
-  EXPECT_EQ (run.log (), "");
-  // The step stacks the thirds below it: seven notes.
+  EXPECT_EQ (run.log (), "<string>:1:16: error: chord step out of range:"
+                         " 2147483647\n\\chordmode { c:\n               "
+                         "2147483647 }\n");
   SCM const count = scm_call_1 (vora_eval ("(lambda (m) (length (vo:music-property (car (vo:music-property (vo:music-property m 'element) 'elements)) 'elements)))"),
                                 run.first ("toplevel-music-handler"));
-  EXPECT_EQ (show (count), "7");
+  EXPECT_EQ (show (count), "3");
 }
 
+// A tonic pitch that reaches the grammar outside chord mode.
 TEST (ChordMode, OutsideChordMode)
 {
   Grammar_run run;

@@ -243,6 +243,7 @@ LOC = re.compile(r'^\S+:\d+:\d+: ')
 # those given without a place by design: more than 16 MIDI channels, an
 # articulation type that no script definition names.
 PAGE_MESSAGES = re.compile(r'compressing over-full page|page -?\d+ has been compressed|'
+                           r'ragged-bottom was specified, but page must be compressed|'
                            r'MIDI channel wrapped around|remapping modulo 16|'
                            r'do not know how to interpret articulation:|warning:  scheme encoding: ')
 SEGMENT = re.compile(r"^Processing `", re.M)
