@@ -211,6 +211,8 @@ price_alone (Simple_spacer &spacer,
   spacer.add_spring (descriptions[t - 1].end_spring_);
   for (vsize k = s; k < t; k++)
     {
+      // A line of many columns and rods takes long on its own.
+      check_request_limits ();
       Column_description const &d = descriptions[k];
       for (Rod_description const &rod : d.rods_)
         if (rod.r_ < t)
