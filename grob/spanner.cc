@@ -176,7 +176,10 @@ Spanner::do_break_processing ()
           Item *p = left->find_prebroken_piece (d);
           if (!p)
             {
-              programming_error ("no broken bound");
+              // A bound on no column at all was dropped, or the score has
+              // no columns: said already (see below).
+              if (left->get_column ())
+                programming_error ("no broken bound");
               continue;
             }
           System *line = p->get_system ();
