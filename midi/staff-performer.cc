@@ -212,16 +212,15 @@ Staff_performer::get_channel (std::string const &key)
   if (n > 15)
     {
       // Said at the music that made the staff, when it is known.
-      if (Input const *in = context ()->creation_origin ())
-        {
-          in->warning (_ ("MIDI channel wrapped around"));
-          in->warning (_ ("remapping modulo 16"));
-        }
-      else
-        {
-          warning (_ ("MIDI channel wrapped around"));
-          warning (_ ("remapping modulo 16"));
-        }
+      Input const *in = context ()->creation_origin ();
+      auto const say = [in] (std::string const &text) {
+        if (in)
+          in->warning (text);
+        else
+          warning (text);
+      };
+      say (_ ("MIDI channel wrapped around"));
+      say (_ ("remapping modulo 16"));
       n = n % 16;
     }
   table[key] = n;

@@ -25,23 +25,18 @@ Context_mod::is_well_formed (SCM mod)
   if (!scm_is_pair (mod) || !scm_is_symbol (SCM_CAR (mod))
       || !scm_is_pair (SCM_CDR (mod)))
     return false;
-  // Each symbol interned once at its use (context definitions are built
-  // from many of these at start-up).
-  SCM const t = SCM_CAR (mod);
-  return scm_is_eq (t, vo_symbol2scm ("description"))
-         || scm_is_eq (t, vo_symbol2scm ("pop"))
-         || scm_is_eq (t, vo_symbol2scm ("push"))
-         || scm_is_eq (t, vo_symbol2scm ("assign"))
-         || scm_is_eq (t, vo_symbol2scm ("unset"))
-         || scm_is_eq (t, vo_symbol2scm ("apply"))
-         || scm_is_eq (t, vo_symbol2scm ("consists"))
-         || scm_is_eq (t, vo_symbol2scm ("remove"))
-         || scm_is_eq (t, vo_symbol2scm ("default-child"))
-         || scm_is_eq (t, vo_symbol2scm ("accepts"))
-         || scm_is_eq (t, vo_symbol2scm ("denies"))
-         || scm_is_eq (t, vo_symbol2scm ("alias"))
-         || scm_is_eq (t, vo_symbol2scm ("translator-type"))
-         || scm_is_eq (t, vo_symbol2scm ("context-name"));
+  // The tags, interned once (context definitions are built from many of
+  // these at start-up).
+  static SCM const tags = [] {
+    SCM l = SCM_EOL;
+    for (char const *name :
+         {"description", "pop", "push", "assign", "unset", "apply", "consists",
+          "remove", "default-child", "accepts", "denies", "alias",
+          "translator-type", "context-name"})
+      l = scm_cons (scm_from_utf8_symbol (name), l);
+    return scm_gc_protect_object (l);
+  }();
+  return scm_is_true (scm_memq (SCM_CAR (mod), tags));
 }
 
 int
