@@ -138,8 +138,15 @@ Glissando_engraver::stop_translation_timestep ()
 {
   if (start_requested_)
     {
+      // A request from a moment without a note column (a skip) while
+      // lines still wait for their end: said at the request.
       if (end_pending_)
-        programming_error ("overwriting glissando");
+        {
+          if (glissando_event_)
+            glissando_event_->warning (_ ("overwriting glissando"));
+          else
+            programming_error ("overwriting glissando");
+        }
       end_pending_ = true;
       start_requested_ = false;
     }

@@ -327,13 +327,31 @@ space apart."
       (apply format #f (cadr args) (caddr args))
       (format #f "~a ~s" key args)))
 
+;; Why the stencil of a page's text can't be placed, or #f: an edge
+;; further than a million staff spaces from its origin (a user's markup
+;; command), which no page holds and no offset can move.
+(define (oversized-text stencil)
+  (define (far? v) (not (and (finite? v) (<= (abs v) 1e6))))
+  (let loop ((axis 0))
+    (and (< axis 2)
+         (let* ((x (vo:stencil-extent stencil axis))
+                (edge (cond ((vo:stencil-empty? stencil axis) #f)
+                            ((far? (car x)) (car x))
+                            ((far? (cdr x)) (cdr x))
+                            (else #f))))
+           (if edge
+               (format #f "markup too large: it reaches ~a staff spaces" edge)
+               (loop (1+ axis)))))))
+
 ;; A field whose markup fails is left out of the title, said where the
 ;; field is written; the request's limits end the request as elsewhere.
 (define (title-field-failed markup name key args)
   (if (eq? key 'limit-exceeded)
       (apply throw key args))
-  (let ((place (vo:markup-origin markup))
-        (text (error-text key args)))
+  (title-field-left-out markup name (error-text key args)))
+
+(define (title-field-left-out markup name text)
+  (let ((place (vo:markup-origin markup)))
     (if place
         (vo:input-warning place "header field `~a' left out: ~a" name text)
         (vo:warning "header field `~a' left out: ~a" name text))))
@@ -344,18 +362,21 @@ bold when @var{bold}; #f when the field is missing, fails or draws
 nothing."
   (let ((markup (header-field scopes name)))
     (and markup
-         (let ((s (catch #t
-                    (lambda ()
-                      (interpret-markup
-                       paper
-                       (cons `((font-size . ,size)
-                               ,@(if bold '((font-series . bold)) '()))
-                             props)
-                       markup))
-                    (lambda (key . args)
-                      (title-field-failed markup name key args)
-                      #f))))
+         (let* ((s (catch #t
+                     (lambda ()
+                       (interpret-markup
+                        paper
+                        (cons `((font-size . ,size)
+                                ,@(if bold '((font-series . bold)) '()))
+                              props)
+                        markup))
+                     (lambda (key . args)
+                       (title-field-failed markup name key args)
+                       #f)))
+                (fault (and (vo:stencil? s) (oversized-text s))))
+           (if fault (title-field-left-out markup name fault))
            (and (vo:stencil? s)
+                (not fault)
                 (not (vo:stencil-empty? s 0))
                 (not (vo:stencil-empty? s 1))
                 (cons s size))))))

@@ -62,22 +62,25 @@ number, its foot the copyright on the first page."
   "@var{markup} drawn for the page furniture of @var{paper-book}; a markup
 that fails is left out with a warning, and the pages are drawn without
 it."
+  (define (left-out text)
+    (unless (hashq-ref failed-furniture paper-book)
+      (hashq-set! failed-furniture paper-book #t)
+      (let ((place (vo:markup-origin markup)))
+        (if place
+            (vo:input-warning place "page furniture left out: ~a" text)
+            (vo:warning "page furniture left out: ~a" text))))
+    empty-stencil)
   (catch #t
     (lambda ()
       (let ((s (interpret-markup paper
                                  (cons `((font-size . ,size))
                                        (layout-extract-page-properties paper))
                                  markup)))
-        (if (vo:stencil? s) s empty-stencil)))
+        (cond ((not (vo:stencil? s)) empty-stencil)
+              ((oversized-text s) => left-out)
+              (else s))))
     (lambda (key . args)
-      (unless (hashq-ref failed-furniture paper-book)
-        (hashq-set! failed-furniture paper-book #t)
-        (let ((place (vo:markup-origin markup))
-              (text (error-text key args)))
-          (if place
-              (vo:input-warning place "page furniture left out: ~a" text)
-              (vo:warning "page furniture left out: ~a" text))))
-      empty-stencil)))
+      (left-out (error-text key args)))))
 
 (define (page-line-width paper)
   (paper-number paper 'line-width 0))

@@ -60,11 +60,10 @@ TEST (Glissando_engraver, skips_and_overwriting)
      "{ c'4\\glissando \\once \\override NoteColumn.glissando-skip = ##t"
      "  d'4 e'4 }",
      "0 Glissando glissando-event Voice bounds=(0 1/2)\n"},
-    // A request where no note column comes while lines wait: reported,
-    // and the waiting lines end at the next note.
+    // A request where no note column comes while lines wait: said at
+    // the request, and the waiting lines end at the next note.
     {"(Glissando bounds)", "{ c'4\\glissando s4\\glissando d'4 }",
-     "programming error: overwriting glissando\n"
-     "0 Glissando glissando-event Voice bounds=(0 1/2)\n"
-     "level 1\n"},
+     "source:1:19: warning: overwriting glissando\n"
+     "0 Glissando glissando-event Voice bounds=(0 1/2)\n"},
   });
 }
