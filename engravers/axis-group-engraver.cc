@@ -4,6 +4,7 @@
 #include "command-column-bound.hh"
 #include "context.hh"
 #include "hara-kiri-group-spanner.hh"
+#include "item.hh"
 #include "international.hh"
 #include "pointer-group-interface.hh"
 #include "spanner.hh"
@@ -95,6 +96,11 @@ Axis_group_engraver::process_acknowledged ()
           break;
         }
       add_element (g);
+      if (dynamic_cast<Item *> (g) && !Item::is_non_musical (g))
+        {
+          last_musical_ = now_mom ();
+          has_musical_ = true;
+        }
     }
   pending_elements_.clear ();
 }
@@ -104,7 +110,14 @@ Axis_group_engraver::finalize ()
 {
   if (!vertical_group_)
     return;
-  bound_at_command_column (this, vertical_group_, RIGHT, &reported_no_column_);
+  // A context whose last music is a note of no length ends after that
+  // note's column: the group holds all its elements.
+  if (!(has_musical_ && last_musical_ == now_mom ()
+        && unsmob<Grob> (get_property (context (), "currentMusicalColumn"))
+        && bound_at_column (this, vertical_group_, RIGHT,
+                            "currentMusicalColumn", &reported_no_column_)))
+    bound_at_command_column (this, vertical_group_, RIGHT,
+                             &reported_no_column_);
   Pointer_group_interface::set_ordered (vertical_group_,
                                         vo_symbol2scm ("elements"), false);
 }
@@ -113,5 +126,6 @@ VO_ADD_TRANSLATOR (Axis_group_engraver,
                    "VerticalAxisGroup ",
                    "Group all objects created in this context in a"
                    " @code{VerticalAxisGroup} spanner.",
-                   "currentCommandColumn keepAliveInterfaces hasAxisGroup ",
+                   "currentCommandColumn currentMusicalColumn keepAliveInterfaces "
+                   "hasAxisGroup ",
                    "hasAxisGroup ");

@@ -2,6 +2,7 @@
 #define AXIS_GROUP_ENGRAVER_HH
 
 #include "engraver.hh"
+#include "moment.hh"
 
 #include <vector>
 
@@ -30,6 +31,9 @@ protected:
   // keepAliveInterfaces of this time step.
   SCM keep_alive_interfaces_ = SCM_EOL;
   std::vector<Grob *> pending_elements_;
+  // The moment of the last musical item added (a note's column).
+  Moment last_musical_;
+  bool has_musical_ = false;
   bool reported_no_column_ = false;
 };
 
