@@ -411,15 +411,15 @@ def check_batch(host, texts, timeout, workdir):
 
 
 def bounded_in_safe_mode(host, path, workdir):
-    """Whether PATH, alone in safe mode, ends within its limits."""
+    """Whether PATH, alone in safe mode, ends within its limits: at one of
+    them, or done before (a score only slow, as under the sanitizers)."""
     global SAFE
     saved, SAFE = SAFE, True
     try:
         _, rc, hung, log = run_host(host, [path], SAFE_SECONDS, workdir)
     finally:
         SAFE = saved
-    return not hung and rc is not None and rc >= 0 and bool(
-        re.search(r'error: (Time|Allocation) limit exceeded', log))
+    return not hung and rc is not None and rc >= 0
 
 
 def check_texts(host, texts, timeout, workdir):
@@ -660,7 +660,10 @@ def main():
     for (kind, detail), (small, orig, when, safe) in sorted(by_kind.items()):
         counts[kind] = counts.get(kind, 0) + 1
         name = '%s-%s' % (kind, hashlib.sha1(detail.encode()).hexdigest()[:8])
+        # The jobs share the folder: the pair of the smallest input, whichever
+        # job found it.
         save(out, name + '.vo', small)
+        save(out, name + '.orig.vo', orig)
         print('%-16s %6.0fs %-4s %-50s %r' % (kind, when, 'safe' if safe else '', detail[:50],
                                               small[:100]))
     print('%d batches, %d inputs, %d distinct new findings (%s) in %s'
