@@ -39,6 +39,7 @@ private:
   void set_columns (Paper_column *command, Paper_column *musical);
   void handle_manual_breaks (bool only_do_permissions);
   void report_overridden_breaks (SCM event_class) const;
+  void keep_turns_at_breaks (bool report) const;
   bool skipping () const;
 
   System *system_ = nullptr;
@@ -237,6 +238,19 @@ Paper_column_engraver::process_music ()
 
 // The step's breaks that asked for a break where none may be (those of
 // EVENT_CLASS only, when it is a symbol), said at their events.
+// A page turn needs a line and a page break at its column.
+void
+Paper_column_engraver::keep_turns_at_breaks (bool report) const
+{
+  if (scm_is_symbol (get_property (command_column_, "page-turn-permission"))
+      && !Paper_column::is_page_breakable (command_column_))
+    {
+      set_property (command_column_, "page-turn-permission", SCM_EOL);
+      if (report)
+        report_overridden_breaks (vo_symbol2scm ("page-turn-event"));
+    }
+}
+
 void
 Paper_column_engraver::report_overridden_breaks (SCM event_class) const
 {
@@ -304,13 +318,7 @@ Paper_column_engraver::stop_translation_timestep ()
       if (!(breaks_ % 8))
         progress_indication ("[" + std::to_string (breaks_) + "]", false);
     }
-  // A page turn needs a line and a page break at its column.
-  if (scm_is_symbol (get_property (command_column_, "page-turn-permission"))
-      && !Paper_column::is_page_breakable (command_column_))
-    {
-      set_property (command_column_, "page-turn-permission", SCM_EOL);
-      report_overridden_breaks (vo_symbol2scm ("page-turn-event"));
-    }
+  keep_turns_at_breaks (true);
 
   if (Context *score = find_score_context ())
     score->unset_property (vo_symbol2scm ("forbidBreak"));
@@ -343,6 +351,9 @@ Paper_column_engraver::finalize ()
       handle_manual_breaks (true);
       if (!scm_is_symbol (get_property (command_column_, "line-break-permission")))
         set_property (command_column_, "line-break-permission", allow);
+      // \noPageBreak at the end forbids the turn there too; a turn asked
+      // for there was said in its time step.
+      keep_turns_at_breaks (false);
       if (system_)
         system_->set_bound (RIGHT, command_column_);
     }
