@@ -1,5 +1,6 @@
 #include "font-select.hh"
 
+#include "diagnostics.hh"
 #include "font-metric.hh"
 #include "general-scheme.hh"
 #include "international.hh"
@@ -106,7 +107,9 @@ get_font_by_mag_step (Output_def *paper, double step, SCM size_vector,
   if (!(requested >= low && requested <= high))
     {
       double const clamped = requested > high ? high : low;
-      warning (_f ("font size %g out of range, using %g", requested, clamped));
+      // Said where the text is set (its grob, its markup).
+      located_at (running_callback_place)
+        .warning (_f ("font size %g out of range, using %g", requested, clamped));
       requested = clamped;
     }
   return get_font_by_design_size (paper, requested, size_vector);

@@ -1,5 +1,6 @@
 #include "pango-select.hh"
 
+#include "diagnostics.hh"
 #include "general-scheme.hh"
 #include "international.hh"
 #include "interval.hh"
@@ -87,8 +88,10 @@ pango_size_in_range (double size)
   if (std::isfinite (size) && size >= 0.0 && size <= max_pango_size)
     return static_cast<int> (size);
   double const clamped = size > max_pango_size ? max_pango_size : 0.0;
-  warning (_f ("font size %g out of range, using %g", size / PANGO_SCALE,
-               clamped / PANGO_SCALE));
+  // Said where the text is set (its grob, its markup).
+  located_at (running_callback_place)
+    .warning (_f ("font size %g out of range, using %g", size / PANGO_SCALE,
+                  clamped / PANGO_SCALE));
   return static_cast<int> (clamped);
 }
 
