@@ -147,6 +147,8 @@ get_line_configuration (std::vector<Grob *> const &columns, double line_len,
   int const last = int (cols.size ()) - 1;
   for (vsize k = 0; k < descriptions.size (); k++)
     {
+      // As in price_alone: a column's rods over a long line take long.
+      check_request_limits ();
       for (Rod_description const &rod : descriptions[k].rods_)
         spacer.add_rod (int (k), int (rod.r_), rod.dist_);
       add_keep_inside_rods (&spacer, descriptions[k].keep_inside_line_, int (k),
@@ -558,7 +560,10 @@ Prefix_pricer::price (vsize t, double line_len, bool ragged, double *penalty,
   for (vsize i = copied + 1; i < m; i++)
     line_.add_spring (cur_[i]);
   for (vsize k = done_; k < m; k++)
-    fold (line_, k, m);
+    {
+      check_request_limits ();
+      fold (line_, k, m);
+    }
   line_.solve (line_len, ragged);
   *fits = line_.fits ();
   *penalty = line_.force_penalty (ragged);
