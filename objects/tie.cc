@@ -53,7 +53,10 @@ Tie::get_position (Spanner *tie)
     if (Grob *h = head (tie, d))
       return rounded_staff_position (Staff_symbol_referencer::get_position (h));
 
-  tie->programming_error ("Tie without heads.  Suicide");
+  // A tie that waits for its note over more than one line break has
+  // pieces between its ends with no head at all: they are not drawn.
+  if (!tie->original ())
+    tie->programming_error ("Tie without heads.  Suicide");
   tie->suicide ();
   return 0;
 }
