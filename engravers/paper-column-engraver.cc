@@ -236,8 +236,6 @@ Paper_column_engraver::process_music ()
     }
 }
 
-// The step's breaks that asked for a break where none may be (those of
-// EVENT_CLASS only, when it is a symbol), said at their events.
 // A page turn needs a line and a page break at its column.
 void
 Paper_column_engraver::keep_turns_at_breaks (bool report) const
@@ -251,6 +249,8 @@ Paper_column_engraver::keep_turns_at_breaks (bool report) const
     }
 }
 
+// The step's breaks that asked for a break where none may be (those of
+// EVENT_CLASS only, when it is a symbol), said at their events.
 void
 Paper_column_engraver::report_overridden_breaks (SCM event_class) const
 {

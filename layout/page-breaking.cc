@@ -340,8 +340,9 @@ Page_breaking::system_count_bounds (std::vector<Break_position> const &chunks,
           // A chunk that ends where it starts (a page break at a score's
           // first column) holds no line.
           int const most = line_breaking_[sys].max_system_count (s, e);
-          int const v = min ? std::min (line_breaking_[sys].min_system_count (s, e), most)
-                            : most;
+          int const v
+            = min ? std::min (line_breaking_[sys].min_system_count (s, e), most)
+                  : most;
           ret[k] = static_cast<vsize> (std::max (v, 0));
         }
     }
