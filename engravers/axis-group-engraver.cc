@@ -96,11 +96,10 @@ Axis_group_engraver::process_acknowledged ()
           break;
         }
       add_element (g);
-      if (dynamic_cast<Item *> (g) && !Item::is_non_musical (g))
-        {
-          last_musical_ = now_mom ();
-          has_musical_ = true;
-        }
+      // One musical item a time step is enough.
+      if (last_musical_ != now_mom () && dynamic_cast<Item *> (g)
+          && !Item::is_non_musical (g))
+        last_musical_ = now_mom ();
     }
   pending_elements_.clear ();
 }
@@ -112,7 +111,7 @@ Axis_group_engraver::finalize ()
     return;
   // A context whose last music is a note of no length ends after that
   // note's column: the group holds all its elements.
-  if (!(has_musical_ && last_musical_ == now_mom ()
+  if (!(last_musical_ == now_mom ()
         && unsmob<Grob> (get_property (context (), "currentMusicalColumn"))
         && bound_at_column (this, vertical_group_, RIGHT,
                             "currentMusicalColumn", &reported_no_column_)))

@@ -4,6 +4,7 @@
 #include "engraver.hh"
 #include "moment.hh"
 
+#include <optional>
 #include <vector>
 
 class Spanner;
@@ -32,8 +33,7 @@ protected:
   SCM keep_alive_interfaces_ = SCM_EOL;
   std::vector<Grob *> pending_elements_;
   // The moment of the last musical item added (a note's column).
-  Moment last_musical_;
-  bool has_musical_ = false;
+  std::optional<Moment> last_musical_;
   bool reported_no_column_ = false;
 };
 

@@ -1,3 +1,4 @@
+#include "diagnostics.hh"
 #include "font-interface.hh"
 #include "font-metric.hh"
 #include "international.hh"
@@ -87,12 +88,8 @@ Mensural_ligature_engraver::transform_heads (std::vector<Grob_info> const &heads
   if (heads.size () < 2)
     {
       // Said at the one head there is.
-      std::string const text
-        = _ ("ligature with less than 2 heads -> skipping");
-      if (heads.empty ())
-        warning (text);
-      else
-        heads[0].grob ()->warning (text);
+      located_at (heads.empty () ? nullptr : heads[0].grob ())
+        .warning (_ ("ligature with less than 2 heads -> skipping"));
       return;
     }
   vsize const n = heads.size ();

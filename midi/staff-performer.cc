@@ -212,15 +212,9 @@ Staff_performer::get_channel (std::string const &key)
   if (n > 15)
     {
       // Said at the music that made the staff, when it is known.
-      Input const *in = context ()->creation_origin ();
-      auto const say = [in] (std::string const &text) {
-        if (in)
-          in->warning (text);
-        else
-          warning (text);
-      };
-      say (_ ("MIDI channel wrapped around"));
-      say (_ ("remapping modulo 16"));
+      Origin_diagnostics const where (context ()->creation_origin ());
+      where.warning (_ ("MIDI channel wrapped around"));
+      where.warning (_ ("remapping modulo 16"));
       n = n % 16;
     }
   table[key] = n;

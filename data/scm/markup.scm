@@ -351,10 +351,14 @@ space apart."
   (title-field-left-out markup name (error-text key args)))
 
 (define (title-field-left-out markup name text)
+  (markup-warning markup "header field `~a' left out: ~a" name text))
+
+;; A warning where MARKUP is written, if that is known.
+(define (markup-warning markup format-string . args)
   (let ((place (vo:markup-origin markup)))
     (if place
-        (vo:input-warning place "header field `~a' left out: ~a" name text)
-        (vo:warning "header field `~a' left out: ~a" name text))))
+        (apply vo:input-warning place format-string args)
+        (apply vo:warning format-string args))))
 
 (define (title-text paper props scopes name size bold)
   "The field @var{name} of @var{scopes} set at font size @var{size}, in

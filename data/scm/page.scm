@@ -65,10 +65,7 @@ it."
   (define (left-out text)
     (unless (hashq-ref failed-furniture paper-book)
       (hashq-set! failed-furniture paper-book #t)
-      (let ((place (vo:markup-origin markup)))
-        (if place
-            (vo:input-warning place "page furniture left out: ~a" text)
-            (vo:warning "page furniture left out: ~a" text))))
+      (markup-warning markup "page furniture left out: ~a" text))
     empty-stencil)
   (catch #t
     (lambda ()
